@@ -1,12 +1,13 @@
 // The Data, Export and Import pages' services over the program's project
 // object: its cache, the score dialog of a stored score, the testee search,
 // the raw response export and the score export of a list of testees. The
-// lists of assessments and of score versions are the history dialogs',
-// which their side installs here.
+// lists of assessments and of score versions are the page services' history
+// dialogs, which the program's wiring installs here.
 #pragma once
 
 #include <functional>
 
+#include "include/qel/DateTime.h"
 #include "ui/ui/DataPageServices.h"
 
 namespace qel {
@@ -31,6 +32,12 @@ class CProgramDataPages final : public IDataPageServices {
   bool ExportRawResponses(const std::string& path, const DataPageScore& score) override;
   bool ExportScores(wxWindow* parent, const std::vector<std::string>& testees, const std::string& model,
                     const std::string& task, ScoreExportSettings* settings) override;
+
+  // The score dialog on a stored score of project as the logged-in user sees
+  // it, read through the score store; asOf: a saved version (null: the one
+  // that stands). Nothing is saved from it.
+  static void ViewStoredScore(wxWindow* parent, CQelProject& project, const DataPageScore& score,
+                              const QelDateTime* asOf);
 
  private:
   // The program's project object when a project is open; null otherwise.
