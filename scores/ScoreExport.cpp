@@ -247,7 +247,22 @@ int ScoreExportSource::VariableCount() const {
 }
 
 int ScoreExportSource::ColumnCount(const ScoreExportOptions& options) const {
-  return kFixedScoreColumns + (options.testerColumns ? kTesterColumns : 0) + VariableCount();
+  return ScoreTableColumns(VariableCount(), options.testerColumns && (!score || !score->m_testerId.empty()));
+}
+
+int ScoreTableColumns(int variables, bool testerColumns) {
+  return kFixedScoreColumns + (testerColumns ? kTesterColumns : 0) + variables;
+}
+
+bool ScoreTableFits(ScoreExportType type, int variables, int columns) {
+  switch (type) {
+    case ScoreExportType::kExcel:
+      return variables <= kMaxExportVariables;
+    case ScoreExportType::kDbase:
+      return variables <= kMaxExportVariables && columns <= static_cast<int>(kDbaseMaxFields);
+    default:
+      return true;
+  }
 }
 
 namespace {
@@ -288,9 +303,9 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
         bool written = false;
         {
           CRsOdbcExportText rs(&db);
-          written = source.score ? WriteScoreTable(rs, *source.score, options, true)
-                                 : WriteScoreList(rs, *source.store, source.testees, source.model, source.task,
-                                                  options);
+          written = source.score
+                        ? WriteScoreTable(rs, *source.score, options, true)
+                        : WriteScoreList(rs, *source.store, source.testees, source.model, source.task, options);
           rs.Close();
         }
         db.Close();

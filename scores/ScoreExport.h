@@ -33,10 +33,10 @@ std::string ExportDefaultName(ScoreExportType type, bool graph, bool normCurve, 
 std::string CheckExportTitle(const std::string& path, ScoreExportType type, bool graph);
 
 struct ScoreExportOptions {
-  bool dataOnly = false;      // no heading line (text)
-  bool append = false;        // append to an existing text file
-  bool noTesteeName = false;  // first name and surname left empty
-  bool testerColumns = false; // TesterId, TFname, TSname
+  bool dataOnly = false;       // no heading line (text)
+  bool append = false;         // append to an existing text file
+  bool noTesteeName = false;   // first name and surname left empty
+  bool testerColumns = false;  // TesterId, TFname, TSname
 };
 
 // The rows of one score: its columns defined (when asked) and created, then
@@ -55,9 +55,26 @@ struct ScoreExportSource {
   IScoreStore* store = nullptr;
   std::vector<std::string> testees;
   std::string model, task;
+  // The variable columns: those of the score, or the task's score
+  // variables (0 when the task cannot be read).
   int VariableCount() const;
+  // Every column of the table: the testee and assessment columns, the
+  // tester's when the options ask for them (and a single score has a
+  // tester), the variables.
   int ColumnCount(const ScoreExportOptions& options) const;
 };
+
+// The columns of a score table of that many variables.
+int ScoreTableColumns(int variables, bool testerColumns);
+
+// The most variables the Excel and dBase choices take.
+inline constexpr int kMaxExportVariables = 240;
+
+// Whether a score table of that many variables and columns fits the
+// type's file, so that the type is offered: text takes any; Excel at most
+// 240 variables; dBase also at most 255 fields, which an audited table's
+// tester columns can pass.
+bool ScoreTableFits(ScoreExportType type, int variables, int columns);
 
 // A stored template workbook of a task (the norms database's data files).
 class IScoreTemplates {

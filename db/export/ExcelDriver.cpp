@@ -1,6 +1,7 @@
 #include "db/export/ExcelDriver.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -12,7 +13,8 @@
 #include "db/DbOdbc.h"
 #include "db/MemoryCursor.h"
 #include "db/NewFile.h"
-#include "db/export/XlsxReader.h"
+#include "db/export/XlsxPackage.h"
+#include "db/export/XlsxUpdate.h"
 
 namespace qel {
 
@@ -82,23 +84,16 @@ ExcelDriver::ExcelDriver(const std::string& path, bool readOnly) : m_path(path),
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) throw DbException::FromSystem(errno, "Cannot open", path);
   if (::stat(path.c_str(), &st) != 0) return;  // a new workbook
-  for (XlsxSheet& read : ReadXlsxWorkbook(path)) {
-    Sheet sheet;
-    sheet.name = read.name;
-    if (!read.rows.empty()) {
-      const std::vector<DbValue> header = read.rows.front();
-      sheet.header = header;
-      sheet.rows.assign(read.rows.begin() + 1, read.rows.end());
-      size_t width = header.size();
-      for (const auto& row : sheet.rows) width = std::max(width, row.size());
-      for (size_t c = 0; c < width; ++c) {
-        std::string name = c < header.size() && header[c].IsText() ? header[c].Text() : std::string();
-        if (name.empty()) name = "F" + std::to_string(c + 1);
-        const int type = InferredType(sheet.rows, c);
-        sheet.columns.push_back(DbColumnDef{name, type, SizeOfType(type)});
-      }
-      for (auto& row : sheet.rows) row.resize(width);
+  m_package = std::make_unique<XlsxPackage>(path);
+  for (size_t i = 0; i < m_package->Sheets().size(); ++i) {
+    const XlsxSheetEntry& entry = m_package->Sheets()[i];
+    if (!entry.worksheet) {
+      m_otherSheets.push_back(entry.name);
+      continue;
     }
+    Sheet sheet;
+    sheet.name = entry.name;
+    sheet.source = static_cast<int>(i);
     m_sheets.push_back(std::move(sheet));
   }
 }
@@ -108,9 +103,30 @@ ExcelDriver::~ExcelDriver() = default;
 ExcelDriver::Sheet* ExcelDriver::Find(const std::string& table) {
   const std::string wanted = Upper(SheetOf(table));
   for (Sheet& sheet : m_sheets) {
-    if (Upper(sheet.name) == wanted) return &sheet;
+    if (!sheet.dropped && Upper(sheet.name) == wanted) return &sheet;
   }
   return nullptr;
+}
+
+ExcelDriver::Sheet& ExcelDriver::Loaded(Sheet& sheet) {
+  if (sheet.loaded) return sheet;
+  XlsxSheet read = m_package->ReadSheet(static_cast<size_t>(sheet.source));
+  if (!read.rows.empty()) {
+    sheet.header = read.rows.front();
+    sheet.rows.assign(std::make_move_iterator(read.rows.begin() + 1), std::make_move_iterator(read.rows.end()));
+    size_t width = sheet.header.size();
+    for (const auto& row : sheet.rows) width = std::max(width, row.size());
+    for (size_t c = 0; c < width; ++c) {
+      std::string name = c < sheet.header.size() && sheet.header[c].IsText() ? sheet.header[c].Text() : std::string();
+      if (name.empty()) name = "F" + std::to_string(c + 1);
+      const int type = InferredType(sheet.rows, c);
+      sheet.columns.push_back(DbColumnDef{name, type, SizeOfType(type)});
+    }
+    for (auto& row : sheet.rows) row.resize(width);
+  }
+  sheet.fileRows = sheet.rows.size();
+  sheet.loaded = true;
+  return sheet;
 }
 
 int ExcelDriver::ColumnIndex(const Sheet& sheet, const std::string& column) const {
@@ -122,13 +138,16 @@ int ExcelDriver::ColumnIndex(const Sheet& sheet, const std::string& column) cons
 
 std::vector<DbCatalogTable> ExcelDriver::Tables() {
   std::vector<DbCatalogTable> tables;
-  for (const Sheet& sheet : m_sheets) tables.push_back(DbCatalogTable{m_path, "", sheet.name, "TABLE", ""});
+  for (const Sheet& sheet : m_sheets) {
+    if (!sheet.dropped) tables.push_back(DbCatalogTable{m_path, "", sheet.name, "TABLE", ""});
+  }
   return tables;
 }
 
 std::vector<DbCatalogColumn> ExcelDriver::Columns(const std::string& table) {
   std::vector<DbCatalogColumn> columns;
-  if (const Sheet* sheet = Find(table)) {
+  if (Sheet* found = Find(table)) {
+    const Sheet* sheet = &Loaded(*found);
     for (const DbColumnDef& c : sheet->columns) {
       DbCatalogColumn column;
       column.qualifier = m_path;
@@ -144,8 +163,9 @@ std::vector<DbCatalogColumn> ExcelDriver::Columns(const std::string& table) {
 }
 
 std::unique_ptr<DbCursor> ExcelDriver::OpenCursor(const DbQuery& query) {
-  const Sheet* sheet = Find(query.table);
-  if (!sheet) throw NoSuch("table", query.table);
+  Sheet* found = Find(query.table);
+  if (!found) throw NoSuch("table", query.table);
+  const Sheet* sheet = &Loaded(*found);
   std::vector<size_t> chosen;
   if (query.columns.empty()) {
     for (size_t i = 0; i < sheet->columns.size(); ++i) chosen.push_back(i);
@@ -184,7 +204,17 @@ void ExcelDriver::Execute(const DbStatement& statement) {
     case DbStatement::Kind::kDropTable: {
       Sheet* sheet = Find(statement.table);
       if (!sheet) throw NoSuch("table", statement.table);
-      m_sheets.erase(m_sheets.begin() + (sheet - m_sheets.data()));
+      if (sheet->source < 0) {
+        m_sheets.erase(m_sheets.begin() + (sheet - m_sheets.data()));
+        break;
+      }
+      // The workbook's sheet stays, its cells go.
+      sheet->dropped = sheet->cleared = sheet->loaded = true;
+      sheet->fileRows = 0;
+      sheet->changed.clear();
+      sheet->header.clear();
+      sheet->columns.clear();
+      sheet->rows.clear();
       break;
     }
     case DbStatement::Kind::kCreateTable: {
@@ -192,24 +222,36 @@ void ExcelDriver::Execute(const DbStatement& statement) {
       if (!IsValidSheetName(name)) {
         throw DbException(DbErrorKind::kOther, "State:42000,Native:0,Origin:[Excel]", "Not a sheet name: " + name);
       }
-      if (Find(name)) {
+      const bool otherSheet = std::any_of(m_otherSheets.begin(), m_otherSheets.end(),
+                                          [&](const std::string& n) { return Upper(n) == Upper(name); });
+      if (Find(name) || otherSheet) {
         throw DbException(DbErrorKind::kOther, "State:42S01,Native:0,Origin:[Excel]", "The table exists: " + name);
       }
-      Sheet sheet;
-      sheet.name = name;
+      std::vector<DbColumnDef> columns;
       for (const DbColumnDef& c : statement.columns) {
-        if (IsSqlTextType(c.sqlType) || IsSqlNumberType(c.sqlType) || IsSqlDateType(c.sqlType)) {
-          sheet.columns.push_back(c);
-        }
+        if (IsSqlTextType(c.sqlType) || IsSqlNumberType(c.sqlType) || IsSqlDateType(c.sqlType)) columns.push_back(c);
       }
-      if (sheet.columns.empty()) throw DbException::Logic("A table needs a column: " + name);
+      if (columns.empty()) throw DbException::Logic("A table needs a column: " + name);
+      // A table dropped from the workbook takes its sheet back.
+      auto dropped = std::find_if(m_sheets.begin(), m_sheets.end(),
+                                  [&](const Sheet& s) { return s.dropped && Upper(s.name) == Upper(name); });
+      if (dropped == m_sheets.end()) {
+        Sheet sheet;
+        sheet.name = name;
+        sheet.loaded = true;
+        m_sheets.push_back(std::move(sheet));
+        dropped = m_sheets.end() - 1;
+      }
+      Sheet& sheet = *dropped;
+      sheet.dropped = false;
+      sheet.columns = std::move(columns);
       for (const DbColumnDef& c : sheet.columns) sheet.header.push_back(DbValue(c.name));
-      m_sheets.push_back(std::move(sheet));
       break;
     }
     case DbStatement::Kind::kInsert: {
       Sheet* sheet = Find(statement.table);
       if (!sheet) throw NoSuch("table", statement.table);
+      Loaded(*sheet);
       std::vector<DbValue> row(sheet->columns.size());
       for (size_t i = 0; i < statement.columns.size(); ++i) {
         const int column = ColumnIndex(*sheet, statement.columns[i].name);
@@ -223,19 +265,24 @@ void ExcelDriver::Execute(const DbStatement& statement) {
       if (statement.where.IsEmpty()) throw DbException::Logic("An update needs a condition: " + statement.table);
       Sheet* sheet = Find(statement.table);
       if (!sheet) throw NoSuch("table", statement.table);
+      Loaded(*sheet);
       std::vector<size_t> columns;
       for (const DbColumnDef& c : statement.columns) {
         const int column = ColumnIndex(*sheet, c.name);
         if (column < 0) throw NoSuch("column", statement.table + "." + c.name);
         columns.push_back(static_cast<size_t>(column));
       }
-      for (auto& row : sheet->rows) {
+      for (size_t r = 0; r < sheet->rows.size(); ++r) {
+        auto& row = sheet->rows[r];
         const bool match = FilterMatches(statement.where, [&](const std::string& column) {
           const int i = ColumnIndex(*sheet, column);
           return i < 0 ? DbValue() : row[static_cast<size_t>(i)];
         });
         if (!match) continue;
         for (size_t i = 0; i < columns.size(); ++i) row[columns[i]] = statement.values[i];
+        if (sheet->source >= 0 && !sheet->cleared && r < sheet->fileRows) {
+          sheet->changed[r].insert(columns.begin(), columns.end());
+        }
       }
       break;
     }
@@ -243,7 +290,7 @@ void ExcelDriver::Execute(const DbStatement& statement) {
   m_modified = true;
 }
 
-void ExcelDriver::Write(const std::string& path) const {
+void ExcelDriver::WriteNew(const std::string& path) const {
   lxw_workbook* workbook = workbook_new(path.c_str());
   if (!workbook) throw DbException::FromSystem(errno ? errno : EIO, "Cannot write", m_path);
   lxw_format* dateFormat = workbook_add_format(workbook);
@@ -282,13 +329,73 @@ void ExcelDriver::Write(const std::string& path) const {
   if (closed) throw WriteError(m_path, closed);
 }
 
+std::string ExcelDriver::WriteUpdate() const {
+  auto cellsOf = [](const std::vector<DbValue>& values, uint32_t number) {
+    XlsxRowWrite row;
+    row.number = number;
+    for (size_t c = 0; c < values.size(); ++c) {
+      if (!values[c].IsNull()) row.cells.emplace_back(static_cast<uint32_t>(c), values[c]);
+    }
+    return row;
+  };
+  std::vector<XlsxSheetWrite> writes;
+  for (const Sheet& sheet : m_sheets) {
+    XlsxSheetWrite write;
+    write.sheet = sheet.source;
+    write.name = sheet.name;
+    write.cleared = sheet.source >= 0 && sheet.cleared;
+    // Row 1 holds the header, the table's rows follow.
+    if (sheet.source < 0 || sheet.cleared) {
+      if (!sheet.dropped) {
+        write.rows.push_back(cellsOf(sheet.header, 1));
+        for (size_t r = 0; r < sheet.rows.size(); ++r) {
+          write.rows.push_back(cellsOf(sheet.rows[r], static_cast<uint32_t>(r + 2)));
+        }
+      }
+    } else {
+      if (sheet.changed.empty() && sheet.rows.size() == sheet.fileRows) continue;
+      for (const auto& [r, columns] : sheet.changed) {
+        XlsxRowWrite row;
+        row.number = static_cast<uint32_t>(r + 2);
+        for (size_t c : columns) row.cells.emplace_back(static_cast<uint32_t>(c), sheet.rows[r][c]);
+        write.rows.push_back(std::move(row));
+      }
+      for (size_t r = sheet.fileRows; r < sheet.rows.size(); ++r) {
+        write.rows.push_back(cellsOf(sheet.rows[r], static_cast<uint32_t>(r + 2)));
+      }
+    }
+    writes.push_back(std::move(write));
+  }
+  return WriteXlsxUpdate(*m_package, writes);
+}
+
 void ExcelDriver::Close() {
-  if (!m_modified) return;
+  if (!m_modified) {
+    m_package.reset();
+    return;
+  }
   m_modified = false;
-  CFileReplacement file;
-  BeginNewFile(file, m_path, CFileReplacement::Temp::kAnonymous, CFileReplacement::Mode::kReplace);
-  Write(file.WritePath());
-  CommitNewFile(file);
+  try {
+    CFileReplacement file;
+    BeginNewFile(file, m_path, CFileReplacement::Temp::kAnonymous, CFileReplacement::Mode::kReplace);
+    if (m_package) {
+      const std::string bytes = WriteUpdate();
+      size_t done = 0;
+      while (done < bytes.size()) {
+        const ssize_t n = ::write(file.Fd(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw DbException::FromSystem(n < 0 ? errno : EIO, "Cannot write", m_path);
+        done += static_cast<size_t>(n);
+      }
+    } else {
+      WriteNew(file.WritePath());
+    }
+    CommitNewFile(file);
+  } catch (...) {
+    m_package.reset();
+    throw;
+  }
+  m_package.reset();
 }
 
 std::unique_ptr<DbDriver> OpenExcelDriver(const DbConnectString& connect, bool readOnly) {

@@ -1,13 +1,22 @@
-// The Excel target: one .xlsx workbook whose sheets are its tables. The
-// workbook is read when the connection opens (its sheets' cells, so that
-// other sheets are kept) and written with libxlsxwriter, as a new file put
-// in place of the old one, when the connection closes after a change. Cell
-// formatting of sheets that were read is not kept.
+// The Excel target: one .xlsx workbook whose worksheets are its tables.
+// Opening reads the list of sheets; a sheet's cells are read when a query,
+// an insert or an update first needs them (within the reader's bounds).
+// When the connection closes after a change, the workbook is written anew
+// beside the old one and put in its place:
+// - a workbook that existed changes only in the sheets written: a dropped
+//   and created table replaces its sheet's cells (the sheet keeps its
+//   column widths, drawings and other settings), inserted rows follow the
+//   sheet's last row, a new table is a new sheet; every other part of the
+//   workbook (other sheets, charts, drawings, formats) stays as it was;
+// - a new workbook is written with libxlsxwriter.
+// A dropped table of an existing workbook leaves its sheet there, empty.
 //
 // Thread contract: one thread.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +31,8 @@ inline constexpr size_t kExcelScanRows = 8;
 
 // Whether Excel takes the name for a sheet.
 bool IsValidSheetName(const std::string& name);
+
+class XlsxPackage;
 
 class ExcelDriver : public DbDriver {
  public:
@@ -40,16 +51,27 @@ class ExcelDriver : public DbDriver {
  private:
   struct Sheet {
     std::string name;
-    std::vector<DbValue> header;  // the first row as it stands (the names of a created sheet)
+    int source = -1;                             // the workbook's sheet (index in its package); -1 for a new one
+    bool loaded = false;                         // its cells are read
+    bool dropped = false;                        // dropped and not created again: no table
+    bool cleared = false;                        // its cells in the workbook give way to this table's
+    size_t fileRows = 0;                         // rows after the header that the workbook holds
+    std::map<size_t, std::set<size_t>> changed;  // the workbook's rows changed (index in rows): their columns
+    std::vector<DbValue> header;                 // the first row as it stands (the names of a created sheet)
     std::vector<DbColumnDef> columns;
     std::vector<std::vector<DbValue>> rows;
   };
 
+  // The table of the name (not loaded yet, maybe).
   Sheet* Find(const std::string& table);
+  Sheet& Loaded(Sheet& sheet);
   int ColumnIndex(const Sheet& sheet, const std::string& column) const;
-  void Write(const std::string& path) const;
+  void WriteNew(const std::string& path) const;
+  std::string WriteUpdate() const;
 
   std::string m_path;
+  std::unique_ptr<XlsxPackage> m_package;  // the workbook as it was opened
+  std::vector<std::string> m_otherSheets;  // names of its sheets that are no tables (chart sheets)
   std::vector<Sheet> m_sheets;
   bool m_readOnly = false;
   bool m_modified = false;

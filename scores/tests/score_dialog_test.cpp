@@ -12,6 +12,7 @@
 
 #include "app/settings/SystemSettings.h"
 #include "db/tests/support/DbTestTools.h"
+#include "engine/library/TaskLibrary.h"
 #include "scores/tests/ScoreTestProject.h"
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgScoreExport.h"
@@ -208,6 +209,69 @@ TEST_F(ScoreDialogTest, BarChartBitmapShowsTheCheckedBars) {
   EXPECT_GT(black, 5000);      // z = 2.5: a black bar
   EXPECT_GT(lightGrey, 5000);  // z = -1.5: a light grey bar
   dialog.ShowView(ScoreView::kBasic);
+}
+
+// A project whose task has many score variables, audited or plain.
+class WideTaskStore final : public IScoreStore {
+ public:
+  WideTaskStore(int variables, bool audited) : m_audited(audited) {
+    for (int i = 0; i < variables; ++i) m_names.push_back("V" + std::to_string(i) + "_tp");
+    for (const std::string& name : m_names) m_defs.push_back({name.c_str(), nullptr, "%.2f", "", 0x10001u, 1});
+    m_library.scoreVariables = m_defs.data();
+    m_library.scoreVariableCount = static_cast<uint32_t>(m_defs.size());
+  }
+  std::string GetPath() const override { return "/studies/Wide.qep"; }
+  std::string GetName() const override { return "Wide"; }
+  bool IsCfr() const override { return m_audited; }
+  bool ReadTestee(const std::string&, CTesteeInfo*) override { return false; }
+  bool ReadTask(const std::string&, const std::string&, CExpModelTask* out) override {
+    out->library = &m_library;
+    return true;
+  }
+  bool ReadScore(const ScoreKey&, const QelDateTime*, StoredScore*) override { return false; }
+  std::vector<ScoreVersion> GetVersions(const ScoreKey&) override { return {}; }
+  bool ReadVersion(const ScoreKey&, const ScoreVersion&, StoredScore*) override { return false; }
+  std::vector<uint32_t> GetAssessments(const std::string&, const std::string&, const std::string&) override {
+    return {};
+  }
+  QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
+  std::string GetUserFirstName(const std::string&) override { return std::string(); }
+  std::string GetUserSurname(const std::string&) override { return std::string(); }
+
+ private:
+  bool m_audited;
+  std::vector<std::string> m_names;
+  std::vector<TaskVariableDef> m_defs;
+  CTaskLibrary m_library;
+};
+
+TEST(ScoreExportDialog, ExcelAndDbaseAreOfferedOnlyWhenTheScoreTableFitsThem) {
+  struct Case {
+    int variables;
+    bool audited;  // three tester columns more
+    bool excel, dbase;
+  } const cases[] = {
+      {240, true, true, false},  // 256 fields, one more than dBase holds
+      {239, true, true, true},   // 255 fields
+      {240, false, true, true},  // 253 fields
+      {241, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.variables) + (c.audited ? " audited" : " plain"));
+    WideTaskStore store(c.variables, c.audited);
+    CDlgScoreExport dialog(nullptr, store, {"T01", "T02"}, "Model A", "TP");
+    // The Export page hands over the dBase choice of an earlier export.
+    dialog.SetTarget("/studies/T_TP.dbf", static_cast<int>(ScoreExportType::kDbase));
+    wxWindow* excel = wxWindow::FindWindowByLabel("Excel  97-2000  (<= 240 vars)", &dialog);
+    wxWindow* dbase = wxWindow::FindWindowByLabel("Dbase  IV  (<= 240 vars)", &dialog);
+    ASSERT_TRUE(excel && dbase);
+    EXPECT_EQ(excel->IsEnabled(), c.excel);
+    EXPECT_EQ(dbase->IsEnabled(), c.dbase);
+    EXPECT_EQ(dialog.GetType(), static_cast<int>(c.dbase ? ScoreExportType::kDbase : ScoreExportType::kText));
+    if (!c.dbase && c.excel) {
+      EXPECT_EQ(dbase->GetToolTipText(), "A dBase table holds at most 255 fields; this score table has 256");
+    }
+  }
 }
 
 TEST_F(ScoreDialogTest, TableToSaveCaptionsAndALongTableShrunkToTheScreen) {

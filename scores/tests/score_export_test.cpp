@@ -37,7 +37,9 @@ const char kReadDbf[] =
     "print(t.field_names)\n"
     "for r in t: print(list(r.values()))\n";
 
-bool Have(const char* module) { return RunProgram({SystemPython(), "-c", std::string("import ") + module}).exitCode == 0; }
+bool Have(const char* module) {
+  return RunProgram({SystemPython(), "-c", std::string("import ") + module}).exitCode == 0;
+}
 
 class ScoreExportTest : public ScoreProjectTest {
  protected:
@@ -151,15 +153,16 @@ class OneTemplate : public IScoreTemplates {
 TEST_F(ScoreExportTest, TemplateCellsFilledAtTheirPlacesAndNothingUnrelatedOverwritten) {
   if (!Have("openpyxl")) GTEST_SKIP() << "python3-openpyxl is missing";
   const std::string made = dir_.File("made.xlsx");
-  Python("import sys, openpyxl\n"
-         "wb = openpyxl.Workbook()\n"
-         "ws = wb.active\n"
-         "ws.title = 'Graph'\n"
-         "ws.append(['keep me'])\n"
-         "t = wb.create_sheet('TP')\n"
-         "t.append(['TesteeId', 'Age', 'Tlu_tp', 'Nlu_tp', 'Other'])\n"
-         "wb.save(sys.argv[1])\n",
-         made);
+  Python(
+      "import sys, openpyxl\n"
+      "wb = openpyxl.Workbook()\n"
+      "ws = wb.active\n"
+      "ws.title = 'Graph'\n"
+      "ws.append(['keep me'])\n"
+      "t = wb.create_sheet('TP')\n"
+      "t.append(['TesteeId', 'Age', 'Tlu_tp', 'Nlu_tp', 'Other'])\n"
+      "wb.save(sys.argv[1])\n",
+      made);
   OneTemplate templates;
   templates.bytes = Slurp(made);
   const std::string path = dir_.File("S_TP.xlsx");
@@ -185,6 +188,126 @@ TEST_F(ScoreExportTest, TemplateCellsFilledAtTheirPlacesAndNothingUnrelatedOverw
   EXPECT_FALSE(std::filesystem::exists(dir_.File("new.xlsx")));
 }
 
+TEST_F(ScoreExportTest, TemplateWithGraphKeepsItsChartFormulaTitleAndLayout) {
+  if (!Have("openpyxl")) GTEST_SKIP() << "python3-openpyxl is missing";
+  // A template as it is made for a task: a graph sheet with a bold title over
+  // merged cells, a formula over the scores, a number format, a column width
+  // and a chart of the task's sheet, whose columns are the score table's.
+  const std::string made = dir_.File("made.xlsx");
+  Python(
+      "import sys, openpyxl\n"
+      "from openpyxl.styles import Font\n"
+      "from openpyxl.chart import BarChart, Reference\n"
+      "wb = openpyxl.Workbook()\n"
+      "g = wb.active\n"
+      "g.title = 'Graph'\n"
+      "g['A1'] = 'Tapping profile'\n"
+      "g['A1'].font = Font(bold=True, size=14)\n"
+      "g.merge_cells('A1:D1')\n"
+      "g['A2'] = 'Twice the taps'\n"
+      "g['B2'] = '=TP!D2*2'\n"
+      "g['B2'].number_format = '0.0'\n"
+      "g.column_dimensions['A'].width = 24\n"
+      "t = wb.create_sheet('TP')\n"
+      "t.append(['TesteeId', 'Age', 'Tlu_tp', 'Nlu_tp'])\n"
+      "t.column_dimensions['A'].width = 16\n"
+      "c = BarChart()\n"
+      "c.title = 'Taps'\n"
+      "c.add_data(Reference(t, min_col=4, min_row=1, max_row=3), titles_from_data=True)\n"
+      "g.add_chart(c, 'A4')\n"
+      "wb.save(sys.argv[1])\n",
+      made);
+  OneTemplate templates;
+  templates.bytes = Slurp(made);
+  const std::string path = dir_.File("S_TP.xlsx");
+  ASSERT_TRUE(ExportScoreTemplate(path, *document_, {}, &templates, "English"));
+  EXPECT_TRUE(prompts_.ShownTexts().empty());
+
+  // Only the task's sheet differs from the template: the chart, its drawing
+  // and the graph sheet are the template's, byte for byte.
+  const ProgramResult parts = RunProgram({SystemPython(), "-c",
+                                          "import sys, zipfile\n"
+                                          "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                                          "print(sorted(a.namelist()) == sorted(b.namelist()))\n"
+                                          "print([n for n in a.namelist() if a.read(n) != b.read(n)])\n"
+                                          "print(sorted(n for n in b.namelist() if '/charts/' in n or "
+                                          "'/drawings/' in n))\n",
+                                          made, path});
+  ASSERT_EQ(parts.exitCode, 0) << parts.errors;
+  EXPECT_EQ(parts.output,
+            "True\n"
+            "['xl/worksheets/sheet2.xml']\n"
+            "['xl/charts/chart1.xml', 'xl/drawings/_rels/drawing1.xml.rels', 'xl/drawings/drawing1.xml']\n");
+  EXPECT_EQ(Python("import sys, openpyxl, zipfile\n"
+                   "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                   "g = wb['Graph']\n"
+                   "print(g['A1'].value, g['A1'].font.b, [str(r) for r in g.merged_cells.ranges], g['B2'].value,\n"
+                   "      g['B2'].number_format, g.column_dimensions['A'].width)\n"
+                   "print('<drawing ' in zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())\n"
+                   "t = wb['TP']\n"
+                   "print(t.column_dimensions['A'].width)\n"
+                   "for row in t.iter_rows(values_only=True): print(list(row))\n",
+                   path),
+            "Tapping profile True ['A1:D1'] =TP!D2*2 0.0 24.0\n"
+            "True\n"
+            "16.0\n"
+            "['TesteeId', 'Age', 'Tlu_tp', 'Nlu_tp']\n"
+            "['T01', 30.5, 3.5, 3]\n"
+            "['norm', None, None, None]\n");
+}
+
+TEST_F(ScoreExportTest, ATemplateWhoseSheetClaimsAHugeGridIsRefusedWithAMessage) {
+  // A template of about a kilobyte whose task sheet names a cell in the last
+  // row and column.
+  const std::string made = dir_.File("made.xlsx");
+  Python(
+      "import sys, zipfile\n"
+      "main = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+      "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+      "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+      "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+      "content-types\"/>')\n"
+      "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+      "relationships\"><Relationship Id=\"rId1\" Type=\"%s/officeDocument\" Target=\"xl/workbook.xml\"/>"
+      "</Relationships>' % rel)\n"
+      "z.writestr('xl/workbook.xml', '<workbook xmlns=\"%s\" xmlns:r=\"%s\"><sheets><sheet name=\"TP\" "
+      "sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>' % (main, rel))\n"
+      "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/"
+      "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"%s/worksheet\" "
+      "Target=\"worksheets/sheet1.xml\"/></Relationships>' % rel)\n"
+      "z.writestr('xl/worksheets/sheet1.xml', '<worksheet xmlns=\"%s\"><dimension ref=\"A1:XFD1048576\"/>"
+      "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>TesteeId</t></is></c></row>"
+      "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row></sheetData></worksheet>' % main)\n"
+      "z.close()\n",
+      made);
+  OneTemplate templates;
+  templates.bytes = Slurp(made);
+  const std::string path = dir_.File("S_TP.xlsx");
+  EXPECT_FALSE(ExportScoreTemplate(path, *document_, {}, &templates, "English"));
+  ASSERT_EQ(prompts_.ShownTexts().size(), 1u);
+  EXPECT_NE(prompts_.ShownTexts().back().find("The sheet \"TP\" is larger than a score table can be (at most 65536 "
+                                              "rows, 256 columns and 1048576 cells); it is not read"),
+            std::string::npos)
+      << prompts_.ShownTexts().back();
+  EXPECT_EQ(Slurp(path), templates.bytes);  // the template as written, nothing filled in
+}
+
+TEST(ScoreExportTypes, EachTypeTakesTheTablesThatFitItsFile) {
+  struct Case {
+    int variables;
+    bool tester;
+    bool excel, dbase;
+  } const cases[] = {
+      {240, true, true, false}, {239, true, true, true}, {240, false, true, true}, {241, false, false, false}};
+  for (const Case& c : cases) {
+    const int columns = ScoreTableColumns(c.variables, c.tester);
+    EXPECT_EQ(columns, c.variables + (c.tester ? 16 : 13));
+    EXPECT_TRUE(ScoreTableFits(ScoreExportType::kText, c.variables, columns));
+    EXPECT_EQ(ScoreTableFits(ScoreExportType::kExcel, c.variables, columns), c.excel) << c.variables;
+    EXPECT_EQ(ScoreTableFits(ScoreExportType::kDbase, c.variables, columns), c.dbase) << c.variables;
+  }
+}
+
 TEST(ScoreExportNames, TitlesExtensionsAndLimits) {
   EXPECT_EQ(ExportDefaultName(ScoreExportType::kText, false, false, false, 1, "TP"), "S_TP");
   EXPECT_EQ(ExportDefaultName(ScoreExportType::kDbase, false, false, false, 3, "TP"), "T_TP");
@@ -193,7 +316,8 @@ TEST(ScoreExportNames, TitlesExtensionsAndLimits) {
   EXPECT_EQ(ExportDefaultName(ScoreExportType::kTableText, false, false, true, 1, "TP"), "Table_TP_series");
   EXPECT_EQ(ExportExtension(ScoreExportType::kExcel, false), ".xlsx");
   EXPECT_EQ(ExportExtension(ScoreExportType::kDbase, true), "");
-  EXPECT_EQ(CheckExportTitle("/tmp/ABCDEFGHI.dbf", ScoreExportType::kDbase, false), "Too long file name! MaxLen=8 chars!");
+  EXPECT_EQ(CheckExportTitle("/tmp/ABCDEFGHI.dbf", ScoreExportType::kDbase, false),
+            "Too long file name! MaxLen=8 chars!");
   EXPECT_EQ(CheckExportTitle("/tmp/ABCDEFGH.dbf", ScoreExportType::kDbase, false), "");
   EXPECT_EQ(CheckExportTitle("/tmp/" + std::string(32, 'x') + ".txt", ScoreExportType::kText, false),
             "Too long file name! MaxLen=31 chars!");

@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 
 #include "common/Prompt.h"
+#include "db/export/DbaseDriver.h"
 #include "scores/ScoreStore.h"
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgScoreList.h"
@@ -32,7 +33,6 @@ constexpr int kPreviewWidth = 360;
 constexpr int kPreviewHeight = 200;
 constexpr int kBitmapWidth = 900;
 constexpr int kGraphBitmapHeight = 600;
-constexpr int kMaxVariablesForTables = 240;
 const char* const kTypeCaptions[5] = {"Table view (bitmap)", "Table view (text)", "Text (\"|\" between values)",
                                       "Excel  97-2000  (<= 240 vars)", "Dbase  IV  (<= 240 vars)"};
 
@@ -42,7 +42,8 @@ std::string WithExtension(const std::string& path, const std::string& extension)
   if (extension.empty()) return path;
   const size_t slash = path.find_last_of('/');
   const size_t dot = path.find_last_of('.');
-  const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+  const std::string stem =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
   return stem + extension;
 }
 
@@ -64,7 +65,10 @@ CDlgScoreExport::CDlgScoreExport(wxWindow* parent, CDlgScore& score, bool graph)
 CDlgScoreExport::CDlgScoreExport(wxWindow* parent, IScoreStore& store, std::vector<std::string> testees,
                                  std::string model, std::string task)
     : wxDialog(parent, wxID_ANY, "Export to external file"),
-      m_store(&store), m_testees(std::move(testees)), m_model(std::move(model)), m_task(std::move(task)) {
+      m_store(&store),
+      m_testees(std::move(testees)),
+      m_model(std::move(model)),
+      m_task(std::move(task)) {
   m_options.testerColumns = store.IsCfr();
   Build();
 }
@@ -82,7 +86,8 @@ void CDlgScoreExport::Build() {
   };
   if (m_score) {
     const CScoreDocument& d = m_score->Document();
-    add("Project", d.m_projectPath, d.m_projectPath.empty() ? "Project not defined" : "Project file path for this score");
+    add("Project", d.m_projectPath,
+        d.m_projectPath.empty() ? "Project not defined" : "Project file path for this score");
     add("Testee", d.m_testee, d.m_testee.empty() ? "Testee not defined" : "Testee Id for this score");
     add("Model", d.m_model, "Model Id for this score");
     add("Task", d.m_taskId, "Task Id for this score");
@@ -100,16 +105,7 @@ void CDlgScoreExport::Build() {
   top->Add(ids, 0, wxALL, 8);
 
   const bool tableViews = m_score && !m_graph;
-  int variables = 0;
-  if (m_score) {
-    variables = m_score->Document().Sheet().VariableCount();
-  } else {
-    ScoreExportSource source;
-    source.store = m_store;
-    source.model = m_model;
-    source.task = m_task;
-    variables = source.VariableCount();
-  }
+  m_variables = Source().VariableCount();
   for (int t = 0; t < 5; ++t) {
     const char* caption = (m_graph && t == 0) ? "Bitmap image (.bmp)" : kTypeCaptions[t];
     m_types[t] = new wxRadioButton(this, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, t == 0 ? wxRB_GROUP : 0);
@@ -120,9 +116,6 @@ void CDlgScoreExport::Build() {
   }
   m_types[2]->SetToolTip("Select export to text file");
   m_types[3]->SetToolTip("Select export to Excel file");
-  m_types[4]->SetToolTip("Select export to DBase file");
-  m_types[3]->Enable(variables <= kMaxVariablesForTables);
-  m_types[4]->Enable(variables <= kMaxVariablesForTables);
   m_dataOnly = new wxCheckBox(this, wxID_ANY, "Data only (no heading)");
   m_append = new wxCheckBox(this, wxID_ANY, "Append data to file");
   m_noName = new wxCheckBox(this, wxID_ANY, "No testee name");
@@ -175,7 +168,8 @@ void CDlgScoreExport::SetTarget(const std::string& path, int type) {
 
 void CDlgScoreExport::SetType(ScoreExportType type) {
   const int t = static_cast<int>(type);
-  if (!m_types[t]->IsShown() || !m_types[t]->IsEnabled()) type = m_graph ? ScoreExportType::kTableBitmap : ScoreExportType::kText;
+  if (!m_types[t]->IsShown() || !m_types[t]->IsEnabled())
+    type = m_graph ? ScoreExportType::kTableBitmap : ScoreExportType::kText;
   m_type = type;
   UpdateControls();
 }
@@ -197,7 +191,32 @@ std::string CDlgScoreExport::DefaultName() const {
                            m_task);
 }
 
+ScoreExportSource CDlgScoreExport::Source() const {
+  ScoreExportSource source;
+  if (m_score) {
+    source.score = &m_score->Document();
+  } else {
+    source.store = m_store;
+    source.testees = m_testees;
+    source.model = m_model;
+    source.task = m_task;
+  }
+  return source;
+}
+
 void CDlgScoreExport::UpdateControls() {
+  // Each table type is offered only when the score table fits its file.
+  const int columns =
+      ScoreTableColumns(m_variables, m_options.testerColumns && (!m_score || !m_score->Document().m_testerId.empty()));
+  for (ScoreExportType t : {ScoreExportType::kExcel, ScoreExportType::kDbase}) {
+    m_types[static_cast<int>(t)]->Enable(ScoreTableFits(t, m_variables, columns));
+  }
+  m_types[static_cast<int>(ScoreExportType::kDbase)]->SetToolTip(
+      ScoreTableFits(ScoreExportType::kDbase, m_variables, columns)
+          ? std::string("Select export to DBase file")
+          : "A dBase table holds at most " + std::to_string(kDbaseMaxFields) + " fields; this score table has " +
+                std::to_string(columns));
+  if (!m_graph && !m_types[static_cast<int>(m_type)]->IsEnabled()) m_type = ScoreExportType::kText;
   if (!m_path.empty()) m_path = WithExtension(m_path, ExportExtension(m_type, m_graph));
   m_types[static_cast<int>(m_type)]->SetValue(true);
   const bool text = m_type == ScoreExportType::kText;
@@ -221,8 +240,8 @@ void CDlgScoreExport::OnSave() {
   if (!tooLong.empty()) ShowPrompt(tooLong, "Qel", kPromptOk | kPromptIconStop);
   const std::string extension = ExportExtension(m_type, m_graph);
   for (;;) {
-    wxFileDialog files(this, "Export to external file", "", W(DefaultName() + extension),
-                       W("*" + extension), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog files(this, "Export to external file", "", W(DefaultName() + extension), W("*" + extension),
+                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     KeepOnScreen(files);
     if (files.ShowModal() != wxID_OK) return;
     const std::string path = files.GetPath().ToStdString(wxConvUTF8);
@@ -246,16 +265,7 @@ bool CDlgScoreExport::ExportTo(const std::string& chosen) {
   } else if (m_type == ScoreExportType::kExcel && m_template && m_score) {
     ok = ExportScoreTemplate(path, m_score->Document(), m_options, m_templates, m_language);
   } else {
-    ScoreExportSource source;
-    if (m_score) {
-      source.score = &m_score->Document();
-    } else {
-      source.store = m_store;
-      source.testees = m_testees;
-      source.model = m_model;
-      source.task = m_task;
-    }
-    ok = ExportScoreTable(m_type, path, source, m_options);
+    ok = ExportScoreTable(m_type, path, Source(), m_options);
   }
   if (ok) m_path = path;
   return ok;

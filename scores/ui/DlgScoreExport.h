@@ -46,6 +46,7 @@ class CDlgScoreExport : public wxDialog {
 
  private:
   void Build();
+  ScoreExportSource Source() const;
   void UpdateControls();
   void OnSave();
   bool SaveTableText(const std::string& path) const;
@@ -55,6 +56,7 @@ class CDlgScoreExport : public wxDialog {
   IScoreStore* m_store = nullptr;
   std::vector<std::string> m_testees;
   std::string m_model, m_task;
+  int m_variables = 0;  // the score table's variable columns
   bool m_graph = false;
   std::string m_path;
   ScoreExportType m_type = ScoreExportType::kText;

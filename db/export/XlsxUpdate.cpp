@@ -1,0 +1,738 @@
+#include "db/export/XlsxUpdate.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <pugixml.hpp>
+#include <set>
+
+#include "db/export/XmlScanner.h"
+
+namespace qel {
+
+namespace {
+
+constexpr char kMainNamespace[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr char kRelNamespace[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr char kStrictRelNamespace[] = "http://purl.oclc.org/ooxml/officeDocument/relationships";
+constexpr char kWorksheetType[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+constexpr char kStylesType[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+constexpr char kWorksheetContent[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+constexpr char kStylesContent[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+constexpr char kContentTypesPart[] = "[Content_Types].xml";
+constexpr char kDateFormat[] = "yyyy-mm-dd";
+constexpr char kDateTimeFormat[] = "yyyy-mm-dd hh:mm:ss";
+constexpr int kFirstCustomFormat = 164;
+constexpr size_t kMaxCellText = 32767;  // the longest text a cell holds
+constexpr double kDays1904 = 1462.0;
+constexpr double kFirstMarch1900 = 61.0;
+constexpr unsigned kTreeParse =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi;
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string PrefixOf(const pugi::xml_node& node) {
+  const std::string name = node.name();
+  const size_t colon = name.find(':');
+  return colon == std::string::npos ? std::string() : name.substr(0, colon + 1);
+}
+
+pugi::xml_node Child(const pugi::xml_node& node, std::string_view local) {
+  for (pugi::xml_node c : node.children()) {
+    if (c.type() == pugi::node_element && XmlLocalName(c.name()) == local) return c;
+  }
+  return pugi::xml_node();
+}
+
+pugi::xml_node Root(const pugi::xml_document& doc) { return doc.document_element(); }
+
+// A part held as a tree while it is changed.
+class TreePart {
+ public:
+  TreePart(const XlsxPackage& package, std::string part) : m_package(package), m_part(std::move(part)) {}
+
+  // False when the package has no such part.
+  bool Load() {
+    if (m_loaded) return m_exists;
+    m_loaded = true;
+    const std::optional<std::string> text = m_package.ReadPart(m_part, kXlsxMaxTreeBytes);
+    if (!text) return false;
+    if (!m_doc.load_buffer(text->data(), text->size(), kTreeParse)) throw m_package.Damaged(m_part);
+    m_exists = true;
+    m_entry = m_package.EntryOf(m_part);
+    return true;
+  }
+  void Create(const std::string& text) {
+    m_loaded = m_exists = m_created = m_changed = true;
+    m_entry = m_part;
+    if (!m_doc.load_string(text.c_str(), kTreeParse)) throw DbException::Logic("A part cannot be made: " + m_part);
+  }
+  // Names another part; only before the part is loaded or made.
+  void Retarget(std::string part) { m_part = std::move(part); }
+  pugi::xml_document& Doc() { return m_doc; }
+  const std::string& Part() const { return m_part; }
+  const std::string& Entry() const { return m_entry; }
+  bool Changed() const { return m_changed; }
+  bool Created() const { return m_created; }
+  void MarkChanged() { m_changed = true; }
+  std::string Text() const {
+    struct Writer : pugi::xml_writer {
+      std::string out;
+      void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+    } writer;
+    m_doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return writer.out;
+  }
+
+ private:
+  const XlsxPackage& m_package;
+  std::string m_part;
+  std::string m_entry;
+  pugi::xml_document m_doc;
+  bool m_loaded = false, m_exists = false, m_created = false, m_changed = false;
+};
+
+// The workbook's relationships and content types, changed as parts come and go.
+class PackageParts {
+ public:
+  explicit PackageParts(const XlsxPackage& package)
+      : m_package(package), m_rels(package, package.WorkbookRelsPart()), m_types(package, kContentTypesPart) {}
+
+  TreePart& Rels() {
+    if (!m_rels.Load()) {
+      m_rels.Create(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
+    }
+    return m_rels;
+  }
+  TreePart& Types() {
+    if (!m_types.Load()) throw m_package.Damaged("no content types");
+    return m_types;
+  }
+
+  // A relationship type as the workbook writes its others (its strict or
+  // transitional form).
+  std::string RelType(const char* transitional) {
+    const std::string tail = std::string(transitional).substr(std::string(transitional).find_last_of('/'));
+    for (pugi::xml_node r : Root(Rels().Doc()).children()) {
+      const std::string type = r.attribute("Type").value();
+      if (type.size() > tail.size() && type.find("purl.oclc.org") != std::string::npos) {
+        return "http://purl.oclc.org/ooxml/officeDocument/relationships" + tail;
+      }
+    }
+    return transitional;
+  }
+
+  // Adds a relationship of the workbook to the part; gives its id.
+  std::string AddRelationship(const std::string& type, const std::string& part) {
+    pugi::xml_node root = Root(Rels().Doc());
+    std::set<std::string> ids;
+    for (pugi::xml_node r : root.children()) ids.insert(r.attribute("Id").value());
+    std::string id;
+    for (int n = 1;; ++n) {
+      id = "rId" + std::to_string(n);
+      if (!ids.count(id)) break;
+    }
+    pugi::xml_node r = root.append_child((PrefixOf(root) + "Relationship").c_str());
+    r.append_attribute("Id") = id.c_str();
+    r.append_attribute("Type") = type.c_str();
+    r.append_attribute("Target") = ("/" + part).c_str();
+    Rels().MarkChanged();
+    return id;
+  }
+
+  void AddOverride(const std::string& part, const char* contentType) {
+    pugi::xml_node root = Root(Types().Doc());
+    pugi::xml_node o = root.append_child((PrefixOf(root) + "Override").c_str());
+    o.append_attribute("PartName") = ("/" + part).c_str();
+    o.append_attribute("ContentType") = contentType;
+    Types().MarkChanged();
+  }
+
+  // Removes the workbook's relationship of that type and its part's
+  // content type; gives the part's entry (empty when there was none).
+  std::string RemoveRelated(const char* typeSuffix) {
+    const std::string part = m_package.RelatedPart(typeSuffix);
+    if (part.empty()) return std::string();
+    pugi::xml_node root = Root(Rels().Doc());
+    for (pugi::xml_node r = root.first_child(); r;) {
+      pugi::xml_node next = r.next_sibling();
+      if (EndsWith(r.attribute("Type").value(), typeSuffix) &&
+          std::string(r.attribute("TargetMode").value()) != "External") {
+        root.remove_child(r);
+        Rels().MarkChanged();
+      }
+      r = next;
+    }
+    pugi::xml_node types = Root(Types().Doc());
+    for (pugi::xml_node o = types.first_child(); o;) {
+      pugi::xml_node next = o.next_sibling();
+      if (XmlLocalName(o.name()) == "Override" && Lower(o.attribute("PartName").value()) == Lower("/" + part)) {
+        types.remove_child(o);
+        Types().MarkChanged();
+      }
+      o = next;
+    }
+    return m_package.EntryOf(part);
+  }
+
+  void Collect(std::map<std::string, std::string>* parts) const {
+    for (const TreePart* t : {&m_rels, &m_types}) {
+      if (t->Changed()) (*parts)[t->Entry()] = t->Text();
+    }
+  }
+
+ private:
+  const XlsxPackage& m_package;
+  TreePart m_rels;
+  TreePart m_types;
+};
+
+// The styles part: date formats found or appended.
+class DateStyles {
+ public:
+  DateStyles(const XlsxPackage& package, PackageParts& parts)
+      : m_package(package), m_parts(parts), m_styles(package, package.RelatedPart("/styles")) {}
+
+  // The style index of the date format (with time of day or without).
+  int32_t Index(bool withTime) {
+    int32_t& index = withTime ? m_dateTime : m_date;
+    if (index < 0) index = Find(withTime ? kDateTimeFormat : kDateFormat);
+    return index;
+  }
+
+  void Collect(std::map<std::string, std::string>* parts) const {
+    if (m_styles.Changed()) (*parts)[m_styles.Entry()] = m_styles.Text();
+  }
+
+ private:
+  void Open() {
+    if (m_open) return;
+    m_open = true;
+    if (!m_styles.Part().empty() && m_styles.Load()) return;
+    // No styles part: one with the default style alone.
+    std::string part = ResolvePartTarget(m_package.WorkbookPart(), "styles.xml");
+    for (int n = 1; !m_package.EntryOf(part).empty(); ++n) {
+      part = ResolvePartTarget(m_package.WorkbookPart(), "styles" + std::to_string(n) + ".xml");
+    }
+    m_styles.Retarget(part);
+    m_styles.Create(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<styleSheet xmlns=\"" +
+        std::string(kMainNamespace) +
+        "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+        "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+        "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+        "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+        "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+        "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+        "</styleSheet>");
+    m_parts.AddRelationship(m_parts.RelType(kStylesType), part);
+    m_parts.AddOverride(part, kStylesContent);
+  }
+
+  static bool IsZeroOrAbsent(const pugi::xml_node& xf, const char* name) {
+    const pugi::xml_attribute a = xf.attribute(name);
+    return !a || std::string(a.value()) == "0";
+  }
+
+  static void SetCount(pugi::xml_node list) {
+    size_t n = 0;
+    for (pugi::xml_node c : list.children()) n += c.type() == pugi::node_element ? 1 : 0;
+    pugi::xml_attribute count = list.attribute("count");
+    if (!count) count = list.append_attribute("count");
+    count = static_cast<unsigned long long>(n);
+  }
+
+  // Inserts a child of the style sheet where its order puts it.
+  pugi::xml_node Insert(pugi::xml_node sheet, const char* local, std::initializer_list<const char*> before) {
+    const std::string name = PrefixOf(sheet) + local;
+    pugi::xml_node after;
+    for (const char* b : before) {
+      if (pugi::xml_node n = Child(sheet, b)) after = n;
+    }
+    return after ? sheet.insert_child_after(name.c_str(), after) : sheet.prepend_child(name.c_str());
+  }
+
+  int32_t Find(const char* code) {
+    Open();
+    pugi::xml_node sheet = Root(m_styles.Doc());
+    pugi::xml_node formats = Child(sheet, "numFmts");
+    int id = -1, highest = kFirstCustomFormat - 1;
+    for (pugi::xml_node f : formats.children()) {
+      if (f.type() != pugi::node_element) continue;
+      const int fid = f.attribute("numFmtId").as_int();
+      highest = std::max(highest, fid);
+      if (std::string(f.attribute("formatCode").value()) == code) id = fid;
+    }
+    pugi::xml_node xfs = Child(sheet, "cellXfs");
+    if (id >= 0 && xfs) {
+      int32_t i = 0;
+      for (pugi::xml_node xf : xfs.children()) {
+        if (xf.type() != pugi::node_element) continue;
+        if (xf.attribute("numFmtId").as_int() == id && IsZeroOrAbsent(xf, "fontId") && IsZeroOrAbsent(xf, "fillId") &&
+            IsZeroOrAbsent(xf, "borderId") && !xf.first_child()) {
+          return i;
+        }
+        ++i;
+      }
+    }
+    if (id < 0) {
+      if (!formats) formats = sheet.prepend_child((PrefixOf(sheet) + "numFmts").c_str());
+      id = highest + 1;
+      pugi::xml_node f = formats.append_child((PrefixOf(sheet) + "numFmt").c_str());
+      f.append_attribute("numFmtId") = id;
+      f.append_attribute("formatCode") = code;
+      SetCount(formats);
+    }
+    if (!xfs) {
+      xfs = Insert(sheet, "cellXfs", {"numFmts", "fonts", "fills", "borders", "cellStyleXfs"});
+      pugi::xml_node plain = xfs.append_child((PrefixOf(sheet) + "xf").c_str());
+      for (const char* a : {"numFmtId", "fontId", "fillId", "borderId", "xfId"}) plain.append_attribute(a) = 0;
+    }
+    pugi::xml_node xf = xfs.append_child((PrefixOf(sheet) + "xf").c_str());
+    xf.append_attribute("numFmtId") = id;
+    for (const char* a : {"fontId", "fillId", "borderId", "xfId"}) xf.append_attribute(a) = 0;
+    xf.append_attribute("applyNumberFormat") = 1;
+    SetCount(xfs);
+    m_styles.MarkChanged();
+    int32_t index = -1;
+    for (pugi::xml_node c : xfs.children()) index += c.type() == pugi::node_element ? 1 : 0;
+    return index;
+  }
+
+  const XlsxPackage& m_package;
+  PackageParts& m_parts;
+  TreePart m_styles;
+  bool m_open = false;
+  int32_t m_date = -1, m_dateTime = -1;
+};
+
+std::string NumberText(double v) {
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
+// A text for an inline string: escaped, and the characters XML cannot
+// carry written as Excel writes them ("_x0001_").
+std::string CellText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      char code[16];
+      std::snprintf(code, sizeof code, "_x%04X_", u);
+      out += code;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return XmlEscape(out);
+}
+
+class CellWriter {
+ public:
+  CellWriter(const XlsxPackage& package, DateStyles& styles) : m_package(package), m_styles(styles) {}
+
+  // Appends the cell; a cell without value is written only for its style.
+  void Append(std::string* out, const std::string& prefix, uint32_t column, uint32_t row, const DbValue& v,
+              int32_t style) {
+    const std::string ref = XlsxColumnName(column) + std::to_string(row);
+    std::string value;
+    std::string type;
+    if (v.IsText()) {
+      if (v.Text().size() > kMaxCellText) {
+        throw DbException(DbErrorKind::kOther, "State:HY000,Native:0,Origin:[Excel]",
+                          "A text is longer than a cell holds (" + std::to_string(kMaxCellText) +
+                              " characters): " + m_package.Path());
+      }
+      const std::string& t = v.Text();
+      const bool keepSpace = !t.empty() && (std::isspace(static_cast<unsigned char>(t.front())) ||
+                                            std::isspace(static_cast<unsigned char>(t.back())) ||
+                                            t.find_first_of("\t\n\r") != std::string::npos);
+      type = "inlineStr";
+      value = "<" + prefix + "is><" + prefix + "t" + (keepSpace ? " xml:space=\"preserve\"" : "") + ">" + CellText(t) +
+              "</" + prefix + "t></" + prefix + "is>";
+    } else if (v.IsInteger()) {
+      value = "<" + prefix + "v>" + std::to_string(v.Integer()) + "</" + prefix + "v>";
+    } else if (v.IsReal() && std::isfinite(v.Real())) {
+      value = "<" + prefix + "v>" + NumberText(v.Real()) + "</" + prefix + "v>";
+    } else if (v.IsDate()) {
+      int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
+      if (v.Date().Split(&y, &m, &d, &h, &mi, &s)) {
+        double serial = QelDateTime::FromDate(y, m, d, h, mi, s).value;
+        if (m_package.Date1904()) {
+          serial -= kDays1904;
+        } else if (serial < kFirstMarch1900) {
+          serial -= 1.0;
+        }
+        if (serial >= 0.0) {
+          style = m_styles.Index(h || mi || s);
+          value = "<" + prefix + "v>" + NumberText(serial) + "</" + prefix + "v>";
+        }
+      }
+    }
+    if (value.empty() && style < 0) return;
+    *out += "<" + prefix + "c r=\"" + ref + "\"";
+    if (style >= 0) *out += " s=\"" + std::to_string(style) + "\"";
+    if (!type.empty()) *out += " t=\"" + type + "\"";
+    *out += value.empty() ? "/>" : ">" + value + "</" + prefix + "c>";
+    m_lastRow = std::max(m_lastRow, row);
+    m_lastColumn = std::max(m_lastColumn, column + 1);
+  }
+
+  uint32_t LastRow() const { return m_lastRow; }
+  uint32_t LastColumn() const { return m_lastColumn; }
+
+ private:
+  const XlsxPackage& m_package;
+  DateStyles& m_styles;
+  uint32_t m_lastRow = 0, m_lastColumn = 0;
+};
+
+struct Splice {
+  size_t begin, end;
+  std::string text;
+};
+
+std::string ApplySplices(const std::string& text, std::vector<Splice> splices) {
+  std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.begin < b.begin; });
+  std::string out;
+  size_t at = 0;
+  for (const Splice& s : splices) {
+    out.append(text, at, s.begin - at);
+    out += s.text;
+    at = std::max(at, s.end);
+  }
+  out.append(text, at, std::string::npos);
+  return out;
+}
+
+std::string DimensionText(const std::string& prefix, uint32_t lastRow, uint32_t lastColumn) {
+  const std::string ref = lastRow == 0 || lastColumn == 0
+                              ? std::string("A1")
+                              : "A1:" + XlsxColumnName(lastColumn - 1) + std::to_string(lastRow);
+  return "<" + prefix + "dimension ref=\"" + ref + "\"/>";
+}
+
+// A new row's element; empty when no cell of it is written.
+std::string RowText(CellWriter& cells, const std::string& prefix, const XlsxRowWrite& row) {
+  std::string content;
+  for (const auto& [column, value] : row.cells) cells.Append(&content, prefix, column, row.number, value, -1);
+  if (content.empty()) return content;
+  return "<" + prefix + "row r=\"" + std::to_string(row.number) + "\">" + content + "</" + prefix + "row>";
+}
+
+// The start tag of a row without its "spans" (a hint that new cells would
+// make wrong), open even when it was "<row/>".
+std::string OpenRowTag(const std::string& tag) {
+  std::string out = tag;
+  const size_t spans = out.find(" spans=");
+  if (spans != std::string::npos && spans + 8 < out.size()) {
+    const char quote = out[spans + 7];
+    const size_t close = out.find(quote, spans + 8);
+    if (close != std::string::npos) out.erase(spans, close + 1 - spans);
+  }
+  if (out.size() >= 2 && out.compare(out.size() - 2, 2, "/>") == 0) {
+    out.erase(out.size() - 2);
+    while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
+    out += ">";
+  }
+  return out;
+}
+
+// The sheet's text with its cells written. Sets formulasGone when a
+// formula was written over or cleared away.
+std::string WriteSheetText(const XlsxPackage& package, const std::string& sheetName, const std::string& text,
+                           const XlsxSheetWrite& write, CellWriter& cells, bool* formulasGone) {
+  std::vector<Splice> splices;
+  if (write.cleared) {
+    const XlsxSheetOutline outline = package.Outline(sheetName, text, false);
+    const std::string& p = outline.prefix;
+    if (outline.formulas) *formulasGone = true;
+    std::string rows;
+    for (const XlsxRowWrite& row : write.rows) rows += RowText(cells, p, row);
+    if (outline.dataSelfClosing) {
+      if (!rows.empty()) {
+        splices.push_back(
+            {outline.dataBegin, outline.dataEnd, "<" + p + "sheetData>" + rows + "</" + p + "sheetData>"});
+      }
+    } else {
+      splices.push_back({outline.dataContentBegin, outline.dataContentEnd, rows});
+    }
+    if (outline.hasDimension) {
+      splices.push_back(
+          {outline.dimensionBegin, outline.dimensionEnd, DimensionText(p, cells.LastRow(), cells.LastColumn())});
+    }
+    if (outline.hasMergeCells) splices.push_back({outline.mergeBegin, outline.mergeEnd, std::string()});
+    return ApplySplices(text, std::move(splices));
+  }
+
+  const XlsxSheetOutline outline = package.Outline(sheetName, text, true);
+  const std::string& p = outline.prefix;
+  std::string appended;  // rows after every row there is
+  for (const XlsxRowWrite& row : write.rows) {
+    const auto place = std::find_if(outline.rows.begin(), outline.rows.end(),
+                                    [&](const XlsxRowPlace& r) { return r.number >= row.number; });
+    if (place == outline.rows.end() || place->number != row.number) {
+      const std::string added = RowText(cells, p, row);
+      if (place == outline.rows.end()) {
+        appended += added;
+      } else {
+        splices.push_back({place->begin, place->begin, added});
+      }
+      continue;
+    }
+    // A row that is there: the written cells replace theirs (keeping their
+    // style), the other cells stay as they are.
+    std::string rebuilt = OpenRowTag(text.substr(place->begin, place->contentBegin - place->begin));
+    auto write_ = row.cells.begin();
+    size_t tail = place->contentBegin;
+    for (const XlsxCellPlace& old : place->cells) {
+      for (; write_ != row.cells.end() && write_->first < old.column; ++write_) {
+        cells.Append(&rebuilt, p, write_->first, row.number, write_->second, -1);
+      }
+      if (write_ != row.cells.end() && write_->first == old.column) {
+        if (old.formula) *formulasGone = true;
+        cells.Append(&rebuilt, p, write_->first, row.number, write_->second, old.style);
+        ++write_;
+      } else {
+        rebuilt.append(text, old.begin, old.end - old.begin);
+      }
+      tail = old.end;
+    }
+    for (; write_ != row.cells.end(); ++write_) {
+      cells.Append(&rebuilt, p, write_->first, row.number, write_->second, -1);
+    }
+    if (place->selfClosing) {
+      rebuilt += "</" + p + "row>";
+    } else {
+      rebuilt.append(text, tail, place->end - tail);
+    }
+    splices.push_back({place->begin, place->end, rebuilt});
+  }
+  if (!appended.empty()) {
+    if (outline.dataSelfClosing) {
+      splices.push_back(
+          {outline.dataBegin, outline.dataEnd, "<" + p + "sheetData>" + appended + "</" + p + "sheetData>"});
+    } else {
+      splices.push_back({outline.dataContentEnd, outline.dataContentEnd, appended});
+    }
+  }
+  if (outline.hasDimension) {
+    splices.push_back({outline.dimensionBegin, outline.dimensionEnd,
+                       DimensionText(p, std::max(outline.lastRow, cells.LastRow()),
+                                     std::max(outline.lastColumn, cells.LastColumn()))});
+  }
+  return ApplySplices(text, std::move(splices));
+}
+
+// Adds the new sheet to the workbook part; gives the new sheet's part.
+std::string AddSheet(const XlsxPackage& package, TreePart& workbook, PackageParts& parts, const std::string& name,
+                     std::set<std::string>* taken) {
+  std::string part;
+  for (int n = 1;; ++n) {
+    part = ResolvePartTarget(package.WorkbookPart(), "worksheets/sheet" + std::to_string(n) + ".xml");
+    if (package.EntryOf(part).empty() && !taken->count(Lower(part))) break;
+  }
+  taken->insert(Lower(part));
+  const std::string id = parts.AddRelationship(parts.RelType(kWorksheetType), part);
+  parts.AddOverride(part, kWorksheetContent);
+
+  pugi::xml_node root = Root(workbook.Doc());
+  std::string relPrefix;
+  for (pugi::xml_attribute a : root.attributes()) {
+    const std::string n = a.name();
+    const std::string v = a.value();
+    if (n.rfind("xmlns:", 0) == 0 && (v == kRelNamespace || v == kStrictRelNamespace)) relPrefix = n.substr(6);
+  }
+  if (relPrefix.empty()) {
+    relPrefix = "r";
+    for (int n = 1; root.attribute(("xmlns:" + relPrefix).c_str()); ++n) relPrefix = "r" + std::to_string(n);
+    root.append_attribute(("xmlns:" + relPrefix).c_str()) = kRelNamespace;
+  }
+  pugi::xml_node sheets = Child(root, "sheets");
+  if (!sheets) throw package.Damaged("workbook without sheets");
+  unsigned highest = 0;
+  for (pugi::xml_node s : sheets.children()) highest = std::max(highest, s.attribute("sheetId").as_uint());
+  pugi::xml_node sheet = sheets.append_child((PrefixOf(sheets) + "sheet").c_str());
+  sheet.append_attribute("name") = name.c_str();
+  sheet.append_attribute("sheetId") = highest + 1;
+  sheet.append_attribute((relPrefix + ":id").c_str()) = id.c_str();
+  workbook.MarkChanged();
+  return part;
+}
+
+// Formulas are calculated anew when the workbook is next opened.
+void CalculateOnLoad(TreePart& workbook) {
+  pugi::xml_node root = Root(workbook.Doc());
+  pugi::xml_node calc = Child(root, "calcPr");
+  if (!calc) {
+    pugi::xml_node after;
+    for (const char* b : {"sheets", "functionGroups", "externalReferences", "definedNames"}) {
+      if (pugi::xml_node n = Child(root, b)) after = n;
+    }
+    if (!after) return;
+    calc = root.insert_child_after((PrefixOf(root) + "calcPr").c_str(), after);
+  }
+  pugi::xml_attribute full = calc.attribute("fullCalcOnLoad");
+  const std::string v = full.value();
+  if (full && (v == "1" || v == "true")) return;
+  if (!full) full = calc.append_attribute("fullCalcOnLoad");
+  full = "1";
+  workbook.MarkChanged();
+}
+
+DbException ZipError(const XlsxPackage& package, const char* what, zip_error_t* error) {
+  return DbException(
+      DbErrorKind::kOther, "State:HY000,Native:0,Origin:[Excel]",
+      std::string("Cannot write the workbook (") + what + ": " + zip_error_strerror(error) + "): " + package.Path());
+}
+
+// The package with the parts replaced, removed and added, every other
+// entry copied as it is.
+std::string WritePackage(const XlsxPackage& package, const std::map<std::string, std::string>& replaced,
+                         const std::set<std::string>& removed,
+                         const std::vector<std::pair<std::string, std::string>>& added) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (!buffer) throw ZipError(package, "buffer", &error);
+  zip_t* out = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  if (!out) {
+    zip_source_free(buffer);
+    throw ZipError(package, "archive", &error);
+  }
+  zip_source_keep(buffer);
+  auto fail = [&](const char* what) {
+    const DbException e = ZipError(package, what, zip_get_error(out));
+    zip_discard(out);
+    zip_source_free(buffer);
+    return e;
+  };
+  auto addText = [&](const std::string& name, const std::string& text) {
+    zip_source_t* source = zip_source_buffer(out, text.data(), text.size(), 0);
+    if (!source) throw fail("part");
+    const zip_int64_t index = zip_file_add(out, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      zip_source_free(source);
+      throw fail("part");
+    }
+    zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+  };
+  zip_t* in = package.Archive();
+  const zip_int64_t count = zip_get_num_entries(in, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* raw = zip_get_name(in, static_cast<zip_uint64_t>(i), 0);
+    if (!raw) continue;
+    const std::string name = raw;
+    if (removed.count(name)) continue;
+    const auto replacement = replaced.find(name);
+    if (replacement != replaced.end()) {
+      addText(name, replacement->second);
+    } else if (!name.empty() && name.back() == '/') {
+      if (zip_dir_add(out, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) throw fail("folder");
+    } else {
+      zip_source_t* source = zip_source_zip(out, in, static_cast<zip_uint64_t>(i), 0, 0, -1);
+      if (!source) throw fail("copy");
+      if (zip_file_add(out, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(source);
+        throw fail("copy");
+      }
+    }
+  }
+  for (const auto& [name, text] : added) addText(name, text);
+  if (zip_close(out) != 0) throw fail("close");
+
+  std::string bytes;
+  bool read = zip_source_open(buffer) == 0;
+  if (read) {
+    read = zip_source_seek(buffer, 0, SEEK_END) == 0;
+    const zip_int64_t size = read ? zip_source_tell(buffer) : -1;
+    read = size >= 0 && zip_source_seek(buffer, 0, SEEK_SET) == 0;
+    if (read) {
+      bytes.resize(static_cast<size_t>(size));
+      read = zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size)) == size;
+    }
+    zip_source_close(buffer);
+  }
+  if (!read) {
+    const DbException e = ZipError(package, "read back", zip_source_error(buffer));
+    zip_source_free(buffer);
+    throw e;
+  }
+  zip_source_free(buffer);
+  return bytes;
+}
+
+}  // namespace
+
+std::string WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSheetWrite>& sheets) {
+  PackageParts parts(package);
+  DateStyles styles(package, parts);
+  TreePart workbook(package, package.WorkbookPart());
+  if (!workbook.Load()) throw package.Damaged("no workbook part");
+
+  std::map<std::string, std::string> replaced;  // by archive entry
+  std::vector<std::pair<std::string, std::string>> added;
+  std::set<std::string> taken;
+  bool formulasGone = false;
+  for (const XlsxSheetWrite& write : sheets) {
+    if (write.sheet >= 0) {
+      const XlsxSheetEntry& entry = package.Sheets().at(static_cast<size_t>(write.sheet));
+      if (!entry.worksheet) throw DbException::Logic("Not a worksheet: " + entry.name);
+      const std::optional<std::string> text = package.ReadPart(entry.part);
+      if (!text) throw package.Damaged("sheet " + entry.name);
+      CellWriter sheetCells(package, styles);
+      replaced[entry.part] = WriteSheetText(package, entry.name, *text, write, sheetCells, &formulasGone);
+      continue;
+    }
+    CellWriter sheetCells(package, styles);
+    std::string rows;
+    for (const XlsxRowWrite& row : write.rows) rows += RowText(sheetCells, std::string(), row);
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"" +
+                             std::string(kMainNamespace) + "\" xmlns:r=\"" + kRelNamespace + "\">" +
+                             DimensionText(std::string(), sheetCells.LastRow(), sheetCells.LastColumn()) +
+                             "<sheetData>" + rows + "</sheetData></worksheet>";
+    added.emplace_back(AddSheet(package, workbook, parts, write.name, &taken), text);
+  }
+  std::set<std::string> removed;
+  if (formulasGone) {
+    const std::string chain = parts.RemoveRelated("/calcChain");
+    if (!chain.empty()) removed.insert(chain);
+  }
+  CalculateOnLoad(workbook);
+
+  if (workbook.Changed()) replaced[workbook.Entry()] = workbook.Text();
+  styles.Collect(&replaced);
+  parts.Collect(&replaced);
+  // Parts made here (a styles part) are added, not replaced.
+  for (auto it = replaced.begin(); it != replaced.end();) {
+    if (package.EntryOf(it->first).empty()) {
+      added.emplace_back(it->first, it->second);
+      it = replaced.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return WritePackage(package, replaced, removed, added);
+}
+
+}  // namespace qel

@@ -1,0 +1,45 @@
+// A changed copy of an .xlsx workbook: the sheets that were written are
+// edited in their parts, new sheets are added, and every other part of the
+// package (other sheets, charts, drawings, pictures, the shared strings,
+// the theme) is copied byte for byte. Within a written sheet only its cells
+// change: its columns' widths, drawings and other settings stay.
+//
+// Cells are written as inline strings, numbers and dates. A date needs a
+// date format, which is appended to the styles part when it has none (the
+// styles already there keep their numbers). When a written sheet loses a
+// formula, the workbook's calculation chain goes (Excel rebuilds it); and
+// formulas are recalculated when the workbook is next opened, so those
+// that read the written cells show their new values.
+//
+// Thread contract: one thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/DbValue.h"
+#include "db/export/XlsxPackage.h"
+
+namespace qel {
+
+// One row written: its number (1-based) and its cells by column (0-based),
+// in ascending order. A null value takes the cell's value away.
+struct XlsxRowWrite {
+  uint32_t number = 0;
+  std::vector<std::pair<uint32_t, DbValue>> cells;
+};
+
+// What is written into one sheet.
+struct XlsxSheetWrite {
+  int sheet = -1;                  // the package's worksheet (index in Sheets()); -1 for a new sheet
+  std::string name;                // a new sheet's name
+  bool cleared = false;            // every cell of the package's sheet goes before the rows are written
+  std::vector<XlsxRowWrite> rows;  // in ascending order of number
+};
+
+// The bytes of the changed workbook. Throws a DbException.
+std::string WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSheetWrite>& sheets);
+
+}  // namespace qel

@@ -1,0 +1,375 @@
+// Tables written into a workbook the operator already has: only the sheet
+// written changes, every other part of the package (charts, drawings,
+// formulas, formats) stays byte for byte; rows added to or changed in a
+// sheet leave its other cells alone; a sheet is read within bounds, whatever
+// its file claims. Workbooks are made by openpyxl or written part by part,
+// and read back by openpyxl and by comparing the packages' parts.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "db/export/ExportConnections.h"
+#include "db/export/RsOdbcExport.h"
+#include "db/tests/support/DbTestTools.h"
+#include "tests/support/common/TempFolder.h"
+
+namespace qel {
+
+namespace test {
+namespace {
+
+bool HaveOpenpyxl() { return RunProgram({SystemPython(), "-c", "import openpyxl"}).exitCode == 0; }
+
+std::string Python(const std::string& script, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {SystemPython(), "-c", script};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const ProgramResult r = RunProgram(argv);
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  return r.output;
+}
+
+// A workbook as an operator keeps it: a notes sheet with a bold title, a
+// formula, merged cells, a number format, a column width and a chart; and
+// the sheet of the score table, with a chart of its own over the scores.
+const char kMakeBook[] =
+    "import sys, openpyxl\n"
+    "from openpyxl.styles import Font\n"
+    "from openpyxl.chart import BarChart, Reference\n"
+    "wb = openpyxl.Workbook()\n"
+    "n = wb.active\n"
+    "n.title = 'Notes'\n"
+    "n['A1'] = 'Study'\n"
+    "n['A1'].font = Font(bold=True)\n"
+    "n['B1'] = 3\n"
+    "n['C1'] = '=B1*2'\n"
+    "n['D1'] = 'merged'\n"
+    "n.merge_cells('D1:E1')\n"
+    "n['B2'] = 1.23456\n"
+    "n['B2'].number_format = '0.000'\n"
+    "n.column_dimensions['A'].width = 30\n"
+    "c = BarChart()\n"
+    "c.title = 'Factor'\n"
+    "c.add_data(Reference(n, min_col=2, min_row=1, max_row=2))\n"
+    "n.add_chart(c, 'G2')\n"
+    "t = wb.create_sheet('S_TP')\n"
+    "t.append(['TesteeId', 'Nlu_tp'])\n"
+    "t.append(['old', 1])\n"
+    "t.append(['older', 2])\n"
+    "t.column_dimensions['A'].width = 18\n"
+    "s = BarChart()\n"
+    "s.add_data(Reference(t, min_col=2, min_row=1, max_row=3), titles_from_data=True)\n"
+    "t.add_chart(s, 'D2')\n"
+    "wb.save(sys.argv[1])\n";
+
+// The parts of two packages that differ, that came and that went.
+const char kCompareParts[] =
+    "import sys, zipfile\n"
+    "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+    "na, nb = set(a.namelist()), set(b.namelist())\n"
+    "print('changed', sorted(n for n in na & nb if a.read(n) != b.read(n)))\n"
+    "print('added', sorted(nb - na))\n"
+    "print('removed', sorted(na - nb))\n";
+
+// What the operator sees of the workbook, and where each sheet's drawing
+// relation points.
+const char kReadBook[] =
+    "import sys, zipfile, re, posixpath, openpyxl\n"
+    "wb = openpyxl.load_workbook(sys.argv[1])\n"
+    "n = wb['Notes']\n"
+    "print(n['A1'].value, n['A1'].font.b, n['B1'].value, n['C1'].value, [str(r) for r in n.merged_cells.ranges],\n"
+    "      n['B2'].value, n['B2'].number_format, n.column_dimensions['A'].width)\n"
+    "for ws in wb.worksheets[1:]:\n"
+    "  print(ws.title, ws.column_dimensions['A'].width)\n"
+    "  for row in ws.iter_rows(values_only=True): print(list(row))\n"
+    "z = zipfile.ZipFile(sys.argv[1])\n"
+    "names = set(z.namelist())\n"
+    "def resolve(base, t): return t[1:] if t.startswith('/') else posixpath.normpath(posixpath.join(base, t))\n"
+    "def rels(part): return part[:part.rindex('/')] + '/_rels/' + part[part.rindex('/') + 1:] + '.rels'\n"
+    "for sheet in ['xl/worksheets/sheet1.xml', 'xl/worksheets/sheet2.xml']:\n"
+    "  rid = re.search(r'<drawing [^>]*r:id=\"([^\"]+)\"', z.read(sheet).decode()).group(1)\n"
+    "  rel = re.search(r'<Relationship [^>]*Id=\"%s\"[^>]*>' % rid, z.read(rels(sheet)).decode()).group(0)\n"
+    "  drawing = resolve('xl/worksheets', re.search(r'Target=\"([^\"]+)\"', rel).group(1))\n"
+    "  charts = re.findall(r'Target=\"([^\"]+)\"', z.read(rels(drawing)).decode())\n"
+    "  print(sheet, drawing in names, [resolve('xl/drawings', c) in names for c in charts])\n";
+
+void WriteScores(CDbOdbcExcel& db, const std::string& table) {
+  CRsOdbcExportExcel rs(&db, table);
+  rs.AddTextColumn("TesteeId", 63);
+  rs.AddDateColumn("Bdate");
+  rs.AddDoubleColumn("Nlu_tp", 10);
+  ASSERT_TRUE(rs.CreateTable(false, false));
+  rs.ClearValues();
+  rs.SetTextValue("TesteeId", "new");
+  rs.SetDateValue("Bdate", QelDateTime::FromDate(1970, 5, 6));
+  rs.SetValue("Nlu_tp", "12.5");
+  ASSERT_TRUE(rs.InsertRow());
+  rs.ClearValues();
+  rs.SetTextValue("TesteeId", "norm");
+  ASSERT_TRUE(rs.InsertRow());
+}
+
+TEST(ExcelWorkbook, AnExportChangesOnlyTheSheetItWritesAndKeepsEveryOtherPart) {
+  if (!HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is missing";
+  TempFolder dir;
+  const std::string original = dir.File("original.xlsx");
+  Python(kMakeBook, {original});
+  const std::string kNotes = "Study True 3 =B1*2 ['D1:E1'] 1.23456 0.000 30.0\n";
+  struct Case {
+    const char* table;  // "": the table named by the file, whose sheet holds old scores
+    const char* parts;  // the parts that differ from the original's
+    const char* sheets;
+  } const cases[] = {
+      {"", "changed ['xl/styles.xml', 'xl/worksheets/sheet2.xml']\nadded []\nremoved []\n",
+       // The sheet's cells are the new table's; its column width stays.
+       "S_TP 18.0\n"
+       "['TesteeId', 'Bdate', 'Nlu_tp']\n"
+       "['new', datetime.datetime(1970, 5, 6, 0, 0), 12.5]\n"
+       "['norm', None, None]\n"},
+      {"Extra",
+       "changed ['[Content_Types].xml', 'xl/_rels/workbook.xml.rels', 'xl/styles.xml', 'xl/workbook.xml']\n"
+       "added ['xl/worksheets/sheet3.xml']\nremoved []\n",
+       "S_TP 18.0\n"
+       "['TesteeId', 'Nlu_tp']\n"
+       "['old', 1]\n"
+       "['older', 2]\n"
+       "Extra 13.0\n"
+       "['TesteeId', 'Bdate', 'Nlu_tp']\n"
+       "['new', datetime.datetime(1970, 5, 6, 0, 0), 12.5]\n"
+       "['norm', None, None]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    const std::string path = dir.File("S_TP.xlsx");
+    std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
+    {
+      CDbOdbcExcel db;
+      ASSERT_TRUE(db.Open(path, kDbOpenNone));
+      WriteScores(db, c.table);
+      db.Close();
+    }
+    EXPECT_EQ(Python(kCompareParts, {original, path}), c.parts);
+    EXPECT_EQ(Python(kReadBook, {path}), kNotes + c.sheets +
+                                             "xl/worksheets/sheet1.xml True [True]\n"
+                                             "xl/worksheets/sheet2.xml True [True]\n");
+  }
+}
+
+// A sheet with a bold header, a number format and a formula; rows are added
+// and one is changed.
+const char kMakeScores[] =
+    "import sys, openpyxl\n"
+    "from openpyxl.styles import Font\n"
+    "wb = openpyxl.Workbook()\n"
+    "t = wb.active\n"
+    "t.title = 'TP'\n"
+    "t.append(['TesteeId', 'Nlu_tp', 'Twice'])\n"
+    "for c in t[1]: c.font = Font(bold=True)\n"
+    "t.append(['first', 1.5, '=B2*2'])\n"
+    "t.append(['second', 2.5, '=B3*2'])\n"
+    "t['B3'].number_format = '0.000'\n"
+    "wb.save(sys.argv[1])\n";
+
+const char kReadScores[] =
+    "import sys, openpyxl\n"
+    "t = openpyxl.load_workbook(sys.argv[1])['TP']\n"
+    "print([c.font.b for c in t[1]], t['B3'].number_format)\n"
+    "for row in t.iter_rows(values_only=True): print(list(row))\n";
+
+TEST(ExcelWorkbook, RowsAddedToOrChangedInASheetLeaveItsOtherCellsAlone) {
+  if (!HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is missing";
+  TempFolder dir;
+  const std::string path = dir.File("Book.xlsx");
+  Python(kMakeScores, {path});
+  {
+    CDbOdbcExcel db;
+    ASSERT_TRUE(db.Open(path, kDbOpenNone));
+    CRsOdbcExportExcel rs(&db, "TP");
+    ASSERT_TRUE(rs.Open(DbRecordset::kForwardOnly, "SELECT * FROM [TP$];"));
+    rs.Close();
+    rs.ClearValues();
+    EXPECT_TRUE(rs.SetTextValue("TesteeId", "third"));
+    EXPECT_TRUE(rs.SetValue("Nlu_tp", "3.5"));
+    ASSERT_TRUE(rs.InsertRow());
+    // The second row's number changes, its format stays; its formula gives way.
+    rs.ClearValues();
+    EXPECT_TRUE(rs.SetTextValue("TesteeId", "second"));
+    EXPECT_TRUE(rs.SetValue("Nlu_tp", "7.25"));
+    ASSERT_TRUE(rs.UpdateRows(DbFilter().Equal("TesteeId", DbValue("second"))));
+    db.Close();
+  }
+  EXPECT_EQ(Python(kReadScores, {path}),
+            "[True, True, True] 0.000\n"
+            "['TesteeId', 'Nlu_tp', 'Twice']\n"
+            "['first', 1.5, '=B2*2']\n"
+            "['second', 7.25, None]\n"
+            "['third', 3.5, None]\n");
+}
+
+// A workbook written part by part around the text of its one sheet "Big"
+// (and shared strings when given).
+const char kMakeCrafted[] =
+    "import sys, zipfile\n"
+    "path, mode = sys.argv[1], sys.argv[2]\n"
+    "main = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+    "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+    "sst, data = None, ''\n"
+    "if mode == 'corner':\n"
+    "  data = '<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>'\n"
+    "elif mode == 'tall':\n"
+    "  data = ''.join('<row r=\"%d\"><c r=\"GR%d\"><v>1</v></c></row>' % (i, i) for i in range(1, 6001))\n"
+    "elif mode == 'far':\n"
+    "  data = '<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"KN1\"><v>2</v></c></row>'\n"
+    "sheet = '<?xml version=\"1.0\"?><worksheet xmlns=\"%s\"><dimension ref=\"A1:XFD1048576\"/>"
+    "<sheetData>%s</sheetData></worksheet>' % (main, data)\n"
+    "if mode == 'texts':\n"
+    "  sheet = ('<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"%s\"><x:sheetData>'\n"
+    "    '<x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v></x:c>'\n"
+    "    '<x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>In &amp; line</x:t></x:is></x:c>'\n"
+    "    '<x:c r=\"C1\" t=\"str\"><x:f>\"a\"&amp;\"&lt;b\"</x:f><x:v><![CDATA[a<b]]></x:v></x:c></x:row>'\n"
+    "    '<x:row r=\"2\"><x:c r=\"A2\" t=\"s\"><x:v>1</x:v></x:c><x:c r=\"B2\"><x:v>2.5</x:v></x:c></x:row>'\n"
+    "    '</x:sheetData></x:worksheet>') % main\n"
+    "  sst = ('<?xml version=\"1.0\"?><sst xmlns=\"%s\"><si><r><t>Rich </t></r><r><rPr><b/></rPr><t>text</t></r>'\n"
+    "    '<rPh sb=\"0\" eb=\"1\"><t>not this</t></rPh></si><si><t xml:space=\"preserve\"> spaced </t></si></sst>') % "
+    "main\n"
+    "z = zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED)\n"
+    "over = '<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+    "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>' if sst else ''\n"
+    "z.writestr('[Content_Types].xml', '<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/"
+    "package/2006/content-types\"><Default Extension=\"rels\" ContentType=\"application/"
+    "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+    "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/><Override PartName=\"/xl/worksheets/"
+    "sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>'"
+    " + over + '</Types>')\n"
+    "z.writestr('_rels/.rels', '<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+    "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"%s/officeDocument\" "
+    "Target=\"xl/workbook.xml\"/></Relationships>' % rel)\n"
+    "z.writestr('xl/workbook.xml', '<?xml version=\"1.0\"?><workbook xmlns=\"%s\" xmlns:r=\"%s\"><sheets>"
+    "<sheet name=\"Big\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>' % (main, rel))\n"
+    "more = '<Relationship Id=\"rId2\" Type=\"%s/sharedStrings\" Target=\"sharedStrings.xml\"/>' % rel if sst "
+    "else ''\n"
+    "z.writestr('xl/_rels/workbook.xml.rels', '<?xml version=\"1.0\"?><Relationships "
+    "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+    "Type=\"%s/worksheet\" Target=\"worksheets/sheet1.xml\"/>%s</Relationships>' % (rel, more))\n"
+    "z.writestr('xl/worksheets/sheet1.xml', sheet)\n"
+    "if sst: z.writestr('xl/sharedStrings.xml', sst)\n"
+    "z.close()\n";
+
+// Runs the work in a child process held to an address space; its exit code
+// and its peak resident size in KB.
+struct ChildResult {
+  int exitCode = -1;
+  long peakKb = 0;
+};
+
+ChildResult RunBounded(const std::function<int()>& work) {
+  constexpr rlim_t kAddressSpace = rlim_t{1} << 30;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+    const struct rlimit limit = {kAddressSpace, kAddressSpace};
+    ::setrlimit(RLIMIT_AS, &limit);
+#endif
+    int code = 99;
+    try {
+      code = work();
+    } catch (...) {
+      code = 98;
+    }
+    ::_exit(code);
+  }
+  ChildResult result;
+  int status = 0;
+  struct rusage usage {};
+  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.peakKb = usage.ru_maxrss;
+  return result;
+}
+
+TEST(ExcelWorkbook, ASheetIsReadWithinBoundsWhateverItsFileClaims) {
+  TempFolder dir;
+  struct Case {
+    const char* mode;
+    const char* what;
+  } const cases[] = {
+      {"corner", "a 1 KB workbook with a cell in the last row and column"},
+      {"tall", "6000 rows 200 columns wide, more cells than a score table has"},
+      {"far", "a value in column 300"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File(std::string(c.mode) + ".xlsx");
+    Python(kMakeCrafted, {path, c.mode});
+    const ChildResult child = RunBounded([&path] {
+      CDbOdbcExcel db;
+      if (!db.Open(path, kDbOpenNone)) return 1;
+      CRsOdbcExportExcel rs(&db);
+      try {
+        rs.Open(DbRecordset::kForwardOnly, "SELECT * FROM [Big$];");
+      } catch (const DbException& e) {
+        const std::string expected =
+            "The sheet \"Big\" is larger than a score table can be (at most 65536 rows, "
+            "256 columns and 1048576 cells); it is not read: " +
+            path;
+        return e.ErrorText() == expected ? 0 : 3;
+      }
+      return 2;
+    });
+    EXPECT_EQ(child.exitCode, 0) << "0: refused with the message, 2: read, 3: another message, else out of memory";
+    EXPECT_LT(child.peakKb, 256 * 1024);
+
+    // A table written beside it needs none of its cells: the sheet stays.
+    if (!HaveOpenpyxl()) continue;
+    const std::string copy = dir.File(std::string(c.mode) + "-with-scores.xlsx");
+    std::filesystem::copy_file(path, copy);
+    {
+      CDbOdbcExcel db;
+      ASSERT_TRUE(db.Open(copy, kDbOpenNone));
+      WriteScores(db, "Scores");
+      db.Close();
+    }
+    const std::string parts = Python(kCompareParts, {path, copy});
+    EXPECT_EQ(parts.substr(0, parts.find('\n')),
+              "changed ['[Content_Types].xml', 'xl/_rels/workbook.xml.rels', 'xl/workbook.xml']");
+  }
+}
+
+TEST(ExcelWorkbook, TextsOfSharedRichAndInlineStringsAreReadAndRowsFollowInTheSheetsOwnPrefix) {
+  if (!HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is missing";
+  TempFolder dir;
+  const std::string path = dir.File("texts.xlsx");
+  Python(kMakeCrafted, {path, "texts"});
+  {
+    CDbOdbcExcel db;
+    ASSERT_TRUE(db.Open(path, kDbOpenNone));
+    CRsOdbcExportExcel rs(&db, "Big");
+    ASSERT_TRUE(rs.Open(DbRecordset::kForwardOnly, "SELECT * FROM [Big$];"));
+    std::string layout;
+    for (const auto& c : rs.GetColumns()) layout += c.name + "|";
+    EXPECT_EQ(layout, "Rich text|In & line|a<b|");
+    rs.Close();
+    rs.ClearValues();
+    EXPECT_TRUE(rs.SetTextValue("Rich text", "O'Neil & <co>"));
+    EXPECT_TRUE(rs.SetValue("In & line", "4"));
+    ASSERT_TRUE(rs.InsertRow());
+    db.Close();
+  }
+  EXPECT_EQ(Python("import sys, openpyxl\n"
+                   "for row in openpyxl.load_workbook(sys.argv[1])['Big'].iter_rows(values_only=True): "
+                   "print(list(row))\n",
+                   {path}),
+            "['Rich text', 'In & line', '=\"a\"&\"<b\"']\n"
+            "[' spaced ', 2.5, None]\n"
+            "[\"O'Neil & <co>\", 4, None]\n");
+}
+
+}  // namespace
+}  // namespace test
+
+}  // namespace qel
