@@ -33,6 +33,8 @@ int DefaultPromptAnswer(unsigned style) {
       return second ? kAnswerNo : kAnswerYes;
     case kPromptYesNo:
       return second ? kAnswerNo : kAnswerYes;
+    case kPromptRetryDiscard:
+      return second ? kAnswerCancel : kAnswerRetry;
     default:
       return kAnswerOk;
   }

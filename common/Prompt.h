@@ -15,6 +15,7 @@ enum PromptStyle : unsigned {
   kPromptOkCancel = 0x1,
   kPromptYesNoCancel = 0x3,
   kPromptYesNo = 0x4,
+  kPromptRetryDiscard = 0x5,  // "Retry" (kAnswerRetry) and "Discard" (kAnswerCancel)
   kPromptIconStop = 0x10,
   kPromptIconQuestion = 0x20,
   kPromptIconWarning = 0x30,
@@ -24,7 +25,7 @@ enum PromptStyle : unsigned {
 };
 
 // Answers.
-enum PromptAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
+enum PromptAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerRetry = 4, kAnswerYes = 6, kAnswerNo = 7 };
 
 using PromptHandler = std::function<int(const std::string& text, const std::string& caption, unsigned style)>;
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kSqliteError = 1;
 constexpr int kSqlitePerm = 3;
+constexpr int kSqliteReadOnlyDbMoved = 8 | (4 << 8);
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 constexpr int kSqliteIoErr = 10;
@@ -93,6 +94,9 @@ DbErrorKind ClassifySystemError(int err) {
 }
 
 DbErrorKind ClassifySqliteError(int extendedCode, int systemErrno, const std::string& message) {
+  // "attempt to write a readonly database": the file the connection holds
+  // is no longer the one at its path.
+  if (extendedCode == kSqliteReadOnlyDbMoved) return DbErrorKind::kReplaced;
   switch (extendedCode & 0xff) {
     case kSqliteNotADb:
       return DbErrorKind::kWrongKey;

@@ -21,6 +21,7 @@ enum class DbErrorKind {
   kFileExists,    // a new file would replace an existing one
   kMissingItem,   // no such table, column or index
   kBusy,          // another connection holds a lock
+  kReplaced,      // the file was renamed over or removed while connected: writing needs a new connection
 };
 
 // Result codes of ClassifyDBException (and of the connect results kept by
@@ -64,7 +65,8 @@ class DbException : public std::exception {
 };
 
 // The kind of an SQLite failure: a missing file, a wrong key (the file is
-// not a database it can read), no permission, a lock, a missing item.
+// not a database it can read), no permission, a lock, a file replaced
+// under the connection, a missing item.
 DbErrorKind ClassifySqliteError(int extendedCode, int systemErrno, const std::string& message);
 // The kind of a failed file operation's errno.
 DbErrorKind ClassifySystemError(int err);

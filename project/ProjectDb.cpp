@@ -34,9 +34,29 @@ void CProjectDb::Close() {
   m_latestResponseDate = QelDateTime::Null();
 }
 
+bool CProjectDb::NoteWriteFailure(const DbException& e) {
+  switch (e.Kind()) {
+    case DbErrorKind::kBusy:
+      m_writeFailure = WriteFailure::kBusy;
+      break;
+    case DbErrorKind::kReplaced:
+      m_writeFailure = WriteFailure::kReplaced;
+      break;
+    default:
+      m_writeFailure = WriteFailure::kOther;
+      return true;
+  }
+  return !m_callerTellsBusy;
+}
+
 bool CProjectDb::Open(bool readOnly, bool showMessages) {
   m_connectResult = kNotConnected;
-  if (!m_connection || m_path.empty()) return false;
+  // A write begins here.
+  if (!readOnly) m_writeFailure = WriteFailure::kNone;
+  if (!m_connection || m_path.empty()) {
+    if (!readOnly) NoteWriteNotStored();
+    return false;
+  }
   m_fileTime = std::time(nullptr);
   struct stat st {};
   if (::stat(m_path.c_str(), &st) == 0) m_fileTime = st.st_mtime;
@@ -49,8 +69,10 @@ bool CProjectDb::Open(bool readOnly, bool showMessages) {
     // The connection reported why its tables could not be read.
     m_connection->Close();
   } catch (const DbException& e) {
-    m_connectResult = ReportDBException(&e, m_path, std::string(), showMessages);
+    const bool report = readOnly || NoteWriteFailure(e);
+    m_connectResult = ReportDBException(&e, m_path, std::string(), showMessages && report);
   }
+  if (!readOnly) NoteWriteNotStored();
   return false;
 }
 

@@ -10,6 +10,9 @@
 // Connection failures are reported to the operator with the project path
 // (common/Prompt.h) and kept as the connect result: 2 the file is missing,
 // 5 the password is wrong or missing, 6 no permission, 1 anything else.
+// A write that does not store keeps why: the project busy (another
+// connection held its lock past the lock wait), the file replaced under the
+// connection (another workstation compacted it in place), or anything else.
 //
 // Thread contract: the user-interface thread only.
 #pragma once
@@ -28,6 +31,7 @@ namespace qel {
 class CDbOdbcAccess;
 class CExpModelTask;
 class CProjectData;
+class DbException;
 class ITaskLibrary;
 class ITaskRunData;
 struct TaskVariableDef;
@@ -37,6 +41,9 @@ enum class VariableColumn : int { kAttributes = 0, kNames = 1, kFormats = 2, kLa
 
 class CProjectDb {
  public:
+  // Why the last write did not store.
+  enum class WriteFailure { kNone, kBusy, kReplaced, kOther };
+
   // The value of a variable that has none.
   static constexpr double kNoVariableValue = 9999.0;
   // Each packed descriptor column holds at least this many bytes per variable.
@@ -99,6 +106,12 @@ class CProjectDb {
   int32_t GetVersionNumber() const { return m_versionNumber; }
   int32_t GetMinorVersion() const { return m_minorVersion; }
   int GetConnectResult() const { return m_connectResult; }
+  // kNone after a write that stored (and before any write).
+  WriteFailure GetWriteFailure() const { return m_writeFailure; }
+  void ClearWriteFailure() { m_writeFailure = WriteFailure::kNone; }
+  // While set, a write that finds the project busy or replaced does not
+  // report it: its caller tells the operator and may try again.
+  void SetCallerTellsBusy(bool on) { m_callerTellsBusy = on; }
   // The file's last-modification time at the last connect (now when it
   // could not be read).
   std::time_t GetFileTime() const { return m_fileTime; }
@@ -140,6 +153,13 @@ class CProjectDb {
   void PackVariableArray(DbBytes& out, int count, VariableColumn column) const;
 
  protected:
+  // Notes why a write did not store; false when the caller tells the
+  // operator instead of the report.
+  bool NoteWriteFailure(const DbException& e);
+  // A write that did not store and noted no reason failed otherwise.
+  void NoteWriteNotStored() {
+    if (m_writeFailure == WriteFailure::kNone) m_writeFailure = WriteFailure::kOther;
+  }
   // Whether the run data is bound (the arrays that writes read and reads fill).
   bool HasRunData() const { return m_respTypeParts[0] != nullptr; }
   // Row i of the bound score-variable table; null past it.
@@ -171,6 +191,8 @@ class CProjectDb {
   int32_t m_versionNumber = 0;
   int m_connectResult = 0;
   std::time_t m_fileTime = 0;
+  WriteFailure m_writeFailure = WriteFailure::kNone;
+  bool m_callerTellsBusy = false;
 
   int32_t* m_respTypeParts[kMaxParts] = {};
   int32_t* m_respTimeParts[kMaxParts] = {};

@@ -166,9 +166,10 @@ bool CProjectDbCfr::InWriteTransaction(const std::function<bool(std::string& que
       committed = true;
     }
   } catch (const DbException& e) {
-    Report(e, query, true);
+    if (NoteWriteFailure(e)) Report(e, query, true);
   } catch (const RecordSetNotOpened&) {
   }
+  if (!committed) NoteWriteNotStored();
   Disconnect();
   return committed;
 }

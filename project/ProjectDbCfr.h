@@ -152,7 +152,8 @@ class CProjectDbCfr : public CProjectDb {
  private:
   // Connects for writing and runs work in one transaction, committed when
   // work returns true. A database error is reported with the query that
-  // work named last. Disconnects; true when committed.
+  // work named last (a busy or replaced project not while the caller tells
+  // it) and kept as the write failure. Disconnects; true when committed.
   bool InWriteTransaction(const std::function<bool(std::string& query)>& work);
   // Connects for reading and runs work; false when the connect or the read failed.
   bool Reading(const std::function<void(std::string& query)>& work);

@@ -321,9 +321,10 @@ bool CProjectDbPlain::InWriteTransaction(const std::function<bool(std::string& q
       committed = true;
     }
   } catch (const DbException& e) {
-    Report(e, query, true);
+    if (NoteWriteFailure(e)) Report(e, query, true);
   } catch (const RecordSetNotOpened&) {
   }
+  if (!committed) NoteWriteNotStored();
   Disconnect();
   return committed;
 }

@@ -99,7 +99,9 @@ class CProjectDbPlain : public CProjectDb {
   std::string RowText(const char* what, const std::string& key, const char* state) const;
   // Connects for writing and runs work in one transaction, committed when
   // work returns true (rolled back otherwise). A database error is reported
-  // with the query that work named last. Disconnects; true when committed.
+  // with the query that work named last (a busy or replaced project not
+  // while the caller tells it) and kept as the write failure. Disconnects;
+  // true when committed.
   bool InWriteTransaction(const std::function<bool(std::string& query)>& work);
   // Connects for reading and runs work; a database error is reported with
   // the query that work named last. Disconnects; false when the connect or

@@ -5,6 +5,7 @@
 #include "common/Prompt.h"
 #include "db/Dao.h"
 #include "db/DbException.h"
+#include "project/RunStoreRetry.h"
 #include "project/TesteeInfo.h"
 
 namespace qel {
@@ -377,8 +378,29 @@ bool CQelProject::WriteResponses(const std::string& testeeCode, const std::strin
   // the arrays that reads fill.
   if (&runData != m_runData) AttachRunData(const_cast<CTaskRunData*>(&runData));
   static const CUserRecord kNobody;
-  return WriteResponses(testeeCode, modelName, &task, g_loggedUser ? *g_loggedUser : kNobody, userAdded,
-                        variableCount, runDate, newVariablesRow);
+  const CUserRecord& user = g_loggedUser ? *g_loggedUser : kNobody;
+  // Every attempt connects anew to the file at the path (a replaced file is
+  // reached anew); a busy or replaced project is told by the question.
+  return StoreRunUntilStoredOrDiscarded(GetPath(), [&] {
+    CProjectDb& db = Current();
+    db.ClearWriteFailure();
+    struct Telling {
+      CProjectDb& db;
+      explicit Telling(CProjectDb& d) : db(d) { db.SetCallerTellsBusy(true); }
+      ~Telling() { db.SetCallerTellsBusy(false); }
+    } telling(db);
+    if (WriteResponses(testeeCode, modelName, &task, user, userAdded, variableCount, runDate, newVariablesRow)) {
+      return StoreOutcome::kStored;
+    }
+    switch (db.GetWriteFailure()) {
+      case CProjectDb::WriteFailure::kBusy:
+        return StoreOutcome::kBusy;
+      case CProjectDb::WriteFailure::kReplaced:
+        return StoreOutcome::kReplaced;
+      default:
+        return StoreOutcome::kFailed;
+    }
+  });
 }
 
 }  // namespace qel

@@ -165,7 +165,10 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
                       bool* newVariablesRow);
   bool WriteProjectUser(const CUserRecord& record, const std::string& writer, bool modify);
 
-  // ---- the run engine's view (as the logged-in user)
+  // ---- the run engine's view (as the logged-in user); a run the project
+  // cannot store (busy, replaced by another workstation, or a failed write)
+  // is kept until it is stored or the operator discards it
+  // (project/RunStoreRetry.h).
   bool ReadResponses(const std::string& testeeCode, const std::string& modelName, CExpModelTask& task,
                      uint32_t assessment, int firstPart, int lastPart) override;
   bool WriteResponses(const std::string& testeeCode, const std::string& modelName, CExpModelTask& task,

@@ -31,7 +31,9 @@ class IRunProject {
   // arrays from the run data and its first variableCount variables, in one
   // transaction, as the logged-in user. userAdded tells whether that user
   // joined the project's users, newVariablesRow whether a new assessment row
-  // was made. False (and nothing stored) when anything failed.
+  // was made. A store that fails (the project busy or replaced by another
+  // workstation among the causes) is told to the operator, who stores again
+  // or discards the run: false (and nothing stored) when discarded.
   virtual bool WriteResponses(const std::string& testeeCode, const std::string& modelName, CExpModelTask& task,
                               const CTaskRunData& runData, int variableCount, const QelDateTime& runDate,
                               bool* userAdded, bool* newVariablesRow) = 0;

@@ -30,6 +30,17 @@ TEST(PromptBoxStyle, TheDefaultButtonFollowsThePromptStyle) {
   }
 }
 
+// A run the project could not store is discarded only by the Discard
+// button: closing the box keeps it.
+TEST(PromptBoxStyle, RetryOrDiscardHasTwoButtonsAndOnlyDiscardDiscards) {
+  const long style = PromptBoxStyle(kPromptRetryDiscard | kPromptIconWarning);
+  EXPECT_EQ(style & (wxYES_NO | wxCANCEL | wxICON_WARNING), wxYES_NO | wxICON_WARNING);
+  EXPECT_EQ(PromptAnswerOf(wxID_YES, kPromptRetryDiscard), kAnswerRetry);
+  EXPECT_EQ(PromptAnswerOf(wxID_NO, kPromptRetryDiscard), kAnswerCancel);
+  EXPECT_EQ(PromptAnswerOf(wxID_CANCEL, kPromptRetryDiscard), kAnswerRetry);
+  EXPECT_EQ(PromptAnswerOf(wxID_CANCEL, kPromptYesNoCancel), kAnswerCancel);
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace qel

@@ -22,6 +22,7 @@ long PromptBoxStyle(unsigned promptStyle) {
       style = wxYES_NO | wxCANCEL;
       break;
     case kPromptYesNo:
+    case kPromptRetryDiscard:  // the two buttons are labelled "Retry" and "Discard"
       style = wxYES_NO;
       break;
     default:
@@ -50,7 +51,9 @@ long PromptBoxStyle(unsigned promptStyle) {
   return style;
 }
 
-int PromptAnswerOf(int boxResult) {
+int PromptAnswerOf(int boxResult, unsigned promptStyle) {
+  // Only the Discard button discards: a box closed otherwise asks again later.
+  if ((promptStyle & kButtonsMask) == kPromptRetryDiscard) return boxResult == wxID_NO ? kAnswerCancel : kAnswerRetry;
   switch (boxResult) {
     case wxID_YES:
       return kAnswerYes;
@@ -67,7 +70,8 @@ void InstallPromptBoxes() {
   SetPromptHandler([](const std::string& text, const std::string& caption, unsigned style) {
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     wxMessageDialog box(parent, wxString::FromUTF8(text), wxString::FromUTF8(caption), PromptBoxStyle(style));
-    return PromptAnswerOf(box.ShowModal());
+    if ((style & kButtonsMask) == kPromptRetryDiscard) box.SetYesNoLabels("Retry", "Discard");
+    return PromptAnswerOf(box.ShowModal(), style);
   });
   SetPromptPoster([](const std::string& text, const std::string& caption, unsigned style) {
     if (wxTheApp) wxTheApp->CallAfter([text, caption, style] { ShowPrompt(text, caption, style); });

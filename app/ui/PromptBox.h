@@ -4,12 +4,15 @@
 // user-interface thread.
 #pragma once
 
+#include "common/Prompt.h"
+
 namespace qel {
 
 // Installs both; the program does it first thing at start-up.
 void InstallPromptBoxes();
-// The message box style of a prompt style, and the prompt answer of a box's result.
+// The message box style of a prompt style, and the prompt answer of a box's
+// result for that style.
 long PromptBoxStyle(unsigned promptStyle);
-int PromptAnswerOf(int boxResult);
+int PromptAnswerOf(int boxResult, unsigned promptStyle = kPromptOk);
 
 }  // namespace qel

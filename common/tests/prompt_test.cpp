@@ -17,6 +17,8 @@ TEST(Prompt, DefaultAnswerFollowsTheDefaultButton) {
   EXPECT_EQ(qel::DefaultPromptAnswer(qel::kPromptOkCancel | qel::kPromptDefault2), qel::kAnswerCancel);
   EXPECT_EQ(qel::DefaultPromptAnswer(qel::kPromptYesNoCancel | qel::kPromptDefault3), qel::kAnswerCancel);
   EXPECT_EQ(qel::DefaultPromptAnswer(qel::kPromptYesNoCancel | qel::kPromptDefault2), qel::kAnswerNo);
+  EXPECT_EQ(qel::DefaultPromptAnswer(qel::kPromptRetryDiscard | qel::kPromptIconWarning), qel::kAnswerRetry);
+  EXPECT_EQ(qel::DefaultPromptAnswer(qel::kPromptRetryDiscard | qel::kPromptDefault2), qel::kAnswerCancel);
 }
 
 TEST(Prompt, InstalledHandlerReceivesAndAnswers) {

@@ -2,7 +2,10 @@
 // a failure and leaves no open transaction behind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "db/Dao.h"
+#include "db/DbException.h"
 #include "db/DbOdbcAccess.h"
 #include "tests/support/common/TempFolder.h"
 
@@ -92,6 +95,46 @@ TEST_F(DbTransactions, ABeginThatCannotLockIsAFailureNotUnprotectedWork) {
   EXPECT_THROW(db_.BeginTrans(), DbException);
   EXPECT_FALSE(db_.IsInTransaction());
   writer.Execute("ROLLBACK");
+}
+
+// A write that cannot go on tells why: another connection's lock (wait and
+// try again), or the file at the path replaced while connected, as
+// compacting in place does (only a new connection reaches the new file).
+TEST_F(DbTransactions, AWriteTellsALockedFileFromAReplacedOne) {
+  {
+    SqliteConnection writer;
+    writer.Open(path_, "", false);
+    writer.Execute("BEGIN EXCLUSIVE");
+    try {
+      db_.BeginTrans();
+      ADD_FAILURE() << "began under another connection's lock";
+    } catch (const DbException& e) {
+      EXPECT_EQ(e.Kind(), DbErrorKind::kBusy) << e.what();
+    }
+    writer.Execute("ROLLBACK");
+  }
+  {
+    // Another workstation's copy of the file takes the file's place.
+    const std::string copy = path_ + ".new";
+    std::filesystem::copy_file(path_, copy);
+    std::filesystem::rename(copy, path_);
+    ASSERT_TRUE(db_.BeginTrans());
+    try {
+      Insert("lost");
+      ADD_FAILURE() << "wrote into the file that was replaced";
+    } catch (const DbException& e) {
+      EXPECT_EQ(e.Kind(), DbErrorKind::kReplaced) << e.what();
+      EXPECT_EQ(e.ErrorText(), "attempt to write a readonly database");
+      EXPECT_EQ(ClassifyDBException(&e), kDbResultOther);
+    }
+    db_.Rollback();
+  }
+  // A new connection writes into the file that stands at the path.
+  ASSERT_TRUE(db_.Open(path_, kDbOpenNone));
+  db_.BeginTrans();
+  Insert("kept");
+  db_.CommitTrans();
+  EXPECT_EQ(Rows(), 1);
 }
 
 TEST_F(DbTransactions, AGuardRollsBackWhatWasNotCommittedAndJoinsAnOpenTransaction) {

@@ -29,6 +29,7 @@
 #include "engine/library/TaskLibraries.h"
 #include "engine/library/TaskLibrary.h"
 #include "include/qel/Resources.h"
+#include "project/RunStoreRetry.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/ui/MainFrame.h"
@@ -68,6 +69,13 @@ TEST(ProgramPrompts, PromptBoxes) {
   ExpectDrawn(SnapModal("Qel", "prompt_stop",
                         [] { ShowPrompt("Invalid folder selected!", "Qel", kPromptOk | kPromptIconStop); }),
               "stop box");
+  // A finished run the project could not store: Retry or Discard.
+  ExpectDrawn(SnapModal("Qel", "prompt_run_not_stored",
+                        [] {
+                          ShowPrompt(RunStoreQuestion(StoreOutcome::kBusy, "/home/clinic/Projects/Study 2024.qep"),
+                                     "Qel", kPromptRetryDiscard | kPromptIconWarning);
+                        }),
+              "retry or discard box");
 }
 
 // A program folder: the built plug-ins, the display library and the help

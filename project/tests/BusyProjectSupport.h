@@ -1,0 +1,288 @@
+// What the tests of a shared project that another workstation keeps busy
+// share: the other workstation (a process of its own that takes the
+// project's write lock, holds it for a while and lets go, or puts a copy of
+// the file in its place first, as compacting in place does), an operator
+// who answers the questions by a script, and a project of either format
+// opened by the project object, with a run ready to store.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/Prompt.h"
+#include "db/SqliteConnection.h"
+#include "db/tests/support/DbTestTools.h"
+#include "project/QelProject.h"
+#include "project/tests/CfrProjectSupport.h"
+
+namespace qel {
+
+namespace test {
+
+// Another workstation working on the project file.
+class OtherWorkstation {
+ public:
+  // kImmediate: its write lock (BEGIN IMMEDIATE), others still read the
+  // file; kExclusive: BEGIN EXCLUSIVE, nobody reads either; kReading: a
+  // read that goes on (as a program loading a large project), which keeps
+  // every other write from being committed.
+  enum class Lock { kImmediate, kExclusive, kReading };
+
+  // Starts the other workstation's process and returns once it holds the
+  // lock. It lets go after hold; with replace set, it first puts a copy of
+  // the file in its place with one rename, as compacting in place does
+  // (the copy is made while the lock keeps every other write out).
+  OtherWorkstation(const std::string& path, Lock lock, std::chrono::milliseconds hold, bool replace = false) {
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("no pipe");
+    m_pid = ::fork();
+    if (m_pid < 0) throw std::runtime_error("no fork");
+    if (m_pid == 0) {
+      ::close(fds[0]);
+      int code = 0;
+      try {
+        SqliteConnection db;
+        db.Open(path, "", false);
+        switch (lock) {
+          case Lock::kImmediate:
+            db.Execute("BEGIN IMMEDIATE");
+            break;
+          case Lock::kExclusive:
+            db.Execute("BEGIN EXCLUSIVE");
+            break;
+          case Lock::kReading:
+            db.Execute("BEGIN");
+            db.Execute("SELECT count(*) FROM sqlite_master");
+            break;
+        }
+        const char held = 'L';
+        if (::write(fds[1], &held, 1) != 1) ::_exit(3);
+        std::this_thread::sleep_for(hold);
+        if (replace) {
+          const std::string copy = path + ".compacted";
+          std::filesystem::copy_file(path, copy);
+          std::filesystem::rename(copy, path);
+        }
+        db.Execute("ROLLBACK");
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "other workstation: %s\n", e.what());
+        code = 2;
+      }
+      ::_exit(code);
+    }
+    ::close(fds[1]);
+    char held = 0;
+    const bool holds = ::read(fds[0], &held, 1) == 1;
+    ::close(fds[0]);
+    if (!holds) {
+      WaitUntilLetGo();
+      throw std::runtime_error("the other workstation did not take the lock");
+    }
+  }
+
+  ~OtherWorkstation() {
+    if (m_pid > 0 && !m_ended) {
+      ::kill(m_pid, SIGKILL);
+      WaitUntilLetGo();
+    }
+  }
+  OtherWorkstation(const OtherWorkstation&) = delete;
+  OtherWorkstation& operator=(const OtherWorkstation&) = delete;
+
+  // Whether it has let go (its process has ended), without waiting.
+  bool HasLetGo() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_ended) {
+      int status = 0;
+      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) End(status);
+    }
+    return m_ended;
+  }
+  // Waits until it has let go; true when it did all it was to do.
+  bool WaitUntilLetGo() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_ended) {
+      int status = 0;
+      if (::waitpid(m_pid, &status, 0) == m_pid) End(status);
+    }
+    return m_ended && m_ok;
+  }
+
+ private:
+  void End(int status) {
+    m_ended = true;
+    m_ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  std::mutex m_mutex;
+  pid_t m_pid = -1;
+  bool m_ended = false;
+  bool m_ok = false;
+};
+
+// The operator: every message shown goes to the script, which answers it
+// (it may take its time, as a person at a message box does).
+class ScriptedOperator {
+ public:
+  struct Seen {
+    std::string text;
+    unsigned style;
+  };
+  using Script = std::function<int(const Seen& seen, int index)>;
+
+  explicit ScriptedOperator(Script script) : m_script(std::move(script)) {
+    m_previous = SetPromptHandler([this](const std::string& text, const std::string&, unsigned style) {
+      const Seen seen{text, style};
+      m_seen.push_back(seen);
+      return m_script(seen, static_cast<int>(m_seen.size()) - 1);
+    });
+  }
+  ~ScriptedOperator() { SetPromptHandler(m_previous); }
+  ScriptedOperator(const ScriptedOperator&) = delete;
+  ScriptedOperator& operator=(const ScriptedOperator&) = delete;
+
+  const std::vector<Seen>& Shown() const { return m_seen; }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const Seen& s : m_seen) texts.push_back(s.text);
+    return texts;
+  }
+
+ private:
+  Script m_script;
+  std::vector<Seen> m_seen;
+  PromptHandler m_previous;
+};
+
+// The hex text sqlite3 shows of 32-bit little-endian values.
+inline std::string HexOfWords(const std::vector<int32_t>& words) {
+  std::string hex;
+  char byte[3];
+  for (int32_t w : words) {
+    const auto u = static_cast<uint32_t>(w);
+    for (int b = 0; b < 4; ++b) {
+      std::snprintf(byte, sizeof byte, "%02X", (u >> (8 * b)) & 0xFFu);
+      hex += byte;
+    }
+  }
+  return hex;
+}
+
+inline constexpr char kSharedTestee[] = "O'Neil";
+inline constexpr char kSharedModel[] = "Model";
+inline constexpr char kSharedTask[] = "TP";
+inline constexpr int kSharedTrials = 500;
+inline constexpr int kSharedSeed = 7;
+
+// A project of either format on a file of its own, opened by the project
+// object as the program opens it, with a run of part 1 of assessment 1
+// (kSharedTrials trials, tagged kSharedSeed) in its run data and a user
+// logged in.
+class SharedProject {
+ public:
+  SharedProject(const std::string& path, bool cfr) : m_path(path), m_cfr(cfr), m_project(m_tasks) {
+    if (cfr) {
+      MakeCfrProjectForRuns(path);
+    } else if (!CProjectDbPlain::CreateProjectFile(path, "Clinic", "Study", nullptr, true, false)) {
+      throw std::runtime_error("project not created");
+    }
+    m_user = TestUser("jdoe");
+    CQelProject::SetLoggedUser(&m_user);
+    m_library.scoreVariables = kTestVariables;
+    m_library.scoreVariableCount = static_cast<uint32_t>(std::size(kTestVariables));
+    m_project.AttachRunData(m_runData.get());
+    m_project.SetScoreVariableTable(&m_library);
+    if (!m_project.Open(path, true, false)) throw std::runtime_error("project not opened");
+    if (!cfr) {
+      CTesteeInfo testee;
+      testee.m_testee = kSharedTestee;
+      testee.m_code = "Default";
+      testee.m_dateBirth = QelDateTime::FromDate(1970, 5, 6);
+      CExpModel model;
+      model.m_name = kSharedModel;
+      model.m_header.m_taskCount = 1;
+      model.m_tasks[0].TaskIdStr = kSharedTask;
+      model.m_tasks[0].TaskName = "Tapping";
+      model.m_tasks[0].TaskId = 7;
+      if (!m_project.WriteTestee(testee, m_user, nullptr, false, false) ||
+          !m_project.WriteModel(&model, m_user, nullptr)) {
+        throw std::runtime_error("project not filled");
+      }
+    }
+    FillRunData(*m_runData, 0, kSharedTrials, kSharedSeed, 3);
+    m_task = RunTask(kSharedTask, 1, 1, kSharedTrials);
+  }
+  ~SharedProject() { CQelProject::SetLoggedUser(nullptr); }
+
+  // Stores the run as the run dialog does when a run ends.
+  bool StoreRun() {
+    IRunProject& run = m_project;
+    bool userAdded = false;
+    bool newRow = false;
+    return run.WriteResponses(kSharedTestee, kSharedModel, m_task, *m_runData, 3, QelDateTime::FromDate(2024, 4, 5),
+                              &userAdded, &newRow);
+  }
+
+  // The stored run as the sqlite3 shell reads it: its trial count, reaction
+  // times (hex), variable count and values (hex); empty when none is stored.
+  std::string StoredRun() const {
+    const std::string responses = m_cfr ? "Responses" : "Response";
+    const std::string variables = m_cfr ? "Variables" : "Variable";
+    return RunSqlShell("sqlite3", m_path,
+                       "SELECT r.RespNum, hex(r.RespTime), v.VarNum, hex(v.VarValues) FROM " + responses + " r, " +
+                           variables + " v;")
+        .output;
+  }
+  // What StoredRun reads when the run is stored whole.
+  static std::string WholeRun() {
+    std::vector<int32_t> times;
+    for (int i = 0; i < kSharedTrials; ++i) times.push_back(RunValue(1, 0, i, kSharedSeed));
+    std::string values;
+    for (int i = 0; i < 3; ++i) {
+      const double v = kSharedSeed + i * 0.5;
+      const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
+      char byte[3];
+      for (size_t b = 0; b < sizeof v; ++b) {
+        std::snprintf(byte, sizeof byte, "%02X", bytes[b]);
+        values += byte;
+      }
+    }
+    return std::to_string(kSharedTrials) + "|" + HexOfWords(times) + "|3|" + values + "\n";
+  }
+
+  // Whether the project's cache holds the stored assessment.
+  bool CacheHoldsTheRun() const {
+    return m_project.GetScoreRows(kSharedTestee, kSharedModel, kSharedTask, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr) == 1;
+  }
+
+  CQelProject& Project() { return m_project; }
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+  bool m_cfr;
+  AllTasksLoaded m_tasks;
+  CUserRecord m_user;
+  CTaskLibrary m_library;
+  std::unique_ptr<CTaskRunData> m_runData = std::make_unique<CTaskRunData>();
+  CQelProject m_project;
+  CExpModelTask m_task;
+};
+
+}  // namespace test
+
+}  // namespace qel

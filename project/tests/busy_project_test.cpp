@@ -1,0 +1,163 @@
+// A finished run stored into a project that another workstation keeps busy
+// past the lock wait, or replaces by compacting it in place: the operator
+// is told why in plain words and asked "Retry or Discard?"; Retry stores the
+// run whole (in the new file when the file was replaced), Discard stores
+// nothing and is told. The other workstation is a process of its own.
+#include <sys/stat.h>
+
+#include "project/RunStoreRetry.h"
+#include "project/tests/BusyProjectSupport.h"
+#include "tests/support/common/TempFolder.h"
+
+namespace qel {
+
+namespace test {
+namespace {
+
+using namespace std::chrono_literals;
+using Lock = OtherWorkstation::Lock;
+
+class BusyProject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveProgram("sqlite3")) GTEST_SKIP() << "no sqlite3 shell";
+  }
+  TempFolder dir_;
+};
+
+ino_t FileId(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The other workstation holds the lock (or goes on reading) for 8 s, longer
+// than the 5 s lock wait: the first store finds the project busy; the operator answers Retry
+// at once, and that store waits for the other workstation to let go.
+TEST_F(BusyProject, ARunFindingTheProjectBusyIsStoredWholeOnRetry) {
+  struct Case {
+    const char* what;
+    bool cfr;
+    Lock lock;
+  } cases[] = {
+      {"plain, others still read", false, Lock::kImmediate},         {"plain, nobody reads", false, Lock::kExclusive},
+      {"audited, others still read", true, Lock::kImmediate},        {"audited, nobody reads", true, Lock::kExclusive},
+      {"audited, another program loading it", true, Lock::kReading},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SharedProject project(dir_.File(std::string(c.cfr ? "Audited" : "Plain") + std::to_string(&c - cases) + ".qep"),
+                          c.cfr);
+    OtherWorkstation other(project.Path(), c.lock, 8s);
+    bool heldAtQuestion = false;
+    ScriptedOperator op([&](const ScriptedOperator::Seen&, int) {
+      heldAtQuestion = !other.HasLetGo();
+      return kAnswerRetry;
+    });
+    ASSERT_TRUE(project.StoreRun());
+    EXPECT_TRUE(other.WaitUntilLetGo());
+    ASSERT_EQ(op.Shown().size(), 1u) << "no other message: " << testing::PrintToString(op.Texts());
+    EXPECT_EQ(op.Shown()[0].text, RunStoreQuestion(StoreOutcome::kBusy, project.Path()));
+    EXPECT_EQ(op.Shown()[0].style, kPromptRetryDiscard | kPromptIconWarning);
+    EXPECT_TRUE(heldAtQuestion) << "the operator was asked while the project was busy";
+    EXPECT_EQ(project.StoredRun(), SharedProject::WholeRun());
+    EXPECT_TRUE(project.CacheHoldsTheRun());
+  }
+}
+
+TEST_F(BusyProject, ADiscardedRunStoresNothingAndIsTold) {
+  SharedProject project(dir_.File("Audited.qep"), true);
+  OtherWorkstation other(project.Path(), Lock::kImmediate, 8s);
+  ScriptedOperator op([](const ScriptedOperator::Seen&, int index) { return index == 0 ? kAnswerCancel : kAnswerOk; });
+  EXPECT_FALSE(project.StoreRun());
+  EXPECT_TRUE(other.WaitUntilLetGo());
+  EXPECT_EQ(op.Texts(), (std::vector<std::string>{RunStoreQuestion(StoreOutcome::kBusy, project.Path()),
+                                                  RunDiscardedText(project.Path())}));
+  EXPECT_EQ(op.Shown()[1].style, kPromptOk | kPromptIconInfo);
+  EXPECT_EQ(project.StoredRun(), "");
+  EXPECT_EQ(RunSqlShell("sqlite3", project.Path(), "SELECT count(*) FROM Users WHERE Id = 'jdoe';").output, "0\n");
+  EXPECT_FALSE(project.CacheHoldsTheRun());
+  EXPECT_FALSE(project.Project().IsUser("jdoe"));
+}
+
+// Compacting in place puts a new file at the project's path while a store
+// waits for the lock: the store's connection holds the old file, which can
+// no longer be written ("attempt to write a readonly database"). Retry
+// stores the run in the new file.
+TEST_F(BusyProject, ARunStoredWhileTheProjectIsCompactedInPlaceGoesIntoTheNewFile) {
+  for (const bool cfr : {false, true}) {
+    SCOPED_TRACE(cfr ? "audited" : "plain");
+    SharedProject project(dir_.File(cfr ? "Audited.qep" : "Plain.qep"), cfr);
+    const ino_t before = FileId(project.Path());
+    OtherWorkstation other(project.Path(), Lock::kImmediate, 1500ms, true);
+    ScriptedOperator op([](const ScriptedOperator::Seen&, int) { return kAnswerRetry; });
+    ASSERT_TRUE(project.StoreRun());
+    EXPECT_TRUE(other.WaitUntilLetGo());
+    ASSERT_NE(FileId(project.Path()), before) << "the file was not replaced";
+    EXPECT_EQ(op.Texts(), (std::vector<std::string>{RunStoreQuestion(StoreOutcome::kReplaced, project.Path())}));
+    EXPECT_EQ(project.StoredRun(), SharedProject::WholeRun());
+    EXPECT_TRUE(project.CacheHoldsTheRun());
+  }
+}
+
+// A store that fails for another reason keeps the run too: its reason is
+// reported, then the same question, and Retry stores it once the cause is gone.
+TEST_F(BusyProject, ARunThatCannotBeStoredForAnotherReasonIsKeptToo) {
+  SharedProject project(dir_.File("Plain.qep"), false);
+  const std::string moved = dir_.File("Elsewhere.qep");
+  std::filesystem::rename(project.Path(), moved);
+  ScriptedOperator op([&](const ScriptedOperator::Seen& seen, int) {
+    if (seen.style == (kPromptRetryDiscard | kPromptIconWarning)) std::filesystem::rename(moved, project.Path());
+    return kAnswerRetry;
+  });
+  ASSERT_TRUE(project.StoreRun());
+  const std::vector<std::string> texts = op.Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("No such file"), std::string::npos) << texts[0];
+  EXPECT_EQ(texts[1], RunStoreQuestion(StoreOutcome::kFailed, project.Path()));
+  EXPECT_EQ(project.StoredRun(), SharedProject::WholeRun());
+}
+
+TEST(RunStoreRetry, TheQuestionNamesTheProjectAndSaysWhyInPlainWords) {
+  const std::string path = "/data/Study.qep";
+  EXPECT_EQ(RunStoreQuestion(StoreOutcome::kBusy, path),
+            "The project \"/data/Study.qep\" is busy: another workstation is reading or writing it.\r\n\r\n"
+            "The run is not stored yet. Retry stores it when the project is free; Discard throws it away.\r\n\r\n"
+            "Retry or Discard?");
+  EXPECT_EQ(RunStoreQuestion(StoreOutcome::kReplaced, path),
+            "The project \"/data/Study.qep\" was replaced while the run was being stored: another workstation "
+            "compacted or copied it.\r\n\r\nThe run is not stored yet. Retry stores it in the project file that is "
+            "there now; Discard throws it away.\r\n\r\nRetry or Discard?");
+  EXPECT_EQ(RunStoreQuestion(StoreOutcome::kFailed, path),
+            "The run could not be stored in the project \"/data/Study.qep\".\r\n\r\nThe run is not stored yet. Retry "
+            "stores it again; Discard throws it away.\r\n\r\nRetry or Discard?");
+  EXPECT_EQ(RunDiscardedText(path),
+            "The run was discarded: nothing of it was stored in the project \"/data/Study.qep\".");
+}
+
+// Only Discard gives the run up: any other answer (a box closed without a
+// choice among them) tries again.
+TEST(RunStoreRetry, EveryAnswerButDiscardTriesAgain) {
+  const std::vector<StoreOutcome> outcomes{StoreOutcome::kBusy, StoreOutcome::kReplaced, StoreOutcome::kFailed,
+                                           StoreOutcome::kStored};
+  size_t attempts = 0;
+  std::vector<int> answers{kAnswerRetry, kAnswerOk, kAnswerNo};
+  ScriptedOperator op([&](const ScriptedOperator::Seen&, int index) { return answers[static_cast<size_t>(index)]; });
+  EXPECT_TRUE(StoreRunUntilStoredOrDiscarded("/p.qep", [&] { return outcomes[attempts++]; }));
+  EXPECT_EQ(attempts, 4u);
+  EXPECT_EQ(op.Texts(), (std::vector<std::string>{RunStoreQuestion(StoreOutcome::kBusy, "/p.qep"),
+                                                  RunStoreQuestion(StoreOutcome::kReplaced, "/p.qep"),
+                                                  RunStoreQuestion(StoreOutcome::kFailed, "/p.qep")}));
+
+  attempts = 0;
+  ScriptedOperator discards([](const ScriptedOperator::Seen&, int) { return kAnswerCancel; });
+  EXPECT_FALSE(StoreRunUntilStoredOrDiscarded("/p.qep", [&] {
+    ++attempts;
+    return StoreOutcome::kBusy;
+  }));
+  EXPECT_EQ(attempts, 1u);
+  EXPECT_EQ(discards.Texts().back(), RunDiscardedText("/p.qep"));
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace qel
