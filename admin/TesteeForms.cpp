@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <vector>
 
+#include "admin/RecordLimits.h"
 #include "app/text/TextFile.h"
+#include "project/ProjectData.h"
 
 namespace qel {
 
@@ -120,6 +123,32 @@ std::string CTesteeForm::CloseQuestion(bool complete) const {
                 m_info.m_testee);
 }
 
+bool CTesteeForm::SetBirthDate(const QelDateTime& date, const QelDateTime& today) {
+  int y = 0, m = 0, d = 0, ty = 0, tm = 0, td = 0;
+  m_birthDateRefused =
+      date.Split(&y, &m, &d) && today.Split(&ty, &tm, &td) && y * 10000 + m * 100 + d > ty * 10000 + tm * 100 + td;
+  m_info.m_dateBirth = m_birthDateRefused ? QelDateTime::Null() : date;
+  return !m_birthDateRefused;
+}
+
+std::string CTesteeForm::CheckRecord(const CProjectData* data) const {
+  std::string text;
+  text += LengthMessage(m_info.m_testee, kMaxKeyLength, "Testee Id");
+  text += LengthMessage(m_info.m_firstName, kMaxNameLength, "First name");
+  text += LengthMessage(m_info.m_surname, kMaxNameLength, "Surname");
+  text += LengthMessage(m_info.m_comment, kMaxTesteeCommentLength, "Comment");
+  if (m_mode == RecordMode::kNew && data) {
+    for (int i = 0; i < data->GetTesteeCount(); ++i) {
+      const char* stored = data->GetTesteeName(i);
+      if (stored && SameKey(stored, m_info.m_testee)) {
+        text += Printf("Testee Id \"%s\" is in the project already!\n", stored);
+        break;
+      }
+    }
+  }
+  return text;
+}
+
 // ---- Testee code -------------------------------------------------------------------
 
 CTesteeCodeForm::CTesteeCodeForm(RecordMode mode, const CTesteeCodeInfo& info) : m_mode(mode), m_info(info) {}
@@ -140,6 +169,23 @@ std::string CTesteeCodeForm::CloseQuestion() const {
   return Printf(IsComplete() ? "Apply changes of the testee code \"%s\" data?"
                              : "Complete changes of the testee code \"%s\" data?",
                 m_info.m_code);
+}
+
+std::string CTesteeCodeForm::CheckRecord(const CProjectData* data) const {
+  const bool audited = data && data->IsCfrContent();
+  std::string text;
+  text += LengthMessage(m_info.m_code, kMaxKeyLength, "Code");
+  text += LengthMessage(m_info.m_description, audited ? kMaxAuditedCodeLabelLength : kMaxPlainCodeLabelLength, "Label");
+  text +=
+      LengthMessage(m_info.m_comment, audited ? kMaxAuditedCodeCommentLength : kMaxPlainCodeCommentLength, "Comment");
+  if (m_mode == RecordMode::kNew && data) {
+    std::vector<std::string> codes;
+    data->GetTesteeCodes(&codes, nullptr, nullptr, nullptr);
+    if (const std::string* stored = FindSameKey(codes, m_info.m_code)) {
+      text += Printf("Testee code \"%s\" is in the project already!\n", *stored);
+    }
+  }
+  return text;
 }
 
 namespace {

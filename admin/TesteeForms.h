@@ -14,12 +14,15 @@
 
 namespace qel {
 
+class CProjectData;
+
 enum class RecordMode { kNew, kEdit, kView };
 
 // Comment files hold at most this many bytes.
 constexpr uint64_t kMaxCommentFileBytes = 16383;
 constexpr const char* kEmptyFieldsMessage = "Empty fields must be filled!";
 constexpr const char* kNotCompletedSuffix = " - NOT COMPLETED!";
+constexpr const char* kFutureBirthDateMessage = "'Birth date' can not lie after today!";
 
 // Blanks, tabs and line ends cut from both ends.
 std::string TrimText(const std::string& text);
@@ -49,10 +52,10 @@ CTesteeInfo NewTesteeRecord();
 
 // Which controls a testee dialog lets the operator use.
 struct CTesteeFormAccess {
-  bool id = false;       // Id, first name and surname editable
-  bool code = false;     // the codes list and the sex combo enabled
-  bool date = false;     // birth date and preference enabled
-  bool comment = false;  // comment editable
+  bool id = false;            // Id, first name and surname editable
+  bool code = false;          // the codes list and the sex combo enabled
+  bool date = false;          // birth date and preference enabled
+  bool comment = false;       // comment editable
   bool commentFiles = false;  // the two comment-file buttons shown
   bool notice = false;        // "After saving Testee information, ..." shown
   bool changes = false;       // "Changes" shown
@@ -82,10 +85,23 @@ class CTesteeForm {
   // "Apply changes of the testee \"%s\" data?" or "Complete changes ...".
   std::string CloseQuestion(bool complete) const;
 
+  // The birth date the picker gives (its date part). A date after today
+  // (typed: the picker's range ends today) is refused as the range does:
+  // the testee keeps no birth date, and BirthDateRefused() tells why.
+  // False when refused.
+  bool SetBirthDate(const QelDateTime& date, const QelDateTime& today);
+  bool BirthDateRefused() const { return m_birthDateRefused; }
+  // What the project's tables would refuse of a complete record, one line
+  // each: a text longer than its column holds, and for a new testee an Id
+  // the project has already (compared as the tables compare keys). Empty
+  // when the record can be written. data: the project's cache, or null.
+  std::string CheckRecord(const CProjectData* data) const;
+
  private:
   RecordMode m_mode;
   CTesteeInfo m_info;
   bool m_modified = false;
+  bool m_birthDateRefused = false;
 };
 
 // What an edit changed in a stored testee: anything at all (an audited
@@ -121,6 +137,12 @@ class CTesteeCodeForm {
   std::string DefaultCommentFile() const { return kTesteeCodeCommentPrefix + m_info.m_code; }
   void TrimTexts();
   std::string CloseQuestion() const;
+  // What the project's tables would refuse of a complete code, one line
+  // each: a text longer than its column holds (a plain project's columns
+  // are narrower than an audited one's; without a project the narrower
+  // hold), and for a new code a code the project has already. Empty when
+  // the code can be written. data: the project's cache, or null.
+  std::string CheckRecord(const CProjectData* data) const;
 
  private:
   RecordMode m_mode;

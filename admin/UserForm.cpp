@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "admin/RecordLimits.h"
+#include "admin/TesteeForms.h"
+
 namespace qel {
 
 namespace {
@@ -40,6 +43,13 @@ const CUserRecord* FindListedUser(const std::vector<CUserRecord>& users, const s
   return nullptr;
 }
 
+const CUserRecord* FindSameUser(const std::vector<CUserRecord>& users, const std::string& id) {
+  for (const CUserRecord& user : users) {
+    if (SameKey(user.m_id, id)) return &user;
+  }
+  return nullptr;
+}
+
 CUserForm::CUserForm(UserDlgMode requested, bool hasProject, bool offerAdd)
     : m_requested(requested), m_mode(requested), m_hasProject(hasProject), m_offerAdd(offerAdd) {}
 
@@ -58,8 +68,7 @@ CUserFormLayout CUserForm::Layout() const {
   l.ok = m_mode == UserDlgMode::kLogin;
   l.loginRadio = m_requested == UserDlgMode::kLogin;
   l.addCheck = m_requested == UserDlgMode::kLogin && m_offerAdd;
-  l.registerRadio =
-      !m_hasProject && (m_requested == UserDlgMode::kLogin || m_requested == UserDlgMode::kRegister);
+  l.registerRadio = !m_hasProject && (m_requested == UserDlgMode::kLogin || m_requested == UserDlgMode::kRegister);
   l.editRadio = !m_hasProject && m_requested == UserDlgMode::kRegister && m_editOffered;
   return l;
 }
@@ -98,6 +107,14 @@ void CUserForm::PickUser(const CUserRecord& user) {
   }
 }
 
+void CUserForm::TrimTexts() {
+  m_fields.id = TrimText(m_fields.id);
+  m_fields.firstName = TrimText(m_fields.firstName);
+  m_fields.surname = TrimText(m_fields.surname);
+  m_fields.institute = TrimText(m_fields.institute);
+  m_fields.comment = TrimText(m_fields.comment);
+}
+
 std::string CUserForm::Validate(const std::vector<CUserRecord>& users, bool login) const {
   const CUserFormLayout layout = Layout();
   std::string text;
@@ -128,6 +145,16 @@ std::string CUserForm::Validate(const std::vector<CUserRecord>& users, bool logi
   if (layout.details) {
     if (m_fields.firstName.empty()) text += "Enter 'User First Name'!\n";
     if (m_fields.surname.empty()) text += "Enter 'User Surname'!\n";
+  }
+  if (!login) {
+    // What the users table holds.
+    text += LengthMessage(m_fields.id, kMaxKeyLength, "User Id");
+    if (layout.details) {
+      text += LengthMessage(m_fields.firstName, kMaxNameLength, "User First Name");
+      text += LengthMessage(m_fields.surname, kMaxNameLength, "User Surname");
+      text += LengthMessage(m_fields.institute, kMaxNameLength, "Institute");
+      text += LengthMessage(m_fields.comment, kMaxUserCommentLength, "Comment");
+    }
   }
   return text;
 }

@@ -34,11 +34,11 @@ std::string UserDlgCaption(UserDlgMode mode, const std::string& sourceName);
 
 // What the dialog shows and enables.
 struct CUserFormLayout {
-  bool details = false;       // names, institute, comment, "*optional"
-  bool password = false;      // the password field
-  bool newPassword = false;   // new password and its confirmation
-  bool registered = false;    // the Registered date
-  bool pickButton = false;    // "..."
+  bool details = false;      // names, institute, comment, "*optional"
+  bool password = false;     // the password field
+  bool newPassword = false;  // new password and its confirmation
+  bool registered = false;   // the Registered date
+  bool pickButton = false;   // "..."
   bool idEnabled = false;
   bool passwordEnabled = false;
   bool namesEnabled = false;  // first name, surname, comment, institute
@@ -47,7 +47,7 @@ struct CUserFormLayout {
   bool loginRadio = false;
   bool registerRadio = false;
   bool editRadio = false;
-  bool addCheck = false;      // "Add to workstation users list"
+  bool addCheck = false;  // "Add to workstation users list"
 };
 
 // The fields the operator sees (typed passwords, never a stored hash).
@@ -86,10 +86,16 @@ class CUserForm {
   // without typing a password); in register mode the form turns to editing.
   void PickUser(const CUserRecord& user);
 
+  // Blanks cut from both ends of the Id, the names, the institute and the
+  // comment, as OK and Save do before checking (an Id or a name of blanks
+  // only is then empty). Passwords are taken as typed.
+  void TrimTexts();
+
   // The messages of OK (login) and Save, in one text; empty when valid.
   // users: the list the Id is looked up in. A login (OK in log-in mode)
   // also refuses an unknown Id and a user without a stored password:
-  // nobody logs in without being registered with a password.
+  // nobody logs in without being registered with a password. Save also
+  // refuses a text longer than the users table holds.
   std::string Validate(const std::vector<CUserRecord>& users, bool login) const;
 
   // The record OK hands to the caller: the listed user's stored record
@@ -111,5 +117,8 @@ class CUserForm {
 
 // The listed user with exactly this Id, or null.
 const CUserRecord* FindListedUser(const std::vector<CUserRecord>& users, const std::string& id);
+// The listed user whose Id is one with this Id to the users table (letters
+// of ASCII compared ignoring case), or null: a new user may not take it.
+const CUserRecord* FindSameUser(const std::vector<CUserRecord>& users, const std::string& id);
 
 }  // namespace qel

@@ -4,7 +4,6 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -14,7 +13,6 @@ namespace {
 
 constexpr char kScheme[] = "pbkdf2";
 constexpr int kIterations = 100000;
-constexpr int kMaxIterations = 10000000;
 constexpr size_t kSaltBytes = 12;  // 16 base64 characters
 constexpr size_t kHashBytes = 24;  // 32 base64 characters
 
@@ -56,17 +54,16 @@ bool VerifyUserPassword(const std::string& stored, const std::string& typed) {
   if (second == std::string::npos) return false;
   const size_t third = stored.find(':', second + 1);
   if (third == std::string::npos) return false;
-  const std::string count = stored.substr(prefix.size(), second - prefix.size());
-  if (count.empty() || count.size() > 8 || count.find_first_not_of("0123456789") != std::string::npos) return false;
-  const int iterations = std::atoi(count.c_str());
-  if (iterations < 1 || iterations > kMaxIterations) return false;
+  // Only a hash of the program's own making is taken: a smaller count would
+  // make a stored hash cheap to guess, a larger one each login slow.
+  if (stored.substr(prefix.size(), second - prefix.size()) != std::to_string(kIterations)) return false;
   std::vector<unsigned char> salt, hash;
   if (!FromBase64(stored.substr(second + 1, third - second - 1), kSaltBytes, &salt) ||
       !FromBase64(stored.substr(third + 1), kHashBytes, &hash)) {
     return false;
   }
   unsigned char derived[kHashBytes];
-  if (!Derive(typed, salt.data(), salt.size(), iterations, derived)) return false;
+  if (!Derive(typed, salt.data(), salt.size(), kIterations, derived)) return false;
   return CRYPTO_memcmp(derived, hash.data(), kHashBytes) == 0;
 }
 

@@ -37,7 +37,8 @@ class CUserRecord {
 // 64 of the PWD columns) of PBKDF2-HMAC-SHA256 with a fresh random salt.
 std::string HashUserPassword(const std::string& typed);
 // Whether the typed text gives the stored hash; false for anything that is
-// not a stored hash.
+// not a stored hash of the program's own parameters (scheme, iteration
+// count, salt and hash sizes).
 bool VerifyUserPassword(const std::string& stored, const std::string& typed);
 
 }  // namespace qel

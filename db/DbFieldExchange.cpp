@@ -1,10 +1,10 @@
 #include "db/DbFieldExchange.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "db/DbDateText.h"
+#include "db/DbException.h"
 
 namespace qel {
 
@@ -19,11 +19,14 @@ std::string NumberText(const DbValue& v) {
   return buffer;
 }
 
-int32_t LongOf(const DbValue& v) {
-  if (v.IsInteger()) return static_cast<int32_t>(v.Integer());
-  if (v.IsReal()) return static_cast<int32_t>(std::trunc(v.Real()));
-  if (v.IsText()) return static_cast<int32_t>(std::strtol(v.Text().c_str(), nullptr, 10));
-  return 0;
+// The column's value as a Long; a number that no Long holds makes the row,
+// and so the file, a bad one.
+int32_t LongOf(const DbValue& v, const char* column, bool unsignedRange) {
+  int32_t n = 0;
+  if (v.ToInt32(&n, unsignedRange)) return n;
+  const std::string text = v.IsText() ? v.Text() : NumberText(v);
+  throw DbException(DbErrorKind::kOther, "State:22003,Native:0,Origin:[Qel]",
+                    "Numeric value out of range for column " + std::string(column ? column : "") + ": " + text);
 }
 
 }  // namespace
@@ -92,12 +95,14 @@ void DbFieldExchange::Text(const char* column, std::string& value, size_t maxLen
 }
 
 void DbFieldExchange::Long(const char* column, int32_t& value) {
-  Exchange(column, value, LongOf, [](int32_t v) { return DbValue(v); });
+  Exchange(
+      column, value, [column](const DbValue& v) { return LongOf(v, column, false); },
+      [](int32_t v) { return DbValue(v); });
 }
 
 void DbFieldExchange::Long(const char* column, uint32_t& value) {
   Exchange(
-      column, value, [](const DbValue& v) { return static_cast<uint32_t>(LongOf(v)); },
+      column, value, [column](const DbValue& v) { return static_cast<uint32_t>(LongOf(v, column, true)); },
       [](uint32_t v) { return DbValue(static_cast<int32_t>(v)); });
 }
 

@@ -31,8 +31,11 @@ class DbFieldExchange {
                   std::vector<DbValue>* values);
 
   void Text(const char* column, std::string& value, size_t maxLength = kDefaultTextLength);
+  // A loaded number that does not fit 32 bits (a REAL 1e48, an INTEGER
+  // beyond the range) throws a DbException: the file is a bad one.
   void Long(const char* column, int32_t& value);
-  // A 32-bit word kept in a Long column by its bit pattern.
+  // A 32-bit word kept in a Long column by its bit pattern (0..2^32-1 and
+  // the negative Longs both load).
   void Long(const char* column, uint32_t& value);
   void Double(const char* column, double& value);
   void Date(const char* column, QelDateTime& value);

@@ -42,6 +42,13 @@ class DbValue {
   const DbBytes& Bytes() const { return std::get<DbBytes>(m_value); }
   const QelDateTime& Date() const { return std::get<QelDateTime>(m_value); }
 
+  // The value as a 32-bit whole number: a whole number, a double cut toward
+  // zero, or a text by its leading digits; NULL and other kinds give 0.
+  // False (out 0) when the number does not fit (or is not a number at
+  // all, as an infinite double); with unsignedRange, 2^31..2^32-1 fit too
+  // and come back as the same 32 bits.
+  bool ToInt32(int32_t* out, bool unsignedRange = false) const;
+
   // Numbers of either kind as a double (0.0 otherwise).
   double AsDouble() const {
     if (IsInteger()) return static_cast<double>(Integer());

@@ -1,9 +1,15 @@
 #include "db/QelRsDao.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <cstdio>
 
 namespace qel {
+
+namespace {
+
+// The file-creation layer's code of a number too large for its field.
+constexpr int kDaoErrorNumericOverflow = 3349;
+
+}  // namespace
 
 CQelRsDao::CQelRsDao(DaoDatabase* database) : DaoRecordset(database) {
   if (database) m_databaseName = database->GetName();
@@ -79,10 +85,19 @@ std::string CQelRsDao::TextField(const std::string& name) const {
 int32_t CQelRsDao::LongField(const std::string& name) const {
   if (!HasField(name)) return 0;
   const DbValue v = GetFieldValue(name);
-  if (v.IsInteger()) return static_cast<int32_t>(v.Integer());
-  if (v.IsReal()) return static_cast<int32_t>(std::trunc(v.Real()));
-  if (v.IsText()) return static_cast<int32_t>(std::strtol(v.Text().c_str(), nullptr, 10));
-  return 0;
+  int32_t n = 0;
+  if (!v.ToInt32(&n)) {
+    std::string text = v.IsText() ? v.Text() : std::string();
+    if (v.IsInteger()) text = std::to_string(v.Integer());
+    if (v.IsReal()) {
+      char buffer[40];
+      std::snprintf(buffer, sizeof buffer, "%.15g", v.Real());
+      text = buffer;
+    }
+    throw DaoException(kDaoErrorNumericOverflow, m_tableName,
+                       "Numeric value out of range for field " + name + ": " + text);
+  }
+  return n;
 }
 
 QelDateTime CQelRsDao::DateField(const std::string& name) const {

@@ -50,7 +50,8 @@ class CQelRsDao : public DaoRecordset, public CDbRecord {
   void SetExpectedFields(std::span<const DaoFieldInfo> fields) { m_expectedFields = fields; }
   // Sets a field when the table has it (a field the table lacks is passed over).
   void SetFieldIfPresent(const std::string& name, const DbValue& value);
-  // Field values as members: NULL gives an empty text, 0 or a null date.
+  // Field values as members: NULL gives an empty text, 0 or a null date. A
+  // number that no Long holds throws a DaoException: the file is a bad one.
   std::string TextField(const std::string& name) const;
   int32_t LongField(const std::string& name) const;
   QelDateTime DateField(const std::string& name) const;

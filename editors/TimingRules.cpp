@@ -165,6 +165,59 @@ std::string BuildTimingDescription(const TimingWords& t) {
   return text;
 }
 
+uint32_t TimingFieldWord(const QelTaskWords& w, TimingField field) {
+  switch (field) {
+    case TimingField::kSdLow:
+      return w.TaskSDLow;
+    case TimingField::kSdHigh:
+      return w.TaskSDHigh;
+    case TimingField::kVrLow:
+      return w.TaskVRLow;
+    case TimingField::kVrHigh:
+      return w.TaskVRHigh;
+    case TimingField::kIntLow:
+      return w.TaskIntLow;
+    case TimingField::kIntHigh:
+      return w.TaskIntHigh;
+  }
+  return 0;
+}
+
+TimingEntry ParseTimingEntry(const std::string& text, int32_t* value) {
+  if (text.empty()) return TimingEntry::kEmpty;
+  int64_t n = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return TimingEntry::kRefused;
+    n = 10 * n + (c - '0');
+    if (n > kMaxTimingValue) return TimingEntry::kRefused;
+  }
+  *value = static_cast<int32_t>(n);
+  return TimingEntry::kValue;
+}
+
+std::string TimingFieldName(TimingField field) {
+  switch (field) {
+    case TimingField::kSdLow:
+      return "Signal duration, low value";
+    case TimingField::kSdHigh:
+      return "Signal duration, high value";
+    case TimingField::kVrLow:
+      return "Valid response, low value";
+    case TimingField::kVrHigh:
+      return "Valid response, high value";
+    case TimingField::kIntLow:
+      return "Interval, low value";
+    case TimingField::kIntHigh:
+      return "Interval, high value";
+  }
+  return std::string();
+}
+
+std::string TimingEntryMessage(TimingField field) {
+  return "'" + TimingFieldName(field) + "' holds a whole number of milliseconds from 0 to " +
+         std::to_string(kMaxTimingValue) + "!";
+}
+
 void ApplyTimingEdit(QelTaskWords& w, TimingField field, int32_t value) {
   const uint32_t word = static_cast<uint32_t>(value);
   switch (field) {
@@ -310,7 +363,8 @@ TimingPicture LayoutTimingPicture(const TimingInput& in, const TimingCheck& c, i
   auto x = [&](int64_t t) { return TimingX(t, c.T, width); };
   const int right = width - 1;
 
-  if (in.warning) p.bars.push_back(Bar(1, x(c.W), L::kUpperBarTop, L::kUpperBarBottom, L::kGrey, "W", Row::kUpper, width));
+  if (in.warning)
+    p.bars.push_back(Bar(1, x(c.W), L::kUpperBarTop, L::kUpperBarBottom, L::kGrey, "W", Row::kUpper, width));
 
   if (c.sdError) {
     TimingBar label = Bar(x(c.W), x(c.W), L::kUpperBarTop, L::kUpperBarBottom, L::kGreen, "S?", Row::kUpper, width);
@@ -322,8 +376,8 @@ TimingPicture LayoutTimingPicture(const TimingInput& in, const TimingCheck& c, i
   }
 
   if (c.vrError) {
-    TimingBar label = Bar(x(c.vrStart), x(c.vrStart), L::kLowerBarTop, L::kLowerBarBottom, L::kBlue, "R?",
-                          Row::kLower, width);
+    TimingBar label =
+        Bar(x(c.vrStart), x(c.vrStart), L::kLowerBarTop, L::kLowerBarBottom, L::kBlue, "R?", Row::kLower, width);
     label.hasBar = false;
     p.bars.push_back(label);
   } else {
@@ -331,7 +385,8 @@ TimingPicture LayoutTimingPicture(const TimingInput& in, const TimingCheck& c, i
                 L::kDarkBlue, "R", Row::kLower, width);
   }
 
-  if (in.feedbackOn) p.bars.push_back(Bar(x(c.R), x(c.F), L::kLowerBarTop, L::kLowerBarBottom, L::kRed, "F", Row::kLower, width));
+  if (in.feedbackOn)
+    p.bars.push_back(Bar(x(c.R), x(c.F), L::kLowerBarTop, L::kLowerBarBottom, L::kRed, "F", Row::kLower, width));
 
   const int xN = x(c.N);
   if (in.warning && xN >= 0 && xN < right) {

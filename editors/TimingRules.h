@@ -58,6 +58,23 @@ std::string BuildTimingDescription(const TimingWords& t);
 // the high word with it.
 enum class TimingField { kSdLow, kSdHigh, kVrLow, kVrHigh, kIntLow, kIntHigh };
 void ApplyTimingEdit(QelTaskWords& w, TimingField field, int32_t value);
+// The word a value field shows.
+uint32_t TimingFieldWord(const QelTaskWords& w, TimingField field);
+
+// What a value field holds: a whole number of milliseconds from 0 to the
+// largest that is shown as it is stored (the run reads every timing word
+// unsigned, so a negative value would be a wait of weeks).
+constexpr int32_t kMaxTimingValue = 2147483647;
+// What the operator typed into a value field: a value to store, a field
+// left empty for the moment (it shows the stored value again when left),
+// or a text the field refuses (a sign, a decimal point, a letter, a number
+// beyond the range), which the field never stores.
+enum class TimingEntry { kValue, kEmpty, kRefused };
+TimingEntry ParseTimingEntry(const std::string& text, int32_t* value);
+// "Signal duration, low value", ...
+std::string TimingFieldName(TimingField field);
+// The message of a refused entry, naming the field.
+std::string TimingEntryMessage(TimingField field);
 
 // What the check needs beyond the words.
 struct TimingInput {

@@ -8,7 +8,10 @@
 #include <wx/textctrl.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "admin/tests/AdminTestProject.h"
 #include "admin/ui/DlgTestee.h"
@@ -115,7 +118,7 @@ TEST_F(TesteeDialogTest, ACompleteNewTesteeIsCollectedTrimmed) {
   Open(RecordMode::kNew, NewTesteeRecord());
   EXPECT_TRUE(m_dialog->FindWindow(CDlgTestee::kIdNotice)->IsShown());
   EXPECT_FALSE(m_dialog->FindWindow(CDlgTestee::kIdChanges)->IsShown());
-  EXPECT_FALSE(m_dialog->FindWindow(wxID_OK)->IsShown());  // nothing changed yet
+  EXPECT_FALSE(m_dialog->FindWindow(wxID_OK)->IsShown());                                   // nothing changed yet
   EXPECT_EQ(FindControl<wxComboBox>(m_dialog, CDlgTestee::kIdPreference)->GetCount(), 2u);  // "A" is not offered
   FillNew(true, true, true, true, true, true);
   auto* codes = FindControl<CListCtrlQel>(m_dialog, CDlgTestee::kIdCodes);
@@ -135,6 +138,105 @@ TEST_F(TesteeDialogTest, ACompleteNewTesteeIsCollectedTrimmed) {
   ASSERT_TRUE(t.m_dateBirth.Split(&y, &m, &d));
   EXPECT_EQ(y * 10000 + m * 100 + d, 19800517);
   EXPECT_TRUE(m_messages.Shown().empty());
+}
+
+// A new testee the project's tables would refuse keeps the dialog open with
+// what was typed: an Id longer than the column, an Id the project has (in
+// any letter case), a comment too long. Nothing is written.
+TEST_F(TesteeDialogTest, ATesteeTheTablesWouldRefuseStaysInTheDialog) {
+  m_project.m_data.AddTestee("T01", "Default", "Pat", "Doe", QelDateTime::FromDate(1970, 1, 2), 0, 0, nullptr, {});
+  struct Case {
+    std::string id;
+    std::string comment;
+    std::string message;
+  };
+  const Case cases[] = {
+      {std::string(200, 'x'), "", "'Testee Id' holds at most 64 characters!\n"},
+      {"T01", "", "Testee Id \"T01\" is in the project already!\n"},
+      {"t01", "", "Testee Id \"T01\" is in the project already!\n"},
+      {"T02", std::string(163831, 'c'), "'Comment' holds at most 163830 characters!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id.substr(0, 8));
+    PromptRecorder messages(kAnswerCancel);
+    Open(RecordMode::kNew, NewTesteeRecord());
+    int writes = 0;
+    m_dialog->SetWriter([&](const CTesteeInfo&) { return ++writes, true; });
+    m_dialog->SetReturnCode(0);
+    FillNew(false, true, true, true, true, true);
+    Type(m_dialog, CDlgTestee::kIdTestee, c.id.c_str());
+    Type(m_dialog, CDlgTestee::kIdComment, c.comment.c_str());
+    Pump(20);
+    ASSERT_TRUE(m_dialog->FindWindow(wxID_OK)->IsEnabled());
+    Press(m_dialog, wxID_OK);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text, c.message);
+    EXPECT_EQ(messages.Shown()[0].style & 0xF0, static_cast<unsigned>(kPromptIconStop));
+    EXPECT_TRUE(m_dialog->IsShown());
+    EXPECT_NE(m_dialog->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgTestee::kIdTestee)->GetValue().utf8_string(), c.id);
+    EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgTestee::kIdComment)->GetValue().size(), c.comment.size());
+    EXPECT_EQ(m_dialog->Record().m_firstName, "Ann");
+    m_dialog->Destroy();
+    m_dialog = nullptr;
+    Pump(20);
+  }
+}
+
+// With a writer, "Save" ends the dialog only once the record is written: a
+// write the project refuses keeps the record in the dialog.
+TEST_F(TesteeDialogTest, AWriteThatFailsKeepsTheTesteeInTheDialog) {
+  Open(RecordMode::kNew, NewTesteeRecord());
+  std::vector<std::string> written;
+  bool succeeds = false;
+  m_dialog->SetWriter([&](const CTesteeInfo& record) {
+    written.push_back(record.m_testee);
+    return succeeds;
+  });
+  m_dialog->SetReturnCode(0);
+  FillNew(true, true, true, true, true, true);
+  Press(m_dialog, wxID_OK);
+  EXPECT_EQ(written, std::vector<std::string>{"T01"});
+  EXPECT_TRUE(m_dialog->IsShown());
+  EXPECT_NE(m_dialog->GetReturnCode(), wxID_OK);
+  EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgTestee::kIdTestee)->GetValue(), "T01");
+  succeeds = true;
+  Press(m_dialog, wxID_OK);
+  EXPECT_EQ(written.size(), 2u);
+  EXPECT_EQ(m_dialog->GetReturnCode(), wxID_OK);
+}
+
+// A birth date typed into the picker's text after today is refused as the
+// picker's range refuses it: the testee has no birth date, and "Save" says why.
+TEST_F(TesteeDialogTest, ABirthDateTypedAfterTodayIsRefused) {
+  Open(RecordMode::kNew, NewTesteeRecord());
+  FillNew(true, true, true, false, true, true);
+  wxTextCtrl* typed = nullptr;
+  std::function<void(wxWindow*)> find = [&](wxWindow* w) {
+    if (!typed) typed = wxDynamicCast(w, wxTextCtrl);
+    for (wxWindow* child : w->GetChildren()) find(child);
+  };
+  find(m_dialog->FindWindow(CDlgTestee::kIdBirthDate));
+  ASSERT_NE(typed, nullptr) << "the picker's text";
+  const wxDateTime next = wxDateTime::Today() + wxDateSpan::Years(4);
+  typed->SetValue(next.Format("%m/%d/%Y"));
+  Pump(30);
+  EXPECT_FALSE(m_dialog->Record().m_dateBirth.IsValid());
+  EXPECT_EQ(m_dialog->GetTitle(), "New Testee data - NOT COMPLETED!");
+  EXPECT_FALSE(m_dialog->FindWindow(wxID_OK)->IsEnabled());
+  Press(m_dialog, wxID_OK);
+  ASSERT_EQ(m_messages.Shown().size(), 1u);
+  EXPECT_EQ(m_messages.Shown()[0].text, kFutureBirthDateMessage);
+  EXPECT_TRUE(m_dialog->IsShown());
+  EXPECT_EQ(typed->GetValue(), next.Format("%m/%d/%Y"));  // what was typed stays
+
+  typed->SetValue("05/17/1980");
+  Pump(30);
+  int y = 0, m = 0, d = 0;
+  ASSERT_TRUE(m_dialog->Record().m_dateBirth.Split(&y, &m, &d));
+  EXPECT_EQ(y * 10000 + m * 100 + d, 19800517);
+  EXPECT_TRUE(m_dialog->FindWindow(wxID_OK)->IsEnabled());
 }
 
 CTesteeInfo Stored() {
@@ -175,7 +277,8 @@ TEST_F(TesteeDialogTest, AnEditedTesteeChangesOnlyBirthDatePreferenceAndComment)
 
 TEST_F(TesteeDialogTest, AViewedTesteeIsReadOnlyAndOffersItsChanges) {
   m_project.m_data.AddTestee("T07", "Clinic", "Ben", "Jones", QelDateTime::FromDate(1975, 3, 2), 2, 0, nullptr, {});
-  m_project.m_data.AddTesteeChange("T07", QelDateTime::FromDate(1975, 3, 1), 0, "admin", QelDateTime::FromDate(2024, 1, 1));
+  m_project.m_data.AddTesteeChange("T07", QelDateTime::FromDate(1975, 3, 1), 0, "admin",
+                                   QelDateTime::FromDate(2024, 1, 1));
   std::string opened;
   Open(RecordMode::kView, Stored());
   m_dialog->SetChangesOpener([&](wxWindow*, const std::string& testee) { opened = testee; });
@@ -209,8 +312,10 @@ TEST_F(TesteeDialogTest, ClosingAModifiedTesteeAsksAndEachAnswerDoesItsPart) {
     int code;
   };
   const Case cases[] = {
-      {kAnswerCancel, true, true, 0},   {kAnswerNo, true, false, wxID_CANCEL},
-      {kAnswerYes, true, false, wxID_OK}, {kAnswerYes, false, true, 0},
+      {kAnswerCancel, true, true, 0},
+      {kAnswerNo, true, false, wxID_CANCEL},
+      {kAnswerYes, true, false, wxID_OK},
+      {kAnswerYes, false, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer * 10 + c.complete);
@@ -303,6 +408,58 @@ TEST_F(TesteeCodeDialogTest, ABlankCodeIsRefusedAndAFilledOneCollected) {
   EXPECT_EQ(m_dialog->GetReturnCode(), wxID_OK);
   EXPECT_EQ(m_dialog->Record().m_code, "Clinic");
   EXPECT_EQ(m_dialog->Record().m_description, "Outpatients");
+}
+
+// A code the project's tables would refuse keeps the dialog open with what
+// was typed: a comment longer than the column, a code the project has.
+TEST_F(TesteeCodeDialogTest, ACodeTheTablesWouldRefuseStaysInTheDialog) {
+  AdminTestProject project;
+  project.m_data.AddTesteeCode("Clinic", "", "Outpatients", {});
+  struct Case {
+    const char* code;
+    std::string comment;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Home", std::string(300, 'c'), "'Comment' holds at most 128 characters!\n"},
+      {"clinic", "", "Testee code \"Clinic\" is in the project already!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    PromptRecorder messages(kAnswerCancel);
+    m_dialog = new CDlgTesteeCode(nullptr, RecordMode::kNew, CTesteeCodeInfo(), &project);
+    int writes = 0;
+    m_dialog->SetWriter([&](const CTesteeCodeInfo&) { return ++writes, true; });
+    m_dialog->SetReturnCode(0);
+    m_dialog->Show();
+    Pump(20);
+    Type(m_dialog, CDlgTesteeCode::kIdCode, c.code);
+    Type(m_dialog, CDlgTesteeCode::kIdComment, c.comment.c_str());
+    Press(m_dialog, wxID_OK);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text, c.message);
+    EXPECT_TRUE(m_dialog->IsShown());
+    EXPECT_NE(m_dialog->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgTesteeCode::kIdComment)->GetValue().utf8_string(), c.comment);
+    m_dialog->Destroy();
+    m_dialog = nullptr;
+    Pump(20);
+  }
+  // A code the tables hold is written, and the dialog ends.
+  m_dialog = new CDlgTesteeCode(nullptr, RecordMode::kNew, CTesteeCodeInfo(), &project);
+  std::vector<std::string> written;
+  m_dialog->SetWriter([&](const CTesteeCodeInfo& info) {
+    written.push_back(info.m_code);
+    return true;
+  });
+  m_dialog->Show();
+  Pump(20);
+  Type(m_dialog, CDlgTesteeCode::kIdCode, "Home");
+  Type(m_dialog, CDlgTesteeCode::kIdComment, std::string(128, 'c').c_str());
+  Press(m_dialog, wxID_OK);
+  EXPECT_EQ(written, std::vector<std::string>{"Home"});
+  EXPECT_EQ(m_dialog->GetReturnCode(), wxID_OK);
 }
 
 TEST_F(TesteeCodeDialogTest, AViewedCodeIsReadOnlyWithoutSave) {

@@ -122,6 +122,125 @@ TEST(TesteeCodeForm, ABlankCodeIsTrimmedToEmptyAndIncomplete) {
   EXPECT_FALSE(CTesteeCodeForm(RecordMode::kView, info).SaveShown());
 }
 
+class NoLoadedTasks final : public ITaskAvailability {
+ public:
+  bool IsTaskLibraryLoaded(const std::string&) const override { return false; }
+};
+
+// A record the tables would refuse is refused by the form, each reason on
+// its line; the limits count characters, not bytes.
+TEST(TesteeForm, WhatTheTablesWouldRefuseIsRefusedBeforeWriting) {
+  NoLoadedTasks tasks;
+  CProjectData data(tasks);
+  data.AddTestee("O'Neil", "Default", "Pat", "O'Neil", QelDateTime::FromDate(1970, 1, 2), 0, 0, nullptr, {});
+  struct Case {
+    const char* name;
+    RecordMode mode;
+    void (*change)(CTesteeInfo&);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"fits", RecordMode::kNew, [](CTesteeInfo&) {}, ""},
+      {"64 characters of two bytes", RecordMode::kNew,
+       [](CTesteeInfo& t) {
+         t.m_testee.clear();
+         for (int i = 0; i < 64; ++i) t.m_testee += "\xc3\xa9";
+       },
+       ""},
+      {"Id of 65", RecordMode::kNew, [](CTesteeInfo& t) { t.m_testee = std::string(65, 'x'); },
+       "'Testee Id' holds at most 64 characters!\n"},
+      {"Id of 200, names of 65", RecordMode::kNew,
+       [](CTesteeInfo& t) {
+         t.m_testee = std::string(200, 'x');
+         t.m_firstName = std::string(65, 'f');
+         t.m_surname = std::string(65, 's');
+       },
+       "'Testee Id' holds at most 64 characters!\n'First name' holds at most 64 characters!\n"
+       "'Surname' holds at most 64 characters!\n"},
+      {"comment over its column", RecordMode::kEdit, [](CTesteeInfo& t) { t.m_comment = std::string(163831, 'c'); },
+       "'Comment' holds at most 163830 characters!\n"},
+      {"comment at its column", RecordMode::kEdit, [](CTesteeInfo& t) { t.m_comment = std::string(163830, 'c'); }, ""},
+      {"Id in the project", RecordMode::kNew, [](CTesteeInfo& t) { t.m_testee = "O'Neil"; },
+       "Testee Id \"O'Neil\" is in the project already!\n"},
+      {"Id in the project in other letters", RecordMode::kNew, [](CTesteeInfo& t) { t.m_testee = "o'NEIL"; },
+       "Testee Id \"O'Neil\" is in the project already!\n"},
+      {"other accents are other Ids", RecordMode::kNew, [](CTesteeInfo& t) { t.m_testee = "O'N\xc3\xa9il"; }, ""},
+      {"an edited testee is itself", RecordMode::kEdit, [](CTesteeInfo& t) { t.m_testee = "O'Neil"; }, ""},
+  };
+  for (const Case& c : cases) {
+    CTesteeInfo t = CompleteTestee();
+    c.change(t);
+    EXPECT_EQ(CTesteeForm(c.mode, t).CheckRecord(&data), c.expected) << c.name;
+  }
+  CTesteeInfo same = CompleteTestee();
+  same.m_testee = "O'Neil";
+  EXPECT_EQ(CTesteeForm(RecordMode::kNew, same).CheckRecord(nullptr), "");  // no project, no Ids to meet
+}
+
+TEST(TesteeForm, ABirthDateAfterTodayIsRefusedAsThePickersRangeDoes) {
+  const QelDateTime today = QelDateTime::FromDate(2026, 3, 4, 15, 30);
+  struct Case {
+    QelDateTime date;
+    bool taken;
+  };
+  const Case cases[] = {
+      {QelDateTime::FromDate(1980, 5, 17), true},
+      {QelDateTime::FromDate(2026, 3, 4), true},  // today itself
+      {QelDateTime::FromDate(2026, 3, 5), false},
+      {QelDateTime::FromDate(2030, 12, 31), false},
+      {QelDateTime::Null(), true},  // no date: simply none
+  };
+  for (const Case& c : cases) {
+    CTesteeForm form(RecordMode::kNew, CompleteTestee());
+    EXPECT_EQ(form.SetBirthDate(c.date, today), c.taken) << c.date.value;
+    EXPECT_EQ(form.BirthDateRefused(), !c.taken);
+    if (c.taken) {
+      EXPECT_EQ(form.Info().m_dateBirth.status, c.date.status);
+      EXPECT_EQ(form.IsComplete(true), c.date.IsValid());
+    } else {
+      EXPECT_FALSE(form.Info().m_dateBirth.IsValid());
+      EXPECT_FALSE(form.IsComplete(true));
+    }
+  }
+  CTesteeForm form(RecordMode::kNew, CompleteTestee());
+  form.SetBirthDate(QelDateTime::FromDate(2030, 12, 31), today);
+  form.SetBirthDate(QelDateTime::FromDate(2000, 1, 1), today);
+  EXPECT_FALSE(form.BirthDateRefused());
+  EXPECT_TRUE(form.IsComplete(true));
+}
+
+TEST(TesteeCodeForm, WhatTheTablesWouldRefuseIsRefusedBeforeWriting) {
+  NoLoadedTasks tasks;
+  CProjectData plain(tasks);
+  plain.AddTesteeCode("Clinic", "", "Outpatients", {});
+  CProjectData audited(tasks);
+  audited.SetCfrContent(true);
+  struct Case {
+    const char* name;
+    const CProjectData* data;
+    const char* code;
+    size_t comment, label;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"plain fits", &plain, "Home", 128, 16383, ""},
+      {"plain comment of 129", &plain, "Home", 129, 0, "'Comment' holds at most 128 characters!\n"},
+      {"plain label over", &plain, "Home", 0, 16384, "'Label' holds at most 16383 characters!\n"},
+      {"audited fits", &audited, "Home", 255, 163830, ""},
+      {"audited comment of 300", &audited, "Home", 300, 0, "'Comment' holds at most 255 characters!\n"},
+      {"no project: the narrower columns", nullptr, "Home", 129, 0, "'Comment' holds at most 128 characters!\n"},
+      {"code of 65", &plain, "", 0, 0, "'Code' holds at most 64 characters!\n"},
+      {"code in the project", &plain, "CLINIC", 0, 0, "Testee code \"Clinic\" is in the project already!\n"},
+  };
+  for (const Case& c : cases) {
+    CTesteeCodeInfo info;
+    info.m_code = *c.code ? c.code : std::string(65, 'k');
+    info.m_comment = std::string(c.comment, 'c');
+    info.m_description = std::string(c.label, 'l');
+    EXPECT_EQ(CTesteeCodeForm(RecordMode::kNew, info).CheckRecord(c.data), c.expected) << c.name;
+  }
+}
+
 TEST(CommentFiles, SizeLimitIsExactAndTheTextIsTrimmed) {
   TempFolder folder;
   const std::string fits = folder.File("fits.txt");
@@ -158,7 +277,8 @@ class TesteeSearchTest : public testing::Test {
  protected:
   void SetUp() override {
     const QelDateTime born = QelDateTime::FromDate(1970, 1, 2);
-    for (const char* id : {"1201", "1202", "1301", "x12"}) data.AddTestee(id, "Clinic", "First", "Doe", born, 0, 0, nullptr, {});
+    for (const char* id : {"1201", "1202", "1301", "x12"})
+      data.AddTestee(id, "Clinic", "First", "Doe", born, 0, 0, nullptr, {});
     data.AddTestee("12ab", "Home", "Ann", "smith", born, 1, 1, nullptr, {});
     data.AddTestee("12AC", "home", "Bob", "Smithers", born, 0, 0, nullptr, {});
   }

@@ -157,6 +157,60 @@ TEST_F(UserDialogTest, RegisteringWritesTheHashedPassword) {
   EXPECT_TRUE(Ended());
 }
 
+// What the users table would refuse keeps the dialog open with what was
+// typed, and nothing is written: a user of blanks only, an Id or a comment
+// longer than the table holds, an Id listed in another letter case.
+TEST_F(UserDialogTest, ARegistrationTheUsersTableWouldRefuseStaysInTheDialog) {
+  struct Case {
+    const char* name;
+    std::string id, first, surname, comment;
+    std::string message;
+    std::string shownId;  // the Id field afterwards
+  };
+  const Case cases[] = {
+      {"blanks only", "   ", "  ", " ", "", "Enter 'User Id'!\nEnter 'User First Name'!\nEnter 'User Surname'!\n", ""},
+      {"Id of 200", std::string(200, 'u'), "Bo", "Lee", "", "'User Id' holds at most 64 characters!\n",
+       std::string(200, 'u')},
+      {"comment of 300", "bo", "Bo", "Lee", std::string(300, 'c'), "'Comment' holds at most 255 characters!\n", "bo"},
+      {"listed in capitals", "ANN", "Bo", "Lee", "", "! Duplicate User Id, try another one !", "ANN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PromptRecorder messages;
+    Open(UserDlgMode::kRegister);
+    Type(m_dialog, CDlgUser::kIdUserId, c.id.c_str());
+    Type(m_dialog, CDlgUser::kIdNewPassword, "pw");
+    Type(m_dialog, CDlgUser::kIdConfirmation, "pw");
+    Type(m_dialog, CDlgUser::kIdFirstName, c.first.c_str());
+    Type(m_dialog, CDlgUser::kIdSurname, c.surname.c_str());
+    Type(m_dialog, CDlgUser::kIdComment, c.comment.c_str());
+    Press(m_dialog, CDlgUser::kIdSave);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text, c.message);
+    EXPECT_TRUE(m_dialog->IsShown());
+    EXPECT_TRUE(m_written.empty());
+    EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgUser::kIdUserId)->GetValue().utf8_string(), c.shownId);
+    EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgUser::kIdComment)->GetValue().utf8_string(), c.comment);
+    m_dialog->Destroy();
+    m_dialog = nullptr;
+    Pump(10);
+  }
+  // Blanks around a good Id are cut; the user is written as it shows.
+  Open(UserDlgMode::kRegister);
+  Type(m_dialog, CDlgUser::kIdUserId, "  bo ");
+  Type(m_dialog, CDlgUser::kIdNewPassword, "pw");
+  Type(m_dialog, CDlgUser::kIdConfirmation, "pw");
+  Type(m_dialog, CDlgUser::kIdFirstName, " Bo");
+  Type(m_dialog, CDlgUser::kIdSurname, "Lee ");
+  Press(m_dialog, CDlgUser::kIdSave);
+  ASSERT_EQ(m_written.size(), 1u);
+  EXPECT_EQ(m_written[0].m_id, "bo");
+  EXPECT_EQ(m_written[0].m_firstName, "Bo");
+  EXPECT_EQ(m_written[0].m_surname, "Lee");
+  EXPECT_EQ(m_messages.Shown().back().text, "User \"bo\"\nsuccessfully registered in\nQel workstation!");
+  EXPECT_TRUE(Ended());
+}
+
 TEST_F(UserDialogTest, PickingAFixedUserLogsInWithoutTyping) {
   Open(UserDlgMode::kLogin);
   m_dialog->SetPicker([](wxWindow*, const std::vector<CUserRecord>& users, CUserRecord* chosen) {

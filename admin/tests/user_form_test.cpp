@@ -98,8 +98,7 @@ TEST(UserForm, ValidationTexts) {
       {"wrong password", UserDlgMode::kLogin, "ann", "Secret", "", "", "", "", true, "Wrong 'User password!'\n"},
       {"right password", UserDlgMode::kLogin, "ann", "secret", "", "", "", "", true, ""},
       {"unknown id", UserDlgMode::kLogin, "eve", "x", "", "", "", "", true, "User \"eve\" is not registered!\n"},
-      {"id is exact", UserDlgMode::kLogin, "Ann", "secret", "", "", "", "", true,
-       "User \"Ann\" is not registered!\n"},
+      {"id is exact", UserDlgMode::kLogin, "Ann", "secret", "", "", "", "", true, "User \"Ann\" is not registered!\n"},
       {"no stored password", UserDlgMode::kLogin, "nopwd", "", "", "", "", "", true,
        "User \"nopwd\" has no password and cannot log in!\n"},
       {"empty register", UserDlgMode::kRegister, "", "", "", "", "", "", false,
@@ -124,6 +123,84 @@ TEST(UserForm, ValidationTexts) {
     f.surname = c.surname;
     EXPECT_EQ(form.Validate(users, c.login), c.expected) << c.name;
   }
+}
+
+// A user of blanks only is no user: OK and Save trim the Id, the names, the
+// institute and the comment, and then find them empty.
+TEST(UserForm, BlanksAreTrimmedAndAUserOfBlanksIsRefused) {
+  CUserForm form(UserDlgMode::kRegister, false, false);
+  CUserFormFields& f = form.Fields();
+  f.id = "   ";
+  f.newPassword = f.confirmation = " pw ";
+  f.firstName = " \t ";
+  f.surname = "  ";
+  f.institute = " Lab ";
+  f.comment = "\r\n note \n";
+  form.TrimTexts();
+  EXPECT_EQ(form.Validate(Users(), false), "Enter 'User Id'!\nEnter 'User First Name'!\nEnter 'User Surname'!\n");
+  EXPECT_EQ(f.institute, "Lab");
+  EXPECT_EQ(f.comment, "note");
+  EXPECT_EQ(f.newPassword, " pw ");  // a password is taken as typed
+  f.id = " new ";
+  f.firstName = " N";
+  f.surname = "S ";
+  form.TrimTexts();
+  EXPECT_EQ(form.Validate(Users(), false), "");
+  const CUserRecord saved = form.SaveRecord(Users(), QelDateTime::FromDate(2026, 1, 2));
+  EXPECT_EQ(saved.m_id, "new");
+  EXPECT_EQ(saved.m_firstName, "N");
+  EXPECT_EQ(saved.m_surname, "S");
+  EXPECT_TRUE(saved.CheckPassword(" pw "));
+}
+
+// Save refuses what the users table would: each text within its column.
+TEST(UserForm, SaveRefusesTextsLongerThanTheUsersTableHolds) {
+  struct Case {
+    const char* name;
+    void (*change)(CUserFormFields&);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"fits",
+       [](CUserFormFields& f) {
+         f.id = std::string(64, 'i');
+         f.firstName = std::string(64, 'f');
+         f.institute = std::string(64, 'n');
+         f.comment = std::string(255, 'c');
+       },
+       ""},
+      {"Id of 200", [](CUserFormFields& f) { f.id = std::string(200, 'i'); },
+       "'User Id' holds at most 64 characters!\n"},
+      {"names",
+       [](CUserFormFields& f) {
+         f.firstName = std::string(65, 'f');
+         f.surname = std::string(65, 's');
+       },
+       "'User First Name' holds at most 64 characters!\n'User Surname' holds at most 64 characters!\n"},
+      {"institute", [](CUserFormFields& f) { f.institute = std::string(65, 'n'); },
+       "'Institute' holds at most 64 characters!\n"},
+      {"comment of 256", [](CUserFormFields& f) { f.comment = std::string(256, 'c'); },
+       "'Comment' holds at most 255 characters!\n"},
+  };
+  for (const Case& c : cases) {
+    CUserForm form(UserDlgMode::kRegister, false, false);
+    CUserFormFields& f = form.Fields();
+    f.id = "new";
+    f.newPassword = f.confirmation = "pw";
+    f.firstName = "N";
+    f.surname = "S";
+    c.change(f);
+    EXPECT_EQ(form.Validate(Users(), false), c.expected) << c.name;
+  }
+}
+
+TEST(UserForm, AnIdInAnotherLetterCaseIsTheSameUserToTheTable) {
+  const std::vector<CUserRecord> users = Users();
+  EXPECT_EQ(FindListedUser(users, "ANN"), nullptr);  // a login compares exactly
+  ASSERT_NE(FindSameUser(users, "ANN"), nullptr);
+  EXPECT_EQ(FindSameUser(users, "ANN")->m_id, "ann");
+  EXPECT_EQ(FindSameUser(users, "\xc3\x81nn"), nullptr);
+  EXPECT_EQ(FindSameUser(users, "an"), nullptr);
 }
 
 TEST(UserForm, AFixedUserLogsInWithoutTypingAndGetsTheStoredRecord) {

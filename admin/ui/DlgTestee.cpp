@@ -14,6 +14,7 @@
 
 #include "admin/AdminProject.h"
 #include "admin/ui/AdminListKinds.h"
+#include "app/text/DateTimeText.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
 #include "project/ProjectData.h"
@@ -68,8 +69,8 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IAdminProject* project, RecordMode mode
   m_pSurname = new wxTextCtrl(this, kIdSurname);
   m_pBirth = new wxDatePickerCtrl(this, kIdBirthDate, wxInvalidDateTime, wxDefaultPosition, wxDefaultSize,
                                   wxDP_DROPDOWN | wxDP_SHOWCENTURY | wxDP_ALLOWNONE);
-  m_pPreference = new wxComboBox(this, kIdPreference, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0, nullptr,
-                                 wxCB_READONLY);
+  m_pPreference =
+      new wxComboBox(this, kIdPreference, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxCB_READONLY);
   m_pSex = new wxComboBox(this, kIdSex, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxCB_READONLY);
   m_pCodes = new CListCtrlQel(this, kIdCodes, wxDefaultPosition, wxSize(380, 130));
   SetListKind(*m_pCodes, kListKindTesteeCodes);
@@ -102,7 +103,8 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IAdminProject* project, RecordMode mode
   auto* notice = new wxBoxSizer(wxHORIZONTAL);
   notice->Add(new wxStaticBitmap(this, kIdNoticeIcon, wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)), 0,
               wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  notice->Add(new wxStaticText(this, kIdNotice, "After saving Testee information, only Birth date and Preference can be edited!"),
+  notice->Add(new wxStaticText(this, kIdNotice,
+                               "After saving Testee information, only Birth date and Preference can be edited!"),
               1, wxALIGN_CENTER_VERTICAL);
   top->Add(notice, 0, wxEXPAND | wxALL, 8);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -177,16 +179,23 @@ void CDlgTestee::FillCodes() {
   m_codesReady = !codes.empty();
 }
 
-void CDlgTestee::ShowFields() {
+void CDlgTestee::ShowTexts() {
   ++m_showing;
   const CTesteeInfo& t = m_form.Info();
   m_pTestee->ChangeValue(ToWx(t.m_testee));
   m_pFirstName->ChangeValue(ToWx(t.m_firstName));
   m_pSurname->ChangeValue(ToWx(t.m_surname));
   m_pComment->ChangeValue(ToWx(t.m_comment));
+  --m_showing;
+}
+
+void CDlgTestee::ShowFields() {
+  ShowTexts();
+  ++m_showing;
+  const CTesteeInfo& t = m_form.Info();
   m_pBirth->SetValue(ToWxDate(t.m_dateBirth));
   m_pPreference->SetSelection(t.m_preference >= 0 && t.m_preference < kOfferedHandednessCount ? t.m_preference
-                                                                                               : wxNOT_FOUND);
+                                                                                              : wxNOT_FOUND);
   m_pSex->SetSelection(t.m_sex >= 0 && t.m_sex < kSexCount ? t.m_sex : wxNOT_FOUND);
   --m_showing;
 }
@@ -232,8 +241,9 @@ void CDlgTestee::OnCombo(wxCommandEvent& event) {
 
 void CDlgTestee::OnDate(wxDateEvent& event) {
   if (m_showing) return;
-  // Only the date part counts; no date leaves the birth date null.
-  m_form.Edit().m_dateBirth = FromWxDate(event.GetDate());
+  // Only the date part counts; no date leaves the birth date null, and so
+  // does a date after today (typed: the picker offers none).
+  m_form.SetBirthDate(FromWxDate(event.GetDate()), CurrentLocalDateTime());
   Edited();
 }
 
@@ -252,12 +262,20 @@ void CDlgTestee::OnNotify(CQelNotifyEvent& event) {
 void CDlgTestee::Save() {
   m_form.TrimTexts();
   UpdateControls();
-  ShowFields();
-  if (m_complete) {
-    FinishDialog(this, wxID_OK);
-  } else {
-    ShowStopMessage(kEmptyFieldsMessage);
+  ShowTexts();
+  if (!m_complete) {
+    ShowStopMessage(m_form.BirthDateRefused() ? kFutureBirthDateMessage : kEmptyFieldsMessage);
+    return;
   }
+  // What the tables would refuse is refused here, while the typed record
+  // is still in the dialog.
+  const std::string refused = m_form.CheckRecord(m_pProject ? &m_pProject->GetData() : nullptr);
+  if (!refused.empty()) {
+    ShowStopMessage(refused);
+    return;
+  }
+  if (m_writer && !m_writer(m_form.Info())) return;
+  FinishDialog(this, wxID_OK);
 }
 
 void CDlgTestee::OnOk(wxCommandEvent&) { Save(); }
@@ -267,8 +285,8 @@ void CDlgTestee::AskAndClose() {
     FinishDialog(this, wxID_CANCEL);
     return;
   }
-  const int answer = ShowPrompt(m_form.CloseQuestion(m_complete), "Qel",
-                                kPromptYesNoCancel | kPromptIconQuestion | kPromptDefault3);
+  const int answer =
+      ShowPrompt(m_form.CloseQuestion(m_complete), "Qel", kPromptYesNoCancel | kPromptIconQuestion | kPromptDefault3);
   if (answer == kAnswerNo) {
     FinishDialog(this, wxID_CANCEL);
   } else if (answer == kAnswerYes && m_complete) {

@@ -1,7 +1,10 @@
 // The testee dialog: a new testee entered, an existing one edited (birth
 // date, preference and comment only) or one shown read-only. It validates
-// and collects; after OK ("Save") the caller writes Record() through the
-// project object.
+// and collects: "Save" takes a record only when the project's tables hold
+// it (the limits of their columns, an Id the project has not yet) and a
+// birth date no later than today; otherwise the dialog stays open with what
+// was typed. The record is written by the writer the caller gives (the
+// dialog then ends only once it is written) or by the caller after OK.
 #pragma once
 
 #include <wx/dialog.h>
@@ -45,6 +48,9 @@ class CDlgTestee : public wxDialog {
   };
   // Opens the change history of a testee (the testee updates dialog).
   using ChangesOpener = std::function<void(wxWindow* parent, const std::string& testee)>;
+  // Writes the saved record; false when the write failed (the writer
+  // reports its own errors), and the dialog stays open with the record.
+  using TesteeWriter = std::function<bool(const CTesteeInfo& record)>;
 
   // A new testee (mode kNew, record from NewTesteeRecord()), an edited one
   // (kEdit) or a viewed one (kView) of the project.
@@ -56,10 +62,14 @@ class CDlgTestee : public wxDialog {
 
   void SetChangesOpener(ChangesOpener opener) { m_changesOpener = std::move(opener); }
   void SetFileChooser(CommentFileChooser chooser) { m_chooser = std::move(chooser); }
+  // With a writer, "Save" ends the dialog only once the record is written.
+  void SetWriter(TesteeWriter writer) { m_writer = std::move(writer); }
 
  private:
   void FillCodes();
   void ShowFields();
+  // The texts only (the date and the choices stay as the operator left them).
+  void ShowTexts();
   void TakeFields();
   void UpdateControls();
   void Edited();
@@ -84,6 +94,7 @@ class CDlgTestee : public wxDialog {
   int m_codeNotices = 0;  // row-selected notices of the codes list so far
   int m_showing = 0;      // fields being shown: their change events are ours
   ChangesOpener m_changesOpener;
+  TesteeWriter m_writer;
   CommentFileChooser m_chooser = ChooseCommentFile;
 
   wxTextCtrl* m_pTestee = nullptr;

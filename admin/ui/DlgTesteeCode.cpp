@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "admin/AdminProject.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
 
@@ -26,9 +27,11 @@ const CControlTip kTips[] = {
 
 }  // namespace
 
-CDlgTesteeCode::CDlgTesteeCode(wxWindow* parent, RecordMode mode, const CTesteeCodeInfo& record)
+CDlgTesteeCode::CDlgTesteeCode(wxWindow* parent, RecordMode mode, const CTesteeCodeInfo& record,
+                               const IAdminProject* project)
     : wxDialog(parent, wxID_ANY, "Testee Code data", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_pProject(project),
       m_form(mode, record) {
   m_pCode = new wxTextCtrl(this, kIdCode, wxEmptyString, wxDefaultPosition, wxSize(260, -1));
   m_pLabel = new wxTextCtrl(this, kIdLabel, wxEmptyString, wxDefaultPosition, wxSize(260, -1));
@@ -52,8 +55,8 @@ CDlgTesteeCode::CDlgTesteeCode(wxWindow* parent, RecordMode mode, const CTesteeC
   auto* notice = new wxBoxSizer(wxHORIZONTAL);
   notice->Add(new wxStaticBitmap(this, kIdNoticeIcon, wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)), 0,
               wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  notice->Add(new wxStaticText(this, kIdNotice, "After saving Testee Code information, it can not be edited later!"),
-              1, wxALIGN_CENTER_VERTICAL);
+  notice->Add(new wxStaticText(this, kIdNotice, "After saving Testee Code information, it can not be edited later!"), 1,
+              wxALIGN_CENTER_VERTICAL);
   top->Add(notice, 0, wxEXPAND | wxALL, 8);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
@@ -116,11 +119,19 @@ void CDlgTesteeCode::Save() {
   m_form.TrimTexts();
   ShowFields();
   UpdateControls();
-  if (m_form.IsComplete()) {
-    FinishDialog(this, wxID_OK);
-  } else {
+  if (!m_form.IsComplete()) {
     ShowStopMessage(kEmptyFieldsMessage);
+    return;
   }
+  // What the tables would refuse is refused here, while the typed code is
+  // still in the dialog.
+  const std::string refused = m_form.CheckRecord(m_pProject ? &m_pProject->GetData() : nullptr);
+  if (!refused.empty()) {
+    ShowStopMessage(refused);
+    return;
+  }
+  if (m_writer && !m_writer(m_form.Info())) return;
+  FinishDialog(this, wxID_OK);
 }
 
 void CDlgTesteeCode::OnOk(wxCommandEvent&) { Save(); }

@@ -1,9 +1,14 @@
 // The testee code dialog: a new testee code entered, or one shown. It
-// validates and collects; after OK ("Save") the caller writes Record()
-// through the project object. A saved code is never edited again.
+// validates and collects: "Save" takes a code only when the project's
+// tables hold it (the limits of their columns, a code the project has not
+// yet); otherwise the dialog stays open with what was typed. The code is
+// written by the writer the caller gives (the dialog then ends only once it
+// is written) or by the caller after OK. A saved code is never edited again.
 #pragma once
 
 #include <wx/dialog.h>
+
+#include <functional>
 
 #include "admin/TesteeForms.h"
 #include "admin/ui/AdminDialogSupport.h"
@@ -11,6 +16,8 @@
 class wxTextCtrl;
 
 namespace qel {
+
+class IAdminProject;
 
 class CDlgTesteeCode : public wxDialog {
  public:
@@ -24,12 +31,20 @@ class CDlgTesteeCode : public wxDialog {
     kIdNoticeIcon = 1424,
   };
 
-  // mode kNew (an empty record) or kView.
-  CDlgTesteeCode(wxWindow* parent, RecordMode mode, const CTesteeCodeInfo& record);
+  // Writes the saved code; false when the write failed (the writer reports
+  // its own errors), and the dialog stays open with the code.
+  using CodeWriter = std::function<bool(const CTesteeCodeInfo& record)>;
+
+  // mode kNew (an empty record) or kView; project: the project the code is
+  // for (its codes and the width of its columns), or null.
+  CDlgTesteeCode(wxWindow* parent, RecordMode mode, const CTesteeCodeInfo& record,
+                 const IAdminProject* project = nullptr);
 
   const CTesteeCodeInfo& Record() const { return m_form.Info(); }
   const CTesteeCodeForm& Form() const { return m_form; }
   void SetFileChooser(CommentFileChooser chooser) { m_chooser = std::move(chooser); }
+  // With a writer, "Save" ends the dialog only once the code is written.
+  void SetWriter(CodeWriter writer) { m_writer = std::move(writer); }
 
  private:
   void ShowFields();
@@ -43,7 +58,9 @@ class CDlgTesteeCode : public wxDialog {
   void OnGetComment(wxCommandEvent& event);
   void OnPutComment(wxCommandEvent& event);
 
+  const IAdminProject* m_pProject;
   CTesteeCodeForm m_form;
+  CodeWriter m_writer;
   int m_showing = 0;
   CommentFileChooser m_chooser = ChooseCommentFile;
   wxTextCtrl* m_pCode = nullptr;

@@ -11,12 +11,12 @@
 
 #include "admin/ui/AdminDialogSupport.h"
 #include "admin/ui/DlgProject.h"
-#include "app/startup/AppStartup.h"
-#include "project/QelProject.h"
 #include "admin/ui/DlgUsers.h"
+#include "app/startup/AppStartup.h"
 #include "app/text/DateTimeText.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
+#include "project/QelProject.h"
 
 namespace qel {
 
@@ -42,8 +42,8 @@ std::string FromWx(const wxTextCtrl* text) { return text->GetValue().utf8_string
 
 }  // namespace
 
-CDlgUser::CDlgUser(wxWindow* parent, const std::vector<CUserRecord>& users, const CUserRecord* record,
-                   UserDlgMode mode, bool offerAdd, const std::string* projectName)
+CDlgUser::CDlgUser(wxWindow* parent, const std::vector<CUserRecord>& users, const CUserRecord* record, UserDlgMode mode,
+                   bool offerAdd, const std::string* projectName)
     : wxDialog(parent, wxID_ANY, "User", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
       m_users(users),
       m_form(mode, projectName != nullptr, offerAdd),
@@ -56,8 +56,8 @@ CDlgUser::CDlgUser(wxWindow* parent, const std::vector<CUserRecord>& users, cons
   BuildControls(mode);
 }
 
-CDlgUser::CDlgUser(wxWindow* parent, CQelProject* project, const CUserRecord* record, UserDlgMode mode,
-                   bool offerAdd, const ITaskAvailability& tasks)
+CDlgUser::CDlgUser(wxWindow* parent, CQelProject* project, const CUserRecord* record, UserDlgMode mode, bool offerAdd,
+                   const ITaskAvailability& tasks)
     : wxDialog(parent, wxID_ANY, "User", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
       m_pProject(project),
       m_pTasks(&tasks),
@@ -253,6 +253,8 @@ void CDlgUser::OnPick(wxCommandEvent&) {
 
 void CDlgUser::OnOk(wxCommandEvent&) {
   TakeFields();
+  m_form.TrimTexts();
+  ShowFields();
   const std::string text = m_form.Validate(m_users, true);
   if (!text.empty()) {
     ShowStopMessage(text);
@@ -263,7 +265,7 @@ void CDlgUser::OnOk(wxCommandEvent&) {
   // there already is not added twice.
   const std::string& id = m_form.Fields().id;
   const bool listed = m_pProject ? IsUserNameListed(id)
-                                 : FindListedUser(m_hasWorkstationUsers ? m_workstationUsers : m_users, id) != nullptr;
+                                 : FindSameUser(m_hasWorkstationUsers ? m_workstationUsers : m_users, id) != nullptr;
   if (AddChecked() && listed) {
     ShowStopMessage(kDuplicateMessage);
     return;
@@ -274,14 +276,17 @@ void CDlgUser::OnOk(wxCommandEvent&) {
 
 void CDlgUser::OnSave(wxCommandEvent&) {
   TakeFields();
+  m_form.TrimTexts();
+  ShowFields();
   const std::string text = m_form.Validate(m_users, false);
   if (!text.empty()) {
     ShowStopMessage(text);
     UpdateControls();
     return;
   }
+  // An Id the users table holds already, in any letter case, is not added.
   const bool add = m_form.Mode() == UserDlgMode::kRegister;
-  if (add && FindListedUser(m_users, m_form.Fields().id)) {
+  if (add && FindSameUser(m_users, m_form.Fields().id)) {
     ShowStopMessage(kDuplicateMessage);
     return;
   }
@@ -292,8 +297,8 @@ void CDlgUser::OnSave(wxCommandEvent&) {
   }
   if (!m_writer || !m_writer(record, add)) return;
   m_record = record;
-  const wxString done = wxString::Format("User \"%s\"\nsuccessfully registered in\n%s!", ToWx(record.m_id),
-                                         ToWx(m_sourceName));
+  const wxString done =
+      wxString::Format("User \"%s\"\nsuccessfully registered in\n%s!", ToWx(record.m_id), ToWx(m_sourceName));
   ShowPrompt(done.utf8_string(), "Qel", kPromptOk | kPromptIconWarning);
   FinishDialog(this, wxID_OK);
 }
@@ -303,7 +308,7 @@ bool CDlgUser::RegisterInProject(const CUserRecord& record) {
   // that the Id is checked against the users it holds now.
   if (!m_pTasks || !DoProjectDialogEx(m_pProject, ProjectDlgMode::kOpenPath, this, *m_pTasks)) return false;
   m_users = m_pProject->GetUsers();
-  if (m_pProject->IsUser(record.m_id.c_str())) {
+  if (m_pProject->IsUser(record.m_id.c_str()) || FindSameUser(m_users, record.m_id)) {
     ShowStopMessage(kDuplicateMessage);
     return false;
   }
@@ -313,8 +318,8 @@ bool CDlgUser::RegisterInProject(const CUserRecord& record) {
   m_users = m_pProject->GetUsers();
   m_record = record;
   UpdateControls();
-  const wxString done = wxString::Format("User \"%s\"\nsuccessfully registered in\nproject \"%s\"!",
-                                         ToWx(record.m_id), ToWx(m_pProject->GetPath()));
+  const wxString done = wxString::Format("User \"%s\"\nsuccessfully registered in\nproject \"%s\"!", ToWx(record.m_id),
+                                         ToWx(m_pProject->GetPath()));
   ShowPrompt(done.utf8_string(), "Qel", kPromptOk | kPromptIconWarning);
   return true;
 }

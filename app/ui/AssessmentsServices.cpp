@@ -9,7 +9,6 @@
 #include "app/model/ExpModel.h"
 #include "app/rundata/TaskRunData.h"
 #include "app/services/ProgramServices.h"
-#include "scores/ProjectScoreStore.h"
 #include "app/startup/AppStartup.h"
 #include "app/text/DateTimeText.h"
 #include "app/ui/QelProgram.h"
@@ -19,6 +18,7 @@
 #include "engine/library/TaskLibraries.h"
 #include "engine/rundlg/ui/DlgRun.h"
 #include "include/qel/TaskEntry.h"
+#include "scores/ProjectScoreStore.h"
 #include "scores/ScoreDocument.h"
 #include "scores/ui/DlgScore.h"
 
@@ -134,10 +134,13 @@ bool CProgramAssessments::NewTestee(wxWindow* parent, std::string* testee, bool*
   CProgramProject* project = OpenProject();
   if (!project || !testee || !usersAdded) return false;
   CDlgTestee dialog(parent, project, RecordMode::kNew, NewTesteeRecord());
+  // Written while the dialog is open: a testee the project refuses stays in it.
+  bool added = false;
+  dialog.SetWriter([&](const CTesteeInfo& record) {
+    return project->Project().WriteTestee(record, g_LoggedUser, &added, false, false);
+  });
   if (dialog.ShowModal() != wxID_OK) return false;
   const CTesteeInfo record = dialog.Record();
-  bool added = false;
-  if (!project->Project().WriteTestee(record, g_LoggedUser, &added, false, false)) return false;
   *testee = record.m_testee;
   *usersAdded = added;
   return true;
@@ -251,8 +254,7 @@ bool CProgramAssessments::RebuildScore(wxWindow* parent, const CTesteeInfo& test
   shown.maySave = true;
   shown.practice = false;
   CDlgScore dialog(parent, std::make_unique<CScoreDocument>(shown, LoggedScoreUser()));
-  AddToCaption(&dialog, "was saved " + FormatDateTimeLocale(savedDate) +
-                            ", recalculated and destined for new saving!");
+  AddToCaption(&dialog, "was saved " + FormatDateTimeLocale(savedDate) + ", recalculated and destined for new saving!");
   if (dialog.ShowModal() != wxID_OK) return false;
 
   out->outdatedBefore = static_cast<int>(project.GetOutdatedScoreCount(name.c_str()));

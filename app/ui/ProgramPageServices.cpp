@@ -39,10 +39,13 @@ bool CProgramPageServices::EditTesteeCode(wxWindow* parent, std::string* code, b
   // A failed read is reported by the project object.
   if (!isNew && !project->Project().ReadTesteeCode(*code, &record)) return false;
   // A stored code is only shown: it is never edited again.
-  CDlgTesteeCode dialog(parent, isNew ? RecordMode::kNew : RecordMode::kView, record);
-  if (dialog.ShowModal() != wxID_OK) return false;
+  CDlgTesteeCode dialog(parent, isNew ? RecordMode::kNew : RecordMode::kView, record, project);
+  // Written while the dialog is open: a code the project refuses stays in it.
   bool added = false;
-  if (!project->Project().WriteTesteeCode(dialog.Record(), g_LoggedUser, &added, !isNew)) return false;
+  dialog.SetWriter([&](const CTesteeCodeInfo& typed) {
+    return project->Project().WriteTesteeCode(typed, g_LoggedUser, &added, !isNew);
+  });
+  if (dialog.ShowModal() != wxID_OK) return false;
   *code = dialog.Record().m_code;
   if (usersAdded) *usersAdded = added;
   return true;
@@ -61,16 +64,21 @@ bool CProgramPageServices::EditTestee(wxWindow* parent, std::string* testee, boo
     CDlgTesteeUpdates updates(owner, project, id);
     updates.ShowModal();
   });
-  if (dialog.ShowModal() != wxID_OK) return false;
+  // Written while the dialog is open: a testee the project refuses stays in it.
+  bool added = false;
+  bool written = false;
+  dialog.SetWriter([&](const CTesteeInfo& after) {
+    // Saving an unchanged testee would only replace who wrote it last and when.
+    if (!isNew && !CompareTesteeEdit(before, after).changed) return true;
+    // An audited project keeps the row as it stood before every change, not
+    // only before a change of the birth date or the preference: the comment
+    // and the names are part of its record too.
+    written = project->Project().WriteTestee(after, g_LoggedUser, &added, !isNew, !isNew);
+    return written;
+  });
+  if (dialog.ShowModal() != wxID_OK || !written) return false;
   const CTesteeInfo& after = dialog.Record();
   const CTesteeEdit edit = CompareTesteeEdit(before, after);
-  // Saving an unchanged testee would only replace who wrote it last and when.
-  if (!isNew && !edit.changed) return false;
-  bool added = false;
-  // An audited project keeps the row as it stood before every change, not
-  // only before a change of the birth date or the preference: the comment
-  // and the names are part of its record too.
-  if (!project->Project().WriteTestee(after, g_LoggedUser, &added, !isNew, !isNew)) return false;
   *testee = after.m_testee;
   if (usersAdded) *usersAdded = added;
   if (datesChanged) *datesChanged = edit.datesChanged;

@@ -90,28 +90,35 @@ bool SetPermissions(acl_entry_t entry, bool read, bool write, bool execute) {
   return acl_set_permset(entry, permissions) == 0;
 }
 
+// The entries for the local users' group and everyone else, set in the ACL
+// of a file (st: its status) and its mask recalculated.
+bool BuildUsersAcl(acl_t* acl, const struct stat& st, bool allowWriting, bool folder, const std::string& path,
+                   std::string* error) {
+  gid_t users = 0;
+  if (!FindLocalUsersGroup(&users)) {
+    return Fail(error, path, std::string("the system has no group \"") + kLocalUsersGroup + "\"", 0);
+  }
+  // Reading a folder is searching it too; reading a program is running it.
+  const bool execute = folder || (st.st_mode & S_IXUSR) != 0;
+  acl_entry_t groupEntry, otherEntry;
+  if (!FindOrCreateEntry(acl, ACL_GROUP, &users, &groupEntry) ||
+      !SetPermissions(groupEntry, true, allowWriting, execute) ||
+      !FindOrCreateEntry(acl, ACL_OTHER, nullptr, &otherEntry) || !SetPermissions(otherEntry, true, false, execute) ||
+      acl_calc_mask(acl) != 0) {
+    return Fail(error, path, "its access-control list cannot be built", errno);
+  }
+  if (acl_valid(*acl) != 0) return Fail(error, path, "the access-control list built is not valid", errno);
+  return true;
+}
+
 bool OpenToUsers(const std::string& path, bool allowWriting, bool folder, std::string* error) {
   if (path.empty()) return Fail(error, path, "no file", 0);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return Fail(error, path, "cannot be found", errno);
   if (folder != S_ISDIR(st.st_mode)) return Fail(error, path, folder ? "is not a folder" : "is a folder", 0);
-  gid_t users = 0;
-  if (!FindLocalUsersGroup(&users)) {
-    return Fail(error, path, std::string("the system has no group \"") + kLocalUsersGroup + "\"", 0);
-  }
   AclHolder acl(acl_get_file(path.c_str(), ACL_TYPE_ACCESS));
   if (!acl.Get()) return Fail(error, path, "its access-control list cannot be read", errno);
-
-  // Reading a folder is searching it too; reading a program is running it.
-  const bool execute = folder || (st.st_mode & S_IXUSR) != 0;
-  acl_entry_t groupEntry, otherEntry;
-  if (!FindOrCreateEntry(&acl.Get(), ACL_GROUP, &users, &groupEntry) ||
-      !SetPermissions(groupEntry, true, allowWriting, execute) ||
-      !FindOrCreateEntry(&acl.Get(), ACL_OTHER, nullptr, &otherEntry) ||
-      !SetPermissions(otherEntry, true, false, execute) || acl_calc_mask(&acl.Get()) != 0) {
-    return Fail(error, path, "its access-control list cannot be built", errno);
-  }
-  if (acl_valid(acl.Get()) != 0) return Fail(error, path, "the access-control list built is not valid", errno);
+  if (!BuildUsersAcl(&acl.Get(), st, allowWriting, folder, path, error)) return false;
   if (acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl.Get()) != 0) {
     return Fail(error, path, "its access-control list cannot be written", errno);
   }
@@ -125,6 +132,17 @@ bool OpenToUsers(const std::string& path, bool allowWriting, bool folder, std::s
 
 bool SetFileAccessForUsers(const std::string& path, bool allowWriting, std::string* error) {
   return OpenToUsers(path, allowWriting, false, error);
+}
+
+bool SetOpenFileAccessForUsers(int fd, const std::string& path, bool allowWriting, std::string* error) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Fail(error, path, "cannot be found", errno);
+  if (S_ISDIR(st.st_mode)) return Fail(error, path, "is a folder", 0);
+  AclHolder acl(acl_get_fd(fd));
+  if (!acl.Get()) return Fail(error, path, "its access-control list cannot be read", errno);
+  if (!BuildUsersAcl(&acl.Get(), st, allowWriting, false, path, error)) return false;
+  if (acl_set_fd(fd, acl.Get()) != 0) return Fail(error, path, "its access-control list cannot be written", errno);
+  return true;
 }
 
 bool SetFolderAccessForUsers(const std::string& folder, bool allowWriting, std::string* error) {

@@ -28,6 +28,11 @@ inline constexpr char kLocalUsersGroup[] = "users";
 // file keeps its previous ACL.
 bool SetFileAccessForUsers(const std::string& path, bool allowWriting, std::string* error = nullptr);
 
+// The same for the file open at fd (path names it in the reason): the ACL
+// is read and written through the descriptor, so it is that file's, whatever
+// the path names meanwhile.
+bool SetOpenFileAccessForUsers(int fd, const std::string& path, bool allowWriting, std::string* error = nullptr);
+
 // The same for a folder (with search rights), given also as the folder's
 // default ACL, so the files made in it (a database's journal) get the same
 // entries. Writing in the folder is what lets the group's members write a

@@ -169,6 +169,9 @@ int CNormDatabase::LoadAllZFunctions() {
       count += library->GetNormFunctionCount() - before;
     }
   } catch (const DbException& e) {
+    // A bad row makes a bad file: none of its norms are kept, rather than
+    // those that came before the row.
+    ResetTaskNorms();
     rs.ReportException(&e, true);
     rs.Close();
     return -1;

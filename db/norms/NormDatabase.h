@@ -41,14 +41,14 @@ class CNormsProvider : public INormsProvider {
   // for an empty task or name or a negative kind, or when the norms cannot
   // be read) and fills at most maxBands of them: age lows, age highs and
   // four coefficients per band (missing ones 0.0).
-  int GetZFunction(const char* /*task*/, const char* /*name*/, int /*kind*/, double* /*ageLows*/,
-                   double* /*ageHighs*/, double* /*coefficients*/, int /*maxBands*/) override {
+  int GetZFunction(const char* /*task*/, const char* /*name*/, int /*kind*/, double* /*ageLows*/, double* /*ageHighs*/,
+                   double* /*coefficients*/, int /*maxBands*/) override {
     return 0;
   }
   // The file stored for a task and language: its name, time (null without
   // one) and bytes; returns the byte count, -1 when there is none.
-  virtual int ReadDataFile(const std::string& /*task*/, int /*language*/, std::string* /*name*/,
-                           QelDateTime* /*time*/, DbBytes* /*data*/) {
+  virtual int ReadDataFile(const std::string& /*task*/, int /*language*/, std::string* /*name*/, QelDateTime* /*time*/,
+                           DbBytes* /*data*/) {
     return 0;
   }
 
@@ -77,14 +77,14 @@ class CNormDatabase final : public CNormsProvider {
   int GetZFunction(const char* task, const char* name, int kind, double* ageLows, double* ageHighs,
                    double* coefficients, int maxBands) override;
   // The file of DataType 1 and FileType 1 for the task and language.
-  int ReadDataFile(const std::string& task, int language, std::string* name, QelDateTime* time,
-                   DbBytes* data) override;
+  int ReadDataFile(const std::string& task, int language, std::string* name, QelDateTime* time, DbBytes* data) override;
 
   // Empties the norm functions of every loaded plug-in, then hands each
   // function row of the open norms file to the record of its task's
   // plug-in (rows of tasks without a loaded plug-in are passed over).
   // Returns the number of functions the records took; -1 when the table
-  // cannot be read.
+  // cannot be read, or a row of it (a number that no Long holds): the
+  // records then keep no norm functions at all.
   int LoadAllZFunctions();
 
   bool IsOpen() const { return m_connection.IsOpen(); }

@@ -225,6 +225,57 @@ TEST(DbDaoRecordsets, SeekFindsByIndexAndMissingFieldsAreListed) {
   EXPECT_TRUE(DaoTableExists(&db, "People"));
 }
 
+// A Long column of a file made elsewhere may hold any number: one that no
+// Long holds (a REAL 1e48, an INTEGER past 32 bits) makes the row a bad one,
+// for the record sets that read files and for those that make them.
+TEST_F(DbRecordsets, ANumberNoLongHoldsMakesTheRowABadOne) {
+  if (!HaveProgram("sqlite3")) GTEST_SKIP() << "the sqlite3 shell is needed";
+  Add("a", "", 1);
+  struct Case {
+    const char* stored;  // as the shell writes it into the INTEGER column
+    bool fits;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"-7.9", true, -7},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {"'42'", true, 42},
+      {"1e48", false, 0},
+      {"-1e48", false, 0},
+      {"2147483648.5", false, 0},
+      {"2147483648", false, 0},
+      {"-5000000000", false, 0},
+      {"9223372036854775807", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ASSERT_EQ(RunSqlShell("sqlite3", path_, std::string("UPDATE People SET Count = ") + c.stored + ";").exitCode, 0);
+    PromptRecorder prompts;
+    CPeople rs(&db_);
+    EXPECT_EQ(rs.Open(DbRecordset::kForwardOnly, "", DbRecordset::kReadOnly), c.fits);
+    if (c.fits) {
+      EXPECT_EQ(rs.m_count, c.expected);
+      EXPECT_TRUE(prompts.Shown().empty());
+    } else {
+      ASSERT_EQ(prompts.Shown().size(), 1u);
+      EXPECT_NE(prompts.Shown()[0].text.find("out of range for column Count"), std::string::npos)
+          << prompts.Shown()[0].text;
+    }
+    rs.Close();
+
+    DaoDatabase dao;
+    dao.Open(path_, true, std::string());
+    CPeopleDao daoRows(&dao);
+    if (c.fits) {
+      daoRows.Open();
+      EXPECT_EQ(daoRows.m_count, c.expected);
+    } else {
+      EXPECT_THROW(daoRows.Open(), DaoException);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace test
 

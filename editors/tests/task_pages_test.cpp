@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <functional>
 
+#include "app/rundata/TaskRunData.h"
 #include "editors/GeneralPageRules.h"
 #include "editors/tests/EditorFixture.h"
 #include "editors/ui/DlgTaskPar.h"
@@ -17,13 +19,12 @@
 #include "editors/ui/DlgTaskParTim.h"
 #include "editors/ui/DlgTaskParTrl.h"
 #include "editors/ui/DlgTaskParVar.h"
-#include "app/rundata/TaskRunData.h"
+#include "engine/host/ui/TaskHost.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "include/qel/TaskLibraryInterface.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/ui/ListCtrlQel.h"
 #include "ui/ui/QelNotify.h"
-#include "engine/host/ui/TaskHost.h"
 
 namespace qel {
 
@@ -158,8 +159,8 @@ TEST_F(TaskPages, EachPageEditsItsFieldsAndOkFollows) {
 TEST_F(TaskPages, TimingPresetsAndTheCheckOnThePage) {
   CTaskLibrary* library = nullptr;
   for (CTaskLibrary* l : ProgramLibraries()) {
-    if (l->taskDescription && l->taskDescription->presetCount >= 2 &&
-        (l->defaultTaskFlags & 0x70) && ResponseTypeOf(l->defaultTaskType) != 0 && !library) {
+    if (l->taskDescription && l->taskDescription->presetCount >= 2 && (l->defaultTaskFlags & 0x70) &&
+        ResponseTypeOf(l->defaultTaskType) != 0 && !library) {
       library = l;
     }
   }
@@ -186,6 +187,90 @@ TEST_F(TaskPages, TimingPresetsAndTheCheckOnThePage) {
   EXPECT_EQ(m_prompts.ShownTexts()[0],
             "Task \"" + m_task.TaskName + "\" has errors in parameters!\r\nApply changes in the task?");
   EXPECT_TRUE(dlg.IsShown());
+}
+
+// What is typed into a value field of the Timing page: a whole number in
+// range is stored as typed; anything else is refused with a message naming
+// the field, and the field shows the value the task holds.
+TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
+  CTaskLibrary* library = nullptr;
+  for (CTaskLibrary* l : ProgramLibraries()) {
+    if (!library && TimingApplies(l->defaultTaskType, l->defaultTaskFlags)) library = l;
+  }
+  ASSERT_NE(library, nullptr) << "a plug-in with a timing";
+  struct Case {
+    int id;
+    const char* typed;
+    bool stored;
+    uint32_t word;  // the word afterwards
+  };
+  const Case cases[] = {
+      {CDlgTaskParTim::kIdIntLow, "1500", true, 1500},
+      {CDlgTaskParTim::kIdIntLow, "0", true, 0},
+      {CDlgTaskParTim::kIdIntLow, "2147483647", true, 2147483647},
+      {CDlgTaskParTim::kIdIntLow, "1.500", false, 700},
+      {CDlgTaskParTim::kIdIntLow, "99999999999", false, 700},
+      {CDlgTaskParTim::kIdIntLow, "4294967296", false, 700},
+      {CDlgTaskParTim::kIdIntLow, "2147483648", false, 700},
+      {CDlgTaskParTim::kIdIntLow, "-1000", false, 700},
+      {CDlgTaskParTim::kIdIntLow, " 5", false, 700},
+      {CDlgTaskParTim::kIdIntLow, "5ms", false, 700},
+      {CDlgTaskParTim::kIdVrHigh, "-1000", false, 700},
+      {CDlgTaskParTim::kIdVrHigh, "1e3", false, 700},
+      {CDlgTaskParTim::kIdVrHigh, "1234", true, 1234},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " \"" + c.typed + "\"");
+    CDlgTaskPar& dlg = Open(library);
+    dlg.Tabs().SelectTab(kTabTiming);
+    Pump(10);
+    CDlgTaskParTim& page = dlg.Tabs().Timing();
+    ASSERT_TRUE(page.HasTiming());
+    const TimingField field = c.id == CDlgTaskParTim::kIdIntLow ? TimingField::kIntLow : TimingField::kVrHigh;
+    page.EditValue(field, 700);
+    auto* edit = dynamic_cast<wxTextCtrl*>(page.FindWindow(c.id));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->GetValue(), "700");
+    const size_t before = m_prompts.ShownTexts().size();
+    edit->SetValue(wxString::FromUTF8(c.typed));  // as typed: the change event follows
+    Pump(5);
+    EXPECT_EQ(TimingFieldWord(m_task.w, field), c.word);
+    EXPECT_EQ(edit->GetValue(), std::to_string(c.word)) << "the value shown is the value stored";
+    const std::vector<std::string> shown = m_prompts.ShownTexts();
+    if (c.stored) {
+      EXPECT_EQ(shown.size(), before);
+    } else {
+      ASSERT_EQ(shown.size(), before + 1);
+      EXPECT_EQ(shown.back(), TimingEntryMessage(field));
+      EXPECT_NE(shown.back().find(TimingFieldName(field)), std::string::npos);
+    }
+    m_prompts.SetAnswer(kAnswerNo);
+    dlg.OnCancel();
+    m_prompts.SetAnswer(kAnswerYes);
+    m_dialog->Destroy();
+    m_dialog = nullptr;
+    Pump(10);
+  }
+
+  // A field emptied to be retyped keeps its value, and shows it when left.
+  CDlgTaskPar& dlg = Open(library);
+  dlg.Tabs().SelectTab(kTabTiming);
+  Pump(10);
+  CDlgTaskParTim& page = dlg.Tabs().Timing();
+  page.EditValue(TimingField::kIntLow, 800);
+  auto* edit = dynamic_cast<wxTextCtrl*>(page.FindWindow(CDlgTaskParTim::kIdIntLow));
+  ASSERT_NE(edit, nullptr);
+  const size_t before = m_prompts.ShownTexts().size();
+  edit->SetValue("");
+  Pump(5);
+  EXPECT_EQ(m_task.w.TaskIntLow, 800u);
+  EXPECT_EQ(edit->GetValue(), "");
+  EXPECT_EQ(m_prompts.ShownTexts().size(), before);
+  wxFocusEvent left(wxEVT_KILL_FOCUS, edit->GetId());
+  left.SetEventObject(edit);
+  edit->GetEventHandler()->ProcessEvent(left);
+  EXPECT_EQ(edit->GetValue(), "800");
+  EXPECT_EQ(m_task.w.TaskIntLow, 800u);
 }
 
 TEST_F(TaskPages, TrialsListsPreviewAndTrialCounts) {

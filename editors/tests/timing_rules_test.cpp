@@ -44,7 +44,8 @@ TEST(TimingNames, AppliesOnlyWithKeysAndTimingFlags) {
   struct Case {
     uint32_t type, flags;
     bool applies;
-  } cases[] = {{0, 0x70, false}, {1, 0, false}, {1, 0x10, true}, {2, 0x20, true}, {0x10001, 0x40, true}, {2, 0x80, false}};
+  } cases[] = {{0, 0x70, false}, {1, 0, false},         {1, 0x10, true},
+               {2, 0x20, true},  {0x10001, 0x40, true}, {2, 0x80, false}};
   for (const Case& c : cases) EXPECT_EQ(TimingApplies(c.type, c.flags), c.applies) << c.type << " " << c.flags;
 }
 
@@ -52,7 +53,8 @@ TEST(TimingFieldsShown, ByType) {
   struct Case {
     uint32_t sdType, intType;
     bool sdLow, sdHigh, intHigh;
-  } cases[] = {{0, 0, false, false, true}, {1, 1, true, false, false}, {2, 2, true, true, true}, {3, 1, false, false, false}};
+  } cases[] = {
+      {0, 0, false, false, true}, {1, 1, true, false, false}, {2, 2, true, true, true}, {3, 1, false, false, false}};
   for (const Case& c : cases) {
     const TimingFields f = VisibleTimingFields(Words(c.sdType, 0, 0, 0, 0, 0, c.intType, 0, 0));
     EXPECT_EQ(f.sdLow, c.sdLow);
@@ -98,6 +100,44 @@ TEST(TimingEdits, FixedTypesCarryTheHighValue) {
   w.TaskSDType = kSignalDurationRandom;
   ApplyTimingEdit(w, TimingField::kSdLow, 100);
   EXPECT_EQ(w.TaskSDHigh, 250u);
+}
+
+TEST(TimingEntries, OnlyWholeNumbersInRangeAreValues) {
+  struct Case {
+    const char* typed;
+    TimingEntry entry;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"0", TimingEntry::kValue, 0},
+      {"1500", TimingEntry::kValue, 1500},
+      {"0500", TimingEntry::kValue, 500},
+      {"2147483647", TimingEntry::kValue, 2147483647},
+      {"", TimingEntry::kEmpty, 0},
+      {"1.500", TimingEntry::kRefused, 0},
+      {"1,5", TimingEntry::kRefused, 0},
+      {"2147483648", TimingEntry::kRefused, 0},
+      {"4294967296", TimingEntry::kRefused, 0},
+      {"99999999999", TimingEntry::kRefused, 0},
+      {"99999999999999999999999", TimingEntry::kRefused, 0},
+      {"-1000", TimingEntry::kRefused, 0},
+      {"-", TimingEntry::kRefused, 0},
+      {"+5", TimingEntry::kRefused, 0},
+      {" 5", TimingEntry::kRefused, 0},
+      {"5 ", TimingEntry::kRefused, 0},
+      {"1e3", TimingEntry::kRefused, 0},
+      {"0x10", TimingEntry::kRefused, 0},
+      {"\xd9\xa3", TimingEntry::kRefused, 0},  // a digit of another script
+  };
+  for (const Case& c : cases) {
+    int32_t value = -7;
+    EXPECT_EQ(ParseTimingEntry(c.typed, &value), c.entry) << '"' << c.typed << '"';
+    if (c.entry == TimingEntry::kValue) EXPECT_EQ(value, c.value) << c.typed;
+    if (c.entry != TimingEntry::kValue) EXPECT_EQ(value, -7) << c.typed;
+  }
+  EXPECT_EQ(TimingEntryMessage(TimingField::kSdLow),
+            "'Signal duration, low value' holds a whole number of milliseconds from 0 to 2147483647!");
+  EXPECT_EQ(TimingFieldName(TimingField::kIntHigh), "Interval, high value");
 }
 
 // Good and bad timings with the expected faults and messages.
@@ -248,7 +288,7 @@ TEST(TimingPicture, NextEventsAndFaultyLabels) {
   const TimingCheck n = CheckTiming(in);
   ASSERT_FALSE(n.AnyError());
   const TimingPicture q = LayoutTimingPicture(in, n, 902, 80);  // x(t) = 1 + t
-  for (const TimingBar& b : q.bars) EXPECT_NE(b.label, "w2");  // N = T lies on the right edge
+  for (const TimingBar& b : q.bars) EXPECT_NE(b.label, "w2");   // N = T lies on the right edge
 
   // A rate shorter than the response window: the next signal overlaps this trial.
   in.words = Words(1, 200, 200, 1, 100, 1500, 1, 1000, 1000);

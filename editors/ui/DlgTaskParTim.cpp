@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "app/model/ExpModelTask.h"
+#include "common/Prompt.h"
 #include "common/ui/WxText.h"
 #include "editors/TaskTextHelpers.h"
 #include "editors/ui/RtfView.h"
@@ -40,7 +41,9 @@ CDlgTaskParTim::CDlgTaskParTim(wxWindow* parent, const EditorServices& services)
   presetBox->Add(m_preset, 0, wxALL, 2);
   top->Add(presetBox, 0, wxEXPAND | wxALL, 4);
 
-  auto edit = [](wxWindow* parent, int id) { return new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(70, -1)); };
+  auto edit = [](wxWindow* parent, int id) {
+    return new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(70, -1));
+  };
   auto name = [](wxWindow* parent, int id) {
     return new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(120, -1), wxTE_READONLY);
   };
@@ -49,7 +52,8 @@ CDlgTaskParTim::CDlgTaskParTim(wxWindow* parent, const EditorServices& services)
   sd->GetStaticBox()->SetId(kIdSdGroup);
   sd->Add(name(sd->GetStaticBox(), kIdSdName), 0, wxALL, 2);
   auto* sdRow = new wxBoxSizer(wxHORIZONTAL);
-  sdRow->Add(new wxStaticText(sd->GetStaticBox(), kIdSdValueLabel, "value ->"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+  sdRow->Add(new wxStaticText(sd->GetStaticBox(), kIdSdValueLabel, "value ->"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+             2);
   sdRow->Add(edit(sd->GetStaticBox(), kIdSdLow), 0, wxRIGHT, 2);
   sdRow->Add(edit(sd->GetStaticBox(), kIdSdHigh), 0);
   sd->Add(sdRow, 0, wxALL, 2);
@@ -77,8 +81,10 @@ CDlgTaskParTim::CDlgTaskParTim(wxWindow* parent, const EditorServices& services)
   groups->Add(interval, 1, wxEXPAND);
   top->Add(groups, 0, wxEXPAND | wxALL, 4);
 
-  top->Add(new wxStaticText(this, kIdNoTiming, "This task has no timing of its own: its signals and responses are timed by the task itself."),
-           0, wxALL, 8);
+  top->Add(
+      new wxStaticText(this, kIdNoTiming,
+                       "This task has no timing of its own: its signals and responses are timed by the task itself."),
+      0, wxALL, 8);
   m_description = new CRtfView(this, kIdDescription, wxSize(-1, 110));
   top->Add(m_description, 1, wxEXPAND | wxALL, 4);
   m_picture = new CStaticTaskParTim(this, kIdPicture, this);
@@ -88,7 +94,13 @@ CDlgTaskParTim::CDlgTaskParTim(wxWindow* parent, const EditorServices& services)
 
   m_preset->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChoosePreset(m_preset->GetSelection()); });
   for (int id : {kIdSdLow, kIdSdHigh, kIdVrLow, kIdVrHigh, kIdIntLow, kIdIntHigh}) {
-    Bind(wxEVT_TEXT, [this, id](wxCommandEvent&) { OnEdit(id); }, id);
+    Bind(
+        wxEVT_TEXT, [this, id](wxCommandEvent&) { OnEdit(id); }, id);
+    // A field left empty shows the value it holds again.
+    FindWindow(id)->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
+      ShowStoredValue(id);
+      event.Skip();
+    });
   }
   struct Tip {
     int id;
@@ -135,7 +147,8 @@ void CDlgTaskParTim::UpdatePage() {
   if (applies) {
     const TimingWords t = TimingWords::From(m_task->w);
     const QelTaskDescription* description = m_task->GetTaskDescription();
-    presetCount = description ? static_cast<int>(std::min<uint32_t>(description->presetCount, CTaskLibrary::kMaxPresets)) : 0;
+    presetCount =
+        description ? static_cast<int>(std::min<uint32_t>(description->presetCount, CTaskLibrary::kMaxPresets)) : 0;
     for (int i = 0; i < presetCount; ++i) {
       const QelTimingPreset& p = description->presets[i];
       m_preset->Append(FormatTimingCode(p.words[QelTimingPreset::kSDType], p.words[QelTimingPreset::kControl],
@@ -157,11 +170,13 @@ void CDlgTaskParTim::UpdatePage() {
     fields = VisibleTimingFields(t);
     m_hasTiming = true;
     const bool rate = t.control == kEventsRate;
-    FindWindow(kIdSdLow)->SetToolTip(fields.sdHigh ? "Low value of signal duration (ms)" : "Value of signal duration (ms)");
-    FindWindow(kIdIntLow)->SetToolTip(rate ? (fields.intHigh ? "Low value of events interval (ms)" : "Value of events rate (ms)")
-                                           : (fields.intHigh ? "Low value of post response interval (ms)"
-                                                             : "Value of post response interval (ms)"));
-    FindWindow(kIdIntHigh)->SetToolTip(rate ? "High value of events interval (ms)" : "High value of post response interval (ms)");
+    FindWindow(kIdSdLow)->SetToolTip(fields.sdHigh ? "Low value of signal duration (ms)"
+                                                   : "Value of signal duration (ms)");
+    FindWindow(kIdIntLow)->SetToolTip(
+        rate ? (fields.intHigh ? "Low value of events interval (ms)" : "Value of events rate (ms)")
+             : (fields.intHigh ? "Low value of post response interval (ms)" : "Value of post response interval (ms)"));
+    FindWindow(kIdIntHigh)
+        ->SetToolTip(rate ? "High value of events interval (ms)" : "High value of post response interval (ms)");
   }
   SetText(kIdSdName, sdName);
   SetText(kIdEventsName, eventsName);
@@ -178,8 +193,8 @@ void CDlgTaskParTim::UpdatePage() {
     if (auto* e = dynamic_cast<wxTextCtrl*>(FindWindow(id))) e->SetEditable(IsEditable());
   }
   EnableControl(kIdPreset, presetCount > 0 && IsEditable() && (presetCount >= 2 || current < 0));
-  for (int id : {kIdSdGroup, kIdSdName, kIdPreset, kIdPresetGroup, kIdOnsetGroup, kIdEventsName, kIdIntGroup, kIdIntName,
-                 kIdDescription, kIdPicture, kIdSdValueLabel, kIdIntValueLabel}) {
+  for (int id : {kIdSdGroup, kIdSdName, kIdPreset, kIdPresetGroup, kIdOnsetGroup, kIdEventsName, kIdIntGroup,
+                 kIdIntName, kIdDescription, kIdPicture, kIdSdValueLabel, kIdIntValueLabel}) {
     ShowControl(id, m_hasTiming);
   }
   ShowControl(kIdNoTiming, m_task && !m_hasTiming);
@@ -225,18 +240,38 @@ void CDlgTaskParTim::EditValue(TimingField field, int32_t value) {
   Edited();
 }
 
+TimingField CDlgTaskParTim::FieldOf(int id) {
+  return id == kIdSdLow    ? TimingField::kSdLow
+         : id == kIdSdHigh ? TimingField::kSdHigh
+         : id == kIdVrLow  ? TimingField::kVrLow
+         : id == kIdVrHigh ? TimingField::kVrHigh
+         : id == kIdIntLow ? TimingField::kIntLow
+                           : TimingField::kIntHigh;
+}
+
+void CDlgTaskParTim::ShowStoredValue(int id) {
+  if (!m_task || !m_hasTiming) return;
+  SetText(id, std::to_string(static_cast<int32_t>(TimingFieldWord(m_task->w, FieldOf(id)))));
+}
+
 void CDlgTaskParTim::OnEdit(int id) {
-  if (m_filling) return;
+  if (m_filling || !m_task) return;
   auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(id));
-  long value = 0;
-  if (!edit || !edit->GetValue().ToLong(&value)) return;
-  const TimingField field = id == kIdSdLow    ? TimingField::kSdLow
-                            : id == kIdSdHigh ? TimingField::kSdHigh
-                            : id == kIdVrLow  ? TimingField::kVrLow
-                            : id == kIdVrHigh ? TimingField::kVrHigh
-                            : id == kIdIntLow ? TimingField::kIntLow
-                                              : TimingField::kIntHigh;
-  EditValue(field, static_cast<int32_t>(value));
+  if (!edit) return;
+  int32_t value = 0;
+  switch (ParseTimingEntry(edit->GetValue().utf8_string(), &value)) {
+    case TimingEntry::kValue:
+      EditValue(FieldOf(id), value);
+      break;
+    case TimingEntry::kEmpty:
+      break;  // being retyped: the stored value stays, and shows again when the field is left
+    case TimingEntry::kRefused:
+      // Never stored: the field shows the value it holds.
+      ShowStoredValue(id);
+      edit->SetInsertionPointEnd();
+      ShowPrompt(TimingEntryMessage(FieldOf(id)), "Qel", kPromptOk | kPromptIconStop);
+      break;
+  }
 }
 
 std::string CDlgTaskParTim::Description() const { return m_description->GetRtf(); }

@@ -57,6 +57,11 @@ class CDlgTaskParTim : public CDlgTaskParPage {
 
  private:
   TimingInput Input() const;
+  static TimingField FieldOf(int id);
+  // The field shows the value the task holds.
+  void ShowStoredValue(int id);
+  // A value field changed: a whole number in range is stored, anything
+  // else refused with a message naming the field.
   void OnEdit(int id);
 
   wxChoice* m_preset = nullptr;

@@ -51,8 +51,11 @@ class CTaskLibrary final : public ITaskLibrary {
   static constexpr int kMaxCodeNames = 1024;
   static constexpr int kMaxCodeRows = kMaxTrialCodes;
   static constexpr int kMaxPresets = 3;
-  // Bands asked of a norms provider per variable and kind.
-  static constexpr int kMaxNormBands = 64;
+  // Room for bands first offered to a norms provider per variable and
+  // kind; a provider that has more is asked again with room for all.
+  static constexpr int kNormBandRoom = 64;
+  // The most bands held per variable and kind: norms with more are refused.
+  static constexpr int kMaxNormBands = 65536;
 
   CTaskLibrary();
   ~CTaskLibrary();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/Prompt.h"
 #include "engine/library/TaskLibrary.h"
 
 namespace qel {
@@ -30,15 +31,31 @@ bool CTaskLibrary::LoadNorms(INormsProvider* provider, const char* key) {
   ResetNorms();
   if (!provider) return false;
   if (!key) return true;
-  std::vector<double> lows(kMaxNormBands), highs(kMaxNormBands), coefficients(4 * kMaxNormBands);
+  int room = kNormBandRoom;
+  std::vector<double> lows(room), highs(room), coefficients(4 * static_cast<size_t>(room));
   for (const KeptVariable& kept : m_kept) {
     const std::string& name = kept.name;
     for (const int kind : {kNormFunctionMean, kNormFunctionSd}) {
-      int n = provider->GetZFunction(key, name.c_str(), kind, lows.data(), highs.data(), coefficients.data(),
-                                     kMaxNormBands);
+      int n = provider->GetZFunction(key, name.c_str(), kind, lows.data(), highs.data(), coefficients.data(), room);
       if (n < 0) return false;
-      // The provider fills no more than it was given room for.
-      if (n > kMaxNormBands) n = kMaxNormBands;
+      // Every band counts: a band left out would give another band's (or
+      // no) norm at its ages. Norms with more than the program holds are
+      // refused whole.
+      if (n > room && n <= kMaxNormBands) {
+        room = n;
+        lows.assign(room, 0.0);
+        highs.assign(room, 0.0);
+        coefficients.assign(4 * static_cast<size_t>(room), 0.0);
+        n = provider->GetZFunction(key, name.c_str(), kind, lows.data(), highs.data(), coefficients.data(), room);
+        if (n < 0) return false;
+      }
+      if (n > room) {
+        ResetNorms();
+        ShowPrompt("The norms of \"" + name + "\" hold " + std::to_string(n) + " age bands, more than the " +
+                       std::to_string(kMaxNormBands) + " the program holds: no norms are taken!",
+                   "Qel", kPromptOk | kPromptIconWarning);
+        return false;
+      }
       for (int band = 0; band < n; ++band) {
         NormFunction f;
         f.variableId = kept.id;

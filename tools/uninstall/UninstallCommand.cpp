@@ -44,14 +44,37 @@ bool IsPlainName(const std::string& name) {
   return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
 }
 
+// A file descriptor that closes itself.
+class FileHandle {
+ public:
+  explicit FileHandle(int fd) : m_fd(fd) {}
+  ~FileHandle() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  int Get() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
 bool SetOne(const std::string& folder, const std::string& name, int mode, std::string* reason) {
   if (!IsPlainName(name)) {
     *reason = "\"" + name + "\": not a file name of the program folder";
     return false;
   }
   const std::string path = folder + name;
+  // The file is opened once, not followed through a symbolic link, and
+  // everything after is done to what was opened: a name swapped meanwhile
+  // changes nothing else. Opening never blocks (a FIFO is refused below).
+  const FileHandle file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.Get() < 0) {
+    *reason = path + ": " + (errno == ELOOP ? std::string("not a regular file") : std::strerror(errno));
+    return false;
+  }
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
+  if (::fstat(file.Get(), &st) != 0) {
     *reason = path + ": " + std::strerror(errno);
     return false;
   }
@@ -59,13 +82,19 @@ bool SetOne(const std::string& folder, const std::string& name, int mode, std::s
     *reason = path + ": not a regular file";
     return false;
   }
+  // A file with another name too (a hard link) may lie outside the folder:
+  // its rights are not the program folder's to give.
+  if (st.st_nlink != 1) {
+    *reason = path + ": the file has other names (" + std::to_string(st.st_nlink - 1) + " more links)";
+    return false;
+  }
   const bool writable = mode == kWritableMode;
   const mode_t bits = (st.st_mode & kExecuteBits) | (writable ? kWritableBits : kReadOnlyBits);
-  if (::chmod(path.c_str(), bits) != 0) {
+  if (::fchmod(file.Get(), bits) != 0) {
     *reason = path + ": the mode cannot be set: " + std::strerror(errno);
     return false;
   }
-  return SetFileAccessForUsers(path, writable, reason);
+  return SetOpenFileAccessForUsers(file.Get(), path, writable, reason);
 }
 
 }  // namespace
@@ -102,8 +131,7 @@ std::vector<PermissionToken> ParsePermissionTokens(const std::string& commandLin
   return tokens;
 }
 
-bool SetFileModeList(const std::string& folder, int mode, const std::string& list,
-                     std::vector<std::string>* refusals) {
+bool SetFileModeList(const std::string& folder, int mode, const std::string& list, std::vector<std::string>* refusals) {
   if ((mode != kReadOnlyMode && mode != kWritableMode) || folder.empty()) return false;
   const std::string names = Trim(list);
   if (names.empty()) return false;
@@ -123,8 +151,7 @@ bool SetFileModeList(const std::string& folder, int mode, const std::string& lis
   return all;
 }
 
-int RunPermissionForm(const std::string& folder, const std::string& commandLine,
-                      std::vector<std::string>* refusals) {
+int RunPermissionForm(const std::string& folder, const std::string& commandLine, std::vector<std::string>* refusals) {
   bool all = true;
   for (const PermissionToken& token : ParsePermissionTokens(commandLine)) {
     // An empty list changes nothing and is no failure.

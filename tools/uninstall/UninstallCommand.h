@@ -32,10 +32,10 @@ enum FileMode : int {
 // Exit statuses of the tool.
 enum ExitStatus : int {
   kExitDone = 0,
-  kExitRefused = 1,      // a file could not be changed, or a name was refused
-  kExitNoProduct = 2,    // no valid product code, or one of no package of ours
-  kExitNotStarted = 3,   // the package manager could not be started
-  kExitCancelled = 4,    // the operator did not confirm the removal
+  kExitRefused = 1,     // a file could not be changed, or a name was refused
+  kExitNoProduct = 2,   // no valid product code, or one of no package of ours
+  kExitNotStarted = 3,  // the package manager could not be started
+  kExitCancelled = 4,   // the operator did not confirm the removal
   kExitRemovalFailed = 5,
 };
 
@@ -64,15 +64,16 @@ std::vector<PermissionToken> ParsePermissionTokens(const std::string& commandLin
 // Sets the mode of every listed file of the folder (folder ends with '/')
 // and opens it to the workstation's accounts. Blanks around the list are
 // trimmed; the names are taken as written. A name with a path separator, a
-// ".." or nothing in it, a missing file, or a file whose mode or ACL cannot
-// be set is passed over with its reason in refusals. Returns whether every
+// ".." or nothing in it, a missing file, a symbolic link, a file with more
+// than one name (a hard link may reach a file outside the folder), or a
+// file whose mode or ACL cannot be set is passed over with its reason in
+// refusals. Each file is opened once and its mode and ACL are set through
+// that descriptor, so what is checked is what is changed. Returns whether every
 // name was done; false for another mode, an empty folder or an empty list.
-bool SetFileModeList(const std::string& folder, int mode, const std::string& list,
-                     std::vector<std::string>* refusals);
+bool SetFileModeList(const std::string& folder, int mode, const std::string& list, std::vector<std::string>* refusals);
 
 // Runs the permission form; returns the exit status, reasons in refusals.
-int RunPermissionForm(const std::string& folder, const std::string& commandLine,
-                      std::vector<std::string>* refusals);
+int RunPermissionForm(const std::string& folder, const std::string& commandLine, std::vector<std::string>* refusals);
 
 // The text from the first "{" when the first "}" stands exactly 37
 // characters after it; empty otherwise.

@@ -27,8 +27,8 @@ namespace test {
 namespace {
 
 constexpr char kTask[] = "TP";
-constexpr char kMeanVariable[] = "ZTliu_tp";   // Z of a mean interval
-constexpr char kCountVariable[] = "ZNlu_tp";   // Z of a count: more taps is better (reversed)
+constexpr char kMeanVariable[] = "ZTliu_tp";  // Z of a mean interval
+constexpr char kCountVariable[] = "ZNlu_tp";  // Z of a count: more taps is better (reversed)
 
 // The doubles as an SQL blob literal: 8 little-endian bytes each.
 std::string Blob(const std::vector<double>& values) {
@@ -189,27 +189,27 @@ TEST_P(NormBandEdges, ZScoresFollowTheBandOfTheAge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NormBandEdges,
-    ::testing::Values(
-        EdgeCase{"FirstBandLowerEdge", kMeanVariable, 160, 20, kNormZScore, 2.0},
-        EdgeCase{"FirstBandInside", kMeanVariable, 150, 30, kNormZScore, -1.0},
-        EdgeCase{"FirstBandJustBelowItsUpperEdge", kMeanVariable, 180, 39.999, kNormZScore,
-                 (180 - (100 + 2 * 39.999)) / 10},
-        EdgeCase{"UpperEdgeBelongsToTheNextBand", kMeanVariable, 180, 40, kNormZScore,
-                 (180 - MiddleMean(40)) / MiddleSd(40)},
-        EdgeCase{"CubicBandInside", kMeanVariable, 200, 50, kNormZScore, (200 - MiddleMean(50)) / MiddleSd(50)},
-        EdgeCase{"CubicMean", kMeanVariable, 0, 55, kNormMean, MiddleMean(55)},
-        EdgeCase{"CubicSd", kMeanVariable, 0, 55, kNormSd, MiddleSd(55)},
-        EdgeCase{"LastBandLowerEdge", kMeanVariable, 360, 60, kNormZScore, 2.0},
-        EdgeCase{"LastBandJustBelowItsUpperEdge", kMeanVariable, 270, 79.999, kNormZScore, -1.0},
-        EdgeCase{"LastUpperEdgeIsOutside", kMeanVariable, 270, 80, kNormZScore, kNoValue},
-        EdgeCase{"AboveEveryBand", kMeanVariable, 270, 95, kNormZScore, kNoValue},
-        EdgeCase{"BelowEveryBand", kMeanVariable, 160, 19.999, kNormZScore, kNoValue},
-        EdgeCase{"MeanBelowEveryBand", kMeanVariable, 0, 10, kNormMean, kNoValue},
-        EdgeCase{"SdAboveEveryBand", kMeanVariable, 0, 80, kNormSd, kNoValue},
-        EdgeCase{"ReversedCountMoreTapsScoreBelowZero", kCountVariable, 48, 30, kNormZScore, -2.0},
-        EdgeCase{"ReversedCountFewerTapsScoreAboveZero", kCountVariable, 36, 79.5, kNormZScore, 1.0},
-        EdgeCase{"ReversedCountOutsideItsBand", kCountVariable, 48, 80, kNormZScore, kNoValue},
-        EdgeCase{"NoRawValueGivesNoZ", kMeanVariable, kNoValue, 30, kNormZScore, kNoValue}));
+    ::testing::Values(EdgeCase{"FirstBandLowerEdge", kMeanVariable, 160, 20, kNormZScore, 2.0},
+                      EdgeCase{"FirstBandInside", kMeanVariable, 150, 30, kNormZScore, -1.0},
+                      EdgeCase{"FirstBandJustBelowItsUpperEdge", kMeanVariable, 180, 39.999, kNormZScore,
+                               (180 - (100 + 2 * 39.999)) / 10},
+                      EdgeCase{"UpperEdgeBelongsToTheNextBand", kMeanVariable, 180, 40, kNormZScore,
+                               (180 - MiddleMean(40)) / MiddleSd(40)},
+                      EdgeCase{"CubicBandInside", kMeanVariable, 200, 50, kNormZScore,
+                               (200 - MiddleMean(50)) / MiddleSd(50)},
+                      EdgeCase{"CubicMean", kMeanVariable, 0, 55, kNormMean, MiddleMean(55)},
+                      EdgeCase{"CubicSd", kMeanVariable, 0, 55, kNormSd, MiddleSd(55)},
+                      EdgeCase{"LastBandLowerEdge", kMeanVariable, 360, 60, kNormZScore, 2.0},
+                      EdgeCase{"LastBandJustBelowItsUpperEdge", kMeanVariable, 270, 79.999, kNormZScore, -1.0},
+                      EdgeCase{"LastUpperEdgeIsOutside", kMeanVariable, 270, 80, kNormZScore, kNoValue},
+                      EdgeCase{"AboveEveryBand", kMeanVariable, 270, 95, kNormZScore, kNoValue},
+                      EdgeCase{"BelowEveryBand", kMeanVariable, 160, 19.999, kNormZScore, kNoValue},
+                      EdgeCase{"MeanBelowEveryBand", kMeanVariable, 0, 10, kNormMean, kNoValue},
+                      EdgeCase{"SdAboveEveryBand", kMeanVariable, 0, 80, kNormSd, kNoValue},
+                      EdgeCase{"ReversedCountMoreTapsScoreBelowZero", kCountVariable, 48, 30, kNormZScore, -2.0},
+                      EdgeCase{"ReversedCountFewerTapsScoreAboveZero", kCountVariable, 36, 79.5, kNormZScore, 1.0},
+                      EdgeCase{"ReversedCountOutsideItsBand", kCountVariable, 48, 80, kNormZScore, kNoValue},
+                      EdgeCase{"NoRawValueGivesNoZ", kMeanVariable, kNoValue, 30, kNormZScore, kNoValue}));
 
 TEST_F(NormDatabaseTest, TheProviderGivesTheSameBandsToLoadNorms) {
   MakeNorms(BandRows());
@@ -283,8 +283,50 @@ TEST_F(NormDatabaseTest, IndexesOutsideThePointsKindsAndNamesTheTaskLacks) {
   EXPECT_EQ(StartUp(), 6);
   EXPECT_EQ(Value(kMeanVariable, 120, 30, kNormZScore), 2.0);
   EXPECT_EQ(Value(kMeanVariable, 120, 50, kNormZScore), kNoValue);  // only the empty band covers 50
-  EXPECT_EQ(Value(kCountVariable, 44, 59, kNormZScore), -1.0);  // reversed
+  EXPECT_EQ(Value(kCountVariable, 44, 59, kNormZScore), -1.0);      // reversed
   EXPECT_TRUE(prompts.Shown().empty());
+}
+
+// A norms file with more bands of one function than the first room a
+// record offers: every band is held, so the last band's norm is its own.
+TEST_F(NormDatabaseTest, LoadNormsHoldsEveryBandOfAFunction) {
+  const int bands = CTaskLibrary::kNormBandRoom + 6;
+  std::vector<double> points;
+  for (int i = 0; i <= bands; ++i) points.push_back(i);
+  std::vector<ZRow> rows = {{kTask, "", 0, 0, 0, points}, {kTask, kMeanVariable, kNormFunctionSd, 0, bands, {2}}};
+  // Band i (ages i..i+1) has the mean 100 + i.
+  for (int i = 0; i < bands; ++i) rows.push_back({kTask, kMeanVariable, kNormFunctionMean, i, i + 1, {100.0 + i}});
+  MakeNorms(rows);
+  PromptRecorder prompts;
+  ASSERT_EQ(StartUp(), bands + 1);
+  m_norms.SetPath(m_normsPath.c_str(), nullptr);
+  ASSERT_TRUE(m_norms.Open(true));
+  ASSERT_TRUE(Tapping()->LoadNorms(&m_norms, kTask));
+  EXPECT_EQ(Tapping()->GetNormFunctionCount(), bands + 1);
+  for (const double age : {0.5, 63.5, 64.5, bands - 0.5}) {
+    const double mean = 100 + std::floor(age);
+    EXPECT_NEAR(Value(kMeanVariable, mean + 3, age, kNormZScore), 1.5, 1e-12) << age;
+    EXPECT_NEAR(Value(kMeanVariable, 0, age, kNormMean), mean, 1e-12) << age;
+  }
+  EXPECT_TRUE(prompts.Shown().empty());
+}
+
+// A number that no Long holds in an INTEGER column: the file is a bad one,
+// reported, and no norm of it is taken.
+TEST_F(NormDatabaseTest, ANumberNoLongHoldsMakesTheFileABadOne) {
+  for (const char* column : {"Num", "AgeMinIndex", "FunIndex"}) {
+    SCOPED_TRACE(column);
+    std::filesystem::remove(m_normsPath);
+    MakeNorms(BandRows(), std::string("UPDATE Zfunctions SET ") + column +
+                              " = 1e48 WHERE Function = 'ZTliu_tp' AND FunIndex = 1 AND AgeMinIndex = 1;\n");
+    PromptRecorder prompts;
+    EXPECT_EQ(StartUp(), -1);
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_NE(prompts.Shown()[0].text.find(column), std::string::npos) << prompts.Shown()[0].text;
+    EXPECT_EQ(Tapping()->GetNormFunctionCount(), 0);
+    EXPECT_EQ(Value(kMeanVariable, 150, 30, kNormZScore), kNoValue);
+    UnloadTaskLibraries();
+  }
 }
 
 TEST_F(NormDatabaseTest, AFileThatIsNoNormsDatabaseIsReportedAndLeavesNoNorms) {

@@ -8,12 +8,14 @@
 
 #include "engine/library/TaskLibrary.h"
 #include "engine/library/tests/TestHook.h"
+#include "tests/support/common/PromptRecorder.h"
 
 namespace qel {
 
 namespace {
 
 using test::PluginScript;
+using test::PromptRecorder;
 
 // Entries of the good test plug-in's norm-variable table.
 constexpr int kThi = 0;      // "ZThi_eg", raw source of type 1 (no SD floor)
@@ -372,7 +374,7 @@ TEST_F(NormsFixture, LoadNormsAsksForEveryKeptVariableMeanThenSd) {
     EXPECT_EQ(provider.m_calls[i].key, "EG");
     EXPECT_EQ(provider.m_calls[i].name, order[i / 2]);
     EXPECT_EQ(provider.m_calls[i].kind, i % 2 == 0 ? kNormFunctionMean : kNormFunctionSd);
-    EXPECT_EQ(provider.m_calls[i].maxBands, CTaskLibrary::kMaxNormBands);
+    EXPECT_EQ(provider.m_calls[i].maxBands, CTaskLibrary::kNormBandRoom);
   }
   ASSERT_EQ(m_lib.GetNormFunctionCount(), 4);
   EXPECT_EQ(m_lib.GetNormFunction(0)->ageHigh, 40.0);
@@ -395,12 +397,38 @@ TEST_F(NormsFixture, LoadNormsStopsAtAFailingAnswer) {
   EXPECT_EQ(m_lib.GetNormFunctionCount(), 1);
 }
 
-TEST_F(NormsFixture, LoadNormsTakesNoMoreBandsThanItGaveRoomFor) {
+TEST_F(NormsFixture, LoadNormsHoldsEveryBandOfAVariable) {
+  // More bands than the first room: asked again with room for all, and the
+  // last band gives the norm of its ages.
+  FakeNormsProvider provider;
+  std::vector<FakeNormsProvider::Band>& bands = provider.m_bands[{"ZThi_eg", kNormFunctionMean}];
+  const int count = CTaskLibrary::kNormBandRoom + 6;
+  for (int i = 0; i < count; ++i) bands.push_back({double(i), double(i + 1), {double(1000 + i), 0, 0, 0}});
+  provider.m_claimed[{"ZThi_eg", kNormFunctionMean}] = count;  // the number of bands it has, whatever the room
+  provider.m_bands[{"ZThi_eg", kNormFunctionSd}] = {{0, double(count), {10, 0, 0, 0}}};
+  PromptRecorder prompts;
+  ASSERT_TRUE(m_lib.LoadNorms(&provider, "EG"));
+  EXPECT_EQ(m_lib.GetNormFunctionCount(), count + 1);
+  ASSERT_GE(provider.m_calls.size(), 2u);
+  EXPECT_EQ(provider.m_calls[1].maxBands, count);  // the mean asked again
+  double out = 0;
+  EXPECT_TRUE(m_lib.GetVariableValue(kThi, &out, 1000 + count - 1 + 20, count - 0.5, kNormZScore, true));
+  EXPECT_DOUBLE_EQ(out, 2.0);
+  EXPECT_TRUE(prompts.Shown().empty());
+}
+
+TEST_F(NormsFixture, LoadNormsRefusesMoreBandsThanTheProgramHolds) {
+  // A count beyond every room: nothing is read past the room given, and no
+  // norms are taken rather than some of them.
   FakeNormsProvider provider;
   provider.m_bands[{"ZThi_eg", kNormFunctionMean}] = {{20, 40, {100, 0, 0, 0}}};
-  provider.m_claimed[{"ZThi_eg", 0}] = 1000000;
-  ASSERT_TRUE(m_lib.LoadNorms(&provider, "EG"));
-  EXPECT_EQ(m_lib.GetNormFunctionCount(), CTaskLibrary::kMaxNormBands);
+  provider.m_bands[{"ZShi_eg", kNormFunctionMean}] = {{20, 40, {100, 0, 0, 0}}};
+  provider.m_claimed[{"ZShi_eg", 0}] = CTaskLibrary::kMaxNormBands + 1;
+  PromptRecorder prompts;
+  EXPECT_FALSE(m_lib.LoadNorms(&provider, "EG"));
+  EXPECT_EQ(m_lib.GetNormFunctionCount(), 0);
+  ASSERT_EQ(prompts.Shown().size(), 1u);
+  EXPECT_NE(prompts.Shown()[0].text.find("\"ZShi_eg\""), std::string::npos) << prompts.Shown()[0].text;
 }
 
 TEST_F(NormsFixture, LoadNormsWithoutKeyOrProvider) {

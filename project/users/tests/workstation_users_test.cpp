@@ -98,8 +98,8 @@ TEST_F(WorkstationUsersTest, ANewUsersFileHoldsOneEmptyUsersTable) {
   EXPECT_FALSE(hasRegister);
 
   if (!HaveProgram("sqlite3")) GTEST_SKIP() << "the sqlite3 shell is needed";
-  const ProgramResult tables = RunSqlShell(
-      "sqlite3", m_path, "SELECT type, name FROM sqlite_master ORDER BY name; SELECT count(*) FROM Users;");
+  const ProgramResult tables =
+      RunSqlShell("sqlite3", m_path, "SELECT type, name FROM sqlite_master ORDER BY name; SELECT count(*) FROM Users;");
   EXPECT_EQ(tables.output, "table|Users\nindex|UsersIndex\n0\n") << tables.errors;
   const ProgramResult columns = RunSqlShell("sqlite3", m_path, "SELECT name FROM pragma_table_info('Users');");
   EXPECT_EQ(columns.output, "Id\nPWD\nType\nFname\nSname\nRegistered\nInstitute\nComment\nDate\nUser\nAttributes\n");
@@ -210,6 +210,27 @@ TEST_F(WorkstationUsersTest, AProtectedUsersFileIsEncryptedAndLoadUsersCannotRea
   if (!HaveProgram("sqlcipher")) GTEST_SKIP() << "the sqlcipher shell is needed";
   EXPECT_EQ(RunSqlShell("sqlcipher", m_path, "SELECT count(*) FROM Users;", "list-key-Q7").output, "0\n");
   EXPECT_NE(RunSqlShell("sqlcipher", m_path, "SELECT count(*) FROM Users;", "wrong").output, "0\n");
+}
+
+TEST_F(WorkstationUsersTest, ANumberNoTypeHoldsMakesTheFileABadOne) {
+  if (!HaveProgram("sqlite3")) GTEST_SKIP() << "the sqlite3 shell is needed";
+  ASSERT_TRUE(CreateUsers(m_path, nullptr, false));
+  AddUsers(m_path, {MakeUser("alpha", "pass-of-alpha", 0), MakeUser("bravo", "pass-of-bravo", 1)});
+  // Written by another program: a REAL far beyond every Long in the INTEGER column.
+  ASSERT_EQ(RunSqlShell("sqlite3", m_path, "UPDATE Users SET Type = 1e48 WHERE Id = 'bravo';").exitCode, 0);
+  PromptRecorder prompts;
+  CUserArray users{CUserRecord()};
+  EXPECT_FALSE(LoadUsers(m_path, nullptr, &users));
+  EXPECT_TRUE(users.empty());
+  ASSERT_EQ(prompts.Shown().size(), 1u);
+  EXPECT_EQ(prompts.Shown()[0].text.rfind("LoadUsers: " + m_path, 0), 0u) << prompts.Shown()[0].text;
+  EXPECT_NE(prompts.Shown()[0].text.find("Type"), std::string::npos) << prompts.Shown()[0].text;
+
+  // A whole number that a Long holds, stored as a REAL, is read as it stands.
+  ASSERT_EQ(RunSqlShell("sqlite3", m_path, "UPDATE Users SET Type = 1.0 WHERE Id = 'bravo';").exitCode, 0);
+  ASSERT_TRUE(LoadUsers(m_path, nullptr, &users));
+  ASSERT_EQ(users.size(), 2u);
+  EXPECT_EQ(users[1].m_type, 1);
 }
 
 TEST(UsersFolder, TheSharedFolderUnlessTheEnvironmentNamesAnother) {

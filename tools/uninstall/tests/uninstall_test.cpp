@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,21 +45,25 @@ TEST_P(PermissionTokens, AreFoundAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PermissionTokens,
-    ::testing::Values(
-        TokenCase{"ReadOnlyAndWritableLists",
-                  "/ra.txt,b.txt /wc.txt",
-                  {{kReadOnlyMode, "a.txt,b.txt"}, {kWritableMode, "c.txt"}}},
-        TokenCase{"ATokenWithoutSlashBetweenIsSkipped",
-                  "/ra.txt skipped /wc.txt",
-                  {{kReadOnlyMode, "a.txt"}, {kWritableMode, "c.txt"}}},
-        TokenCase{"AnotherLetterIsSkipped", "/xfile.txt /wd.txt", {{kWritableMode, "d.txt"}}},
-        TokenCase{"TheLetterInCapitalsKeepsTheNamesCase", "/RA.TXT /Wb.Txt",
-                  {{kReadOnlyMode, "A.TXT"}, {kWritableMode, "b.Txt"}}},
-        TokenCase{"ABareModeHasAnEmptyList", "/r", {{kReadOnlyMode, ""}}},
-        TokenCase{"ASlashEndingTheLineIsSkipped", "/ra.txt /", {{kReadOnlyMode, "a.txt"}}},
-        TokenCase{"ASlashInsideATokenStartsIt", "/ra.txt x/wd.txt", {{kReadOnlyMode, "a.txt"}, {kWritableMode, "d.txt"}}},
-        TokenCase{"RepeatedBlanksMakeNoTokens", "/ra.txt   /wb.txt", {{kReadOnlyMode, "a.txt"}, {kWritableMode, "b.txt"}}},
-        TokenCase{"ABlankAfterTheSlashSkipsTheToken", "/ r.txt /wb.txt", {{kWritableMode, "b.txt"}}}));
+    ::testing::Values(TokenCase{"ReadOnlyAndWritableLists",
+                                "/ra.txt,b.txt /wc.txt",
+                                {{kReadOnlyMode, "a.txt,b.txt"}, {kWritableMode, "c.txt"}}},
+                      TokenCase{"ATokenWithoutSlashBetweenIsSkipped",
+                                "/ra.txt skipped /wc.txt",
+                                {{kReadOnlyMode, "a.txt"}, {kWritableMode, "c.txt"}}},
+                      TokenCase{"AnotherLetterIsSkipped", "/xfile.txt /wd.txt", {{kWritableMode, "d.txt"}}},
+                      TokenCase{"TheLetterInCapitalsKeepsTheNamesCase",
+                                "/RA.TXT /Wb.Txt",
+                                {{kReadOnlyMode, "A.TXT"}, {kWritableMode, "b.Txt"}}},
+                      TokenCase{"ABareModeHasAnEmptyList", "/r", {{kReadOnlyMode, ""}}},
+                      TokenCase{"ASlashEndingTheLineIsSkipped", "/ra.txt /", {{kReadOnlyMode, "a.txt"}}},
+                      TokenCase{"ASlashInsideATokenStartsIt",
+                                "/ra.txt x/wd.txt",
+                                {{kReadOnlyMode, "a.txt"}, {kWritableMode, "d.txt"}}},
+                      TokenCase{"RepeatedBlanksMakeNoTokens",
+                                "/ra.txt   /wb.txt",
+                                {{kReadOnlyMode, "a.txt"}, {kWritableMode, "b.txt"}}},
+                      TokenCase{"ABlankAfterTheSlashSkipsTheToken", "/ r.txt /wb.txt", {{kWritableMode, "b.txt"}}}));
 
 struct CodeCase {
   const char* label;
@@ -174,6 +179,35 @@ TEST_F(PermissionFormTest, NamesOutsideTheFolderMissingFilesAndEmptyNamesAreRefu
   EXPECT_EQ(Mode(m_folder + "a.txt"), 0666u);
 }
 
+TEST_F(PermissionFormTest, AFileWithAnotherNameOrALinkToOneIsLeftAsItIs) {
+  // A private file outside the program folder, reached from inside it by a
+  // hard link and by a symbolic link.
+  TempFolder elsewhere;
+  const std::string secret = elsewhere.File("secret.txt");
+  std::ofstream(secret) << "private";
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  ASSERT_EQ(::link(secret.c_str(), (m_folder + "hard.txt").c_str()), 0);
+  ASSERT_EQ(::symlink(secret.c_str(), (m_folder + "soft.txt").c_str()), 0);
+  const std::string aclBefore = HaveProgram("getfacl") ? Facl(secret) : std::string();
+
+  for (const char* form : {"/whard.txt", "/rhard.txt", "/wsoft.txt"}) {
+    SCOPED_TRACE(form);
+    std::vector<std::string> refusals;
+    EXPECT_EQ(RunPermissionForm(m_folder, form, &refusals), kExitRefused);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_NE(refusals[0].find(std::string(form).substr(2)), std::string::npos) << refusals[0];
+    EXPECT_EQ(Mode(secret), 0600u);
+    if (!aclBefore.empty()) EXPECT_EQ(Facl(secret), aclBefore);
+  }
+
+  // Once the file has only its name in the folder, it is done.
+  ASSERT_EQ(::unlink(secret.c_str()), 0);
+  std::vector<std::string> refusals;
+  EXPECT_EQ(RunPermissionForm(m_folder, "/whard.txt", &refusals), kExitDone);
+  EXPECT_TRUE(refusals.empty());
+  EXPECT_EQ(Mode(m_folder + "hard.txt"), 0664u);
+}
+
 // A fake package manager first on the PATH: it writes its arguments and
 // the DEBIAN_FRONTEND it saw to a file and ends with the status given.
 class FakePackageManager : public ::testing::Test {
@@ -189,8 +223,8 @@ class FakePackageManager : public ::testing::Test {
 
   void WriteFake(int status) {
     const std::string fake = m_dir.File("apt-get");
-    std::ofstream(fake) << "#!/bin/sh\necho \"$@ frontend=$DEBIAN_FRONTEND\" >> '" << m_log
-                        << "'\necho removing\nexit " << status << "\n";
+    std::ofstream(fake) << "#!/bin/sh\necho \"$@ frontend=$DEBIAN_FRONTEND\" >> '" << m_log << "'\necho removing\nexit "
+                        << status << "\n";
     ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);
   }
   std::string Log() const {
