@@ -74,6 +74,16 @@ const InputStateReplay* ThreadReplay(InputState& s) {
   return &t_replay;
 }
 
+// Lets the event reader finish with the events that have reached the
+// program, so a read sees every event sent before it; outside the lock, so
+// no other reader waits meanwhile. A thread that steps through the log (the
+// beat) never waits: its keys and buttons are the events it took, and the
+// movement made before a press it took was handled before the press was
+// logged.
+void CatchUpUnlessStepping(InputState& s) {
+  if (!t_replay.IsBegun()) s.x11Events.CatchUp();
+}
+
 // Starts this thread's replay at the log's end with the state of now, without
 // waiting for events not handled yet (the log brings them later), so a beat's
 // first step never waits. Under the lock.
@@ -437,6 +447,7 @@ void ReleaseJoystick() {
 InputResult ReadKeyboard(uint8_t state[kKeyboardStateSize]) {
   std::memset(state, 0, kKeyboardStateSize);
   InputState& s = State();
+  CatchUpUnlessStepping(s);
   std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.keyboardCreated) return kInputOk;
   if (!s.keyboardAcquired) {
@@ -461,6 +472,7 @@ InputResult ReadMouseWith(MouseState* state, bool buttonsOnly, int64_t* motionNs
   *state = MouseState{};
   if (motionNs != nullptr) *motionNs = 0;
   InputState& s = State();
+  CatchUpUnlessStepping(s);
   std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.mouseCreated) return kInputOk;
   if (!s.mouseAcquired) {

@@ -13,6 +13,11 @@
 // failures at once; reads may come from any thread and only ever post a
 // failure, once per acquisition. A device that cannot be read reads as
 // nothing pressed and no movement.
+//
+// A key or mouse read first lets the X event reader finish with what has
+// reached the program (at most half a ms, holding no lock), so it sees
+// every event sent before it; a thread that steps through the events
+// (StepInputEvent: the beat, a task's tap or click loop) never waits.
 #pragma once
 
 #include <cstdint>

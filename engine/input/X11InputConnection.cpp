@@ -47,7 +47,7 @@ bool X11InputConnection::ReadKeyboard(uint8_t state[256]) {
   if (m_display == nullptr) return false;
   char keymap[32] = {};
   if (m_events != nullptr && m_events->IsRunning()) {
-    m_events->ReadKeymap(keymap);
+    m_events->PeekKeymap(keymap);
     KeyboardStateFromX11Keymap(keymap, state);
     return true;
   }
@@ -83,7 +83,7 @@ bool X11InputConnection::ReadMouse(MouseState* state, int64_t* motionNs) {
 bool X11InputConnection::ReadMouseButtons(MouseState* state) {
   *state = MouseState{};
   if (m_display == nullptr || !m_mouseStarted || m_events == nullptr || !m_events->IsRunning()) return false;
-  m_events->ReadButtons(state->rgbButtons);
+  m_events->PeekButtons(state->rgbButtons);
   return true;
 }
 

@@ -39,7 +39,7 @@ void CRunMachine::ScoreResponse() {
         break;
       case Outcome::kInWindow:
       case Outcome::kLate:
-        rt = RoundedMs(m_responseNs.load() - m_signalOnNs.load());
+        rt = ResponseRt();
         m_rtSum += rt;
         ++m_rtCount;
         m_meanRt = static_cast<int32_t>(m_rtSum / m_rtCount);

@@ -260,8 +260,13 @@ void CRunMachine::OnResponse() {
 
   m_host->SetRestoreDisplay(&CRunMachine::OnBreakShown, this);
   m_outcome.store(Outcome::kNone);
-  const int32_t early = responseTime < m_validStart ? kResponseBeforeWindow : 0;
-  const int32_t r = m_task->OnResponse(code, early);
+  // The window is judged by the reaction time that is stored: a response
+  // is early when that time lies before the window's start, late when it
+  // lies after its end, whatever part of a ms the onset fell on.
+  const int64_t rt = ResponseRt();
+  const bool early = rt < int64_t{m_words.TaskVRLow};
+  const bool late = rt > int64_t{m_words.TaskVRHigh};
+  const int32_t r = m_task->OnResponse(code, early ? kResponseBeforeWindow : 0);
   const bool accepted = r >= kResponseAccept && r <= kResponseAcceptLast;
   if (r == kResponseSkipTrial) {
     m_outcome.store(Outcome::kSkipped);
@@ -278,9 +283,9 @@ void CRunMachine::OnResponse() {
 
   if (accepted) {
     Outcome outcome = Outcome::kInWindow;
-    if (responseTime < m_validStart) {
+    if (early) {
       outcome = Outcome::kEarly;
-    } else if (responseTime > m_validEnd) {
+    } else if (late) {
       outcome = Outcome::kLate;
     }
     m_outcome.store(outcome);

@@ -42,6 +42,8 @@ void CRunMachine::StampResponse(int64_t ns) {
   m_responseTime.store(MsOfNs(ns));
 }
 
+int32_t CRunMachine::ResponseRt() const { return RoundedMs(m_responseNs.load() - m_signalOnNs.load()); }
+
 void CRunMachine::WritePort(uint8_t value) {
   if (m_devices.port) m_devices.port->WriteByte(value);
 }
@@ -197,10 +199,10 @@ const char* CRunMachine::GetIndicator(int i) const { return i >= 0 && i < kIndic
 void CRunMachine::ClearIndicators() { std::fill(std::begin(m_indicators), std::end(m_indicators), ""); }
 
 CRunMachine::TrialTimes CRunMachine::GetTimes() const {
-  return TrialTimes{m_referenceTime.load(),    m_warningTime.load(),   m_warningInterval,   m_signalOnTime.load(),
-                    m_signalDuration,          m_signalOffTime.load(), m_validStart,        m_validEnd,
-                    m_responseDeadline.load(), m_responseTime.load(),  m_feedbackEnd.load(),
-                    m_signalOnNs.load(),       m_responseNs.load()};
+  return TrialTimes{m_referenceTime.load(),    m_warningTime.load(),   m_warningInterval,    m_signalOnTime.load(),
+                    m_signalDuration,          m_signalOffTime.load(), m_validStart,         m_validEnd,
+                    m_responseDeadline.load(), m_responseTime.load(),  m_feedbackEnd.load(), m_signalOnNs.load(),
+                    m_responseNs.load()};
 }
 
 }  // namespace qel

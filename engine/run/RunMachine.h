@@ -249,6 +249,9 @@ class CRunMachine {
   bool CheckBreak();
   void TrialSubMachines(uint32_t now);
   void StampResponse(int64_t ns);
+  // The response's reaction time as it is stored: its ns since the onset
+  // rounded once to whole ms.
+  int32_t ResponseRt() const;
   bool FeedbackAndAdvance(uint32_t now);
   void Post(int32_t code);
 

@@ -20,12 +20,15 @@ class ManualTickSource final : public ITickSource {
   void StopBeats() override;
   bool BeatsRunning() const override { return m_running; }
   bool RealTimeAllowed() const override { return m_realTimeAllowed; }
+  bool IsRealTime() const override { return m_running && m_realTime; }
 
   // A machine without a usable clock, or one whose beat cannot start.
   void SetHasClock(bool has) { m_hasClock = has; }
   void SetStartRefused(bool refused) { m_startRefused = refused; }
   // A machine where this process has no right to real-time scheduling.
   void SetRealTimeAllowed(bool allowed) { m_realTimeAllowed = allowed; }
+  // Whether running beats read as running under real-time scheduling.
+  void SetRealTime(bool realTime) { m_realTime = realTime; }
 
   // Moves the clock only (a beat that comes late is AdvanceMs then Beat).
   void AdvanceNs(int64_t ns) { m_now.fetch_add(ns); }
@@ -41,6 +44,7 @@ class ManualTickSource final : public ITickSource {
   bool m_hasClock = true;
   bool m_startRefused = false;
   bool m_realTimeAllowed = true;
+  bool m_realTime = false;
   bool m_running = false;
   BeatFn m_fn = nullptr;
   void* m_context = nullptr;

@@ -2,12 +2,17 @@
 
 namespace qel {
 
+TimerStatusSampler::TimerStatusSampler(const CTimerMs& timer) : m_timer(timer) {
+  m_figures.realTimeAllowed = m_timer.RealTimeAllowed();
+}
+
 const TimerStatusFigures& TimerStatusSampler::Sample() {
   m_figures.beats = m_timer.BeatCount();
   m_figures.elapsedMs = m_timer.ElapsedAtLastBeatMs();
   m_figures.lateBeats = m_timer.LateCount();
   m_figures.largestGapMs = m_timer.LargestGapMs();
-  m_figures.realTime = m_timer.IsRealTime();
+  m_figures.beatRunning = m_timer.IsRunning();
+  m_figures.realTime = m_figures.beatRunning && m_timer.IsRealTime();
   switch (m_timer.InCallbackCount()) {
     case 0:
       ++m_figures.idle;

@@ -18,13 +18,16 @@ struct TimerStatusFigures {
   uint32_t idle = 0;
   uint32_t busy = 0;
   uint32_t overlapped = 0;
-  uint32_t loadPercent = 0;  // busy x 100 / (idle + busy)
-  bool realTime = false;     // the beat runs under real-time scheduling
+  uint32_t loadPercent = 0;      // busy x 100 / (idle + busy)
+  bool realTimeAllowed = false;  // this process may schedule the beat in real time
+  bool beatRunning = false;      // the timer's beat runs
+  bool realTime = false;         // the running beat runs under real-time scheduling
 };
 
 class TimerStatusSampler {
  public:
-  explicit TimerStatusSampler(const CTimerMs& timer) : m_timer(timer) {}
+  // The rights to real-time scheduling are looked up once, here.
+  explicit TimerStatusSampler(const CTimerMs& timer);
 
   const TimerStatusFigures& Sample();
   const TimerStatusFigures& Figures() const { return m_figures; }

@@ -128,7 +128,9 @@ class ITaskHost {
   // ms in *runMs; false when none is waiting (they then read the latest
   // state). One event per call: a loop that takes one before each look
   // sees every press and every release, also of a tap that began and ended
-  // between two looks. A thread that never calls it reads the latest state.
+  // between two looks. A thread that never calls it reads the latest state,
+  // and so does a thread from its next wait for Space (slot 18) on, until
+  // it calls it again.
   virtual bool NextInputEvent(uint32_t* runMs) = 0;  // 41
 
  protected:

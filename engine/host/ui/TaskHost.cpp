@@ -136,6 +136,11 @@ int CTaskHost::ReadDigitKey(char* out) {
 }
 
 int CTaskHost::WaitSpaceChange() {
+  // The operator's Space is a change of the keys as they are now: a thread
+  // that stepped through the key and button events before (a task's click
+  // loop) would otherwise read the keys as its last step left them, and
+  // wait for ever.
+  qel::EndInputSteps();
   if (!qel::IsKeyboardPresent()) return 0;
   int first = 0;
   for (;;) {

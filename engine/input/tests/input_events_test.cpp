@@ -3,6 +3,7 @@
 // the events, and reads never wait for the server.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -206,6 +207,72 @@ TEST_F(InputEventsTest, ReadsDoNotWaitForAGrabbedServer) {
   EXPECT_EQ(reads.get(), kDown) << "the key pressed before the grab reads as down";
   m_inject.Key(50, false);
   m_inject.Sync();
+}
+
+// Steady: a read's own duration, in ns.
+template <typename Read>
+int64_t NsOf(Read read) {
+  const int64_t start = MonotonicNowNs();
+  read();
+  return MonotonicNowNs() - start;
+}
+
+// The beat steps through the events and reads keys and buttons at every ms:
+// held up, the event reader must not hold up the beat. It is held up here
+// by another client holding the server while the reader waits for a round
+// trip (a sync asked of it): meanwhile every read of a thread that does not
+// step waits for it, as long as a read may; the reads of a thread that
+// steps do not wait, nor do they wait for the lock behind those readers.
+TEST_F(InputEventsTest, AThreadThatStepsNeverWaitsForTheEventReader) {
+  ASSERT_EQ(AcquireKeyboard(0, 0), kInputOk);
+  ASSERT_EQ(AcquireMouse(0, 0), kInputOk);
+  uint8_t keys[kKeyboardStateSize];
+  MouseState mouse;
+  ReadKeyboard(keys);
+  ReadMouse(&mouse);
+  InputEventStamp e;
+  StepInputEvent(&e);  // this thread steps, as the beat does
+
+  Display* holder = XOpenDisplay(nullptr);
+  ASSERT_NE(holder, nullptr);
+  XGrabServer(holder);
+  XSync(holder, False);
+  auto sync = std::async(std::launch::async, [] { return SyncInputEvents(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the reader is in its round trip
+
+  // Another thread that does not step reads the mouse all the while.
+  std::atomic<bool> stop{false};
+  std::atomic<int> otherReads{0};
+  std::atomic<int64_t> otherLongest{0};
+  std::thread other([&] {
+    while (!stop.load()) {
+      MouseState m;
+      const int64_t ns = NsOf([&] { ReadMouse(&m); });
+      if (ns > otherLongest.load()) otherLongest.store(ns);
+      ++otherReads;
+    }
+  });
+  while (otherReads.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  constexpr int kRounds = 400;
+  const int64_t stepping = NsOf([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      ReadKeyboard(keys);
+      ReadMouseButtons(&mouse);
+      ReadMouse(&mouse);
+    }
+  });
+  stop = true;
+  other.join();
+  XUngrabServer(holder);
+  XSync(holder, False);
+  XCloseDisplay(holder);
+  sync.get();
+  EndInputSteps();
+
+  EXPECT_GE(otherLongest.load(), X11InputEvents::kCatchUpNs) << "the reader was held up";
+  // Each of these reads would have waited as long as the other thread's.
+  EXPECT_LT(stepping, kRounds * X11InputEvents::kCatchUpNs / 5)
+      << "a thread that steps waited for the event reader: " << stepping / 1000 << " us";
 }
 
 TEST(InputEventLog, KeepsTheLatestEventsInOrder) {

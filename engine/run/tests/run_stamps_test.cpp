@@ -49,7 +49,7 @@ class FakeStamps final : public IRunStamps {
   size_t m_next = 0;                               // the next event to take
   bool m_hasFrame = false;
   int64_t m_frameOffsetNs = 0;  // the frame stamp relative to the clock when it is asked for
-  int64_t m_triggerNs = -1;      // the voice key's trigger, run clock ns; -1 none
+  int64_t m_triggerNs = -1;     // the voice key's trigger, run clock ns; -1 none
 };
 
 struct StampCase {
@@ -83,21 +83,76 @@ TEST_P(ResponseStampTest, ReactionTimeIsPressMinusShownOnsetRoundedOnce) {
   EXPECT_EQ(rig.Records()[0].rt, c.rt);
 }
 
+INSTANTIATE_TEST_SUITE_P(Stamps, ResponseStampTest,
+                         testing::Values(
+                             // The press the poll finds is stamped to the ns; the difference is rounded once.
+                             StampCase{"PressJustBeforeTheBeat", 299'600'000, false, 0, 300},
+                             StampCase{"PressEarlyInTheMillisecond", 299'400'000, false, 0, 299},
+                             StampCase{"HalfRoundsUp", 299'500'000, false, 0, 300},
+                             // A press taken in at a beat before is not this response's: the
+                             // response then keeps the beat's time.
+                             StampCase{"PressBeforeThePreviousBeat", 298'000'000, false, 0, 300},
+                             // The onset is the frame's stamp when it is of this frame ...
+                             StampCase{"OnsetFromTheFrameStamp", 299'600'000, true, 700'000, 299},
+                             // ... and the clock when the latest frame is older than the signal's Present.
+                             StampCase{"StaleFrameStampIgnored", 299'600'000, true, -5'000'000, 300}),
+                         [](const testing::TestParamInfo<StampCase>& info) { return std::string(info.param.name); });
+
+// The response window is judged by the reaction time that is stored, so a
+// response is an anticipation exactly when its stored time lies before the
+// window's start, whichever part of a ms the onset fell on: with the window
+// at 150 ms, 149.3 ms is early (it would be stored as 149) and 149.85 ms is
+// in the window (stored as 150).
+struct WindowCase {
+  const char* name;
+  int64_t frameOffsetNs;  // the onset within its ms
+  int64_t pressNs;        // after the onset
+  int32_t category;
+  int32_t rt;  // recorded
+};
+
+class WindowStartTest : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowStartTest, EarlyIsDecidedOnTheStoredReactionTime) {
+  const WindowCase& c = GetParam();
+  FakeStamps stamps;
+  RunRig rig(&stamps);
+  stamps.m_clock = &rig.m_timer;
+  stamps.m_hasFrame = true;
+  stamps.m_frameOffsetNs = c.frameOffsetNs;
+  rig.Words().TaskVRLow = 150;
+  // The plug-in's poll answers from the beat that takes the press in.
+  const int32_t pollMs = static_cast<int32_t>((c.frameOffsetNs + c.pressNs + kMs - 1) / kMs);
+  rig.m_script.trials = {TrialScript{pollMs, 50, 1}};
+  rig.SetTrials({"T1"});
+  ASSERT_TRUE(rig.Start());
+  ASSERT_TRUE(rig.RunUntil([&] { return !rig.m_script.Calls(kCmdShowSignal).empty(); }));
+  const int64_t onsetNs = int64_t{rig.m_script.Calls(kCmdShowSignal)[0].at} * kMs + c.frameOffsetNs;
+  stamps.m_events = {{onsetNs + c.pressNs, true}};
+  ASSERT_TRUE(rig.RunUntil([&] { return !rig.Records().empty(); }));
+  EXPECT_EQ(rig.m_machine->GetTimes().signalOnNs, onsetNs);
+  EXPECT_EQ(rig.m_machine->GetTimes().responseNs, onsetNs + c.pressNs);
+  const Record first = rig.Records()[0];
+  EXPECT_EQ(first.category, c.category);
+  EXPECT_EQ(first.rt, c.rt);
+  // The plug-in is told the same.
+  const std::vector<PluginCall> responses = rig.m_script.Calls(kCmdOnResponse);
+  ASSERT_FALSE(responses.empty());
+  EXPECT_EQ(responses[0].b, c.category == kCatAnticipation ? kResponseBeforeWindow : 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Stamps, ResponseStampTest,
+    Window, WindowStartTest,
     testing::Values(
-        // The press the poll finds is stamped to the ns; the difference is rounded once.
-        StampCase{"PressJustBeforeTheBeat", 299'600'000, false, 0, 300},
-        StampCase{"PressEarlyInTheMillisecond", 299'400'000, false, 0, 299},
-        StampCase{"HalfRoundsUp", 299'500'000, false, 0, 300},
-        // A press taken in at a beat before is not this response's: the
-        // response then keeps the beat's time.
-        StampCase{"PressBeforeThePreviousBeat", 298'000'000, false, 0, 300},
-        // The onset is the frame's stamp when it is of this frame ...
-        StampCase{"OnsetFromTheFrameStamp", 299'600'000, true, 700'000, 299},
-        // ... and the clock when the latest frame is older than the signal's Present.
-        StampCase{"StaleFrameStampIgnored", 299'600'000, true, -5'000'000, 300}),
-    [](const testing::TestParamInfo<StampCase>& info) { return std::string(info.param.name); });
+        // The onset late in its ms: the press falls in the window's first
+        // ms of the clock, but 149.3 ms after the onset.
+        WindowCase{"LateOnsetPressRoundedBelowTheStart", 700'000, 149'300'000, kCatAnticipation, 0},
+        WindowCase{"LateOnsetPressRoundedToTheStart", 700'000, 149'850'000, kCatHit, 150},
+        // The onset early in its ms: the press falls in the ms before the
+        // window's first, but 149.85 ms after the onset.
+        WindowCase{"EarlyOnsetPressRoundedToTheStart", 100'000, 149'850'000, kCatHit, 150},
+        WindowCase{"EarlyOnsetPressRoundedBelowTheStart", 100'000, 149'300'000, kCatAnticipation, 0}),
+    [](const testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 // The device layer's log and one reader's replay of it, on the run clock:
 // the beat takes the next event in, the plug-in's poll reads the replayed
@@ -227,7 +282,7 @@ TEST(PresentGate, TheSignalIsDrawnAheadAndHeldUntilItsPlannedOnset) {
   EXPECT_EQ(rig.EventTimes(kRunEventSignalOn), std::vector<uint32_t>{planned - CRunMachine::kSignalLeadMs});
   EXPECT_EQ(rig.m_script.Calls(kCmdShowSignal)[0].at, planned - CRunMachine::kSignalLeadMs);
   EXPECT_EQ(gate.m_calls, (std::vector<std::string>{"hold " + std::to_string(int64_t{planned} * kMs) + " after 0 shows",
-                                                     "release after 1 shows"}));
+                                                    "release after 1 shows"}));
 }
 
 TEST(PresentGate, WithoutAGateTheSignalIsAskedForAtItsOnset) {

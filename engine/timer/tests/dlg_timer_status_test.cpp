@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "engine/timer/ManualTickSource.h"
@@ -71,6 +72,57 @@ TEST_F(DlgTimerStatusTest, RefreshesOnItsOwnWindowTimer) {
   EXPECT_GT(dialog.Figures().idle, 1u);
   dialog.Hide();
 }
+
+// The dialog tells apart whether this process has the rights to real-time
+// scheduling and whether the beat that runs got it; without a beat there is
+// nothing scheduled to tell about.
+struct RealTimeCase {
+  const char* name;
+  bool allowed;
+  bool beating;
+  bool beatInRealTime;
+  const char* rights;
+  const char* scheduling;
+};
+
+class DlgTimerStatusRealTime : public ::testing::TestWithParam<RealTimeCase> {};
+
+TEST_P(DlgTimerStatusRealTime, ShowsTheRightsAndWhatTheRunningBeatGot) {
+  const RealTimeCase& c = GetParam();
+  ManualTickSource clock;
+  clock.SetRealTimeAllowed(c.allowed);
+  clock.SetRealTime(c.beatInRealTime);
+  CTimerMs timer(&clock);
+  if (c.beating) {
+    ASSERT_TRUE(timer.Start(&NoOp, 0));
+  }
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "run");
+  {
+    CDlgTimerStatus dialog(frame, timer);
+    auto field = [&](int id) {
+      auto* text = dynamic_cast<wxStaticText*>(dialog.FindWindow(id));
+      return text != nullptr ? text->GetLabel() : wxString("<missing>");
+    };
+    EXPECT_EQ(field(CDlgTimerStatus::kIdRealTimeRights), c.rights);
+    EXPECT_EQ(field(CDlgTimerStatus::kIdRealTime), c.scheduling);
+    // The beat ends while the dialog is open.
+    timer.Stop();
+    dialog.SampleNow();
+    EXPECT_EQ(field(CDlgTimerStatus::kIdRealTime), "no beat running");
+    EXPECT_EQ(field(CDlgTimerStatus::kIdRealTimeRights), c.rights);
+  }
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rights, DlgTimerStatusRealTime,
+    ::testing::Values(RealTimeCase{"NoBeatWithRights", true, false, false, "yes", "no beat running"},
+                      RealTimeCase{"NoBeatWithoutRights", false, false, false, "no", "no beat running"},
+                      RealTimeCase{"BeatInRealTime", true, true, true, "yes", "on"},
+                      RealTimeCase{"BeatThatDidNotGetIt", true, true, false, "yes", "off"},
+                      RealTimeCase{"BeatWithoutRights", false, true, false, "no", "off"}),
+    [](const ::testing::TestParamInfo<RealTimeCase>& info) { return std::string(info.param.name); });
 
 class ExpectTimerStatus : public wxExpectModalBase<CDlgTimerStatus, ExpectTimerStatus> {
  public:

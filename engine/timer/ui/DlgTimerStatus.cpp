@@ -13,6 +13,21 @@ constexpr const char* kLabels[8] = {
 constexpr const char* kRealTimeLabel = "Real-time scheduling:";
 constexpr const char* kRealTimeOn = "on";
 constexpr const char* kRealTimeOff = "off";
+constexpr const char* kNoBeat = "no beat running";
+constexpr const char* kRightsLabel = "Real-time rights:";
+constexpr const char* kRightsYes = "yes";
+constexpr const char* kRightsNo = "no";
+
+// Whether the running beat got real-time scheduling; without a beat nothing
+// is scheduled, so neither "on" nor "off" would be true.
+const char* RealTimeText(const TimerStatusFigures& f) {
+  if (!f.beatRunning) return kNoBeat;
+  return f.realTime ? kRealTimeOn : kRealTimeOff;
+}
+
+void SetIfChanged(wxStaticText* field, const wxString& text) {
+  if (field->GetLabel() != text) field->SetLabel(text);
+}
 }  // namespace
 
 CDlgTimerStatus::CDlgTimerStatus(wxWindow* parent, const CTimerMs& timer)
@@ -25,8 +40,12 @@ CDlgTimerStatus::CDlgTimerStatus(wxWindow* parent, const CTimerMs& timer)
                                    wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     grid->Add(m_fields[i], 0, wxEXPAND | wxALIGN_CENTER_VERTICAL);
   }
+  grid->Add(new wxStaticText(this, wxID_ANY, kRightsLabel), 0, wxALIGN_CENTER_VERTICAL);
+  m_realTimeRights = new wxStaticText(this, kIdRealTimeRights, kRightsNo, wxDefaultPosition, wxSize(90, -1),
+                                      wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+  grid->Add(m_realTimeRights, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL);
   grid->Add(new wxStaticText(this, wxID_ANY, kRealTimeLabel), 0, wxALIGN_CENTER_VERTICAL);
-  m_realTime = new wxStaticText(this, kIdRealTime, kRealTimeOff, wxDefaultPosition, wxSize(90, -1),
+  m_realTime = new wxStaticText(this, kIdRealTime, kNoBeat, wxDefaultPosition, wxSize(110, -1),
                                 wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
   grid->Add(m_realTime, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL);
   auto* top = new wxBoxSizer(wxVERTICAL);
@@ -52,12 +71,9 @@ void CDlgTimerStatus::ShowFigures() {
   const TimerStatusFigures& f = m_sampler.Figures();
   const uint32_t values[8] = {f.beats, f.elapsedMs, f.lateBeats,  f.largestGapMs,
                               f.idle,  f.busy,      f.overlapped, f.loadPercent};
-  for (int i = 0; i < 8; ++i) {
-    const wxString text = wxString::Format("%u", values[i]);
-    if (m_fields[i]->GetLabel() != text) m_fields[i]->SetLabel(text);
-  }
-  const wxString realTime = f.realTime ? kRealTimeOn : kRealTimeOff;
-  if (m_realTime->GetLabel() != realTime) m_realTime->SetLabel(realTime);
+  for (int i = 0; i < 8; ++i) SetIfChanged(m_fields[i], wxString::Format("%u", values[i]));
+  SetIfChanged(m_realTimeRights, f.realTimeAllowed ? kRightsYes : kRightsNo);
+  SetIfChanged(m_realTime, RealTimeText(f));
 }
 
 }  // namespace qel

@@ -14,7 +14,9 @@ namespace qel {
 
 class CDlgTimerStatus : public wxDialog {
  public:
-  // Window ids of the eight figures, in the order of TimerStatusFigures.
+  // Window ids of the eight figures, in the order of TimerStatusFigures,
+  // then of whether the running beat is scheduled in real time and whether
+  // this process has the rights for it.
   enum FieldId : int {
     kIdBeats = 1132,
     kIdElapsed = 1133,
@@ -25,6 +27,7 @@ class CDlgTimerStatus : public wxDialog {
     kIdOverlapped = 1138,
     kIdLoad = 1139,
     kIdRealTime = 1140,
+    kIdRealTimeRights = 1141,
   };
   static constexpr int kTimerId = 100;
   static constexpr int kRefreshMs = 1;
@@ -44,6 +47,7 @@ class CDlgTimerStatus : public wxDialog {
   wxTimer m_refresh;
   wxStaticText* m_fields[8] = {};
   wxStaticText* m_realTime = nullptr;
+  wxStaticText* m_realTimeRights = nullptr;
 };
 
 }  // namespace qel

@@ -35,15 +35,27 @@ int CTaskVisuoSpatialSequencing::RespondToSeries(int trial, int startX, bool sto
   int dx = 0;
   int dy = 0;
   m_host->GetMouseDelta(&dx, &dy);  // movement made during the presentation does not count
+  // Nor does a press or release made before the answer: a click while the
+  // series was shown points at nothing.
+  while (m_host->NextInputEvent(nullptr)) {
+  }
   int x = startX;
   int y = m_centreY;
   uint32_t t0 = GetRunTime();
   int held = 0;
+  bool wasPressed = false;
   ShowBoard(x, y, -1, false, true);
   // A key still down from the presentation (Space cutting a wait short) is
   // not the end of the answer: only a new press ends it.
   bool released = PollKey() == 0;
   for (;;) {
+    // Each look takes the next press or release, then the movement: the
+    // movement made before a press has reached the program by the time the
+    // press has, so the press lands where the pointer was, and a click made
+    // while this thread was drawing is still seen, press and release, the
+    // press at its own time.
+    uint32_t eventMs = 0;
+    const bool stepped = m_host->NextInputEvent(&eventMs);
     const int key = PollKey();
     if (key == 0) {
       released = true;
@@ -60,19 +72,23 @@ int CTaskVisuoSpatialSequencing::RespondToSeries(int trial, int startX, bool sto
       if (held == 0) {
         nowHeld = circle;
         const uint32_t now = GetRunTime();
+        // The press taken at this look is the pointing's moment; a button
+        // held since before (the pointer slid onto the circle) points now.
+        const uint32_t at = stepped && !wasPressed ? std::clamp(eventMs, t0, now) : now;
         if (store && m_entries < kMaxResponses) {
           m_categories[m_entries] = trial;
-          m_reactionTimes[m_entries] = static_cast<int32_t>(now - t0);
+          m_reactionTimes[m_entries] = static_cast<int32_t>(at - t0);
           m_codes[m_entries] = circle;
           ++m_entries;
         }
-        t0 = now;
+        t0 = at;
       }
     } else {
       nowHeld = 0;
     }
     if (x != oldX || y != oldY || nowHeld != held) ShowBoard(x, y, nowHeld - 1, false, true);
     held = nowHeld;
+    wasPressed = pressed;
   }
 }
 

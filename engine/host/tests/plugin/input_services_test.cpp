@@ -1,5 +1,6 @@
 // Through the plug-in: keys, the digit key, waiting for Space, the mouse
 // and the response buttons, with keys and moves injected through XTest.
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -118,6 +119,29 @@ TEST_F(ProbeInput, WaitForSpaceAnswersWhenSpaceIsReleased) {
   Release({57});
   ASSERT_EQ(answer.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(answer.get(), 57);
+}
+
+// A plug-in's thread that stepped through the key and button events (a
+// click loop) and then waits for the operator's Space sees the Space made
+// after its last step.
+TEST_F(ProbeInput, WaitForSpaceAfterSteppingThroughEventsSeesTheKeysOfNow) {
+  std::atomic<bool> stepped{false};
+  auto answer = std::async(std::launch::async, [this, &stepped] {
+    while (Call("NEXTEVENT") != 0) {
+    }
+    stepped = true;
+    return Call("WAITSPACE");
+  });
+  while (!stepped.load()) std::this_thread::sleep_for(1ms);
+  std::this_thread::sleep_for(20ms);
+  Press({57});
+  std::this_thread::sleep_for(50ms);
+  Release({57});
+  const bool answered = answer.wait_for(5s) == std::future_status::ready;
+  if (!answered) m_sharedHost->SetWaitsInterrupted(true);  // no test that hangs
+  EXPECT_TRUE(answered) << "the wait read the keys as the steps had left them";
+  EXPECT_EQ(answer.get(), 57);
+  m_sharedHost->SetWaitsInterrupted(false);
 }
 
 TEST_F(ProbeInput, WaitForSpaceAnswersEscapeToo) {

@@ -32,7 +32,9 @@ QelPoint Centre(int circle) {
 struct Plan {
   std::vector<int> circles;
   uint32_t pace = 200;
-  int endKey = kScanSpace;  // pressed by the operator after the last pointing
+  int endKey = kScanSpace;    // pressed by the operator after the last pointing
+  uint32_t pressAfterMs = 1;  // the button goes down this long after the pointer reached the circle
+  uint32_t holdMs = 50;       // and stays down this long
 };
 
 // The small hand of the response phase: a 21-point polygon at scale 1.
@@ -72,10 +74,9 @@ class Testee {
       m_starts.push_back(start);
       m_mouseAtStart = m_t.m_host.m_reported;
       const uint32_t n = static_cast<uint32_t>(m_plan.circles.size());
-      // The button goes down the ms after the pointer reached the circle.
       for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t down = m_t0 + m_plan.pace * (i + 1) + 1;
-        m_t.m_host.m_buttons.push_back({down, down + 50});
+        const uint32_t down = m_t0 + m_plan.pace * (i + 1) + m_plan.pressAfterMs;
+        m_t.m_host.m_buttons.push_back({down, down + m_plan.holdMs});
       }
       m_end = m_t0 + m_plan.pace * (n + 1) + 100;
       m_t.m_host.m_keys.push_back({m_plan.endKey, m_end, m_end + 30});
@@ -317,6 +318,46 @@ TEST_F(VssRun, AfterContinueAWarmUpSeriesIsShownAndTheTrialRunsAgain) {
   EXPECT_EQ(Codes()[23], 6);
   EXPECT_EQ(Categories()[24], 2);
 }
+
+// Quick clicks, the button down for 5 ms, with the buttons' presses and
+// releases taken as events: each lands on the circle the pointer was on
+// when it was made and counts from its own moment, also when it came while
+// the task was drawing the board (a Present of `drawMs`) or in the very ms
+// the pointer reached its circle.
+struct QuickClickCase {
+  const char* name;
+  uint32_t drawMs;
+  uint32_t pressAfterMs;
+};
+
+class VssQuickClicks : public VssRun, public ::testing::WithParamInterface<QuickClickCase> {};
+
+TEST_P(VssQuickClicks, EachClickLandsWhereThePointerWasAtItsOwnTime) {
+  const QuickClickCase& c = GetParam();
+  m_t.m_task.w.TaskVersion = 1;  // the practice series "654" on circles 6, 5, 4
+  Plan plan{{6, 5, 4}, 100, kScanSpace, c.pressAfterMs, 5};
+  m_testee.Start({plan});
+  m_t.m_host.m_buttonEvents = true;
+  m_t.m_display.m_onPresent = [&](const Frame&) { m_t.m_host.m_now += c.drawMs; };
+  ASSERT_TRUE(m_t.RunPart(0, true));
+  ASSERT_EQ(Entries(), 9 + 3) << "every click counts once";
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Codes()[9 + i], plan.circles[static_cast<size_t>(i)]);
+    // From the end of the series, then from the previous pointing.
+    EXPECT_EQ(Times()[9 + i], static_cast<int32_t>(i == 0 ? plan.pace + c.pressAfterMs : plan.pace));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, VssQuickClicks,
+                         ::testing::Values(
+                             // Pressed and released while the board moved by the pointer is drawn.
+                             QuickClickCase{"ClickWhileTheBoardIsDrawn", 10, 2},
+                             // Pressed in the ms the pointer reached the circle.
+                             QuickClickCase{"PressWithTheMove", 0, 0}),
+                         [](const ::testing::TestParamInfo<QuickClickCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(VssRun, SpaceCutsTheWaitsShortButOnlyANewPressEndsTheAnswer) {
   m_t.m_task.w.TaskVersion = 1;

@@ -5,7 +5,11 @@
 // The testee's mouse is a function of the clock giving where the mouse has
 // been moved to (the host reports the difference since its last report);
 // keys and the response buttons come from windows of the clock; the
-// operator's answers to "wait for Space" come from a queue.
+// operator's answers to "wait for Space" come from a queue. With button
+// events on, the buttons' presses and releases also come one at a time
+// (NextInputEvent), each at the start or end of its window, and once the
+// task has taken one its button reads give the buttons as the presses and
+// releases it took left them, as the program's input does.
 #pragma once
 
 #include <deque>
@@ -37,6 +41,7 @@ class MouseTestHost final : public FakeTaskHost {
   int GetSpaceKey() override;
   uint32_t ReadButtons() override;
   int WaitSpaceChange() override;
+  bool NextInputEvent(uint32_t* runMs) override;
 
   // A new script from clock 0, the mouse at (x, y).
   void Reset(int x, int y);
@@ -51,6 +56,8 @@ class MouseTestHost final : public FakeTaskHost {
   uint32_t m_operatorMs = 300;
   // While set, the keys read as Escape held (a run that is being ended).
   bool m_interrupted = false;
+  // The buttons' presses and releases are taken as events.
+  bool m_buttonEvents = false;
 
   uint64_t m_mouseReads = 0;
   int m_waits = 0;  // calls of WaitSpaceChange
@@ -58,6 +65,11 @@ class MouseTestHost final : public FakeTaskHost {
 
  private:
   bool KeyDown(int key) const;
+  uint32_t ButtonsAt(uint32_t t) const;
+
+  size_t m_eventsTaken = 0;
+  bool m_stepping = false;
+  uint32_t m_steppedButtons = 0;
 };
 
 }  // namespace test

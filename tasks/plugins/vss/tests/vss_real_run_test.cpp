@@ -1,0 +1,251 @@
+// One real test run of VisuoSpatial Sequencing: the run dialog with the real
+// 1 ms timer, the full screen on the X server, sound on SDL's disk driver,
+// and an operator on a thread of its own who starts each series with Space,
+// sees the small hand appear on the screen and then clicks circles through
+// the X test extension: each click moves the mouse onto a circle and
+// presses the left button at once, for 5 ms, as quick clicks are.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "app/settings/SystemSettings.h"
+#include "engine/input/InputDevices.h"
+#include "engine/library/TaskLibrary.h"
+#include "engine/rundlg/tests/RunDlgTestSupport.h"
+#include "engine/rundlg/ui/DlgRun.h"
+#include "tests/support/gui/WxPump.h"
+#include "tests/support/x11/XScreenShot.h"
+#include "tests/support/x11/XTestInput.h"
+
+namespace qel {
+
+using namespace test;
+
+namespace {
+
+using qel::test::Pump;
+using qel::test::PumpUntil;
+using qel::test::XScreenShot;
+using qel::test::XTestInput;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSeriesCount = 24;
+constexpr int kClicksPerSeries = 12;
+constexpr int kHoldMs = 5;
+constexpr int kPauseMs = 40;  // the operator holds still after a click
+constexpr uint32_t kBoardRgb = 0x3F3F3F;
+constexpr uint32_t kWhiteRgb = 0xFFFFFF;
+
+// The 24 series of the test list in version 1 (top and bottom rows exchanged).
+const std::vector<std::vector<int>> kSeries = {
+    {7, 8, 9},       {9, 6, 3},    {1, 5, 9},          {7, 5, 3},          {7, 4, 1, 2, 3},       {7, 8, 9, 6, 3},
+    {7, 4, 5},       {3, 2, 5},    {7, 5, 3, 2, 1},    {3, 5, 7, 8, 9},    {7, 8, 9, 4},          {3, 2, 1, 6},
+    {7, 4, 1, 8},    {3, 6, 9, 2}, {7, 6, 1},          {3, 8, 1},          {7, 8, 9, 5, 1, 2, 3}, {9, 6, 7, 4, 1},
+    {5, 9, 8, 7, 2}, {5, 2, 3, 8}, {1, 5, 2, 3, 6, 7}, {3, 6, 5, 7, 2, 1}, {8, 7, 2, 3, 6, 1},    {2, 4, 7, 5, 6, 8}};
+
+// The board as the task lays it out on a screen (scale 2.0: the board's
+// half-side is half the screen height, circles a third of the board apart).
+struct Board {
+  Board(int width, int height) : cx(width / 2), cy(height / 2), half(height / 2), spacing(2 * half / 3) {}
+  QelPoint Centre(int circle) const {
+    return QelPoint{cx + ((circle - 1) % 3 - 1) * spacing, cy + ((circle - 1) / 3 - 1) * spacing};
+  }
+  // Where the pointer starts in series j (0-based): odd ones right of the
+  // centre, even ones left.
+  QelPoint Start(int j) const { return QelPoint{cx + (j % 2 == 1 ? 1 : -1) * spacing / 2, cy}; }
+  int cx, cy, half, spacing;
+};
+
+class Operator {
+ public:
+  Operator(int width, int height) : m_board(width, height) {
+    m_thread = std::thread([this] { Work(); });
+  }
+  ~Operator() {
+    m_stop = true;
+    m_thread.join();
+  }
+  // The circles clicked in each series, in order.
+  std::vector<std::vector<int>> Clicked() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_clicked;
+  }
+  bool Failed() const { return m_failed.load(); }
+  int ExtraSpaces() const { return m_extraSpaces.load(); }
+
+ private:
+  bool WaitFor(const std::function<bool()>& seen, std::chrono::milliseconds limit) {
+    const auto end = Clock::now() + limit;
+    while (!m_stop && Clock::now() < end) {
+      if (seen()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  bool BoardShown() {
+    const XScreenShot shot(m_board.cx - m_board.half + 2, m_board.cy, 4, 4);
+    return shot.At(1, 1) == kBoardRgb;
+  }
+  // The small hand (white) drawn with its tip at p.
+  bool HandAt(QelPoint p) {
+    const XScreenShot shot(p.x - 8, p.y - 2, 26, 34);
+    for (int y = 0; y < shot.Height(); ++y) {
+      for (int x = 0; x < shot.Width(); ++x) {
+        if (shot.At(x, y) == kWhiteRgb) return true;
+      }
+    }
+    return false;
+  }
+  void Space() {
+    m_x.KeyNamed("space", true);
+    m_x.Sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    m_x.KeyNamed("space", false);
+    m_x.Sync();
+  }
+  void Work() {
+    // The empty board: the part waits for the operator's Space.
+    if (!WaitFor([&] { return BoardShown(); }, std::chrono::seconds(20))) {
+      m_failed = true;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Space();
+    for (int j = 0; j < kSeriesCount && !m_stop; ++j) {
+      // The series is shown, then the hand appears at its start.
+      QelPoint at = m_board.Start(j);
+      if (!WaitFor([&] { return HandAt(at); }, std::chrono::seconds(20))) {
+        m_failed = true;
+        return;
+      }
+      std::vector<int> clicked;
+      int circle = 0;
+      for (int k = 0; k < kClicksPerSeries && !m_stop; ++k) {
+        // Every circle but the one the pointer is on, in a changing order.
+        int next = (j * 5 + k * 4) % 9 + 1;
+        if (next == circle) next = next % 9 + 1;
+        circle = next;
+        const QelPoint target = m_board.Centre(circle);
+        m_x.Move(target.x - at.x, target.y - at.y);
+        m_x.Button(1, true);
+        m_x.Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
+        m_x.Button(1, false);
+        m_x.Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
+        at = target;
+        clicked.push_back(circle);
+      }
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_clicked.push_back(clicked);
+      }
+      // Space ends the answer; held until the part waits for the next
+      // series, its release starts that one, and the hand goes.
+      Space();
+      if (!WaitFor([&] { return !HandAt(at); }, std::chrono::seconds(2))) {
+        ++m_extraSpaces;
+        Space();
+      }
+    }
+  }
+
+  XTestInput m_x;
+  Board m_board;
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_failed{false};
+  std::atomic<int> m_extraSpaces{0};
+  std::mutex m_mutex;
+  std::vector<std::vector<int>> m_clicked;
+  std::thread m_thread;
+};
+
+TEST(VssRealRun, EveryQuickClickIsStoredOnTheCircleItWasMadeOn) {
+  XTestInput x;
+  ASSERT_TRUE(x.Ok());
+  XTestInput::SetSyncHook([] { qel::SyncInputEvents(); });
+  ASSERT_EQ(qel::EnumInputDevices(), 0);
+  ResetSystemSettings();
+  g_ButtonType = 1;  // the mouse is the response device: the testee's clicks
+
+  auto library = std::make_unique<CTaskLibrary>();
+  library->host = &Host();
+  ASSERT_TRUE(library->Load(QEL_OUTPUT_DIR "/QelVSS.qet", true));
+  CExpModelTask task;
+  task.SetFromModelTask(library->modelDefault);
+  task.library = library.get();
+  task.TaskParam[1] = 1;   // the circles pop up: the only white on the board is the small hand
+  task.TaskParam[2] = 20;  // each circle shown for 20 ms
+  task.TaskParam[3] = 20;  // after 20 ms of empty board
+  RunData().SetTask(&task);
+  ScoreRecorder scores;
+  SetScoreDialogFactory(&scores);
+  auto* dialog = new CDlgRun(nullptr, Host(), RunData());
+  dialog->SetTask(&task);
+  dialog->SetTitle(true);
+  FakeProject project;
+
+  std::vector<std::vector<int>> clicked;
+  {
+    Operator op(x.ScreenWidth(), x.ScreenHeight());
+    ASSERT_TRUE(dialog->RunTest(&project, "P01", "Model"));
+    const bool ended = PumpUntil([&] { return !dialog->IsRunActive(); }, 200000);
+    EXPECT_FALSE(op.Failed()) << "the operator saw the board and the hand";
+    EXPECT_EQ(op.ExtraSpaces(), 0) << "each Space that ended a series started the next";
+    ASSERT_TRUE(ended) << "the run ends";
+    clicked = op.Clicked();
+  }
+  ASSERT_EQ(clicked.size(), static_cast<size_t>(kSeriesCount));
+  ASSERT_EQ(scores.m_seen.size(), 1u);
+
+  // Per series: nine presentation entries, then one per click, on the
+  // circle clicked, in the order clicked.
+  const int n = static_cast<int>(task.trialCounts[0]);
+  const int32_t* categories = RunData().category[0];
+  const int32_t* codes = RunData().responseCode[0];
+  const int32_t* times = RunData().reactionTime[0];
+  std::vector<std::vector<int>> stored(kSeriesCount);
+  int e = 0;
+  for (int j = 0; j < kSeriesCount && e < n; ++j) {
+    SCOPED_TRACE(j);
+    const std::vector<int>& series = kSeries[static_cast<size_t>(j)];
+    for (int m = 0; m < 9 && e < n; ++m, ++e) {
+      EXPECT_EQ(categories[e], j);
+      EXPECT_EQ(times[e], 0);
+      EXPECT_EQ(codes[e], m < static_cast<int>(series.size()) ? series[static_cast<size_t>(m)] : 0);
+    }
+    for (; e < n && categories[e] == j; ++e) {
+      EXPECT_GE(times[e], 0);
+      stored[static_cast<size_t>(j)].push_back(codes[e]);
+    }
+  }
+  EXPECT_EQ(e, n);
+  int lost = 0;
+  int elsewhere = 0;
+  for (int j = 0; j < kSeriesCount; ++j) {
+    const std::vector<int>& made = clicked[static_cast<size_t>(j)];
+    const std::vector<int>& got = stored[static_cast<size_t>(j)];
+    EXPECT_EQ(got, made) << "series " << j + 1;
+    lost += static_cast<int>(made.size()) - static_cast<int>(got.size());
+    for (size_t k = 0; k < made.size() && k < got.size(); ++k) elsewhere += got[k] != made[k] ? 1 : 0;
+  }
+  EXPECT_EQ(lost, 0) << "of " << kSeriesCount * kClicksPerSeries << " clicks";
+  EXPECT_EQ(elsewhere, 0) << "clicks stored on another circle than the one they were made on";
+
+  SetScoreDialogFactory(nullptr);
+  dialog->Destroy();
+  Pump(20);
+  wxTheApp->ProcessIdle();
+  library->Unload();
+}
+
+}  // namespace
+
+}  // namespace qel
