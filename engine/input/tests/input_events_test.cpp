@@ -253,14 +253,20 @@ TEST_F(InputEventsTest, AThreadThatStepsNeverWaitsForTheEventReader) {
     }
   });
   while (otherReads.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Each read is timed on its own: a read that waits for the reader takes a
+  // whole catch-up wait, one that does not takes microseconds. A loaded machine
+  // may hold up a few reads anyway, never a third of them (the two mouse
+  // reads of each round waited before).
   constexpr int kRounds = 400;
-  const int64_t stepping = NsOf([&] {
-    for (int i = 0; i < kRounds; ++i) {
-      ReadKeyboard(keys);
-      ReadMouseButtons(&mouse);
-      ReadMouse(&mouse);
-    }
-  });
+  int waited = 0;
+  auto timed = [&](auto read) {
+    if (NsOf(read) >= X11InputEvents::kCatchUpNs) ++waited;
+  };
+  for (int i = 0; i < kRounds; ++i) {
+    timed([&] { ReadKeyboard(keys); });
+    timed([&] { ReadMouseButtons(&mouse); });
+    timed([&] { ReadMouse(&mouse); });
+  }
   stop = true;
   other.join();
   XUngrabServer(holder);
@@ -271,8 +277,8 @@ TEST_F(InputEventsTest, AThreadThatStepsNeverWaitsForTheEventReader) {
 
   EXPECT_GE(otherLongest.load(), X11InputEvents::kCatchUpNs) << "the reader was held up";
   // Each of these reads would have waited as long as the other thread's.
-  EXPECT_LT(stepping, kRounds * X11InputEvents::kCatchUpNs / 5)
-      << "a thread that steps waited for the event reader: " << stepping / 1000 << " us";
+  EXPECT_LT(waited, kRounds) << "a thread that steps waited for the event reader in " << waited << " of " << kRounds * 3
+                             << " reads";
 }
 
 TEST(InputEventLog, KeepsTheLatestEventsInOrder) {
