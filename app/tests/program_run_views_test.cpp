@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/ui/DlgTestee.h"
 #include "admin/ui/DlgUser.h"
 #include "app/model/ExpModel.h"
 #include "app/rundata/TaskRunData.h"
@@ -377,6 +378,36 @@ TEST_F(ProgramRunViewsTest, ATestRunFromTheAssessmentsPageShowsInTheDataPageAndT
   ASSERT_TRUE(tree->GetSelection().IsOk());
   EXPECT_NE(tree->GetItemText(tree->GetSelection()).utf8_string().find("P01"), std::string::npos)
       << tree->GetItemText(tree->GetSelection()).utf8_string();
+
+  // The logged-in operator's project is audited: the program in 21 CFR mode
+  // shows its users first in the tree.
+  ASSERT_TRUE(GetProgramProject()->IsOpenCfr());
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId firstGroup = tree->GetFirstChild(tree->GetRootItem(), cookie);
+  ASSERT_TRUE(firstGroup.IsOk());
+  EXPECT_EQ(tree->GetItemText(firstGroup).utf8_string(), "Users [1]");
+  EXPECT_TRUE(ChildNamed(tree, firstGroup, kUser).IsOk()) << "the operator under \"Users\"";
+
+  // A double click (the tree's activation) opens the item's dialog: the
+  // saved score of the score set, the testee's record.
+  std::string scoreShown;
+  WhenShown<CDlgScore>([&](CDlgScore* dialog) {
+    const CScoreDocument& shown = dialog->Document();
+    scoreShown = shown.Caption() + " " + shown.m_testee + "/" + shown.m_model + "/" + shown.m_taskId + "/" +
+                 std::to_string(shown.m_assessment);
+    dialog->EndModal(wxID_CANCEL);
+  });
+  tree->OpenItem(AssessmentItem(tree, 1));
+  EXPECT_EQ(scoreShown, std::string("Saved Scores ") + kTestee + "/" + kModel + "/" + kTask + "/1");
+  CProjectTreeNode* testees = tree->GetTree().m_root.FindKind(CProjectTreeNode::kTesteesGroup);
+  ASSERT_TRUE(testees && testees->m_item);
+  std::string testeeShown;
+  WhenShown<CDlgTestee>([&](CDlgTestee* dialog) {
+    testeeShown = dialog->GetTitle().utf8_string() + " " + dialog->Record().m_testee;
+    dialog->EndModal(wxID_CANCEL);
+  });
+  tree->OpenItem(ChildNamed(tree, wxTreeItemId(testees->m_item), kTestee));
+  EXPECT_EQ(testeeShown, std::string("View Testee data ") + kTestee);
   CloseAndExit(program);
 }
 
