@@ -3,7 +3,10 @@
 // the user, on a testee and on a score set opening the item's dialog. A
 // branch that is closed is opened with a double click on it, as the
 // operator opens it.
+#include <wx/splitter.h>
 #include <wx/treectrl.h>
+
+#include <cstdlib>
 
 #include "admin/ui/DlgTestee.h"
 #include "admin/ui/DlgUser.h"
@@ -116,6 +119,39 @@ void DoubleClickItem(Operator& op, const std::vector<std::string>& path) {
   op.DoubleClick(TreePane(), PathText(path), ItemPoint(path));
 }
 
+// The splitter between the tree and the main view, and where its sash is.
+Locator Splitter() {
+  return [](wxTopLevelWindow* top) -> wxWindow* {
+    auto* frame = dynamic_cast<CMainFrame*>(top);
+    return frame ? frame->GetSplitter() : nullptr;
+  };
+}
+PointIn SashPoint() {
+  return [](wxWindow* control) -> std::optional<wxPoint> {
+    auto* splitter = wxDynamicCast(control, wxSplitterWindow);
+    if (!splitter) return std::nullopt;
+    return wxPoint(splitter->GetSashPosition() + splitter->GetSashSize() / 2, splitter->GetClientSize().y / 2);
+  };
+}
+int SashPosition(Operator& op) {
+  return op.OnMain([] {
+    auto* frame = dynamic_cast<CMainFrame*>(Operator::ShownTopLevel(kFrameTitle));
+    return frame ? frame->GetSplitter()->GetSashPosition() : -1;
+  });
+}
+
+// The operator drags the sash between the tree and the main view to the
+// position (within a few pixels).
+void MoveSash(Operator& op, int position) {
+  op.WaitWindow(kFrameTitle);
+  const int from = SashPosition(op);
+  constexpr int kSlack = 4;
+  if (std::abs(from - position) <= kSlack) return;
+  op.Drag(Splitter(), "the sash beside the project tree", SashPoint(), position - from, 0);
+  op.WaitUntil([&] { return std::abs(SashPosition(op) - position) <= kSlack; },
+               "the sash to stand at " + std::to_string(position));
+}
+
 }  // namespace
 
 // Step 2: the audited project shows its users first, under "Users": the
@@ -167,6 +203,11 @@ void OpenTesteeFromTree(Operator& op) {
 // model: a double click shows the saved score.
 void OpenScoreFromTree(Operator& op) {
   op.SetStep("5 the project tree opens a score set");
+  // The score sets stand deep in the tree: the operator widens its pane to
+  // reach them, and gives the main view its width back afterwards.
+  constexpr int kWideTree = 360;
+  const int narrow = SashPosition(op);
+  if (narrow < kWideTree) MoveSash(op, kWideTree);
   DoubleClickItem(op, {"Scores", kTestees[0], kRoadModelName, "TP", "1"});
   const XTopWindow dialog = op.WaitWindow(kSavedScoresTitle);
   op.WaitProgram(
@@ -180,6 +221,7 @@ void OpenScoreFromTree(Operator& op) {
       "the saved Tapping score of " + std::string(kTestees[0]));
   op.Click(Labelled("Close"), "Close");
   op.WaitGone(dialog);
+  if (narrow < kWideTree) MoveSash(op, narrow);
 }
 
 }  // namespace qel::road
