@@ -30,6 +30,7 @@
 #include "app/ui/ProgramWiring.h"
 #include "app/ui/QelDoc.h"
 #include "app/ui/QelProgram.h"
+#include "editors/ui/DlgTaskPar.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/input/InputDevices.h"
 #include "engine/library/TaskLibraries.h"
@@ -408,6 +409,17 @@ TEST_F(ProgramRunViewsTest, ATestRunFromTheAssessmentsPageShowsInTheDataPageAndT
   });
   tree->OpenItem(ChildNamed(tree, wxTreeItemId(testees->m_item), kTestee));
   EXPECT_EQ(testeeShown, std::string("View Testee data ") + kTestee);
+  // A task of a model: the task dialog on the task read from the project, runs offered.
+  CProjectTreeNode* models = tree->GetTree().m_root.FindKind(CProjectTreeNode::kModelsGroup);
+  ASSERT_TRUE(models && models->m_item);
+  std::string taskShown;
+  WhenShown<CDlgTaskPar>([&](CDlgTaskPar* dialog) {
+    wxWindow* practice = dialog->FindWindow(CDlgTaskPar::kIdPractice);
+    taskShown = dialog->GetTitle().utf8_string() + (practice && practice->IsShown() ? " with runs" : "");
+    dialog->EndModal(wxID_CANCEL);
+  });
+  tree->OpenItem(ChildNamed(tree, ChildNamed(tree, wxTreeItemId(models->m_item), kModel), kTask));
+  EXPECT_EQ(taskShown, "Tapping with runs");
   CloseAndExit(program);
 }
 
