@@ -104,6 +104,8 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   std::string GetName() const { return Current().GetName(); }
   // Binds both databases to the run data (the one the program runs with).
   void AttachRunData(ITaskRunData* runData);
+  // The run data responses are read into (null: none attached).
+  ITaskRunData* GetRunData() const { return m_runData; }
   void SetScoreVariableTable(const ITaskLibrary* record);
   int32_t* const* GetRespTypeParts() { return Current().GetRespTypeParts(); }
   int32_t* const* GetRespTimeParts() { return Current().GetRespTimeParts(); }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/model/ExpModelTask.h"
 #include "project/QelProject.h"
 #include "project/ScoreData.h"
 #include "project/TesteeData.h"
@@ -157,6 +158,15 @@ QelDateTime CProjectScoreStore::GetDuration(const ScoreKey& key) {
   d.value = span.m_days;
   d.status = span.m_status;
   return d;
+}
+
+const ITaskRunData* CProjectScoreStore::ReadResponses(const ScoreKey& key, CExpModelTask* task) {
+  ITaskRunData* runData = m_project.GetRunData();
+  if (!task || !runData) return nullptr;
+  if (!m_project.ReadResponses(key.testee, key.model, task, key.assessment, 1, task->GetPartCount(), nullptr, true)) {
+    return nullptr;
+  }
+  return runData;
 }
 
 std::string CProjectScoreStore::GetUserFirstName(const std::string& user) {

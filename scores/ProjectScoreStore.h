@@ -30,6 +30,8 @@ class CProjectScoreStore : public IScoreStore {
   std::vector<uint32_t> GetAssessments(const std::string& testee, const std::string& model,
                                        const std::string& task) override;
   QelDateTime GetDuration(const ScoreKey& key) override;
+  // Into the run data the project is bound to.
+  const ITaskRunData* ReadResponses(const ScoreKey& key, CExpModelTask* task) override;
   std::string GetUserFirstName(const std::string& user) override;
   std::string GetUserSurname(const std::string& user) override;
 

@@ -176,6 +176,12 @@ std::string CScoreDocument::ChangeNoText() const {
   return "ChangeNo: " + std::to_string(n - m_selectedVersion - 1);
 }
 
+const ITaskRunData* CScoreDocument::ReadResponses() {
+  if (m_computed) return m_runData;
+  if (!m_store || !m_task) return nullptr;
+  return m_store->ReadResponses({m_testee, m_model, m_taskId, m_assessment}, m_task);
+}
+
 bool CScoreDocument::LoadChange() {
   const int k = m_selectedVersion;
   if (!m_store || k < 0 || k + 1 >= static_cast<int>(m_versions.size())) return false;

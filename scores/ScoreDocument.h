@@ -55,6 +55,10 @@ class CScoreDocument {
   const CExpModelTask* Task() const { return m_task; }
   // The run's data (a computed score; null for a stored one).
   const ITaskRunData* RunData() const { return m_runData; }
+  // The responses behind the score: a computed score's run data as the run
+  // left them (they are not stored yet); a stored score's read from its
+  // project, every part of its task. Null when there are none to read.
+  const ITaskRunData* ReadResponses();
 
   bool IsComputed() const { return m_computed; }
   bool IsPractice() const { return m_practice; }

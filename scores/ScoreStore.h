@@ -17,6 +17,7 @@ namespace qel {
 
 class CExpModelTask;
 class CTesteeInfo;
+class ITaskRunData;
 
 struct ScoreKey {
   std::string testee, model, task;
@@ -65,6 +66,10 @@ class IScoreStore {
                                                const std::string& task) = 0;
   // Span from the first to the last response of the assessment, in days (null when none).
   virtual QelDateTime GetDuration(const ScoreKey& key) = 0;
+  // The assessment's stored responses of every part of the task (its
+  // per-part trial counts set) in the run data the store reads them into;
+  // null when there is none or the read fails.
+  virtual const ITaskRunData* ReadResponses(const ScoreKey& key, CExpModelTask* task) = 0;
   virtual std::string GetUserFirstName(const std::string& user) = 0;
   virtual std::string GetUserSurname(const std::string& user) = 0;
 };

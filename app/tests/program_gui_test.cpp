@@ -399,12 +399,17 @@ TEST_F(ProgramTest, DocumentCommands) {
   EXPECT_FALSE(enabled(doc, wxID_CONTEXT_HELP));
   EXPECT_FALSE(enabled(doc, wxID_PRINT));
   EXPECT_FALSE(doc->IsModified());
+  // "Save Model" as the menu and the toolbar ask the frame: a fresh model has nothing to save.
+  wxFrame* frame = program.GetMainFrame();
+  EXPECT_FALSE(enabled(frame, wxID_SAVE)) << "a fresh, unchanged document";
+  EXPECT_FALSE(enabled(manager, wxID_SAVE));
   CExpModelTask task;
   task.TaskIdStr = "tp";
   task.TaskName = "Tapping";
   doc->GetModel().AddTask(task);
   EXPECT_TRUE(doc->IsModified()) << "adding a task marks the model modified";
   EXPECT_TRUE(enabled(manager, wxID_SAVE));
+  EXPECT_TRUE(enabled(frame, wxID_SAVE));
   EXPECT_TRUE(enabled(doc, wxID_SAVEAS));
   program.GetMainFrame()->GetMainView()->RefreshAll();
   EXPECT_TRUE(enabled(doc, wxID_PRINT)) << "a model with tasks can be printed";
@@ -413,6 +418,7 @@ TEST_F(ProgramTest, DocumentCommands) {
   const std::string path = m_models.File("Saved.qem");
   ASSERT_TRUE(doc->OnSaveDocument(path));
   EXPECT_FALSE(doc->IsModified());
+  EXPECT_FALSE(enabled(frame, wxID_SAVE)) << "a saved model until it changes again";
   CExpModel reread;
   uint32_t format = 0;
   std::string error;

@@ -339,12 +339,17 @@ TEST_F(ProgramPagesTest, TheProjectsPageChoosesAProjectAndMakesAModel) {
   page->GetPluginList()->SetRowCheck(1, true, false);
   page->GetPluginList()->SetRowCheck(0, true, false);
   std::vector<std::string> codes;
+  bool okOffered = false;
   WhenShown<CDlgModel>([&](CDlgModel* dialog) {
     for (int i = 0; i < dialog->Editing().Model()->GetTaskCount(); ++i)
       codes.push_back(dialog->Editing().Model()->GetTask(i)->TaskIdStr);
+    // The added tasks are changes the operator may take with OK.
+    wxWindow* ok = dialog->FindWindow(wxID_OK);
+    okOffered = ok && ok->IsShown() && ok->IsEnabled();
     dialog->OnOk();
   });
   page->MakeModel();
+  EXPECT_TRUE(okOffered) << "the editor offers OK on the new model";
   ASSERT_EQ(codes.size(), 2u);
   EXPECT_EQ(codes[0], GetTaskLibrary(0)->GetShortCode());
   EXPECT_EQ(codes[1], GetTaskLibrary(1)->GetShortCode());

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/ui/DlgTestee.h"
 #include "admin/ui/DlgUser.h"
 #include "app/model/ExpModel.h"
 #include "app/rundata/TaskRunData.h"
@@ -29,6 +30,7 @@
 #include "app/ui/ProgramWiring.h"
 #include "app/ui/QelDoc.h"
 #include "app/ui/QelProgram.h"
+#include "editors/ui/DlgTaskPar.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/input/InputDevices.h"
 #include "engine/library/TaskLibraries.h"
@@ -377,6 +379,47 @@ TEST_F(ProgramRunViewsTest, ATestRunFromTheAssessmentsPageShowsInTheDataPageAndT
   ASSERT_TRUE(tree->GetSelection().IsOk());
   EXPECT_NE(tree->GetItemText(tree->GetSelection()).utf8_string().find("P01"), std::string::npos)
       << tree->GetItemText(tree->GetSelection()).utf8_string();
+
+  // The logged-in operator's project is audited: the program in 21 CFR mode
+  // shows its users first in the tree.
+  ASSERT_TRUE(GetProgramProject()->IsOpenCfr());
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId firstGroup = tree->GetFirstChild(tree->GetRootItem(), cookie);
+  ASSERT_TRUE(firstGroup.IsOk());
+  EXPECT_EQ(tree->GetItemText(firstGroup).utf8_string(), "Users [1]");
+  EXPECT_TRUE(ChildNamed(tree, firstGroup, kUser).IsOk()) << "the operator under \"Users\"";
+
+  // A double click (the tree's activation) opens the item's dialog: the
+  // saved score of the score set, the testee's record.
+  std::string scoreShown;
+  WhenShown<CDlgScore>([&](CDlgScore* dialog) {
+    const CScoreDocument& shown = dialog->Document();
+    scoreShown = shown.Caption() + " " + shown.m_testee + "/" + shown.m_model + "/" + shown.m_taskId + "/" +
+                 std::to_string(shown.m_assessment);
+    dialog->EndModal(wxID_CANCEL);
+  });
+  tree->OpenItem(AssessmentItem(tree, 1));
+  EXPECT_EQ(scoreShown, std::string("Saved Scores ") + kTestee + "/" + kModel + "/" + kTask + "/1");
+  CProjectTreeNode* testees = tree->GetTree().m_root.FindKind(CProjectTreeNode::kTesteesGroup);
+  ASSERT_TRUE(testees && testees->m_item);
+  std::string testeeShown;
+  WhenShown<CDlgTestee>([&](CDlgTestee* dialog) {
+    testeeShown = dialog->GetTitle().utf8_string() + " " + dialog->Record().m_testee;
+    dialog->EndModal(wxID_CANCEL);
+  });
+  tree->OpenItem(ChildNamed(tree, wxTreeItemId(testees->m_item), kTestee));
+  EXPECT_EQ(testeeShown, std::string("View Testee data ") + kTestee);
+  // A task of a model: the task dialog on the task read from the project, runs offered.
+  CProjectTreeNode* models = tree->GetTree().m_root.FindKind(CProjectTreeNode::kModelsGroup);
+  ASSERT_TRUE(models && models->m_item);
+  std::string taskShown;
+  WhenShown<CDlgTaskPar>([&](CDlgTaskPar* dialog) {
+    wxWindow* practice = dialog->FindWindow(CDlgTaskPar::kIdPractice);
+    taskShown = dialog->GetTitle().utf8_string() + (practice && practice->IsShown() ? " with runs" : "");
+    dialog->EndModal(wxID_CANCEL);
+  });
+  tree->OpenItem(ChildNamed(tree, ChildNamed(tree, wxTreeItemId(models->m_item), kModel), kTask));
+  EXPECT_EQ(taskShown, "Tapping with runs");
   CloseAndExit(program);
 }
 

@@ -22,13 +22,17 @@ namespace {
 TEST_F(RoadTest, AClinicianWalksTheRoadOnAFreshWorkstation) {
   const std::string project = ProjectPath();
   const std::string modelPath = (m_data.Path() / kRoadModelFile).string();
+  const std::string madePath = (m_data.Path() / "Made.qem").string();
   const std::string files = m_data.Path().string();
   ShownScores shown;
   const std::string failure = Walk([&](Operator& op) {
     RegisterAndLogIn(op);
     CreateCfrProject(op, project);
     OpenWorkingProject(op, project, "2 open the project as the working project");
+    SeeUsersInTree(op);
     AddTesteeCodeAndTestees(op);
+    OpenTesteeFromTree(op);
+    MakeModelFromProjectsPage(op, madePath);
     ComposeRoadModel(op, modelPath);
     RunTappingTest(op, shown);
     RunMemorySearchTest(op, shown);
@@ -37,6 +41,8 @@ TEST_F(RoadTest, AClinicianWalksTheRoadOnAFreshWorkstation) {
     RunProsodyTest(op, shown, files);
     RebuildTappingScore(op, shown);
     const ScoreValues values = CheckSavedScores(op, shown);
+    CheckTappingQuality(op);
+    OpenScoreFromTree(op);
     PrintScoreSheet(op, files + "/Tapping.pdf", values);
     ExportScores(op, files, values);
     ExitProgram(op);
@@ -99,6 +105,15 @@ TEST_F(RoadTest, AClinicianWalksTheRoadOnAFreshWorkstation) {
                                    std::pair<std::string, std::string>{"Prosody", "PR"}}) {
     ASSERT_EQ(shown.count(task), 1u) << task;
     EXPECT_EQ(CompareStoredScore(project, kProjectPassword, code, shown.at(task)), "") << task;
+  }
+  // The model made from the Projects page's checked plug-in holds its task.
+  {
+    CExpModel made;
+    uint32_t format = 0;
+    std::string error;
+    ASSERT_TRUE(ReadModelFile(madePath, &made, &format, &error)) << error;
+    ASSERT_EQ(made.GetTaskCount(), 1);
+    EXPECT_EQ(made.GetTask(0)->TaskName, kRoadTasks[0].name);
   }
   // The model file holds the road's tasks in their order, with the faster
   // timings the operator gave them; the project holds the model under the

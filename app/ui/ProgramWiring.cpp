@@ -1,21 +1,25 @@
 #include "app/ui/ProgramWiring.h"
 
-#include "admin/ui/DlgProject.h"
 #include "admin/ui/DlgHistory.h"
 #include "admin/ui/DlgModelsAvailable.h"
+#include "admin/ui/DlgProject.h"
+#include "admin/ui/DlgTestee.h"
+#include "admin/ui/DlgTesteeCode.h"
 #include "admin/ui/DlgUser.h"
 #include "admin/ui/MySysCfg.h"
+#include "app/model/ExpModelTask.h"
 #include "app/rundata/TaskRunData.h"
 #include "app/ui/QelProgram.h"
 #include "common/AtomicFile.h"
 #include "db/norms/NormDatabase.h"
 #include "engine/input/InputDevices.h"
 #include "engine/sound/SoundDevices.h"
+#include "project/TesteeInfo.h"
 #include "scores/ProjectScoreStore.h"
 #include "scores/ui/DlgScore.h"
+#include "ui/ui/AssessmentsPageServices.h"
 #include "ui/ui/LeftView.h"
 #include "ui/ui/MainFrame.h"
-#include "ui/ui/AssessmentsPageServices.h"
 
 #include <wx/app.h>
 
@@ -23,8 +27,16 @@ namespace qel {
 
 namespace {
 
+// The installed wiring's tree actions (null: none installed).
+CProgramTreeActions* g_treeActions = nullptr;
+
 wxWindow* MakeTreePane(wxWindow* parent) {
   auto* tree = new CLeftView(parent, wxID_ANY);
+  // The program's mode decides the users group: known before the first build.
+  if (g_treeActions) {
+    tree->SetOperatorState(g_treeActions);
+    tree->SetActions(g_treeActions);
+  }
   auto* project = dynamic_cast<CProgramProject*>(GetProgramProject());
   if (project) tree->SetProject(&project->Project(), project->GetPath());
   return tree;
@@ -151,6 +163,57 @@ int CProgramScoreDialogs::RunScoreDialog(const ScoreDialogRequest& request) {
   return dialogs.RunScoreDialog(request);
 }
 
+bool CProgramTreeActions::IsLoggedIn() const { return IsUserLoggedIn(); }
+
+bool CProgramTreeActions::IsCfrMode() const { return kCfrMode; }
+
+bool CProgramTreeActions::IsRunInProgress() const { return IsAnyRunInProgress(); }
+
+namespace {
+
+wxWindow* TreeDialogParent() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+
+}  // namespace
+
+void CProgramTreeActions::ViewUser(const std::string& user) {
+  CProgramProject* project = OpenProgramProject();
+  IUserDialogs* dialogs = GetAppServices().userDialogs;
+  const CUserRecord* record = project ? project->Project().FindUser(user.c_str()) : nullptr;
+  if (record && dialogs) dialogs->ShowUser(*record);
+}
+
+void CProgramTreeActions::ViewTesteeCode(const std::string& code) {
+  CProgramProject* project = OpenProgramProject();
+  CTesteeCodeInfo record;
+  // A failed read is reported by the project object.
+  if (!project || !project->Project().ReadTesteeCode(code, &record)) return;
+  CDlgTesteeCode dialog(TreeDialogParent(), RecordMode::kView, record);
+  dialog.ShowModal();
+}
+
+void CProgramTreeActions::ViewTestee(const std::string& testee) {
+  CProgramProject* project = OpenProgramProject();
+  CTesteeInfo record;
+  if (!project || !project->Project().ReadTestee(testee, &record)) return;
+  CDlgTestee dialog(TreeDialogParent(), project, RecordMode::kView, record);
+  dialog.ShowModal();
+}
+
+void CProgramTreeActions::ViewTask(const std::string& model, const std::string& task) {
+  CProgramProject* project = OpenProgramProject();
+  // A copy read from the project, which the dialog may run; it is not stored again.
+  CExpModelTask copy;
+  if (!project || !project->Project().ReadTask(&copy, model, task)) return;
+  RunProgramTaskDialog(TreeDialogParent(), &copy, model, &m_runs);
+}
+
+void CProgramTreeActions::ViewScore(const std::string& testee, const std::string& model, const std::string& task,
+                                    uint32_t number) {
+  CProgramProject* project = OpenProgramProject();
+  if (!project || number == 0) return;
+  CProgramDataPages::ViewStoredScore(TreeDialogParent(), project->Project(), {testee, model, task, number}, nullptr);
+}
+
 bool CProgramSystemConfig::Run(SystemConfigValues* values) {
   wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   if (!RunSystemConfig(parent)) return false;
@@ -175,6 +238,7 @@ void CProgramWiring::Install() {
     return std::make_unique<CProgramProject>(program ? &program->RunData() : nullptr);
   });
   SetScoreDialogFactory(&m_scores);
+  g_treeActions = &m_tree;
   SetTreePaneFactory(&MakeTreePane);
   SetDataPageServices(&m_dataPages);
   SetAssessmentsPageServices(&m_assessments);
@@ -212,6 +276,7 @@ void CProgramWiring::Uninstall() {
   SetDocProjectFactory(nullptr);
   SetScoreDialogFactory(nullptr);
   SetTreePaneFactory(nullptr);
+  if (g_treeActions == &m_tree) g_treeActions = nullptr;
   SetDataPageServices(nullptr);
   SetAssessmentsPageServices(nullptr);
   SetProjectDialogRunner(nullptr);

@@ -11,11 +11,12 @@
 #include <memory>
 
 #include "app/services/ProgramServices.h"
-#include "app/ui/ProgramDataPages.h"
 #include "app/ui/AssessmentsServices.h"
+#include "app/ui/ProgramDataPages.h"
 #include "app/ui/ProgramPageServices.h"
 #include "app/ui/ProgramPages.h"
 #include "scores/ScoreDialog.h"
+#include "ui/ui/LeftView.h"
 
 class wxWindow;
 
@@ -40,6 +41,26 @@ class CProgramScoreVersions final : public IScoreVersionsDialog {
 class CProgramSystemConfig final : public ISystemConfigSheet {
  public:
   bool Run(SystemConfigValues* values) override;
+};
+
+// The project tree's view of the program: the login, the program's mode and
+// its runs, and the dialogs a double click opens, each on its record read
+// from the program's open project.
+class CProgramTreeActions final : public IOperatorState, public IProjectTreeActions {
+ public:
+  bool IsLoggedIn() const override;
+  bool IsCfrMode() const override;
+  bool IsRunInProgress() const override;
+
+  void ViewUser(const std::string& user) override;
+  void ViewTesteeCode(const std::string& code) override;
+  void ViewTestee(const std::string& testee) override;
+  void ViewTask(const std::string& model, const std::string& task) override;
+  void ViewScore(const std::string& testee, const std::string& model, const std::string& task,
+                 uint32_t number) override;
+
+ private:
+  CProgramEditorRuns m_runs;
 };
 
 class CProgramWiring {
@@ -71,6 +92,7 @@ class CProgramWiring {
   CProgramPageServices m_pageServices;
   CProgramModelsPage m_modelsPage;
   CProgramProjectsPage m_projectsPage;
+  CProgramTreeActions m_tree;
   bool m_installed = false;
 };
 

@@ -24,6 +24,7 @@ constexpr const char* kModelWildcard = "Qel Experiment Model Files (*.qem)|*.qem
 wxIMPLEMENT_DYNAMIC_CLASS(CQelDoc, CDocReport);
 
 wxBEGIN_EVENT_TABLE(CQelDoc, CDocReport)
+  EVT_UPDATE_UI(wxID_SAVE, CQelDoc::OnUpdateSave)
   EVT_UPDATE_UI(wxID_SAVEAS, CQelDoc::OnUpdateSaveAs)
   EVT_UPDATE_UI(wxID_PRINT, CQelDoc::OnUpdatePrint)
   EVT_UPDATE_UI(wxID_PREVIEW, CQelDoc::OnUpdatePrint)
@@ -177,6 +178,8 @@ void CQelDoc::SelectAssessmentInTree(const std::string& testee, const std::strin
   SelectInTree(kNotifySelectAssessment, testee, model, task, number);
 }
 
+// Only changes are saved: a new or just saved model has nothing to save.
+void CQelDoc::OnUpdateSave(wxUpdateUIEvent& event) { event.Enable(IsModified()); }
 void CQelDoc::OnUpdateSaveAs(wxUpdateUIEvent& event) { event.Enable(m_model.GetTaskCount() > 0); }
 void CQelDoc::OnUpdatePrint(wxUpdateUIEvent& event) { event.Enable(m_bPrintEnabled); }
 void CQelDoc::OnUpdateContextHelp(wxUpdateUIEvent& event) { event.Enable(false); }

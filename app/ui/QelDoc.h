@@ -83,6 +83,7 @@ class CQelDoc : public CDocReport {
 
  private:
   void AfterLoad();
+  void OnUpdateSave(wxUpdateUIEvent& event);
   void OnUpdateSaveAs(wxUpdateUIEvent& event);
   void OnUpdatePrint(wxUpdateUIEvent& event);
   void OnUpdateContextHelp(wxUpdateUIEvent& event);

@@ -25,6 +25,8 @@ class IRunDevices {
   virtual bool CreateFullScreen(int displayIndex) = 0;
   // The window the input devices are acquired for: the full screen's.
   virtual qel::InputWindow GetDeviceWindow() = 0;
+  // Opens the sound output without a message of its own: false when no
+  // sound device can be opened (a task that needs none runs without).
   virtual bool InitSoundOutput(int deviceIndex) = 0;
   virtual bool CreateInput() = 0;
   virtual bool OpenResponseDevice(qel::InputWindow window) = 0;

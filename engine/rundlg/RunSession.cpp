@@ -18,6 +18,7 @@
 #include "engine/rundlg/RunHost.h"
 #include "engine/rundlg/RunMonitor.h"
 #include "engine/rundlg/RunNotifier.h"
+#include "engine/rundlg/RunSound.h"
 #include "engine/timer/TimerMs.h"
 #include "include/qel/TaskEntry.h"
 #include "include/qel/TaskHostInterface.h"
@@ -182,7 +183,11 @@ bool CRunSession::OpenRun(bool withMouse) {
   if (m_task->w.TaskFlags & kTaskFlagVoiceKey) m_devices.InitVoiceKey(m_captureDevice);
   if (!m_devices.CreateFullScreen(g_ScreenInd)) return false;
   const InputWindow window = m_devices.GetDeviceWindow();
-  if (!m_devices.InitSoundOutput(g_SoundInd)) return false;
+  // Without a sound device only a task that needs no sound runs.
+  if (!m_devices.InitSoundOutput(g_SoundInd) && TaskNeedsSound(*m_task)) {
+    ShowPrompt(NoSoundDeviceText(m_task->TaskName), "Qel", kPromptOk | kPromptIconStop);
+    return false;
+  }
   if (!m_devices.CreateInput()) return false;
   if (!m_devices.OpenResponseDevice(window)) return false;
   // The keyboard or the mouse may be the response device itself.

@@ -42,6 +42,13 @@ SoundResult SetCurrentSound(const QelWaveFormat& format, const void* data, size_
 }  // namespace
 
 SoundResult InitSoundOutput(int deviceIndex, void* /*window*/) {
+  std::string detail;
+  const SoundResult r = OpenSoundOutput(deviceIndex, &detail);
+  if (r != kSoundOk) Messages().Report("Error initializing DirectSound\n" + SoundErrorText(r, detail));
+  return r;
+}
+
+SoundResult OpenSoundOutput(int deviceIndex, std::string* cause) {
   Messages().Opened();
   std::string detail;
   SoundResult r = kSoundOk;
@@ -58,7 +65,7 @@ SoundResult InitSoundOutput(int deviceIndex, void* /*window*/) {
       r = g_output.Open(named ? e->openName.c_str() : nullptr, &detail);
     }
   }
-  if (r != kSoundOk) Messages().Report("Error initializing DirectSound\n" + SoundErrorText(r, detail));
+  if (cause) *cause = detail;
   return r;
 }
 

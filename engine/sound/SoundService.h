@@ -20,6 +20,11 @@ namespace qel {
 // A failure is shown as "Error initializing DirectSound" with its cause.
 SoundResult InitSoundOutput(int deviceIndex, void* window = nullptr);
 
+// Opens the output as InitSoundOutput does but shows nothing: a caller
+// that tells the operator itself gets the audio system's own words in
+// *cause (may be null).
+SoundResult OpenSoundOutput(int deviceIndex, std::string* cause);
+
 // Deletes the current sound, then closes the output.
 void FreeSoundOutput();
 

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/model/ExpModel.h"
@@ -30,6 +31,7 @@
 #include "project/TesteeInfo.h"
 #include "scores/ProjectScoreStore.h"
 #include "scores/ui/DlgScore.h"
+#include "scores/ui/DlgTaskParSpecTpGr.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxPump.h"
@@ -341,6 +343,65 @@ TEST_F(CfrScores, SavedRecalculatedAndSavedAgainTheVersionsAndTheirChangesShowWh
   ASSERT_EQ(kept.exitCode, 0) << kept.errors;
   EXPECT_EQ(kept.output, "anna|" + StoredHex(1.5) + "\nbob|" + StoredHex(2.25) + "\n");
   EXPECT_EQ(RunSqlShell("sqlcipher", m_path, "SELECT Id FROM Users ORDER BY Id;").output, "anna\nbob\n");
+}
+
+// A Tapping score reopened later: "Quality check" reads the assessment's
+// stored responses from the project and shows their response sequence,
+// though the run data no longer hold the run.
+TEST_F(CfrScores, QualityCheckOfAReopenedScoreShowsItsStoredResponses) {
+  PromptRecorder prompts(kAnswerNo);
+  MakeProject("Audited.qep");
+  SetRun(1.5, -0.75);
+  // Part 1 (left hand): three taps of 150 ms, 150 ms apart.
+  const int32_t keys[] = {0x5, 0x4, 0x5, 0x4, 0x5, 0x4};
+  m_task.trialCounts[0] = std::size(keys);
+  for (size_t i = 0; i < std::size(keys); ++i) {
+    RunData().category[0][i] = keys[i];
+    RunData().reactionTime[0][i] = 150;
+  }
+  bool added = false, newRow = false;
+  ASSERT_TRUE(m_program->WriteResponses(kTestee, kModel, m_task, RunData(), kTappingVariables, RunData().testDate,
+                                        &added, &newRow));
+  // Other runs have been made since: the run data hold nothing of this one.
+  for (int p = 0; p < kMaxParts; ++p) RunData().ClearPart(p);
+  m_task.ClearPartCounts();
+
+  CProjectScoreStore store(m_program->Project());
+  CScoreDocument::Saved saved;
+  saved.store = &store;
+  saved.key = {kTestee, kModel, kCode, 1};
+  CDlgScore dialog(nullptr, std::make_unique<CScoreDocument>(saved));
+  std::function<wxWindow*(wxWindow*)> find = [&find](wxWindow* w) -> wxWindow* {
+    for (wxWindow* child : w->GetChildren()) {
+      if (child->GetLabel() == "Quality check") return child;
+      if (wxWindow* found = find(child)) return found;
+    }
+    return nullptr;
+  };
+  wxWindow* quality = find(&dialog);
+  ASSERT_NE(quality, nullptr);
+  ASSERT_TRUE(quality->IsShown()) << "offered for a Tapping score";
+  struct Shown {
+    bool opened = false;
+    int validTaps = -1;
+    std::string title;
+  } shown;
+  wxTheApp->CallAfter([&shown] {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* graph = dynamic_cast<CDlgTaskParSpecTpGr*>(w);
+      if (!graph || !graph->IsModal()) continue;
+      shown.opened = true;
+      shown.validTaps = graph->Sequence().ValidTaps(0);
+      shown.title = graph->GetTitle().utf8_string();
+      graph->EndModal(wxID_OK);
+    }
+  });
+  wxCommandEvent click(wxEVT_BUTTON, quality->GetId());
+  click.SetEventObject(quality);
+  quality->GetEventHandler()->ProcessEvent(click);
+  ASSERT_TRUE(shown.opened) << "the response-sequence graph opens";
+  EXPECT_EQ(shown.validTaps, 2) << "three left taps: two tap periods";
+  EXPECT_EQ(shown.title, "Total length = 900ms, First tap = 0ms");
 }
 
 // Nobody logged in: a plain project. Its run is offered for saving as well,

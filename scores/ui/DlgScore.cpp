@@ -456,7 +456,8 @@ void CDlgScore::OnPrint() {
 }
 
 void CDlgScore::OnQualityCheck() {
-  const ITaskRunData* runData = m_doc->RunData();
+  // A reopened score's responses come from its project.
+  const ITaskRunData* runData = m_doc->ReadResponses();
   if (!m_doc->Task() || !runData) return;
   CDlgTaskParSpecTpGr graph(this, m_doc->Task(), runData);
   graph.ShowModal();

@@ -86,6 +86,8 @@ class VersionedStore final : public IScoreStore {
     return {2};
   }
   QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
+  // The photographed score windows read no responses (the graph is photographed on the run's own).
+  const ITaskRunData* ReadResponses(const ScoreKey&, CExpModelTask*) override { return nullptr; }
   std::string GetUserFirstName(const std::string& user) override { return user == "clin2" ? "Ruud" : "Clara"; }
   std::string GetUserSurname(const std::string& user) override { return user == "clin2" ? "Bakker" : "Jansen"; }
 

@@ -59,6 +59,7 @@ struct FakeServices final : IProjectsPageServices {
     std::string tasks;
     for (int i = 0; i < model->GetTaskCount(); ++i) tasks += " " + model->GetTask(i)->TaskIdStr;
     calls.push_back("edit" + tasks);
+    editedModified.push_back(model->IsModified());
     return answer;
   }
   bool NewModelFile() override {
@@ -74,6 +75,7 @@ struct FakeServices final : IProjectsPageServices {
   CQelDoc* doc = nullptr;
   bool answer = true;
   std::vector<std::string> calls;
+  std::vector<bool> editedModified;  // the model was modified when the editor got it
 };
 
 class TestPage : public CDlgTabProject {
@@ -238,6 +240,8 @@ TEST_F(ProjectsPageTest, MakeModelEditsTheCheckedPluginsInListOrderAndClearsTheC
   page->GetPluginList()->SetRowCheck(1, true, false);
   page->MakeModel();
   EXPECT_EQ(services.calls, (std::vector<std::string>{"edit FL", "new"}));
+  // The added tasks are the editor's changes: its OK is offered and Close asks before it drops them.
+  EXPECT_EQ(services.editedModified, (std::vector<bool>{true, true}));
   ASSERT_EQ(doc.GetModel().GetTaskCount(), 1);
   EXPECT_EQ(doc.GetModel().GetTask(0)->TaskName, "Flanker");
   EXPECT_TRUE(doc.IsModified());

@@ -260,7 +260,7 @@ void CDlgTabProject::MakeModel() {
       const int at = model.AddTask(task);
       if (at >= 0) BindModelTaskAt(&model, at);
     }
-    model.SetModified(false, true);
+    // The added tasks leave the model modified: the editor offers OK for them.
     if (services->EditModel(this, &model) && m_pDoc) {
       if (SaveModifiedModel(m_pDoc)) {
         m_pDoc->Modify(false);

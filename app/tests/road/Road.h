@@ -332,6 +332,24 @@ class Operator {
     m_x.Click(kLeftButton);
     m_x.Sync();
   }
+  // The operator presses the left button on the control (at the point `at`
+  // gives within it), moves the pointer by dx, dy in small steps and lets go.
+  void Drag(const Locator& where, const std::string& name, const PointIn& at, int dx, int dy) {
+    std::optional<wxPoint> point;
+    WaitUntil([&] { return (point = ControlPoint(where, at)).has_value(); }, "\"" + name + "\" to show, enabled");
+    m_screen.Focus(m_current.id);
+    m_x.MoveTo(point->x, point->y);
+    m_x.Button(kLeftButton, true);
+    m_x.Sync();
+    constexpr int kDragSteps = 10;
+    for (int step = 1; step <= kDragSteps; ++step) {
+      m_x.MoveTo(point->x + dx * step / kDragSteps, point->y + dy * step / kDragSteps);
+      m_x.Sync();
+      std::this_thread::sleep_for(kPoll);
+    }
+    m_x.Button(kLeftButton, false);
+    m_x.Sync();
+  }
   // Types into whatever field of the current window has the focus (a
   // dialog of the toolkit's own, whose fields the program does not know).
   void TypeText(const std::string& text) {

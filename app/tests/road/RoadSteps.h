@@ -65,8 +65,18 @@ std::string CompareStoredScore(const std::string& project, const std::string& pa
 // page, a task's timing changed in the task dialog, the model file saved
 // and the model added to the project.
 void ComposeRoadModel(Operator& op, const std::string& path);
+// Step 3: on the Projects page a checked plug-in makes a new model: the
+// model editor offers OK for its task; OK takes the model into the Models
+// page's model file, which the operator saves at path.
+void MakeModelFromProjectsPage(Operator& op, const std::string& path);
 // Step 6: after the restart the Models page lists the road's model.
 void FindModelAgain(Operator& op);
+// The project tree (steps 2, 3 and 5): the audited project's users under
+// "Users", a double click on the user, on a testee and on a score set
+// opening its dialog.
+void SeeUsersInTree(Operator& op);
+void OpenTesteeFromTree(Operator& op);
+void OpenScoreFromTree(Operator& op);
 // Steps 5 and 6: the scores. What the score dialog shows with a value, by
 // task: each variable's name and its value as shown.
 using ScoreValues = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
@@ -75,6 +85,9 @@ using ScoreValues = std::map<std::string, std::vector<std::pair<std::string, std
 ScoreValues CheckSavedScores(Operator& op, const ShownScores& shown);
 void PrintScoreSheet(Operator& op, const std::string& pdf, const ScoreValues& values);
 void ExportScores(Operator& op, const std::string& folder, const ScoreValues& values);
+// Step 5: the reopened Tapping score's "Quality check" shows the response
+// sequence of its stored taps.
+void CheckTappingQuality(Operator& op);
 // Step 6: after the restart every score is there; the score history lists
 // the replaced Tapping run.
 void FindScoresAgain(Operator& op, const ShownScores& shown, const std::string& path);

@@ -13,6 +13,8 @@
 #include "engine/rundlg/ui/DlgTasksAvailable.h"
 #include "ui/ui/DlgTab.h"
 #include "ui/ui/DlgTabModel.h"
+#include "ui/ui/DlgTabProject.h"
+#include "ui/ui/FileLists.h"
 #include "ui/ui/ListCtrlQel.h"
 #include "ui/ui/ProjectLists.h"
 
@@ -321,6 +323,87 @@ void ComposeRoadModel(Operator& op, const std::string& path) {
   for (const RoadTiming& timing : kRoadTimings) SpeedUpTask(op, timing);
   SaveModelFile(op, path);
   AddModelToProject(op);
+}
+
+// Step 3: the Projects page lists the loaded plug-ins; the operator checks
+// Tapping's with a double click on its row and presses "Make model". The
+// model editor opens on a model of that task and offers OK for it; OK
+// takes the model into the Models page's model file, which is saved.
+void MakeModelFromProjectsPage(Operator& op, const std::string& path) {
+  op.SetStep("3 model: Make model from a plug-in on the Projects page");
+  op.WaitWindow(kFrameTitle);
+  op.Click(ById(kIdTabs), "Projects tab", TabOf(kPageProjects));
+  op.WaitProgram(
+      [](wxTopLevelWindow* top) {
+        auto* tabs = wxDynamicCast(top->FindWindow(kIdTabs), wxNotebook);
+        return tabs && tabs->GetSelection() == kPageProjects;
+      },
+      "the Projects page to show");
+  const std::string name = kRoadTasks[0].name;
+  constexpr int kPluginNameColumn = 4;
+  const Locator plugins = OnPage(kPageProjects, CDlgTabProject::kIdPlugins);
+  const auto rowOf = [plugins, name](wxTopLevelWindow* top) {
+    return RowWith(dynamic_cast<CListCtrlQel*>(plugins(top)), kPluginNameColumn, name);
+  };
+  op.WaitProgram([rowOf](wxTopLevelWindow* top) { return rowOf(top) >= 0; }, "the plug-ins list to hold " + name);
+  const PointIn row = [name](wxWindow* control) -> std::optional<wxPoint> {
+    auto* list = dynamic_cast<CListCtrlQel*>(control);
+    const std::optional<wxRect> rect = VisibleRow(list, RowWith(list, kPluginNameColumn, name));
+    if (!rect) return std::nullopt;
+    return wxPoint(rect->x + rect->width / 2, rect->y + rect->height / 2);
+  };
+  // A row out of view comes into view as the operator goes down the list.
+  const bool visible = op.OnMain([plugins, name] {
+    auto* list = dynamic_cast<CListCtrlQel*>(plugins(Operator::ShownTopLevel(kFrameTitle)));
+    return VisibleRow(list, RowWith(list, kPluginNameColumn, name)).has_value();
+  });
+  if (!visible) {
+    op.Click(plugins, "row 1", RowOf(0));
+    op.WaitUntil(
+        [&] {
+          op.PressKey("Down");
+          return op.OnMain([plugins, name] {
+            auto* list = dynamic_cast<CListCtrlQel*>(plugins(Operator::ShownTopLevel(kFrameTitle)));
+            return VisibleRow(list, RowWith(list, kPluginNameColumn, name)).has_value();
+          });
+        },
+        "\"" + name + "\" to come into view");
+  }
+  op.DoubleClick(plugins, "\"" + name + "\" plug-in row", row);
+  op.WaitProgram(
+      [plugins, rowOf](wxTopLevelWindow* top) {
+        auto* list = dynamic_cast<CListCtrlQel*>(plugins(top));
+        return list && list->CountCheckedRows() == 1 && list->IsRowChecked(rowOf(top));
+      },
+      "\"" + name + "\" alone to be checked");
+  op.Click(OnPage(kPageProjects, CDlgTabProject::kIdMakeModel), "Make model");
+  op.SetWindow("model editor");
+  op.WaitUntil([&] { return op.OnMain([] { return EditorShown(); }); }, "the model editor");
+  const XTopWindow editor = op.WaitWindow(kModelEditorTitle, true);
+  op.WaitProgram(
+      [name](wxTopLevelWindow* top) {
+        return ColumnOf(ListOf(top, CDlgModel::kIdTaskList), kNameColumn) == std::vector<std::string>{name};
+      },
+      "the tasks list to show \"" + name + "\"");
+  // OK is offered for the new task (a click waits for it to be enabled).
+  op.Click(wxID_OK, "OK");
+  op.WaitGone(editor);
+  op.WaitWindow(kFrameTitle);
+  op.WaitProgram(
+      [name](wxTopLevelWindow* top) {
+        auto* tabs = wxDynamicCast(top->FindWindow(kIdTabs), wxNotebook);
+        CDlgTabModel* page = ModelsPage(top);
+        return tabs && tabs->GetSelection() == kPageModels && page &&
+               ColumnOf(page->GetTaskList(), kNameColumn) == std::vector<std::string>{name};
+      },
+      "the Models page to show the made model with \"" + name + "\"");
+  op.WaitProgram(
+      [plugins](wxTopLevelWindow* top) {
+        auto* list = dynamic_cast<CListCtrlQel*>(plugins(top));
+        return list && list->CountCheckedRows() == 0;
+      },
+      "the plug-ins to be unchecked");
+  SaveModelFile(op, path);
 }
 
 // Step 6: after the restart the project still has the road's model.

@@ -19,11 +19,12 @@
 #include "app/model/ExpModel.h"
 #include "app/tests/road/RoadSteps.h"
 #include "scores/ui/DlgScore.h"
+#include "scores/ui/DlgTaskParSpecTpGr.h"
+#include "tests/support/x11/XScreenShot.h"
+#include "ui/ListRows.h"
 #include "ui/ui/DlgTab.h"
 #include "ui/ui/DlgTabData.h"
 #include "ui/ui/DlgTabExport.h"
-#include "tests/support/x11/XScreenShot.h"
-#include "ui/ListRows.h"
 
 namespace qel::road {
 
@@ -34,6 +35,8 @@ constexpr char kSavedScoresTitle[] = "Saved Scores";
 constexpr char kPrintTableTitle[] = "Print score table";
 constexpr char kExportTitle[] = "Export to external file";
 constexpr char kScoreHistoryMode[] = "History of updates of testees scores";
+// The response-sequence graph's title begins so.
+constexpr char kGraphTitle[] = "Total length = ";
 // The Data page's scores list: the testee's, the task's and the
 // assessment's columns.
 constexpr int kTesteeColumn = 1;
@@ -312,6 +315,28 @@ ScoreValues CheckSavedScores(Operator& op,
     CloseScoreDialog(op, dialog);
   }
   return values;
+}
+
+// The graph of a Tapping score reopened from the Data page: its stored
+// responses, the left hand's taps of part 1 counted (the tap periods between
+// them), though the run data have held other runs since.
+void CheckTappingQuality(Operator& op) {
+  op.SetStep("5 the quality check of the reopened Tapping score");
+  XTopWindow dialog;
+  OpenSavedScore(op, kTestees[0], TaskCode(kTappingName), &dialog);
+  op.Click(Labelled("Quality check"), "Quality check");
+  const XTopWindow graph = op.WaitWindow(kGraphTitle);
+  const int left = op.OnMain([] {
+    auto* shown = dynamic_cast<CDlgTaskParSpecTpGr*>(Operator::ShownTopLevel(kGraphTitle));
+    return shown ? shown->Sequence().ValidTaps(0) : -1;
+  });
+  if (left != kFirstTappingTaps - 1) {
+    op.Fail("the graph counts " + std::to_string(left) + " left tap periods in part 1, not " +
+            std::to_string(kFirstTappingTaps - 1));
+  }
+  op.Click(wxID_OK, "Close");
+  op.WaitGone(graph);
+  CloseScoreDialog(op, dialog);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -14,6 +16,8 @@
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "engine/rundlg/tests/RunSessionFakes.h"
 #include "engine/rundlg/ui/DlgRun.h"
+#include "engine/sound/SoundService.h"
+#include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/WxPump.h"
 #include "tests/support/x11/XScreenShot.h"
 #include "tests/support/x11/XTestInput.h"
@@ -69,7 +73,68 @@ class RealRun : public ::testing::Test {
   CDlgRun* m_dialog = nullptr;
 };
 
+// A workstation whose sound device cannot be opened (the disk driver's file
+// lies in a folder that does not exist) for the test's life.
+class NoSoundDevice {
+ public:
+  NoSoundDevice() {
+    ShutdownSound();
+    const char* file = std::getenv("SDL_DISKAUDIOFILE");
+    m_file = file ? file : "";
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/qel/out.raw", 1);
+  }
+  ~NoSoundDevice() {
+    ShutdownSound();
+    setenv("SDL_DISKAUDIOFILE", m_file.c_str(), 1);
+  }
+
+ private:
+  std::string m_file;
+};
+
 }  // namespace
+
+// Tapping's beeps start and stop the tapping: without a sound device its
+// run does not start, and the operator reads why in plain words.
+TEST_F(RealRun, WithoutASoundDeviceTappingIsNotStartedAndNothingIsRecorded) {
+  const NoSoundDevice noSound;
+  PromptRecorder prompts;
+  Load(QEL_OUTPUT_DIR "/QelTP.qet");
+  FakeProject project;
+  EXPECT_FALSE(m_dialog->RunTest(&project, "P01", "Model"));
+  Pump(50);
+  // (A machine without real-time rights says so first.)
+  const std::vector<std::string> shown = prompts.ShownTexts();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(),
+            "No sound device is available: the task \"Tapping\" plays sounds that the testee must hear.\r\nThe run "
+            "was not started; no run was recorded.");
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                          [](const std::string& text) { return text.find("DirectSound") != std::string::npos; }),
+            0)
+      << "no message of the audio system's";
+  EXPECT_TRUE(prompts.PostedTexts().empty());
+  EXPECT_FALSE(m_dialog->IsRunActive());
+  EXPECT_EQ(Host().Display().GetWndDD()->GetWindow(), nullptr) << "the testee's screen is given back";
+  EXPECT_TRUE(m_scores.m_seen.empty());
+  EXPECT_TRUE(project.m_writes.empty());
+}
+
+// A task that plays no sound runs on a workstation without a sound device.
+TEST_F(RealRun, WithoutASoundDeviceATaskThatPlaysNoSoundRuns) {
+  const NoSoundDevice noSound;
+  PromptRecorder prompts;
+  Load(QEL_TEST_PLUGIN_DIR "/rundlg/QelRunDlgSquare.qet");
+  ASSERT_TRUE(m_dialog->RunPractice(nullptr, "P01", "Model"));
+  ASSERT_TRUE(PumpUntil([&] { return std::strcmp(m_dialog->Machine().GetIndicator(1), "!") == 0; }, 5000))
+      << "the first signal shows";
+  Pump(30);
+  EXPECT_GT(LitAroundCentre(40), 0) << "the square is on the testee's screen";
+  EXPECT_TRUE(prompts.ShownTexts().empty());
+  EXPECT_TRUE(prompts.PostedTexts().empty());
+  m_dialog->AbortRun();
+  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }, 10000));
+}
 
 TEST_F(RealRun, ATappingPartRunsOnItsWorkerAndItsVariablesReachTheScoreDialog) {
   Load(QEL_OUTPUT_DIR "/QelTP.qet");

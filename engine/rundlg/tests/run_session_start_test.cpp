@@ -119,6 +119,8 @@ TEST_P(SessionStartFailure, ReleasesEverythingAndOffersNoScore) {
   g_ButtonType = c.buttonType;
   m_devices.m_failAt = c.failAt;
   if (std::string(c.failAt) == "prepare") m_script.prepareResult = false;
+  // Only a task that plays sounds stops without them: sound feedback.
+  if (std::string(c.failAt) == "sound") m_task.w.TaskFbk = kFeedbackAudio;
 
   EXPECT_FALSE(Start(RunKind::kTest, &m_project));
   Pump();
@@ -144,6 +146,62 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"keyboard", 2, {"fullscreen", "sound", "input", "response", "keyboard"}},
                       FailureCase{"mouse", 2, {"fullscreen", "sound", "input", "response", "keyboard", "mouse"}},
                       FailureCase{"prepare", 1, {"fullscreen", "sound", "input", "response", "keyboard"}}));
+
+// Without a sound device a task the testee must hear does not start, and
+// the operator is told why in plain words; any other task runs without
+// sound output.
+TEST_F(SessionStart, WithoutASoundDeviceOnlyATaskThatNeedsNoSoundRuns) {
+  struct Case {
+    const char* code;
+    uint32_t feedback;  // TaskFbk: the feedback type, the sound choice in the high half
+    bool runs;
+  };
+  const Case cases[] = {
+      {"SC", kFeedbackNone, true},
+      {"SC", kFeedbackVisual, true},
+      {"SC", kFeedbackAudio, false},
+      {"SC", kFeedbackAudio | (4u << kFeedbackSoundShift), false},
+      {"SC", kFeedbackAudio | (5u << kFeedbackSoundShift), true},  // no such sound: nothing to hear
+      {"SAA", kFeedbackVisual, false},                             // tones are its signals
+      {"PR", kFeedbackNone, false},                                // spoken sentences
+      {"TP", kFeedbackNone, false},                                // beeps start and stop the tapping
+      {"VSS", kFeedbackNone, false},                               // a beep announces each series
+      {"MSL", kFeedbackVisual, true},
+  };
+  m_devices.m_failAt = "sound";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.feedback));
+    m_task.TaskIdStr = c.code;
+    m_task.TaskName = std::string("Task ") + c.code;
+    m_task.w.TaskFbk = c.feedback;
+    m_devices.m_log.clear();
+    const size_t before = m_prompts.Shown().size();
+    const int setups = m_script.Count(kCmdSetupRun);
+    EXPECT_EQ(Start(RunKind::kTest, &m_project), c.runs);
+    Pump();
+    const std::vector<PromptRecorder::Prompt> shown = m_prompts.Shown();
+    if (c.runs) {
+      EXPECT_TRUE(m_session->IsRunActive());
+      EXPECT_EQ(shown.size(), before) << "nothing to tell";
+      ASSERT_GE(m_devices.m_log.size(), 3u);
+      EXPECT_EQ(m_devices.m_log[2], "input") << "the devices after the sound are opened";
+      m_session->AbortRun();
+      Pump();
+    } else {
+      EXPECT_FALSE(m_session->IsRunInProgress());
+      ASSERT_EQ(shown.size(), before + 1);
+      EXPECT_EQ(shown.back().text, "No sound device is available: the task \"Task " + std::string(c.code) +
+                                       "\" plays sounds that the testee must hear.\r\nThe run was not started; no "
+                                       "run was recorded.");
+      EXPECT_EQ(shown.back().style, kPromptOk | kPromptIconStop);
+      std::vector<std::string> expected{"fullscreen", "sound"};
+      expected.insert(expected.end(), RunReleases().begin(), RunReleases().end());
+      EXPECT_EQ(m_devices.m_log, expected);
+      EXPECT_EQ(m_script.Count(kCmdSetupRun), setups) << "the plug-in is not prepared";
+    }
+    EXPECT_TRUE(m_project.m_writes.empty()) << "no run was recorded";
+  }
+}
 
 TEST_F(SessionStart, ATimerWithoutClockIsReportedAndOpensNoDevice) {
   m_source.SetHasClock(false);

@@ -42,7 +42,8 @@ qel::InputWindow CHostRunDevices::GetDeviceWindow() {
 }
 
 bool CHostRunDevices::InitSoundOutput(int deviceIndex) {
-  m_soundOpen = qel::InitSoundOutput(deviceIndex) == qel::kSoundOk;
+  // The run tells the operator in its own words when it cannot go on without sound.
+  m_soundOpen = qel::OpenSoundOutput(deviceIndex, nullptr) == qel::kSoundOk;
   return m_soundOpen;
 }
 

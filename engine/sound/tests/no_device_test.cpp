@@ -92,6 +92,27 @@ TEST(NoSoundDevice, DevicesThatCannotOpenAreReportedOnce) {
   ShutdownSound();
 }
 
+// Opened without a message of the audio system's: the caller gets the
+// cause and tells the operator itself; what is played afterwards fails quietly.
+TEST(NoSoundDevice, AQuietOpeningShowsNothingAndGivesTheCause) {
+  ShutdownSound();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/qel/out.raw", 1);
+  test::PromptRecorder prompts;
+
+  std::string cause;
+  EXPECT_EQ(OpenSoundOutput(0, &cause), kSoundDeviceFailed);
+  EXPECT_FALSE(cause.empty()) << "the audio system's own words";
+  EXPECT_EQ(OpenSoundOutput(0, nullptr), kSoundDeviceFailed);
+  const auto image =
+      test::WaveBytes{{{"fmt ", test::FmtBody(1, 1, 22050, 16)}, {"data", test::Pcm16Sine(441, 22050, 500)}}}.Build();
+  EXPECT_EQ(LoadWaveImage(image.data(), image.size()), kSoundNotInitialized);
+  EXPECT_EQ(PlayCurrentSound(false), kSoundOk);
+  EXPECT_TRUE(prompts.ShownTexts().empty());
+  EXPECT_TRUE(prompts.PostedTexts().empty());
+  ShutdownSound();
+}
+
 }  // namespace
 
 }  // namespace qel
