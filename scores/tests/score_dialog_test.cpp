@@ -237,6 +237,7 @@ class WideTaskStore final : public IScoreStore {
   QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
   std::string GetUserFirstName(const std::string&) override { return std::string(); }
   std::string GetUserSurname(const std::string&) override { return std::string(); }
+  const ITaskRunData* ReadResponses(const ScoreKey&, CExpModelTask*) override { return nullptr; }
 
  private:
   bool m_audited;
