@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "admin/AdminProject.h"
+#include "project/AdminProject.h"
 
 namespace qel {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/settings/SystemSettings.h"
-#include "app/text/Languages.h"
+#include "core/settings/SystemSettings.h"
+#include "core/text/Languages.h"
 
 namespace qel {
 

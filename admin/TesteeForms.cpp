@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "admin/RecordLimits.h"
-#include "app/text/TextFile.h"
+#include "core/text/TextFile.h"
 #include "project/ProjectData.h"
 
 namespace qel {

@@ -12,16 +12,11 @@
 
 #include "include/qel/DateTime.h"
 #include "project/TesteeFilter.h"
+#include "ui/TesteeSearchOptions.h"
 
 namespace qel {
 
 class CProjectData;
-
-struct CTesteeSearchOptions {
-  bool treeFilter = false;  // offers the two "<- Filter tree" buttons
-  bool marking = false;     // check boxes; OK needs a marked testee
-  bool selectOne = false;   // "Testee Id selected"; OK needs a selected testee
-};
 
 // One testee found.
 struct CTesteeSearchRow {

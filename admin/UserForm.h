@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/UserRecord.h"
+#include "core/users/UserRecord.h"
 
 namespace qel {
 

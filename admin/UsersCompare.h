@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/UserRecord.h"
+#include "core/users/UserRecord.h"
 
 namespace qel {
 

@@ -1,6 +1,6 @@
 #include "db/DbDateText.h"
 
-#include "app/text/DateTimeText.h"
+#include "core/text/DateTimeText.h"
 
 namespace qel {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <charconv>
 
-#include "app/text/DateTimeText.h"
+#include "core/text/DateTimeText.h"
 #include "db/DbDateText.h"
 #include "db/MemoryCursor.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "common/Prompt.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibrary.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 
 namespace qel {
 

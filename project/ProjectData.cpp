@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "include/qel/ModelTask.h"
 #include "project/CacheDetail.h"
 #include "project/ComboSink.h"

@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "admin/UserRecord.h"
+#include "core/users/UserRecord.h"
 #include "include/qel/DateTime.h"
 #include "project/AssessmentData.h"
 #include "project/ModelData.h"

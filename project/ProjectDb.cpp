@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "common/ByteOrder.h"
 #include "db/DbException.h"
 #include "db/DbOdbcAccess.h"

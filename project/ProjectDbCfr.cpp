@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/model/ExpModel.h"
-#include "app/text/DateTimeText.h"
+#include "core/model/ExpModel.h"
+#include "core/text/DateTimeText.h"
 #include "common/Prompt.h"
 #include "db/Dao.h"
 #include "db/DbException.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/UserRecord.h"
+#include "core/users/UserRecord.h"
 #include "project/ProjectDb.h"
 
 namespace qel {

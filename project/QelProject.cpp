@@ -1,7 +1,7 @@
 #include "project/QelProject.h"
 
-#include "app/model/ExpModel.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModel.h"
+#include "core/rundata/TaskRunData.h"
 #include "common/Prompt.h"
 #include "db/Dao.h"
 #include "db/DbException.h"

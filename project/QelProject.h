@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "admin/UserRecord.h"
+#include "core/users/UserRecord.h"
 #include "db/DbOdbcAccess.h"
 #include "project/ProjectData.h"
 #include "project/ProjectDbCfr.h"
 #include "project/ProjectDbPlain.h"
 #include "project/ProjectHistory.h"
-#include "project/RunProject.h"
+#include "engine/rundlg/RunProject.h"
 
 namespace qel {
 

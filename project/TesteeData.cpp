@@ -1,6 +1,6 @@
 #include "project/TesteeData.h"
 
-#include "app/text/DateTimeText.h"
+#include "core/text/DateTimeText.h"
 #include "project/CacheDetail.h"
 #include "project/ModelData.h"
 #include "project/TesteeTexts.h"

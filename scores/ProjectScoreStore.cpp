@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "project/QelProject.h"
 #include "project/ScoreData.h"
 #include "project/TesteeData.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/rundata/TaskRunData.h"
-#include "app/text/DateTimeText.h"
+#include "core/rundata/TaskRunData.h"
+#include "core/text/DateTimeText.h"
 #include "include/qel/TaskRunDataInterface.h"
 #include "project/TesteeInfo.h"
 #include "project/TesteeTexts.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "include/qel/DateTime.h"
 #include "scores/ScoreSheet.h"
 #include "scores/ScoreStore.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <exception>
 
-#include "app/rundata/TaskRunData.h"
+#include "core/rundata/TaskRunData.h"
 #include "common/Prompt.h"
 #include "db/DbDriver.h"
 #include "db/DbException.h"

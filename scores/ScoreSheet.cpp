@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "include/qel/TaskRunDataInterface.h"
 #include "scores/ValueFormat.h"
 

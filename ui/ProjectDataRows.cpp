@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/model/ExpModel.h"
-#include "app/model/ExpModelTask.h"
-#include "app/text/ImageIndex.h"
+#include "core/model/ExpModel.h"
+#include "core/model/ExpModelTask.h"
+#include "core/text/ImageIndex.h"
 #include "include/qel/ModelTask.h"
 #include "project/ProjectData.h"
 #include "project/ProjectHistory.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "admin/UserRecord.h"
-#include "ui/ListRows.h"
+#include "core/users/UserRecord.h"
+#include "core/lists/ListRows.h"
 
 namespace qel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ListRows.h"
+#include "core/lists/ListRows.h"
 
 namespace qel {
 

@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-#include "app/text/DateTimeText.h"
-#include "app/text/ImageIndex.h"
+#include "core/text/DateTimeText.h"
+#include "core/text/ImageIndex.h"
 #include "project/ProjectData.h"
 #include "project/TesteeFilter.h"
 #include "ui/IconIndex.h"

@@ -5,9 +5,9 @@
 #include <exception>
 #include <vector>
 
-#include "app/model/ExpModelTask.h"
-#include "app/model/ResponseCodeName.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModelTask.h"
+#include "core/model/ResponseCodeName.h"
+#include "core/rundata/TaskRunData.h"
 #include "common/Prompt.h"
 #include "db/DbException.h"
 #include "db/export/ExportConnections.h"

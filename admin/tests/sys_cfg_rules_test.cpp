@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/SysCfgRules.h"
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 
 namespace qel {
 

@@ -19,7 +19,7 @@
 #include "admin/ui/MySysCfgBtn.h"
 #include "admin/ui/MySysCfgPages.h"
 #include "admin/ui/MySysCfgScr.h"
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 #include "display/RasterSurface.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/tests/InputTestSupport.h"

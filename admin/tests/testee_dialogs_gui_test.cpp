@@ -20,7 +20,7 @@
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
-#include "ui/ui/ListCtrlQel.h"
+#include "core/ui/ListCtrlQel.h"
 
 namespace qel {
 

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "admin/AdminProject.h"
+#include "project/AdminProject.h"
 #include "admin/TesteeForms.h"
 #include "admin/TesteeSearch.h"
 #include "project/ProjectData.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "admin/ui/DlgUsers.h"
-#include "app/startup/AppStartup.h"
+#include "core/startup/AppStartup.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/IconIndex.h"

@@ -3,7 +3,7 @@
 // testee codes 4, models 5), so the owner tells its lists apart.
 #pragma once
 
-#include "ui/ui/ListCtrlQel.h"
+#include "core/ui/ListCtrlQel.h"
 
 namespace qel {
 

@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "admin/AdminProject.h"
+#include "project/AdminProject.h"
 #include "admin/ui/AdminDialogSupport.h"
 #include "admin/ui/AdminListKinds.h"
-#include "app/model/ExpModel.h"
-#include "app/text/DateTimeText.h"
+#include "core/model/ExpModel.h"
+#include "core/text/DateTimeText.h"
 #include "common/ui/WxText.h"
 #include "project/ProjectData.h"
-#include "ui/ui/ListCtrlQel.h"
-#include "ui/ui/QelNotify.h"
+#include "core/ui/ListCtrlQel.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -13,7 +13,7 @@
 #include <map>
 
 #include "admin/ui/AdminDialogSupport.h"
-#include "app/startup/AppStartup.h"
+#include "core/startup/AppStartup.h"
 #include "common/AtomicFile.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"

@@ -12,15 +12,15 @@
 
 #include <vector>
 
-#include "admin/AdminProject.h"
+#include "project/AdminProject.h"
 #include "admin/ui/AdminListKinds.h"
-#include "app/text/DateTimeText.h"
+#include "core/text/DateTimeText.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
 #include "project/ProjectData.h"
 #include "project/TesteeTexts.h"
-#include "ui/ui/ListCtrlQel.h"
-#include "ui/ui/QelNotify.h"
+#include "core/ui/ListCtrlQel.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "admin/AdminProject.h"
+#include "project/AdminProject.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
 

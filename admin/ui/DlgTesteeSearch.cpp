@@ -6,15 +6,15 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "admin/AdminProject.h"
+#include "project/AdminProject.h"
 #include "admin/ui/AdminDialogSupport.h"
 #include "admin/ui/AdminListKinds.h"
-#include "app/text/DateTimeText.h"
+#include "core/text/DateTimeText.h"
 #include "common/ui/WxText.h"
 #include "project/ProjectData.h"
-#include "ui/NotifyCodes.h"
-#include "ui/ui/ListCtrlQel.h"
-#include "ui/ui/QelNotify.h"
+#include "common/NotifyCodes.h"
+#include "core/ui/ListCtrlQel.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -11,7 +11,7 @@
 #include "common/ui/WxText.h"
 #include "ui/IconIndex.h"
 #include "ui/ui/ProjectLists.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

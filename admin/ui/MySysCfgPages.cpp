@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-#include "app/text/Languages.h"
+#include "core/text/Languages.h"
 #include "common/ui/WxText.h"
 #include "engine/input/InputDevices.h"
 #include "engine/sound/ResourceData.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup/AppStartup.h"
+#include "core/startup/AppStartup.h"
 
 namespace qel {
 

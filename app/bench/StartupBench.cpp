@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/SystemSettings.h"
-#include "app/startup/AppStartup.h"
+#include "core/settings/SystemSettings.h"
+#include "core/startup/AppStartup.h"
 #include "app/ui/QelProgram.h"
 #include "ui/ui/MainFrame.h"
 

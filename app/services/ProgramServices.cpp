@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "common/Prompt.h"
 #include "db/acl/FileAccess.h"
 #include "db/cfr/CfrRecordsets.h"

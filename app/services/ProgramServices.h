@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "admin/AdminProject.h"
+#include "project/AdminProject.h"
 #include "admin/HistoryProject.h"
-#include "app/DocProject.h"
-#include "app/startup/AppStartup.h"
+#include "project/DocProject.h"
+#include "core/startup/AppStartup.h"
 #include "project/LoadedTaskLibraries.h"
 #include "project/QelProject.h"
-#include "project/RunProject.h"
+#include "engine/rundlg/RunProject.h"
 
 namespace qel {
 

@@ -17,10 +17,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "app/services/ProgramServices.h"
-#include "app/settings/SystemSettings.h"
-#include "app/startup/AppStartup.h"
+#include "core/settings/SystemSettings.h"
+#include "core/startup/AppStartup.h"
 #include "app/ui/AssessmentsServices.h"
 #include "engine/input/InputDevices.h"
 #include "engine/library/TaskLibraries.h"
@@ -34,13 +34,13 @@
 #include "tests/support/gui/WxPump.h"
 #include "tests/support/x11/XScreenShot.h"
 #include "tests/support/x11/XTestInput.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 #include "ui/ui/PageServices.h"
 #include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DlgTab.h"
 #include "ui/ui/DlgTabAssessment.h"
 #include "ui/ui/ProjectLists.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 namespace test {

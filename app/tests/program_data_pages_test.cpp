@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "app/services/ProgramServices.h"
-#include "app/startup/AppStartup.h"
+#include "core/startup/AppStartup.h"
 #include "app/ui/ProgramDataPages.h"
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgScoreExport.h"

@@ -26,14 +26,14 @@
 #include <memory>
 #include <string>
 
-#include "app/model/ExpModel.h"
-#include "app/modelfile/ModelFile.h"
-#include "app/settings/QelSettings.h"
-#include "app/settings/SystemSettings.h"
-#include "app/startup/AppStartup.h"
-#include "app/ui/QelDoc.h"
+#include "core/model/ExpModel.h"
+#include "core/modelfile/ModelFile.h"
+#include "core/settings/QelSettings.h"
+#include "core/settings/SystemSettings.h"
+#include "core/startup/AppStartup.h"
+#include "ui/ui/QelDoc.h"
 #include "app/ui/QelProgram.h"
-#include "app/ui/ReportPrintout.h"
+#include "ui/ui/ReportPrintout.h"
 #include "engine/input/InputDevices.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/rundlg/ui/DlgRun.h"
@@ -44,13 +44,13 @@
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/MainWindowRules.h"
-#include "ui/NotifyCodes.h"
-#include "ui/ui/AppImageLists.h"
+#include "common/NotifyCodes.h"
+#include "core/ui/AppImageLists.h"
 #include "ui/ui/DlgAbout.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTab.h"
 #include "ui/ui/MainFrame.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

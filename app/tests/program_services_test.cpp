@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/services/ProgramServices.h"
-#include "app/startup/AppStartup.h"
+#include "core/startup/AppStartup.h"
 #include "db/norms/NormDatabase.h"
 #include "db/tests/support/DbTestTools.h"
 #include "project/users/WorkstationUsers.h"

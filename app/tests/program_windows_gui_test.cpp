@@ -20,7 +20,7 @@
 #include "admin/ui/DlgUsers.h"
 #include "admin/ui/UserDialogs.h"
 #include "app/services/ProgramServices.h"
-#include "app/startup/AppStartup.h"
+#include "core/startup/AppStartup.h"
 #include "app/ui/ProgramWiring.h"
 #include "editors/ui/DlgModel.h"
 #include "project/tests/CfrProjectSupport.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/DocProject.h"
-#include "app/startup/AppStartup.h"
+#include "project/DocProject.h"
+#include "core/startup/AppStartup.h"
 #include "app/ui/ProgramWiring.h"
 #include "project/QelProject.h"
 #include "tests/support/common/PromptRecorder.h"

@@ -11,8 +11,8 @@
 // The driver waits on conditions only: a window is there, a field holds
 // the text typed, a dialog is gone. A step that fails names the step and
 // the window it was working on.
-#include "app/model/ExpModel.h"
-#include "app/modelfile/ModelFile.h"
+#include "core/model/ExpModel.h"
+#include "core/modelfile/ModelFile.h"
 #include "app/tests/road/RoadRuns.h"
 #include "app/tests/road/RoadSteps.h"
 

@@ -5,7 +5,7 @@
 #include "admin/ui/DlgTesteeSearch.h"
 #include "app/services/ProgramServices.h"
 #include "scores/ProjectScoreStore.h"
-#include "app/startup/AppStartup.h"
+#include "core/startup/AppStartup.h"
 #include "project/QelProject.h"
 #include "scores/ScoreDocument.h"
 #include "scores/ui/DlgScore.h"

@@ -6,7 +6,7 @@
 #include "admin/ui/DlgTesteeCode.h"
 #include "admin/ui/DlgTesteeSearch.h"
 #include "app/services/ProgramServices.h"
-#include "app/startup/AppStartup.h"
+#include "core/startup/AppStartup.h"
 #include "project/TesteeInfo.h"
 
 namespace qel {

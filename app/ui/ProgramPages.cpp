@@ -6,7 +6,7 @@
 #include <wx/stdpaths.h>
 
 #include "app/services/ProgramServices.h"
-#include "app/startup/AppStartup.h"
+#include "core/startup/AppStartup.h"
 #include "app/ui/QelProgram.h"
 #include "common/Prompt.h"
 #include "editors/ui/DlgModel.h"

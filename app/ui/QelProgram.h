@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/QelSettings.h"
+#include "core/settings/QelSettings.h"
 
 class wxDocManager;
 class wxDropFilesEvent;

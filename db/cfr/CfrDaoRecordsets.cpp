@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/text/DateTimeText.h"
+#include "core/text/DateTimeText.h"
 #include "db/cfr/CfrRecordsets.h"
 #include "db/cfr/CfrTables.h"
 

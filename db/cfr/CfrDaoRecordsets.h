@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "admin/UserRecord.h"
+#include "core/users/UserRecord.h"
 #include "db/QelRsDao.h"
 #include "db/cfr/CfrRecords.h"
 

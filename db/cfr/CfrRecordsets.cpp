@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/text/DateTimeText.h"
+#include "core/text/DateTimeText.h"
 #include "common/Prompt.h"
 #include "db/cfr/CfrTables.h"
 #include "db/plain/PlainRecordsets.h"

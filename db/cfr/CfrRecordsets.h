@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "admin/UserRecord.h"
+#include "core/users/UserRecord.h"
 #include "db/DbOdbcAccess.h"
 #include "db/cfr/CfrRecords.h"
 

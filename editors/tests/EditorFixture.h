@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "editors/ui/EditorServices.h"
 #include "engine/library/TaskLibrary.h"
 #include "tests/support/common/PromptRecorder.h"

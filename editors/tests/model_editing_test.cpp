@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "editors/ModelEditing.h"
 #include "engine/library/TaskLibrary.h"
 #include "tests/support/common/PromptRecorder.h"

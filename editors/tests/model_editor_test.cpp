@@ -8,14 +8,14 @@
 #include <cstring>
 #include <vector>
 
-#include "app/modelfile/ModelFile.h"
+#include "core/modelfile/ModelFile.h"
 #include "editors/tests/EditorFixture.h"
 #include "editors/ui/DlgModel.h"
 #include "editors/ui/DlgTaskParFbk.h"
 #include "editors/ui/DlgTaskParTim.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxPump.h"
-#include "ui/ui/ListCtrlQel.h"
+#include "core/ui/ListCtrlQel.h"
 
 namespace qel {
 

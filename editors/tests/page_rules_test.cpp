@@ -2,7 +2,7 @@
 // word or bit each edit reaches, as tables of cases.
 #include <gtest/gtest.h>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "editors/FeedbackRules.h"
 #include "editors/GeneralPageRules.h"
 #include "editors/TrialsRules.h"

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/rundata/TaskRunData.h"
+#include "core/rundata/TaskRunData.h"
 #include "editors/GeneralPageRules.h"
 #include "editors/tests/EditorFixture.h"
 #include "editors/ui/DlgTaskPar.h"
@@ -23,8 +23,8 @@
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "include/qel/TaskLibraryInterface.h"
 #include "tests/support/gui/WxPump.h"
-#include "ui/ui/ListCtrlQel.h"
-#include "ui/ui/QelNotify.h"
+#include "core/ui/ListCtrlQel.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

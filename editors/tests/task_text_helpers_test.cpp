@@ -2,7 +2,7 @@
 // letters, and RTF wrapping.
 #include <gtest/gtest.h>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "editors/TaskTextHelpers.h"
 
 namespace qel {

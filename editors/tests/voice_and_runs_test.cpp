@@ -19,10 +19,10 @@
 #include "engine/rundlg/ui/DlgRun.h"
 #include "engine/sound/SoundDevices.h"
 #include "engine/sound/tests/SoundTestEnvironment.h"
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 #include "tests/support/fakes/FakeTaskLibrary.h"
 #include "tests/support/gui/WxPump.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 
 namespace qel {
 

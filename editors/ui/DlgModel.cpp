@@ -10,8 +10,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/model/ExpModel.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModel.h"
+#include "core/rundata/TaskRunData.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
 #include "editors/EditorRuns.h"
@@ -19,9 +19,9 @@
 #include "editors/ui/EditorServices.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/rundlg/ui/DlgTasksAvailable.h"
-#include "ui/NotifyCodes.h"
-#include "ui/ui/ListCtrlQel.h"
-#include "ui/ui/QelNotify.h"
+#include "common/NotifyCodes.h"
+#include "core/ui/ListCtrlQel.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

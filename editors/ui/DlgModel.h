@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editors/ModelEditing.h"
-#include "editors/ModelTaskEditor.h"
+#include "engine/rundlg/ModelTaskEditor.h"
 #include "editors/ui/DlgTaskParPage.h"
 #include "editors/ui/DlgTaskParTab.h"
 

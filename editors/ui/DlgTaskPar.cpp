@@ -6,8 +6,8 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
-#include "app/model/ExpModelTask.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
 #include "editors/EditorRuns.h"
@@ -15,8 +15,8 @@
 #include "editors/ui/DlgTaskParTrl.h"
 #include "editors/ui/EditorServices.h"
 #include "engine/host/ui/TaskHost.h"
-#include "ui/NotifyCodes.h"
-#include "ui/ui/QelNotify.h"
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -7,9 +7,9 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "app/model/ExpModelTask.h"
-#include "app/rundata/TaskRunData.h"
-#include "app/settings/SystemSettings.h"
+#include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
+#include "core/settings/SystemSettings.h"
 #include "editors/TaskTextHelpers.h"
 #include "editors/ui/EditorServices.h"
 #include "editors/ui/RtfView.h"

@@ -11,7 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "editors/GeneralPageRules.h"
 #include "editors/TaskTextHelpers.h"
 #include "editors/EditorRuns.h"

@@ -3,7 +3,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "editors/TaskTextHelpers.h"
 #include "editors/ui/RtfView.h"
 

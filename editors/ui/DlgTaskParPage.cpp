@@ -3,11 +3,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/model/ExpModelTask.h"
-#include "app/settings/SystemSettings.h"
+#include "core/model/ExpModelTask.h"
+#include "core/settings/SystemSettings.h"
 #include "common/ui/WxText.h"
 #include "editors/ui/EditorServices.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "editors/TaskTextHelpers.h"
 #include "editors/TimingRules.h"
 #include "editors/ui/DlgTaskParFbk.h"
@@ -18,7 +18,7 @@
 #include "editors/ui/DlgTaskParVar.h"
 #include "editors/ui/EditorServices.h"
 #include "editors/ui/RtfView.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/rundata/TaskRunData.h"
 #include "include/qel/TaskLibraryInterface.h"
 
 namespace qel {

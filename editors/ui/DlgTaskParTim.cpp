@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
 #include "editors/TaskTextHelpers.h"

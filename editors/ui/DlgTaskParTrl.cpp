@@ -13,16 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "display/ui/DDDisplay.h"
 #include "editors/EditorRuns.h"
 #include "editors/GeneralPageRules.h"
 #include "editors/TrialsRules.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/rundata/TaskRunData.h"
 #include "editors/ui/EditorServices.h"
 #include "engine/host/ui/TaskHost.h"
-#include "ui/ui/ListCtrlQel.h"
-#include "ui/ui/QelNotify.h"
+#include "core/ui/ListCtrlQel.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <vector>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "common/ui/WxText.h"
 #include "editors/VariablesRows.h"
-#include "ui/ui/ListCtrlQel.h"
-#include "ui/ui/QelNotify.h"
+#include "core/ui/ListCtrlQel.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -2,8 +2,8 @@
 
 #include <wx/window.h>
 
-#include "app/model/ExpModelTask.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
 #include "engine/rundlg/ui/DlgRun.h"
 
 namespace qel {

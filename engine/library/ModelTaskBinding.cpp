@@ -1,6 +1,6 @@
 #include "engine/library/ModelTaskBinding.h"
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "engine/library/TaskLibraries.h"
 #include "include/qel/ExpModelTaskInterface.h"
 

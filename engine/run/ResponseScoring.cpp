@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "engine/run/RunMachine.h"
 #include "engine/run/RunTimes.h"
 #include "include/qel/TaskEntry.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "engine/run/RunMachine.h"
 #include "engine/run/RunPresentGate.h"
 #include "engine/run/RunTimes.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "engine/port/SignalPort.h"
 #include "engine/run/RunStamps.h"
 #include "engine/run/RunTimes.h"

@@ -4,7 +4,7 @@
 // command); everything else is posted to the UI thread.
 #include <algorithm>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "engine/run/RunEventSink.h"
 #include "engine/run/RunKeyboard.h"
 #include "engine/run/RunMachine.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 
 namespace qel {
 

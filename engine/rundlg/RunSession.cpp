@@ -5,10 +5,10 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/model/ExpModelTask.h"
-#include "app/rundata/TaskRunData.h"
-#include "app/settings/SystemSettings.h"
-#include "app/text/DateTimeText.h"
+#include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
+#include "core/settings/SystemSettings.h"
+#include "core/text/DateTimeText.h"
 #include "common/Prompt.h"
 #include "engine/port/SignalPort.h"
 #include "engine/run/RunEventSink.h"
@@ -22,7 +22,7 @@
 #include "engine/timer/TimerMs.h"
 #include "include/qel/TaskEntry.h"
 #include "include/qel/TaskHostInterface.h"
-#include "project/RunProject.h"
+#include "engine/rundlg/RunProject.h"
 #include "scores/ScoreDialog.h"
 
 namespace qel {

@@ -1,6 +1,6 @@
 #include "engine/rundlg/RunSound.h"
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "include/qel/ModelTask.h"
 
 namespace qel {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/text/ImageIndex.h"
+#include "core/text/ImageIndex.h"
 #include "engine/library/TaskLibraries.h"
 #include "include/qel/TaskLibraryInterface.h"
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/model/ExpModel.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModel.h"
+#include "core/rundata/TaskRunData.h"
 #include "db/DbOdbcAccess.h"
 #include "db/PackedArrays.h"
 #include "db/SqliteConnection.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "project/ProjectDbCfr.h"
 #include "project/TesteeInfo.h"
 #include "project/tests/PlainProjectSupport.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/model/ExpModelTask.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
 #include "db/DbOdbcAccess.h"
 #include "engine/library/TaskLibrary.h"
 #include "include/qel/TaskTables.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/model/ExpModel.h"
-#include "app/text/DateTimeText.h"
+#include "core/model/ExpModel.h"
+#include "core/text/DateTimeText.h"
 #include "db/DbDateText.h"
 #include "db/tests/support/DbTestTools.h"
 #include "project/tests/CfrProjectSupport.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "project/ProjectData.h"
 #include "project/tests/CacheTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "common/Prompt.h"
 #include "db/DbException.h"
 #include "db/SqliteConnection.h"

@@ -4,7 +4,7 @@
 // committed; a loaded project shows in the cache what the file holds.
 #include <gtest/gtest.h>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "common/Prompt.h"
 #include "db/DbException.h"
 #include "db/SqliteConnection.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "db/tests/support/DbTestTools.h"
 #include "project/QelProject.h"
 #include "project/tests/CfrProjectSupport.h"

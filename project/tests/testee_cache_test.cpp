@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/text/DateTimeText.h"
+#include "core/text/DateTimeText.h"
 #include "project/ProjectData.h"
 #include "project/tests/CacheTestSupport.h"
 

@@ -10,7 +10,7 @@
 // QEL_USERS_FOLDER names another folder (tests, a folder on a server).
 //
 // Passwords of users are kept in their stored form (a salted hash; see
-// admin/UserRecord.h); the password of the database itself is its
+// core/users/UserRecord.h); the password of the database itself is its
 // encryption key and is stored nowhere.
 //
 // Thread contract: user-interface thread only.
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/UserRecord.h"
+#include "core/users/UserRecord.h"
 
 namespace qel {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/model/ExpModel.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModel.h"
+#include "core/rundata/TaskRunData.h"
 #include "common/Prompt.h"
-#include "admin/UserRecord.h"
+#include "core/users/UserRecord.h"
 #include "engine/library/TaskLibrary.h"
 #include "project/ProjectDbPlain.h"
 #include "project/QelProject.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/rundata/TaskRunData.h"
-#include "app/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
+#include "core/model/ExpModelTask.h"
 #include "scores/ResponseSequence.h"
 
 namespace qel {

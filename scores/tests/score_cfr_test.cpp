@@ -17,11 +17,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "app/services/ProgramServices.h"
-#include "app/settings/SystemSettings.h"
-#include "app/startup/AppStartup.h"
-#include "app/text/DateTimeText.h"
+#include "core/settings/SystemSettings.h"
+#include "core/startup/AppStartup.h"
+#include "core/text/DateTimeText.h"
 #include "app/ui/ProgramWiring.h"
 #include "db/tests/support/DbTestTools.h"
 #include "engine/library/ModelTaskBinding.h"

@@ -10,7 +10,7 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 #include "db/tests/support/DbTestTools.h"
 #include "engine/library/TaskLibrary.h"
 #include "scores/tests/ScoreTestProject.h"

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/model/ExpModel.h"
-#include "app/settings/SystemSettings.h"
+#include "core/model/ExpModel.h"
+#include "core/settings/SystemSettings.h"
 #include "engine/input/InputDevices.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "scores/ScoreSheet.h"
 #include "tests/support/fakes/FakeTaskLibrary.h"
 

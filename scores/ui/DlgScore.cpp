@@ -13,10 +13,10 @@
 
 #include <algorithm>
 
-#include "app/rundata/TaskRunData.h"
-#include "app/settings/SystemSettings.h"
+#include "core/rundata/TaskRunData.h"
+#include "core/settings/SystemSettings.h"
 #include "common/Prompt.h"
-#include "project/RunProject.h"
+#include "engine/rundlg/RunProject.h"
 #include "scores/ScoreHelp.h"
 #include "scores/ui/DlgScoreExport.h"
 #include "scores/ui/DlgScoreList.h"

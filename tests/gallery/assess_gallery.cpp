@@ -5,9 +5,9 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-#include "app/DocProject.h"
-#include "app/model/ExpModel.h"
-#include "app/startup/AppStartup.h"
+#include "project/DocProject.h"
+#include "core/model/ExpModel.h"
+#include "core/startup/AppStartup.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"

@@ -5,8 +5,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-#include "app/DocProject.h"
-#include "app/startup/AppStartup.h"
+#include "project/DocProject.h"
+#include "core/startup/AppStartup.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/tests/DataProjectSupport.h"
@@ -15,7 +15,7 @@
 #include "ui/ui/DlgTabExport.h"
 #include "ui/ui/DlgTabImport.h"
 #include "ui/ui/ProjectLists.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

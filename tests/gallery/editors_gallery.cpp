@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "editors/TaskParHelp.h"
 #include "editors/TimingRules.h"
 #include "editors/ui/DlgModel.h"

@@ -7,14 +7,14 @@
 
 #include <memory>
 
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 #include "display/ui/DDDisplay.h"
 #include "display/ui/DlgDDBreak.h"
 #include "display/ui/DlgDDWndProp.h"
 #include "display/ui/DlgDDWndSet.h"
 #include "display/ui/ScreenResources.h"
 #include "display/ui/WndDD.h"
-#include "editors/ModelTaskEditor.h"
+#include "engine/rundlg/ModelTaskEditor.h"
 #include "engine/library/TaskLibraries.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"

@@ -9,7 +9,7 @@
 #include "admin/ui/DlgHistory.h"
 #include "admin/ui/DlgUsers.h"
 #include "app/services/ProgramServices.h"
-#include "app/startup/AppStartup.h"
+#include "core/startup/AppStartup.h"
 #include "project/tests/CfrProjectSupport.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/common/TempFolder.h"

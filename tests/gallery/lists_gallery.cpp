@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/model/ExpModel.h"
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModel.h"
+#include "core/model/ExpModelTask.h"
 #include "engine/library/TaskLibrary.h"
 #include "include/qel/ModelTask.h"
 #include "project/tests/CacheTestSupport.h"

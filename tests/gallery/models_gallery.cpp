@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DocProject.h"
-#include "app/model/ExpModel.h"
-#include "app/startup/AppStartup.h"
-#include "app/ui/QelDoc.h"
+#include "project/DocProject.h"
+#include "core/model/ExpModel.h"
+#include "core/startup/AppStartup.h"
+#include "ui/ui/QelDoc.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
@@ -21,7 +21,7 @@
 #include "project/tests/CacheTestSupport.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 #include "ui/ProjectFileRows.h"
 #include "ui/ui/DlgTabModel.h"
 #include "ui/ui/DlgTabProject.h"
@@ -29,7 +29,7 @@
 #include "ui/ui/ModelsPageServices.h"
 #include "ui/ui/ProjectLists.h"
 #include "ui/ui/ProjectsPageServices.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

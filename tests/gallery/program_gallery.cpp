@@ -17,11 +17,11 @@
 #include <set>
 #include <string>
 
-#include "app/settings/SystemSettings.h"
-#include "app/startup/AppStartup.h"
+#include "core/settings/SystemSettings.h"
+#include "core/startup/AppStartup.h"
 #include "app/ui/ProgramPages.h"
 #include "app/ui/PromptBox.h"
-#include "app/ui/QelDoc.h"
+#include "ui/ui/QelDoc.h"
 #include "app/ui/QelProgram.h"
 #include "common/Prompt.h"
 #include "editors/ModelEditing.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "scores/ui/DlgScore.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/SystemSettings.h"
-#include "app/startup/AppStartup.h"
+#include "core/settings/SystemSettings.h"
+#include "core/startup/AppStartup.h"
 #include "app/ui/QelProgram.h"
 #include "include/qel/Resources.h"
 #include "tests/gallery/Gallery.h"

@@ -20,17 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "app/DocProject.h"
-#include "app/model/ExpModel.h"
-#include "app/startup/AppStartup.h"
+#include "project/DocProject.h"
+#include "core/model/ExpModel.h"
+#include "core/startup/AppStartup.h"
 #include "project/ProjectData.h"
 #include "project/TaskAvailability.h"
 #include "project/TesteeInfo.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 #include "ui/ui/AssessmentsPageServices.h"
 #include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DlgTabAssessment.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "app/DocProject.h"
-#include "app/startup/AppStartup.h"
+#include "project/DocProject.h"
+#include "core/startup/AppStartup.h"
 #include "project/ProjectData.h"
 #include "project/TaskAvailability.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 #include "ui/ui/DataPageServices.h"
 #include "ui/ui/DlgTabData.h"
 #include "ui/ui/DlgTabExport.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

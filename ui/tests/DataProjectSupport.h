@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/model/ExpModel.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModel.h"
+#include "core/rundata/TaskRunData.h"
 #include "engine/library/TaskLibraries.h"
 #include "project/LoadedTaskLibraries.h"
 #include "project/QelProject.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -3,8 +3,8 @@
 // operator's) and the most-recently-used path list.
 #include <gtest/gtest.h>
 
-#include "app/model/ExpModel.h"
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModel.h"
+#include "core/model/ExpModelTask.h"
 #include "project/tests/CacheTestSupport.h"
 #include "ui/tests/NotifyRecorder.h"
 #include "ui/ui/ComboBoxQel.h"

@@ -10,11 +10,11 @@
 
 #include <fstream>
 
-#include "admin/AdminProject.h"
-#include "app/DocProject.h"
-#include "app/startup/AppStartup.h"
+#include "project/AdminProject.h"
+#include "project/DocProject.h"
+#include "core/startup/AppStartup.h"
 #include "tests/support/common/PromptRecorder.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 #include "ui/RawResponseExport.h"
 #include "ui/tests/DataProjectSupport.h"
 #include "ui/ui/ComboBoxQel.h"
@@ -23,7 +23,7 @@
 #include "ui/ui/DlgTabExport.h"
 #include "ui/ui/DlgTabImport.h"
 #include "ui/ui/ProjectLists.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 namespace test {

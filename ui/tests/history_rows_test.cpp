@@ -10,7 +10,7 @@
 #include "project/ProjectHistory.h"
 #include "project/TesteeFilter.h"
 #include "ui/IconIndex.h"
-#include "ui/ListRows.h"
+#include "core/lists/ListRows.h"
 #include "ui/ProjectDataRows.h"
 
 namespace qel {

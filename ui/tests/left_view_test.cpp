@@ -4,10 +4,10 @@
 #include <wx/frame.h>
 
 #include "project/tests/CacheTestSupport.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 #include "ui/tests/NotifyRecorder.h"
 #include "ui/ui/LeftView.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/tests/NotifyRecorder.h"
-#include "ui/ui/ListCtrlQel.h"
+#include "core/ui/ListCtrlQel.h"
 
 namespace qel {
 

@@ -12,7 +12,7 @@
 #include "common/ByteOrder.h"
 #include "common/Prompt.h"
 #include "ui/tests/NotifyRecorder.h"
-#include "ui/ui/ListCtrlQel.h"
+#include "core/ui/ListCtrlQel.h"
 
 namespace qel {
 

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "common/ByteOrder.h"
-#include "ui/ListOutput.h"
+#include "core/lists/ListOutput.h"
 
 namespace qel {
 

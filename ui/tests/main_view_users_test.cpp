@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/DocProject.h"
-#include "app/startup/AppStartup.h"
+#include "project/DocProject.h"
+#include "core/startup/AppStartup.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/WxPump.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

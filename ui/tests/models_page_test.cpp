@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "app/DocProject.h"
-#include "app/model/ExpModel.h"
-#include "app/startup/AppStartup.h"
-#include "app/ui/QelDoc.h"
+#include "project/DocProject.h"
+#include "core/model/ExpModel.h"
+#include "core/startup/AppStartup.h"
+#include "ui/ui/QelDoc.h"
 #include "project/tests/CacheTestSupport.h"
 #include "tests/support/common/PromptRecorder.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 #include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DlgTabModel.h"
 #include "ui/ui/ModelsPageServices.h"
 #include "ui/ui/ProjectLists.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

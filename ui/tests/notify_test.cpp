@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "ui/tests/NotifyRecorder.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/model/ExpModel.h"
-#include "app/model/ExpModelTask.h"
-#include "app/text/ImageIndex.h"
+#include "core/model/ExpModel.h"
+#include "core/model/ExpModelTask.h"
+#include "core/text/ImageIndex.h"
 #include "engine/library/TaskLibrary.h"
 #include "project/TesteeFilter.h"
 #include "project/tests/CacheTestSupport.h"

@@ -12,8 +12,8 @@
 
 #include "engine/library/TaskLibrary.h"
 #include "include/qel/ModelTask.h"
-#include "app/text/ImageIndex.h"
-#include "ui/ItemKeyList.h"
+#include "core/text/ImageIndex.h"
+#include "core/lists/ItemKeyList.h"
 #include "ui/ProjectFileRows.h"
 
 namespace qel {

@@ -5,7 +5,7 @@
 
 #include <tuple>
 
-#include "app/text/DateTimeText.h"
+#include "core/text/DateTimeText.h"
 
 #include "project/TesteeFilter.h"
 #include "project/tests/CacheTestSupport.h"

@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "app/DocProject.h"
-#include "app/model/ExpModel.h"
-#include "app/startup/AppStartup.h"
-#include "app/ui/QelDoc.h"
+#include "project/DocProject.h"
+#include "core/model/ExpModel.h"
+#include "core/startup/AppStartup.h"
+#include "ui/ui/QelDoc.h"
 #include "engine/library/TaskLibrary.h"
 #include "include/qel/ModelTask.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 #include "ui/ProjectFileRows.h"
 #include "ui/ui/DlgTabProject.h"
 #include "ui/ui/FileLists.h"
 #include "ui/ui/ProjectsPageServices.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

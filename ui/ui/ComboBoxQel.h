@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ItemKeyList.h"
+#include "core/lists/ItemKeyList.h"
 
 namespace qel {
 

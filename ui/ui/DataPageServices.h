@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "admin/TesteeSearch.h"
 #include "ui/DataPageRules.h"
+#include "ui/TesteeSearchOptions.h"
 
 class wxWindow;
 

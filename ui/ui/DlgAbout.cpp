@@ -7,8 +7,8 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include "app/settings/SystemSettings.h"
-#include "app/startup/AppStartup.h"
+#include "core/settings/SystemSettings.h"
+#include "core/startup/AppStartup.h"
 #include "ui/MainWindowRules.h"
 #include "ui/ui/DlgHelp.h"
 

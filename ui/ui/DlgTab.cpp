@@ -1,10 +1,10 @@
 #include "ui/ui/DlgTab.h"
 
-#include "app/DocProject.h"
-#include "app/startup/AppStartup.h"
-#include "app/ui/QelDoc.h"
-#include "ui/NotifyCodes.h"
-#include "ui/ui/QelNotify.h"
+#include "project/DocProject.h"
+#include "core/startup/AppStartup.h"
+#include "ui/ui/QelDoc.h"
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "project/TesteeFilter.h"
 #include "project/TesteeInfo.h"
 #include "ui/AssessmentsPageRules.h"

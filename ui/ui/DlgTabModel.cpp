@@ -5,21 +5,21 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
-#include "app/DocProject.h"
-#include "app/model/ExpModel.h"
-#include "app/startup/AppStartup.h"
-#include "app/ui/QelDoc.h"
+#include "project/DocProject.h"
+#include "core/model/ExpModel.h"
+#include "core/startup/AppStartup.h"
+#include "ui/ui/QelDoc.h"
 #include "common/Prompt.h"
 #include "project/ProjectData.h"
 #include "ui/MainWindowRules.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 #include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/LeftView.h"
 #include "ui/ui/ModelsPageServices.h"
 #include "ui/ui/PageControls.h"
 #include "ui/ui/ProjectLists.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

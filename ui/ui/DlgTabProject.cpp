@@ -7,13 +7,13 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
-#include "app/DocProject.h"
-#include "app/model/ExpModel.h"
-#include "app/startup/AppStartup.h"
-#include "app/ui/QelDoc.h"
+#include "project/DocProject.h"
+#include "core/model/ExpModel.h"
+#include "core/startup/AppStartup.h"
+#include "ui/ui/QelDoc.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibrary.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 #include "ui/ProjectFileRows.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTabModel.h"
@@ -21,7 +21,7 @@
 #include "ui/ui/PageControls.h"
 #include "ui/ui/ProjectLists.h"
 #include "ui/ui/ProjectsPageServices.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/ProjectFileRows.h"
-#include "ui/ui/ListCtrlQel.h"
+#include "core/ui/ListCtrlQel.h"
 
 namespace qel {
 

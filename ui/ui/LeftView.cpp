@@ -4,9 +4,9 @@
 #include <wx/utils.h>
 
 #include "common/ui/WxText.h"
-#include "ui/NotifyCodes.h"
-#include "ui/ui/AppImageLists.h"
-#include "ui/ui/QelNotify.h"
+#include "common/NotifyCodes.h"
+#include "core/ui/AppImageLists.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "project/TesteeFilter.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 #include "ui/ProjectTree.h"
 
 namespace qel {

@@ -10,13 +10,13 @@
 
 #include <algorithm>
 
-#include "app/startup/AppStartup.h"
-#include "app/ui/QelDoc.h"
+#include "core/startup/AppStartup.h"
+#include "ui/ui/QelDoc.h"
 #include "ui/MainWindowRules.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 #include "ui/ui/DlgAbout.h"
-#include "ui/ui/MainWindows.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/MainWindows.h"
+#include "common/ui/QelNotify.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

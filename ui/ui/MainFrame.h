@@ -8,7 +8,7 @@
 
 #include <wx/docview.h>
 
-#include "app/settings/QelSettings.h"
+#include "core/settings/QelSettings.h"
 
 class wxBitmap;
 class wxSplitterWindow;

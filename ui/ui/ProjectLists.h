@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ui/ProjectDataRows.h"
-#include "ui/ui/ListCtrlQel.h"
+#include "core/ui/ListCtrlQel.h"
 
 namespace qel {
 

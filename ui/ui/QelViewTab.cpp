@@ -13,20 +13,20 @@
 
 #include <algorithm>
 
-#include "admin/AdminProject.h"
-#include "app/DocProject.h"
-#include "app/settings/SystemSettings.h"
-#include "app/startup/AppStartup.h"
-#include "app/ui/QelDoc.h"
-#include "app/ui/ReportPrintout.h"
+#include "project/AdminProject.h"
+#include "project/DocProject.h"
+#include "core/settings/SystemSettings.h"
+#include "core/startup/AppStartup.h"
+#include "ui/ui/QelDoc.h"
+#include "ui/ui/ReportPrintout.h"
 #include "common/Prompt.h"
 #include "project/ProjectData.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTab.h"
 #include "ui/ui/LeftView.h"
-#include "ui/ui/MainWindows.h"
-#include "ui/ui/QelNotify.h"
+#include "common/ui/MainWindows.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -15,7 +15,7 @@
 #include "ui/ui/DlgTabModel.h"
 #include "ui/ui/DlgTabProject.h"
 #include "ui/ui/FileLists.h"
-#include "ui/ui/ListCtrlQel.h"
+#include "core/ui/ListCtrlQel.h"
 #include "ui/ui/ProjectLists.h"
 
 namespace qel::road {

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 #include "app/tests/road/RoadRuns.h"
 #include "app/tests/road/RoadSteps.h"
 #include "engine/run/RunMachine.h"

@@ -2,7 +2,7 @@
 // the default testee code and a user, whose password stands as a hash only.
 #include <gtest/gtest.h>
 
-#include "app/text/DateTimeText.h"
+#include "core/text/DateTimeText.h"
 #include "db/cfr/CfrDaoRecordsets.h"
 #include "db/cfr/CfrTables.h"
 #include "db/tests/support/DbTestTools.h"

@@ -3,7 +3,7 @@
 // relations the engine enforces; and the users record set's refusals.
 #include <gtest/gtest.h>
 
-#include "app/text/DateTimeText.h"
+#include "core/text/DateTimeText.h"
 #include "db/DbException.h"
 #include "db/DbOdbcAccess.h"
 #include "db/cfr/CfrRecordsets.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/model/ButtonMapping.h"
-#include "app/settings/SystemSettings.h"
+#include "core/model/ButtonMapping.h"
+#include "core/settings/SystemSettings.h"
 #include "common/MonotonicNs.h"
 #include "common/Prompt.h"
 #include "common/TextOrEmpty.h"

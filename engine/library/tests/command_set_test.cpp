@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "app/model/ExpModel.h"
+#include "core/model/ExpModel.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibraries.h"
 #include "engine/library/tests/TestHook.h"

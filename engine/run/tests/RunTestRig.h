@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/model/ExpModelTask.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
 #include "common/TextOrEmpty.h"
 #include "engine/port/SignalPort.h"
 #include "engine/run/RunEventSink.h"

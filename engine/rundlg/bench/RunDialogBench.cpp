@@ -40,15 +40,15 @@
 #include <thread>
 #include <vector>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "common/MonotonicNs.h"
-#include "app/rundata/TaskRunData.h"
-#include "app/settings/SystemSettings.h"
+#include "core/rundata/TaskRunData.h"
+#include "core/settings/SystemSettings.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/input/InputDevices.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/ui/DlgRun.h"
-#include "project/RunProject.h"
+#include "engine/rundlg/RunProject.h"
 #include "scores/ScoreDialog.h"
 
 // Last: the X headers define macros (Status, None, ...) that the others must not see.

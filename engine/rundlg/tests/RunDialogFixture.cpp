@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 #include "engine/rundlg/ui/HostRunDevices.h"
-#include "ui/ui/MainWindows.h"
+#include "common/ui/MainWindows.h"
 
 namespace qel {
 

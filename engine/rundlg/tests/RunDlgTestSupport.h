@@ -4,8 +4,8 @@
 // tests).
 #pragma once
 
-#include "app/model/ExpModelTask.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/rundlg/tests/RunSessionFakes.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/model/ExpModelTask.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
 #include "engine/rundlg/RunDevices.h"
 #include "engine/timer/ManualTickSource.h"
 #include "include/qel/TaskLibraryInterface.h"
-#include "project/RunProject.h"
+#include "engine/rundlg/RunProject.h"
 #include "scores/ScoreDialog.h"
 #include "tests/support/run/RunDeviceFakes.h"
 #include "tests/support/run/ScriptedPlugin.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 
 namespace qel {
 

@@ -1,11 +1,11 @@
 // Starting runs without a window: the question before overwriting stored
 // trials, one run at a time, and every way a start can fail.
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 #include "common/Prompt.h"
 #include "engine/rundlg/RunBreakTexts.h"
 #include "engine/rundlg/tests/RunSessionFixture.h"
 #include "include/qel/TaskEntry.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 
 namespace qel {
 

@@ -4,11 +4,11 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 #include "common/Prompt.h"
 #include "engine/rundlg/tests/RunDialogFixture.h"
 #include "include/qel/TaskEntry.h"
-#include "ui/NotifyCodes.h"
+#include "common/NotifyCodes.h"
 
 namespace qel {
 

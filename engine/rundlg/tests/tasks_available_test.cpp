@@ -8,13 +8,13 @@
 
 #include <set>
 
-#include "app/diagnostics/AssertLog.h"
-#include "app/text/ImageIndex.h"
-#include "editors/ModelTaskEditor.h"
+#include "core/diagnostics/AssertLog.h"
+#include "core/text/ImageIndex.h"
+#include "engine/rundlg/ModelTaskEditor.h"
 #include "engine/library/TaskLibraries.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "engine/rundlg/ui/DlgTasksAvailable.h"
-#include "ui/ui/ListCtrlQel.h"
+#include "core/ui/ListCtrlQel.h"
 
 namespace qel {
 

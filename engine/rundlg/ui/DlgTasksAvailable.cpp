@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
-#include "app/model/ExpModelTask.h"
-#include "editors/ModelTaskEditor.h"
+#include "core/model/ExpModelTask.h"
+#include "engine/rundlg/ModelTaskEditor.h"
 #include "engine/library/TaskLibraries.h"
-#include "ui/ui/ListCtrlQel.h"
-#include "ui/ui/QelNotify.h"
+#include "core/ui/ListCtrlQel.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -1,6 +1,6 @@
 #include "engine/rundlg/ui/RunEventPoster.h"
 
-#include "ui/ui/QelNotify.h"
+#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "engine/library/TaskLibrary.h"
 
 class wxFrame;

@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "app/model/ExpModelTask.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
 #include "engine/library/TaskLibrary.h"
 #include "tests/support/fakes/FakeDisplay.h"
 #include "tests/support/fakes/FakeTaskHost.h"

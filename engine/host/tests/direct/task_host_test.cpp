@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 #include "engine/host/TimerRunClock.h"
 #include "engine/host/tests/support/HostTestSupport.h"
 #include "engine/host/tests/support/VirtualRunClock.h"

@@ -2,7 +2,7 @@
 // flags, the run clock and sleeps, texts of the program, error messages.
 #include <thread>
 
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 #include "engine/host/tests/plugin/ProbeFixture.h"
 #include "engine/host/tests/support/VirtualRunClock.h"
 

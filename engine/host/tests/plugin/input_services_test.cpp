@@ -5,7 +5,7 @@
 #include <future>
 #include <thread>
 
-#include "app/settings/SystemSettings.h"
+#include "core/settings/SystemSettings.h"
 #include "engine/host/tests/plugin/ProbeFixture.h"
 #include "engine/input/InputDevices.h"
 

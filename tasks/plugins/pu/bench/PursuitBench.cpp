@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/model/ExpModelTask.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
 #include "engine/library/TaskLibrary.h"
 #include "include/qel/TaskEntry.h"
 #include "tasks/layers/mouse/tests/support/RasterDisplay.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/model/ExpModelTask.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
 #include "engine/library/TaskLibrary.h"
 #include "tasks/plugins/tp/tests/ScriptedHost.h"
 #include "tests/support/common/TempFolder.h"

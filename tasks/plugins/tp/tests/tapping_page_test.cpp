@@ -7,7 +7,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "engine/library/TaskLibrary.h"
 #include "tests/support/gui/WxControls.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/model/ExpModelTask.h"
-#include "app/rundata/TaskRunData.h"
+#include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
 #include "engine/library/TaskLibrary.h"
 #include "tasks/layers/mouse/tests/support/MouseTestHost.h"
 #include "tasks/layers/mouse/tests/support/RasterDisplay.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/model/ExpModelTask.h"
+#include "core/model/ExpModelTask.h"
 #include "engine/library/TaskLibrary.h"
 #include "tests/support/fakes/FakeTaskHost.h"
 
