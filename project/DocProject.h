@@ -11,6 +11,7 @@
 
 namespace qel {
 
+class CQelProject;
 class CUserRecord;
 class IAdminProject;
 class IRunProject;
@@ -38,6 +39,9 @@ class IDocProject {
   // when this project object offers no such view.
   virtual IRunProject* GetRunProject() { return nullptr; }
   virtual IAdminProject* GetAdminProject() { return nullptr; }
+  // The project object itself, whose files the score dialog of a run reads;
+  // null when this project object has none.
+  virtual CQelProject* GetProjectObject() { return nullptr; }
   // Whether the Id is one of the open project's users (false without any).
   virtual bool IsProjectUser(const std::string& /*id*/) const { return false; }
   // Adds the user to the project's users, the change recorded as writerId's;

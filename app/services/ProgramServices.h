@@ -85,6 +85,7 @@ class CProgramProject final : public IDocProject, public IRunProject, public IHi
   int GetLastOpenResult() const override;
   IRunProject* GetRunProject() override { return this; }
   IAdminProject* GetAdminProject() override { return this; }
+  CQelProject* GetProjectObject() override { return m_project.get(); }
   bool IsProjectUser(const std::string& id) const override;
   bool AddProjectUser(const CUserRecord& user, const std::string& writerId) override;
 

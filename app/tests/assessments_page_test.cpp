@@ -125,11 +125,11 @@ class AssessmentsPageTest : public ::testing::Test {
     sources.project = [this] { return m_project.get(); };
     sources.runData = [] { return &RunData(); };
     sources.host = [] { return &Host(); };
+    sources.scores = [this] { return &m_scores; };
     m_services = std::make_unique<CProgramAssessments>(sources);
     SetAssessmentsPageServices(m_services.get());
     SetRunInProgressQuery([this] { return m_services && m_services->IsRunInProgress(); });
     m_scores.m_answer = kScoreDialogOk;
-    SetScoreDialogFactory(&m_scores);
     XTestInput::SetSyncHook([] { SyncInputEvents(); });
     // Away from the screen's centre, where the testee's screen shows the
     // tap counter.
@@ -144,7 +144,6 @@ class AssessmentsPageTest : public ::testing::Test {
     m_frame->Destroy();
     Pump(20);
     wxTheApp->ProcessIdle();
-    SetScoreDialogFactory(nullptr);
     SetAssessmentsPageServices(nullptr);
     SetRunInProgressQuery(nullptr);
     m_services.reset();

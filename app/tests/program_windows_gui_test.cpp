@@ -24,7 +24,7 @@
 #include "app/ui/ProgramWiring.h"
 #include "editors/ui/DlgModel.h"
 #include "project/tests/CfrProjectSupport.h"
-#include "scores/ScoreDialog.h"
+#include "scores/ScoreVersions.h"
 #include "scores/ScoreDocument.h"
 #include "scores/ui/DlgScore.h"
 #include "tests/support/common/PromptRecorder.h"

@@ -52,6 +52,10 @@ CProgramAssessments::Sources CProgramAssessments::ProgramSources() {
     CQelProgram* program = GetProgram();
     return program ? &program->Host() : nullptr;
   };
+  sources.scores = []() -> IScoreDialogFactory* {
+    CQelProgram* program = GetProgram();
+    return program ? &program->ScoreDialogs() : nullptr;
+  };
   return sources;
 }
 
@@ -93,7 +97,8 @@ CEditorRunner* CProgramAssessments::Runner() {
   if (m_runner) return m_runner.get();
   CTaskHost* host = m_sources.host ? m_sources.host() : nullptr;
   CTaskRunData* runData = m_sources.runData ? m_sources.runData() : nullptr;
-  if (host && runData) m_runner = std::make_unique<CEditorRunner>(*host, *runData);
+  IScoreDialogFactory* scores = m_sources.scores ? m_sources.scores() : nullptr;
+  if (host && runData) m_runner = std::make_unique<CEditorRunner>(*host, *runData, scores);
   return m_runner.get();
 }
 

@@ -18,6 +18,7 @@ class CEditorRunner;
 class CProgramProject;
 class CTaskHost;
 class CTaskRunData;
+class IScoreDialogFactory;
 
 class CProgramAssessments final : public IAssessmentsPageServices {
  public:
@@ -25,8 +26,9 @@ class CProgramAssessments final : public IAssessmentsPageServices {
     std::function<CProgramProject*()> project;  // the project object (null: none)
     std::function<CTaskRunData*()> runData;      // the program's run data (null: none yet)
     std::function<CTaskHost*()> host;            // the program's task host (null: none yet)
+    std::function<IScoreDialogFactory*()> scores;  // the score dialog of runs (null: none comes up)
   };
-  // The program's own: its project object, run data and host.
+  // The program's own: its project object, run data, host and score dialog.
   static Sources ProgramSources();
 
   explicit CProgramAssessments(Sources sources);

@@ -15,8 +15,6 @@
 #include "engine/input/InputDevices.h"
 #include "engine/sound/SoundDevices.h"
 #include "project/TesteeInfo.h"
-#include "scores/ProjectScoreStore.h"
-#include "scores/ui/DlgScore.h"
 #include "ui/ui/AssessmentsPageServices.h"
 #include "ui/ui/LeftView.h"
 #include "ui/ui/MainFrame.h"
@@ -144,25 +142,6 @@ int CProgramScoreVersions::ChooseVersion(const ScoreVersionsRequest& request) {
   return dialog.GetSelectedRow();
 }
 
-int CProgramScoreDialogs::RunScoreDialog(const ScoreDialogRequest& request) {
-  CScoreDialogFactory dialogs;
-  ScoreUser user;
-  user.id = GetCurrentUserId();
-  user.firstName = GetCurrentUserFirstName();
-  user.surname = GetCurrentUserSurname();
-  user.cfrMode = kCfrMode;
-  dialogs.SetUser(user);
-  // The scores of the project the run stores into, in either format: without
-  // it the dialog knows no project and offers no saving.
-  std::unique_ptr<CProjectScoreStore> store;
-  auto* project = dynamic_cast<CProgramProject*>(request.project);
-  if (project && project->IsOpen()) {
-    store = std::make_unique<CProjectScoreStore>(project->Project());
-    dialogs.SetStore(store.get());
-  }
-  return dialogs.RunScoreDialog(request);
-}
-
 bool CProgramTreeActions::IsLoggedIn() const { return IsUserLoggedIn(); }
 
 bool CProgramTreeActions::IsCfrMode() const { return kCfrMode; }
@@ -237,7 +216,6 @@ void CProgramWiring::Install() {
     CQelProgram* program = GetProgram();
     return std::make_unique<CProgramProject>(program ? &program->RunData() : nullptr);
   });
-  SetScoreDialogFactory(&m_scores);
   g_treeActions = &m_tree;
   SetTreePaneFactory(&MakeTreePane);
   SetDataPageServices(&m_dataPages);
@@ -274,7 +252,6 @@ void CProgramWiring::Uninstall() {
   services.systemConfig = nullptr;
   SetAppServices(services);
   SetDocProjectFactory(nullptr);
-  SetScoreDialogFactory(nullptr);
   SetTreePaneFactory(nullptr);
   if (g_treeActions == &m_tree) g_treeActions = nullptr;
   SetDataPageServices(nullptr);

@@ -1,6 +1,6 @@
 // What the program installs into its shell before start-up: the norms and
-// workstation users services, the project object's factory, the score
-// dialog of runs, the system configuration sheet, the project tree pane,
+// workstation users services, the project object's factory, the system
+// configuration sheet, the project tree pane,
 // the project dialog of the project commands with its detail windows, the
 // main view pages' services and dialogs over the project object and the
 // score dialog's list of saved versions.
@@ -15,18 +15,12 @@
 #include "app/ui/ProgramDataPages.h"
 #include "app/ui/ProgramPageServices.h"
 #include "app/ui/ProgramPages.h"
-#include "scores/ScoreDialog.h"
+#include "scores/ScoreVersions.h"
 #include "ui/ui/LeftView.h"
 
 class wxWindow;
 
 namespace qel {
-
-// The score dialog of runs as the logged-in user sees it.
-class CProgramScoreDialogs final : public IScoreDialogFactory {
- public:
-  int RunScoreDialog(const ScoreDialogRequest& request) override;
-};
 
 // The score dialog's list of a stored score's saved versions: the
 // assessment score history of the program's project, when the score comes
@@ -84,7 +78,6 @@ class CProgramWiring {
  private:
   CStartupNorms m_norms;
   CWorkstationUsersService m_users;
-  CProgramScoreDialogs m_scores;
   CProgramScoreVersions m_scoreVersions;
   CProgramSystemConfig m_systemConfig;
   CProgramDataPages m_dataPages;

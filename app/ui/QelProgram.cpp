@@ -83,7 +83,7 @@ bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
   m_runData = std::make_unique<CTaskRunData>();
   LoadNormsAndPlugins(m_folder, GetAppServices().norms, [this] { return m_pluginCount = FindTaskLibraries(m_host.get()); });
 
-  m_runner = std::make_unique<CEditorRunner>(*m_host, *m_runData);
+  m_runner = std::make_unique<CEditorRunner>(*m_host, *m_runData, &m_scoreDialogs);
   SetRunInProgressQuery([this] { return IsRunInProgress(); });
   SetTabPageFactory(MakeMainPage);
 

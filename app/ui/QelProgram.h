@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/ProgramScoreDialogs.h"
 #include "core/settings/QelSettings.h"
 
 class wxDocManager;
@@ -84,6 +85,9 @@ class CQelProgram {
   CDlgRun* GetRunDialog() const;
   CTaskHost& Host() { return *m_host; }
   CTaskRunData& RunData() { return *m_runData; }
+  // The score dialog of the program's runs, over the program's project
+  // object; the run dialogs of the pages get it too.
+  IScoreDialogFactory& ScoreDialogs() { return m_scoreDialogs; }
 
  private:
   void OnDropFiles(wxDropFilesEvent& event);
@@ -97,6 +101,7 @@ class CQelProgram {
   std::unique_ptr<CTaskHost> m_host;
   std::unique_ptr<CTaskRunData> m_runData;
   int m_pluginCount = 0;
+  CProgramScoreDialogs m_scoreDialogs;
   // Signals and practice runs started for the program: each on a hidden run
   // dialog of its own that goes with its run.
   std::unique_ptr<CEditorRunner> m_runner;

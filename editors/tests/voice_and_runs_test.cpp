@@ -133,17 +133,15 @@ class EditorRuns : public EditorFixture {
     ASSERT_EQ(EnumInputDevices(), 0);
     ResetSystemSettings();
     g_ButtonType = 0;  // the keyboard
-    SetScoreDialogFactory(&m_scores);
     m_library = std::make_unique<CTaskLibrary>();
     m_library->host = &Host();
     ASSERT_TRUE(m_library->Load(QEL_TEST_PLUGIN_DIR "/rundlg/QelRunDlgSquare.qet", true));
-    m_runner = std::make_unique<CEditorRunner>(Host(), RunData());
+    m_runner = std::make_unique<CEditorRunner>(Host(), RunData(), &m_scores);
     m_services.runs = m_runner.get();
     m_services.libraries.push_back(m_library.get());
   }
   void TearDown() override {
     m_runner.reset();
-    SetScoreDialogFactory(nullptr);
     Pump(20);
     EditorFixture::TearDown();
     if (m_library) m_library->Unload();

@@ -8,7 +8,8 @@
 
 namespace qel {
 
-CEditorRunner::CEditorRunner(CTaskHost& host, CTaskRunData& runData) : m_host(host), m_runData(runData) {}
+CEditorRunner::CEditorRunner(CTaskHost& host, CTaskRunData& runData, IScoreDialogFactory* scores)
+    : m_host(host), m_runData(runData), m_scores(scores) {}
 
 CEditorRunner::~CEditorRunner() {
   if (!m_dialog) return;
@@ -26,6 +27,7 @@ bool CEditorRunner::Prepare(CExpModelTask* task, wxWindow* notify, const QelTest
   if (!m_dialog) {
     // A hidden run dialog goes with its run: a new one for each run.
     m_dialog = new CDlgRun(nullptr, m_host, m_runData);
+    m_dialog->SetScoreDialogs(m_scores);
     m_dialog->Bind(wxEVT_DESTROY, [this, dialog = m_dialog](wxWindowDestroyEvent& event) {
       if (event.GetEventObject() == dialog && m_dialog == dialog) m_dialog = nullptr;
       event.Skip();

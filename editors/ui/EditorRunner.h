@@ -1,7 +1,8 @@
 // The editors' and the Assessments page's runs on the program's run
 // dialog: a hidden run dialog made for each run, which goes with its run
-// (or with this object), with the program's task host and run data. The
-// window that starts a run is its notify window.
+// (or with this object), with the program's task host and run data and the
+// score dialog its owner hands in. The window that starts a run is its
+// notify window.
 #pragma once
 
 #include "editors/EditorRuns.h"
@@ -12,11 +13,14 @@ class CDlgRun;
 class CTaskHost;
 class CTaskRunData;
 class IRunProject;
+class IScoreDialogFactory;
 struct QelTesteeRecord;
 
 class CEditorRunner : public IEditorRuns {
  public:
-  CEditorRunner(CTaskHost& host, CTaskRunData& runData);
+  // scores: the score dialog of the runs that end (not owned; null: none
+  // comes up and nothing is stored).
+  CEditorRunner(CTaskHost& host, CTaskRunData& runData, IScoreDialogFactory* scores = nullptr);
   ~CEditorRunner();
   CEditorRunner(const CEditorRunner&) = delete;
   CEditorRunner& operator=(const CEditorRunner&) = delete;
@@ -44,6 +48,7 @@ class CEditorRunner : public IEditorRuns {
 
   CTaskHost& m_host;
   CTaskRunData& m_runData;
+  IScoreDialogFactory* m_scores;
   CDlgRun* m_dialog = nullptr;
   int m_captureDevice = -1;
 };

@@ -23,7 +23,7 @@
 #include "include/qel/TaskEntry.h"
 #include "include/qel/TaskHostInterface.h"
 #include "engine/rundlg/RunProject.h"
-#include "scores/ScoreDialog.h"
+#include "engine/rundlg/ScoreDialog.h"
 
 namespace qel {
 
@@ -44,6 +44,16 @@ bool IsPartIndex(int part) { return part >= 0 && part < kMaxParts; }
 
 const char* GetBreakReplyName(int index) { return index >= 0 && index < kBreakReplyCount ? kBreakReplies[index] : ""; }
 
+RunSettings ProgramRunSettings() {
+  RunSettings settings;
+  settings.signalSync = g_SignalSync != 0;
+  settings.screen = g_ScreenInd;
+  settings.soundDevice = g_SoundInd;
+  settings.buttonType = g_ButtonType;
+  settings.language = g_Language;
+  return settings;
+}
+
 CRunSession::CRunSession(const RunSessionCollaborators& c)
     : m_runData(*c.runData),
       m_host(*c.host),
@@ -54,6 +64,7 @@ CRunSession::CRunSession(const RunSessionCollaborators& c)
       m_scores(c.scores),
       m_notifier(*c.notifier),
       m_monitor(*c.monitor),
+      m_settingsSource(c.settings ? c.settings : std::function<RunSettings()>(&ProgramRunSettings)),
       m_runClock(*c.timer) {
   RunMachineDevices machineDevices;
   machineDevices.clock = &m_timer;
@@ -73,6 +84,7 @@ CRunSession::~CRunSession() { Close(); }
 bool CRunSession::Start(RunKind kind, IRunProject* project, const char* testeeCode, const char* modelName) {
   // A run in progress keeps the project, testee and model it is stored under.
   if (IsRunInProgress()) return false;
+  m_settings = m_settingsSource();
   m_project = project;
   m_testeeCode = Text(testeeCode);
   m_modelName = Text(modelName);
@@ -115,7 +127,7 @@ bool CRunSession::MayOverwriteStoredTrials() {
 }
 
 bool CRunSession::BeginRun() {
-  m_port.SetSignalSync(g_SignalSync != 0);
+  m_port.SetSignalSync(m_settings.signalSync);
   m_port.Open();
   m_port.WriteByte(0);
   const int part = m_task->currentPart;
@@ -181,25 +193,25 @@ bool CRunSession::OpenRun(bool withMouse) {
   // Plug-ins read the run's clock, and the display through the run's view of it.
   m_host.AttachRun(m_runClock);
   if (m_task->w.TaskFlags & kTaskFlagVoiceKey) m_devices.InitVoiceKey(m_captureDevice);
-  if (!m_devices.CreateFullScreen(g_ScreenInd)) return false;
+  if (!m_devices.CreateFullScreen(m_settings.screen)) return false;
   const InputWindow window = m_devices.GetDeviceWindow();
   // Without a sound device only a task that needs no sound runs.
-  if (!m_devices.InitSoundOutput(g_SoundInd) && TaskNeedsSound(*m_task)) {
+  if (!m_devices.InitSoundOutput(m_settings.soundDevice) && TaskNeedsSound(*m_task)) {
     ShowPrompt(NoSoundDeviceText(m_task->TaskName), "Qel", kPromptOk | kPromptIconStop);
     return false;
   }
   if (!m_devices.CreateInput()) return false;
   if (!m_devices.OpenResponseDevice(window)) return false;
   // The keyboard or the mouse may be the response device itself.
-  if (g_ButtonType != kButtonTypeKeyboard && !m_devices.AcquireKeyboard(window)) return false;
-  if (withMouse && g_ButtonType != kButtonTypeMouse && !m_devices.AcquireMouse(window)) return false;
+  if (m_settings.buttonType != kButtonTypeKeyboard && !m_devices.AcquireKeyboard(window)) return false;
+  if (withMouse && m_settings.buttonType != kButtonTypeMouse && !m_devices.AcquireMouse(window)) return false;
   return m_task->PrepareRun(&m_runData);
 }
 
 void CRunSession::PrepareBreakTexts() {
   const uint32_t flags = m_task->w.TaskFlags;
   ITaskHost& taskHost = m_host.TaskHost();
-  const RunBreakTexts texts = BuildBreakTexts(SelectBreakTexts(g_Language, flags), m_task->TaskName,
+  const RunBreakTexts texts = BuildBreakTexts(SelectBreakTexts(m_settings.language, flags), m_task->TaskName,
                                               [&taskHost](uint32_t id) { return taskHost.LoadText(id); });
   m_instruction = texts.instruction;
   m_monitor.OnInstructionChanged();

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -59,6 +60,17 @@ class IScoreDialogFactory;
 // The kinds of run.
 enum class RunKind { kTest, kPractice, kSignals };
 
+// The system settings a run goes by, read as it starts.
+struct RunSettings {
+  bool signalSync = false;  // signal bytes go to the parallel port during the run
+  int screen = 0;           // the display the testee's screen opens on
+  int soundDevice = 0;      // the sound output device
+  int buttonType = 0;       // the response device's type: a QelButtonType
+  int language = 0;         // of the break texts: 0 default, 1 English, 2 Dutch, 3 Italian
+};
+// The program's system settings (core/settings/SystemSettings.h) as they stand.
+RunSettings ProgramRunSettings();
+
 // The operator's reply to a break, as the reply list offers it.
 enum class RunBreakReply : int { kContinue = 0, kStop = 1 };
 constexpr int kBreakReplyCount = 2;
@@ -76,13 +88,15 @@ struct RunSessionCollaborators {
   IScoreDialogFactory* scores = nullptr;  // null: no score dialog, nothing stored
   IRunNotifier* notifier = nullptr;
   IRunMonitor* monitor = nullptr;
+  // Read at each start; null: ProgramRunSettings.
+  std::function<RunSettings()> settings;
 };
 
 class CRunSession {
  public:
   static constexpr int kDefaultCaptureDevice = -1;  // the default capture device
 
-  // Every collaborator but the score dialog factory is required.
+  // Every collaborator but the score dialog factory and the settings is required.
   explicit CRunSession(const RunSessionCollaborators& collaborators);
   // Close().
   ~CRunSession();
@@ -174,6 +188,7 @@ class CRunSession {
   IScoreDialogFactory* m_scores;
   IRunNotifier& m_notifier;
   IRunMonitor& m_monitor;
+  std::function<RunSettings()> m_settingsSource;
   CTimerRunClock m_runClock;
   std::unique_ptr<CRunMachine> m_machine;
 
@@ -181,6 +196,7 @@ class CRunSession {
   std::atomic<bool> m_workerDone{false};
 
   // The run.
+  RunSettings m_settings;  // read as it started
   CExpModelTask* m_task = nullptr;
   IRunProject* m_project = nullptr;
   std::string m_testeeCode;

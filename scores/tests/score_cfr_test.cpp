@@ -22,7 +22,7 @@
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
 #include "core/text/DateTimeText.h"
-#include "app/ui/ProgramWiring.h"
+#include "app/ui/ProgramScoreDialogs.h"
 #include "db/tests/support/DbTestTools.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibraries.h"
@@ -173,7 +173,7 @@ class CfrScores : public ::testing::Test {
         d->SaveButton()->GetEventHandler()->ProcessEvent(click);
       }
     });
-    CProgramScoreDialogs dialogs;
+    CProgramScoreDialogs dialogs(m_program.get());
     return dialogs.RunScoreDialog(request);
   }
 

@@ -93,7 +93,6 @@ TEST(ScoreRealRun, ATappingRunIsShownSavedAndReopenedWithTheSameValues) {
 
   ShownScores scores;
   scores.m_real.SetStore(&store);
-  SetScoreDialogFactory(&scores);
   PromptRecorder prompts(kAnswerOk);
   CTaskLibrary library;
   library.host = &Host();
@@ -104,6 +103,7 @@ TEST(ScoreRealRun, ATappingRunIsShownSavedAndReopenedWithTheSameValues) {
   task.library = &library;
   RunData().SetTask(&task);
   auto* dialog = new CDlgRun(nullptr, Host(), RunData());
+  dialog->SetScoreDialogs(&scores);
   dialog->SetTask(&task);
   dialog->SetTitle(true);
   ASSERT_TRUE(dialog->RunTest(&project, kTestee, kModel)) << ::testing::PrintToString(prompts.ShownTexts());
@@ -177,7 +177,6 @@ TEST(ScoreRealRun, ATappingRunIsShownSavedAndReopenedWithTheSameValues) {
   dialog->Destroy();
   Pump(20);
   wxTheApp->ProcessIdle();
-  SetScoreDialogFactory(nullptr);
   library.Unload();
 }
 

@@ -16,7 +16,6 @@
 #include "core/rundata/TaskRunData.h"
 #include "core/settings/SystemSettings.h"
 #include "common/Prompt.h"
-#include "engine/rundlg/RunProject.h"
 #include "scores/ScoreHelp.h"
 #include "scores/ui/DlgScoreExport.h"
 #include "scores/ui/DlgScoreList.h"
@@ -514,7 +513,7 @@ void CDlgScore::OnChangesList() {
 int CScoreDialogFactory::RunScoreDialog(const ScoreDialogRequest& request) {
   CScoreDocument::Computed computed;
   computed.runData = request.runData;
-  computed.store = m_store ? m_store : dynamic_cast<IScoreStore*>(request.project);
+  computed.store = m_store;
   computed.testee = request.testeeCode;
   computed.model = request.modelName;
   computed.task = request.task;

@@ -12,8 +12,9 @@
 
 #include <wx/dialog.h>
 
-#include "scores/ScoreDialog.h"
+#include "engine/rundlg/ScoreDialog.h"
 #include "scores/ScoreDocument.h"
+#include "scores/ScoreVersions.h"
 
 class wxListCtrl;
 class wxListEvent;

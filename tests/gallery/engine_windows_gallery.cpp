@@ -37,7 +37,6 @@ void NoBeat(intptr_t) {}
 TEST(EngineWindows, RunDialogWithTapping) {
   ResetSystemSettings();
   ScoreRecorder scores;
-  SetScoreDialogFactory(&scores);
   CTaskLibrary library;
   library.host = &Host();
   ASSERT_TRUE(library.Load(QEL_OUTPUT_DIR "/QelTP.qet", true));
@@ -46,13 +45,13 @@ TEST(EngineWindows, RunDialogWithTapping) {
   task.library = &library;
   RunData().SetTask(&task);
   auto* dialog = new CDlgRun(nullptr, Host(), RunData());
+  dialog->SetScoreDialogs(&scores);
   dialog->SetTask(&task);
   dialog->SetTitle(true);
   ExpectDrawn(Snap(dialog, "run_dialog"), "run dialog");
   dialog->Destroy();
   Pump(30);
   wxTheApp->ProcessIdle();
-  SetScoreDialogFactory(nullptr);
   library.Unload();
 }
 

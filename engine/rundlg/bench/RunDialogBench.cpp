@@ -49,7 +49,7 @@
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/ui/DlgRun.h"
 #include "engine/rundlg/RunProject.h"
-#include "scores/ScoreDialog.h"
+#include "engine/rundlg/ScoreDialog.h"
 
 // Last: the X headers define macros (Status, None, ...) that the others must not see.
 #include <X11/Xlib.h>
@@ -267,9 +267,8 @@ int Run(int trials, bool watch) {
   runData->SetTask(&task);
   EmptyProject project;
   NoScores scores;
-  qel::SetScoreDialogFactory(&scores);
-
   CDlgRun* dialog = new CDlgRun(nullptr, host, *runData);
+  dialog->SetScoreDialogs(&scores);
   dialog->SetTask(&task);
   dialog->SetTitle(true);
   if (!dialog->RunTest(&project, "BENCH", "Bench")) {
@@ -363,7 +362,6 @@ int Run(int trials, bool watch) {
   dialog->Destroy();
   PumpFor(20);
   wxTheApp->ProcessIdle();
-  qel::SetScoreDialogFactory(nullptr);
   library.Unload();
   return 0;
 }

@@ -22,13 +22,13 @@ void RunDialogFixture::SetUp() {
   Host().breakFlag = 0;
   MakeScriptTask(m_task, &m_library);
   m_devices.m_freeDisplay = [] { Host().FreeDisplay(); };
-  SetScoreDialogFactory(&m_scores);
   m_caller = new NotifyRecorder;
   m_view = new NotifyRecorder;
   m_frame = new NotifyRecorder;
   qel::SetMainViewWindow(m_view);
   qel::SetMainFrameWindow(m_frame);
   m_dialog = new CDlgRun(nullptr, Host(), RunData(), &m_devices, &m_source);
+  m_dialog->SetScoreDialogs(&m_scores);
   m_dialog->SetTask(&m_task);
   m_dialog->SetNotifyWindow(m_caller);
   m_dialog->SetTitle(true);
@@ -41,7 +41,6 @@ void RunDialogFixture::TearDown() {
   m_frame->Destroy();
   Pump();
   wxTheApp->ProcessIdle();
-  SetScoreDialogFactory(nullptr);
   qel::SetMainViewWindow(nullptr);
   qel::SetMainFrameWindow(nullptr);
   unsetenv("QEL_PARPORT");

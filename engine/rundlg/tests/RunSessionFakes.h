@@ -15,7 +15,7 @@
 #include "engine/timer/ManualTickSource.h"
 #include "include/qel/TaskLibraryInterface.h"
 #include "engine/rundlg/RunProject.h"
-#include "scores/ScoreDialog.h"
+#include "engine/rundlg/ScoreDialog.h"
 #include "tests/support/run/RunDeviceFakes.h"
 #include "tests/support/run/ScriptedPlugin.h"
 

@@ -40,10 +40,8 @@ class RealRun : public ::testing::Test {
     ASSERT_EQ(qel::EnumInputDevices(), 0);
     ResetSystemSettings();
     g_ButtonType = 0;  // the keyboard is the response device
-    SetScoreDialogFactory(&m_scores);
   }
   void TearDown() override {
-    SetScoreDialogFactory(nullptr);
     if (m_dialog) m_dialog->Destroy();
     Pump(20);
     wxTheApp->ProcessIdle();
@@ -59,6 +57,7 @@ class RealRun : public ::testing::Test {
     // Keys read right after a sync see it: the input layer's reader is waited for.
     XTestInput::SetSyncHook([] { qel::SyncInputEvents(); });
     m_dialog = new CDlgRun(nullptr, Host(), RunData());
+    m_dialog->SetScoreDialogs(&m_scores);
     m_dialog->SetTask(&m_task);
     m_dialog->SetTitle(true);
   }

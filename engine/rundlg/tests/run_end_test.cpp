@@ -70,7 +70,7 @@ TEST_F(RunEnd, AStoredRunIsAnnouncedWithTheDialogsNotifyEvents) {
 }
 
 TEST_F(RunEnd, WithoutTheProgramsScoreDialogNothingIsStored) {
-  SetScoreDialogFactory(nullptr);
+  m_dialog->SetScoreDialogs(nullptr);
   m_scores.m_answer = wxID_OK;
   ASSERT_TRUE(m_dialog->RunTest(&m_project, "P01", "Model A"));
   ASSERT_TRUE(RunToEnd());

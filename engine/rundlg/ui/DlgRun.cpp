@@ -40,6 +40,7 @@ CDlgRun::CDlgRun(wxWindow* parent, CTaskHost& host, CTaskRunData& runData, IRunD
   collaborators.scores = this;
   collaborators.notifier = this;
   collaborators.monitor = this;
+  collaborators.settings = &ProgramRunSettings;
   m_session = std::make_unique<CRunSession>(collaborators);
 
   CreateControls();
@@ -230,13 +231,12 @@ void CDlgRun::NotifyMainView(QelNotifyCode code, const QelAssessmentNotice* noti
 void CDlgRun::PostMainFrame(QelNotifyCode code, intptr_t payload) { PostNotify(GetMainFrameWindow(), code, payload); }
 
 int CDlgRun::RunScoreDialog(const ScoreDialogRequest& request) {
-  // The factory the program has installed; without one no dialog comes up
-  // and nothing is stored.
-  IScoreDialogFactory* factory = GetScoreDialogFactory();
-  if (!factory) return wxID_CANCEL;
+  // The one the owner handed in; without one no dialog comes up and nothing
+  // is stored.
+  if (!m_pScoreDialogs) return wxID_CANCEL;
   ScoreDialogRequest over = request;
   over.parent = this;
-  return factory->RunScoreDialog(over);
+  return m_pScoreDialogs->RunScoreDialog(over);
 }
 
 // ---- events ------------------------------------------------------------------------------------

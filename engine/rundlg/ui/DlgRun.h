@@ -4,7 +4,8 @@
 // list and the posted run events to the run session (engine/rundlg/
 // RunSession.h), which starts, ends, scores and stores the run. For the
 // session it tells the caller, the main view and the main frame with its
-// notify events, and brings up the score dialog over itself.
+// notify events, and brings up the score dialog its owner hands in over
+// itself.
 //
 // Threads: the user-interface thread. The run's timer thread and worker
 // threads post run events to this dialog as notify events, which it hands
@@ -25,7 +26,7 @@
 #include "engine/rundlg/ui/RunEventPoster.h"
 #include "engine/rundlg/ui/RunTaskHost.h"
 #include "engine/timer/TimerMs.h"
-#include "scores/ScoreDialog.h"
+#include "engine/rundlg/ScoreDialog.h"
 
 class wxButton;
 class wxCheckBox;
@@ -71,6 +72,9 @@ class CDlgRun : public wxDialog, private IRunMonitor, private IRunNotifier, priv
 
   // Set by the page or editor before a run.
   void SetTask(CExpModelTask* task) { m_session->SetTask(task); }
+  // The score dialog of the runs that end (not owned; null: none comes up
+  // and nothing is stored).
+  void SetScoreDialogs(IScoreDialogFactory* scores) { m_pScoreDialogs = scores; }
   CExpModelTask* GetTask() const { return m_session->GetTask(); }
   void SetNotifyWindow(wxWindow* window) { m_pWndNotify = window; }
   void SetCaptureDevice(int index) { m_session->SetCaptureDevice(index); }
@@ -116,7 +120,7 @@ class CDlgRun : public wxDialog, private IRunMonitor, private IRunNotifier, priv
   void ForgetCaller() override;
   void NotifyMainView(QelNotifyCode code, const QelAssessmentNotice* notice) override;
   void PostMainFrame(QelNotifyCode code, intptr_t payload) override;
-  // IScoreDialogFactory: the program's score dialog over this dialog.
+  // IScoreDialogFactory: the owner's score dialog over this dialog.
   int RunScoreDialog(const ScoreDialogRequest& request) override;
 
   void OnNotify(CQelNotifyEvent& event);
@@ -138,6 +142,7 @@ class CDlgRun : public wxDialog, private IRunMonitor, private IRunNotifier, priv
   std::unique_ptr<CRunSession> m_session;
 
   wxWindow* m_pWndNotify = nullptr;
+  IScoreDialogFactory* m_pScoreDialogs = nullptr;
   bool m_bAlwaysOnTop = true;
   bool m_bClosing = false;  // the window goes: it is not destroyed again
 

@@ -61,7 +61,6 @@ class PursuitRealRun : public ::testing::Test {
     ASSERT_EQ(qel::EnumInputDevices(), 0);
     ResetSystemSettings();
     g_ButtonType = 0;  // the keyboard is the response device; the mouse moves the pointer
-    SetScoreDialogFactory(&m_scores);
     m_library = std::make_unique<CTaskLibrary>();
     m_library->host = &Host();
     ASSERT_TRUE(m_library->Load(QEL_OUTPUT_DIR "/QelPU.qet", true));
@@ -72,10 +71,9 @@ class PursuitRealRun : public ::testing::Test {
     m_dialog = new CDlgRun(nullptr, Host(), RunData());
     m_dialog->SetTask(&m_task);
     m_dialog->SetTitle(true);
-    SetScoreDialogFactory(&m_scores);
+    m_dialog->SetScoreDialogs(&m_scores);
   }
   void TearDown() override {
-    SetScoreDialogFactory(nullptr);
     if (m_dialog) m_dialog->Destroy();
     Pump(20);
     wxTheApp->ProcessIdle();

@@ -78,12 +78,9 @@ TEST(RealAuditoryRun, EveryTrialSoundsTheModelsPitch) {
   task.w.TaskVRHigh = 450;
   RunData().SetTask(&task);
   ScoreRecorder scores;
-  // The run's score dialog is the recorder while the test runs.
-  struct ScoreDialogScope {
-    explicit ScoreDialogScope(IScoreDialogFactory* factory) { SetScoreDialogFactory(factory); }
-    ~ScoreDialogScope() { SetScoreDialogFactory(nullptr); }
-  } scoreDialog(&scores);
+  // The run's score dialog is the recorder.
   auto* dialog = new CDlgRun(nullptr, Host(), RunData());
+  dialog->SetScoreDialogs(&scores);
   dialog->SetTask(&task);
   dialog->SetTitle(true);
 

@@ -186,8 +186,8 @@ TEST(VssRealRun, EveryQuickClickIsStoredOnTheCircleItWasMadeOn) {
   task.TaskParam[3] = 20;  // after 20 ms of empty board
   RunData().SetTask(&task);
   ScoreRecorder scores;
-  SetScoreDialogFactory(&scores);
   auto* dialog = new CDlgRun(nullptr, Host(), RunData());
+  dialog->SetScoreDialogs(&scores);
   dialog->SetTask(&task);
   dialog->SetTitle(true);
   FakeProject project;
@@ -239,7 +239,6 @@ TEST(VssRealRun, EveryQuickClickIsStoredOnTheCircleItWasMadeOn) {
   EXPECT_EQ(lost, 0) << "of " << kSeriesCount * kClicksPerSeries << " clicks";
   EXPECT_EQ(elsewhere, 0) << "clicks stored on another circle than the one they were made on";
 
-  SetScoreDialogFactory(nullptr);
   dialog->Destroy();
   Pump(20);
   wxTheApp->ProcessIdle();

@@ -1,14 +1,10 @@
-#include "scores/ScoreDialog.h"
+#include "scores/ScoreVersions.h"
 
 namespace qel {
 
 namespace {
-IScoreDialogFactory* g_factory = nullptr;
 IScoreVersionsDialog* g_versions = nullptr;
 }  // namespace
-
-void SetScoreDialogFactory(IScoreDialogFactory* factory) { g_factory = factory; }
-IScoreDialogFactory* GetScoreDialogFactory() { return g_factory; }
 
 void SetScoreVersionsDialog(IScoreVersionsDialog* dialog) { g_versions = dialog; }
 IScoreVersionsDialog* GetScoreVersionsDialog() { return g_versions; }
