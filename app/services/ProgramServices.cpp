@@ -10,6 +10,7 @@
 #include "db/acl/FileAccess.h"
 #include "db/cfr/CfrRecordsets.h"
 #include "db/norms/NormDatabase.h"
+#include "engine/library/LoadedTaskNorms.h"
 #include "engine/library/TaskLibraries.h"
 #include "project/users/WorkstationUsers.h"
 
@@ -33,6 +34,12 @@ void ShowAccessRefused(const std::string& path, const std::string& reason) {
 }  // namespace
 
 // ---- norms -------------------------------------------------------------------------------
+
+CNormDatabase& GetNormDatabase() {
+  static CLoadedTaskNorms records;
+  static CNormDatabase database(records);
+  return database;
+}
 
 bool CStartupNorms::Open(const std::string& path) {
   m_database.SetPath(path.c_str(), "");

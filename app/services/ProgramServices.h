@@ -22,6 +22,9 @@ namespace qel {
 class CNormDatabase;
 class ITaskRunData;
 
+// The program's one norms database, over the table of loaded plug-ins.
+CNormDatabase& GetNormDatabase();
+
 // The norms service over a norms database (the program's: GetNormDatabase()).
 class CStartupNorms final : public IStartupNorms {
  public:

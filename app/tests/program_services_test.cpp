@@ -14,6 +14,7 @@
 #include "core/startup/AppStartup.h"
 #include "db/norms/NormDatabase.h"
 #include "db/tests/support/DbTestTools.h"
+#include "engine/library/LoadedTaskNorms.h"
 #include "project/users/WorkstationUsers.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
@@ -116,7 +117,8 @@ TEST_F(ProgramServicesTest, TheNormsServiceOpensReadsAndClosesARealNormsFile) {
                         "AgeMinIndex INTEGER, AgeMaxIndex INTEGER, Num INTEGER, \"Values\" BLOB);")
                 .exitCode,
             0);
-  CNormDatabase database;
+  CLoadedTaskNorms records;
+  CNormDatabase database(records);
   CStartupNorms norms(database);
   EXPECT_EQ(norms.GetHandedOver(), -1);
   ASSERT_TRUE(norms.Open(good));

@@ -8,7 +8,6 @@
 #include "common/Prompt.h"
 #include "db/DbException.h"
 #include "db/PackedArrays.h"
-#include "engine/library/TaskLibraries.h"
 
 namespace qel {
 
@@ -39,7 +38,8 @@ void CNormsProvider::SetPath(const char* path, const char* password) {
   m_password = password ? password : "";
 }
 
-CNormDatabase::CNormDatabase() : m_zfunctions(&m_connection), m_dataFiles(&m_connection) {}
+CNormDatabase::CNormDatabase(ITaskNormRecords& records)
+    : m_records(records), m_zfunctions(&m_connection), m_dataFiles(&m_connection) {}
 
 CNormDatabase::~CNormDatabase() { Close(); }
 
@@ -136,7 +136,7 @@ int CNormDatabase::ReadDataFile(const std::string& task, int language, std::stri
 }
 
 int CNormDatabase::LoadAllZFunctions() {
-  ResetTaskNorms();
+  m_records.ResetAll();
   if (!m_connection.IsOpen()) return -1;
   CQelRsZfunctions& rs = m_zfunctions;
   rs.m_filter.Clear();
@@ -160,29 +160,21 @@ int CNormDatabase::LoadAllZFunctions() {
         continue;
       }
       if (rs.m_function.empty() || rs.m_funIndex < 0 || !havePoints) continue;
-      CTaskLibrary* library = FindTaskLibrary(task.c_str());
-      if (!library) continue;
       const std::vector<double> values = RowValues(rs);
-      const int before = library->GetNormFunctionCount();
-      library->AddNormFunction(task.c_str(), rs.m_function.c_str(), rs.m_funIndex, AgePoint(points, rs.m_ageMinIndex),
-                               AgePoint(points, rs.m_ageMaxIndex), values.data(), static_cast<int>(values.size()));
-      count += library->GetNormFunctionCount() - before;
+      count += m_records.AddFunction(task.c_str(), rs.m_function.c_str(), rs.m_funIndex,
+                                     AgePoint(points, rs.m_ageMinIndex), AgePoint(points, rs.m_ageMaxIndex),
+                                     values.data(), static_cast<int>(values.size()));
     }
   } catch (const DbException& e) {
     // A bad row makes a bad file: none of its norms are kept, rather than
     // those that came before the row.
-    ResetTaskNorms();
+    m_records.ResetAll();
     rs.ReportException(&e, true);
     rs.Close();
     return -1;
   }
   rs.Close();
   return count;
-}
-
-CNormDatabase& GetNormDatabase() {
-  static CNormDatabase database;
-  return database;
 }
 
 std::string GetNormsFilePath(const std::string& programFolder) { return programFolder + kNormsFileName; }

@@ -19,6 +19,7 @@
 #include "db/DbOdbcAccess.h"
 #include "db/DbValue.h"
 #include "db/norms/NormRecordsets.h"
+#include "db/norms/TaskNormRecords.h"
 #include "include/qel/TaskLibraryInterface.h"
 
 namespace qel {
@@ -64,7 +65,8 @@ class CNormDatabase final : public CNormsProvider {
   // The coefficients of one band: c0 + c1 x age + c2 x age^2 + c3 x age^3.
   static constexpr int kCoefficientsPerBand = 4;
 
-  CNormDatabase();
+  // records: the loaded plug-ins that take the file's functions (not owned).
+  explicit CNormDatabase(ITaskNormRecords& records);
   ~CNormDatabase() override;
 
   // A non-empty path becomes the connection's file, the password its key.
@@ -81,7 +83,8 @@ class CNormDatabase final : public CNormsProvider {
 
   // Empties the norm functions of every loaded plug-in, then hands each
   // function row of the open norms file to the record of its task's
-  // plug-in (rows of tasks without a loaded plug-in are passed over).
+  // plug-in (rows of tasks without a loaded plug-in are passed over), both
+  // through the records given at construction.
   // Returns the number of functions the records took; -1 when the table
   // cannot be read, or a row of it (a number that no Long holds): the
   // records then keep no norm functions at all.
@@ -90,13 +93,11 @@ class CNormDatabase final : public CNormsProvider {
   bool IsOpen() const { return m_connection.IsOpen(); }
 
  private:
+  ITaskNormRecords& m_records;
   CDbOdbcAccess m_connection;
   CQelRsZfunctions m_zfunctions;
   CQelRsDataFile m_dataFiles;
 };
-
-// The program's one norms database.
-CNormDatabase& GetNormDatabase();
 
 // The norms file of a program folder (given with its trailing '/').
 std::string GetNormsFilePath(const std::string& programFolder);

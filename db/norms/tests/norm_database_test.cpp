@@ -16,6 +16,7 @@
 
 #include "db/norms/NormDatabase.h"
 #include "db/tests/support/DbTestTools.h"
+#include "engine/library/LoadedTaskNorms.h"
 #include "engine/library/TaskLibraries.h"
 #include "include/qel/TaskTables.h"
 #include "tests/support/common/PromptRecorder.h"
@@ -142,7 +143,8 @@ class NormDatabaseTest : public ::testing::Test {
   TempFolder m_dir;
   TempFolder m_plugins;
   std::string m_normsPath;
-  CNormDatabase m_norms;
+  CLoadedTaskNorms m_records;
+  CNormDatabase m_norms{m_records};
   int m_loaded = 0;
 };
 
