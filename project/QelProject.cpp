@@ -2,6 +2,7 @@
 
 #include "core/model/ExpModel.h"
 #include "core/rundata/TaskRunData.h"
+#include "core/users/LoggedUser.h"
 #include "common/Prompt.h"
 #include "db/Dao.h"
 #include "db/DbException.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr char kCaption[] = "Qel";
 
-const CUserRecord* g_loggedUser = nullptr;
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
@@ -27,9 +26,15 @@ CQelProject::CQelProject(const ITaskAvailability& tasks) : CProjectData(tasks), 
 
 CQelProject::~CQelProject() = default;
 
-void CQelProject::SetLoggedUser(const CUserRecord* user) { g_loggedUser = user; }
-const CUserRecord* CQelProject::GetLoggedUser() { return g_loggedUser; }
-bool CQelProject::IsUserLoggedIn() { return g_loggedUser && !g_loggedUser->m_id.empty(); }
+void CQelProject::SetLoggedUser(const CUserRecord* user) {
+  if (!user) {
+    LogoutCurrentUser();
+  } else if (user != &g_LoggedUser) {
+    g_LoggedUser = *user;
+  }
+}
+const CUserRecord* CQelProject::GetLoggedUser() { return &g_LoggedUser; }
+bool CQelProject::IsUserLoggedIn() { return qel::IsUserLoggedIn(); }
 
 // ---- static project operations ----------------------------------------------------
 
@@ -37,7 +42,7 @@ bool CQelProject::CreateProject(const std::string& path, const std::string& owne
                                 const char* password, bool withDefaultCode, bool showMessages) {
   if (path.empty()) return false;
   if (IsUserLoggedIn()) {
-    return CProjectDbCfr::CreateProjectFile(path, *g_loggedUser, owner, comment, password, withDefaultCode,
+    return CProjectDbCfr::CreateProjectFile(path, g_LoggedUser, owner, comment, password, withDefaultCode,
                                             showMessages, true);
   }
   return CProjectDbPlain::CreateProjectFile(path, owner, comment, password, withDefaultCode, showMessages, true);
@@ -88,7 +93,7 @@ bool CQelProject::ConvertToCfr(const std::string& plainPath, const std::string& 
     source.SetPath(plainPath);
     source.SetPassword(plainPassword);
     if (source.Load(&plain, true, 1) == 0) {
-      converted = CProjectDbCfr::ConvertFromPlain(&plain, cfrPath, *g_loggedUser, source.GetOwner(),
+      converted = CProjectDbCfr::ConvertFromPlain(&plain, cfrPath, g_LoggedUser, source.GetOwner(),
                                                   source.GetOwnerComment(), cfrPassword, QelDateTime());
     }
   }
@@ -377,8 +382,7 @@ bool CQelProject::WriteResponses(const std::string& testeeCode, const std::strin
   // Writing only reads the run data's arrays; the databases bind them as
   // the arrays that reads fill.
   if (&runData != m_runData) AttachRunData(const_cast<CTaskRunData*>(&runData));
-  static const CUserRecord kNobody;
-  const CUserRecord& user = g_loggedUser ? *g_loggedUser : kNobody;
+  const CUserRecord& user = g_LoggedUser;
   // Every attempt connects anew to the file at the path (a replaced file is
   // reached anew); a busy or replaced project is told by the question.
   return StoreRunUntilStoredOrDiscarded(GetPath(), [&] {

@@ -5,9 +5,9 @@
 // sends each file request to the one of the open file's format (the CFR
 // one when the file holds StringsProject).
 //
-// The acting user of every write is the logged-in user, which the program
-// hands in once (SetLoggedUser); with a user logged in, new projects are
-// CFR projects. A project password is the file's encryption key.
+// The acting user of every write is the logged-in user (the one record of
+// core/users/LoggedUser.h); with a user logged in, new projects are CFR
+// projects. A project password is the file's encryption key.
 //
 // Creating over an existing file and converting build the new file beside
 // the target and put it in place in one rename, only when it is complete.
@@ -49,8 +49,10 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   explicit CQelProject(const ITaskAvailability& tasks);
   ~CQelProject() override;
 
-  // ---- the logged-in user (the program's own record; null: nobody)
+  // ---- the logged-in user: the program's one record (core/users/LoggedUser.h)
+  // Logs the user in (a copy of the record); null logs out.
   static void SetLoggedUser(const CUserRecord* user);
+  // The record; an empty Id when nobody is logged in.
   static const CUserRecord* GetLoggedUser();
   static bool IsUserLoggedIn();
 

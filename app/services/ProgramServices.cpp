@@ -84,7 +84,6 @@ bool CWorkstationUsersService::SaveUser(const CUserRecord& user, const std::stri
 // ---- the project object ------------------------------------------------------------------
 
 CProgramProject::CProgramProject(ITaskRunData* runData) : m_project(std::make_unique<CQelProject>(m_tasks)) {
-  CQelProject::SetLoggedUser(&g_LoggedUser);
   m_project->AttachRunData(runData);
 }
 

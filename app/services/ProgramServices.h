@@ -66,7 +66,7 @@ class CWorkstationUsersService final : public IWorkstationUsers {
 // The program's project object as the document, the run and the
 // administration dialogs see it: one CQelProject answering whether a task's
 // plug-in is loaded from the table of loaded plug-ins, writing as the
-// logged-in user (g_LoggedUser).
+// logged-in user (core/users/LoggedUser.h).
 class CProgramProject final : public IDocProject, public IRunProject, public IHistoryProject {
  public:
   // runData: the program's run data, bound to the project (may be null).

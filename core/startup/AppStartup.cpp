@@ -10,8 +10,6 @@
 
 namespace qel {
 
-CUserRecord g_LoggedUser;
-
 namespace {
 
 AppServices g_services;
@@ -37,13 +35,6 @@ std::string GetHelpFileName(int language) {
   const char* code = language > 0 ? GetLanguageHelpCode(language) : nullptr;
   return std::string(kFileStem) + (code ? code : "") + kHelpFileExtension;
 }
-
-bool IsUserLoggedIn() { return !g_LoggedUser.m_id.empty(); }
-bool IsCurrentUserType1() { return g_LoggedUser.m_type == 1; }
-void LogoutCurrentUser() { g_LoggedUser.Clear(); }
-std::string GetCurrentUserId() { return g_LoggedUser.m_id; }
-std::string GetCurrentUserFirstName() { return g_LoggedUser.m_firstName; }
-std::string GetCurrentUserSurname() { return g_LoggedUser.m_surname; }
 
 namespace {
 std::function<bool()>& RunQuery() {

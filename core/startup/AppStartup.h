@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/users/LoggedUser.h"
 #include "core/users/UserRecord.h"
 
 namespace qel {
@@ -34,14 +35,7 @@ std::string NormsFilePath(const std::string& folder);
 // value) + ".htb".
 std::string GetHelpFileName(int language);
 
-// ---- the logged-in user ----
-extern CUserRecord g_LoggedUser;
-bool IsUserLoggedIn();
-bool IsCurrentUserType1();
-void LogoutCurrentUser();
-std::string GetCurrentUserId();
-std::string GetCurrentUserFirstName();
-std::string GetCurrentUserSurname();
+// The logged-in user: core/users/LoggedUser.h.
 
 // Whether a test, practice or signals run is in progress: the program
 // installs the question over its run dialog; without one, no run.
