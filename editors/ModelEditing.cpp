@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/model/ExpModel.h"
 #include "common/Prompt.h"
+#include "core/model/ExpModel.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibrary.h"
 

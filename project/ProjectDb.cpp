@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/model/ExpModelTask.h"
 #include "common/ByteOrder.h"
+#include "core/model/ExpModelTask.h"
 #include "db/DbException.h"
 #include "db/DbOdbcAccess.h"
 #include "include/qel/TaskLibraryInterface.h"

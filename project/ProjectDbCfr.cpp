@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/Prompt.h"
 #include "core/model/ExpModel.h"
 #include "core/text/DateTimeText.h"
-#include "common/Prompt.h"
 #include "db/Dao.h"
 #include "db/DbException.h"
 #include "db/DbOdbcAccess.h"

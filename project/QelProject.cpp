@@ -1,9 +1,9 @@
 #include "project/QelProject.h"
 
+#include "common/Prompt.h"
 #include "core/model/ExpModel.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/users/LoggedUser.h"
-#include "common/Prompt.h"
 #include "db/Dao.h"
 #include "db/DbException.h"
 #include "project/RunStoreRetry.h"
@@ -42,8 +42,8 @@ bool CQelProject::CreateProject(const std::string& path, const std::string& owne
                                 const char* password, bool withDefaultCode, bool showMessages) {
   if (path.empty()) return false;
   if (IsUserLoggedIn()) {
-    return CProjectDbCfr::CreateProjectFile(path, g_LoggedUser, owner, comment, password, withDefaultCode,
-                                            showMessages, true);
+    return CProjectDbCfr::CreateProjectFile(path, g_LoggedUser, owner, comment, password, withDefaultCode, showMessages,
+                                            true);
   }
   return CProjectDbPlain::CreateProjectFile(path, owner, comment, password, withDefaultCode, showMessages, true);
 }

@@ -21,11 +21,11 @@
 
 #include "core/users/UserRecord.h"
 #include "db/DbOdbcAccess.h"
+#include "engine/rundlg/RunProject.h"
 #include "project/ProjectData.h"
 #include "project/ProjectDbCfr.h"
 #include "project/ProjectDbPlain.h"
 #include "project/ProjectHistory.h"
-#include "engine/rundlg/RunProject.h"
 
 namespace qel {
 

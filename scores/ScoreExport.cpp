@@ -10,8 +10,8 @@
 #include <cstring>
 #include <exception>
 
-#include "core/rundata/TaskRunData.h"
 #include "common/Prompt.h"
+#include "core/rundata/TaskRunData.h"
 #include "db/DbDriver.h"
 #include "db/DbException.h"
 #include "db/export/DbaseDriver.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/users/UserRecord.h"
 #include "core/lists/ListRows.h"
+#include "core/users/UserRecord.h"
 
 namespace qel {
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/lists/ItemKeyList.h"
 #include "core/text/ImageIndex.h"
 #include "core/text/NumberText.h"
 #include "engine/library/TaskLibrary.h"
 #include "include/qel/ModelTask.h"
 #include "ui/IconIndex.h"
-#include "core/lists/ItemKeyList.h"
 
 namespace qel {
 

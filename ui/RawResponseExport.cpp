@@ -5,10 +5,10 @@
 #include <exception>
 #include <vector>
 
+#include "common/Prompt.h"
 #include "core/model/ExpModelTask.h"
 #include "core/model/ResponseCodeName.h"
 #include "core/rundata/TaskRunData.h"
-#include "common/Prompt.h"
 #include "db/DbException.h"
 #include "db/export/ExportConnections.h"
 #include "db/export/RsOdbcExport.h"

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "project/AdminProject.h"
 #include "core/model/ExpModel.h"
+#include "project/AdminProject.h"
 #include "project/ProjectData.h"
 #include "project/TaskAvailability.h"
 

@@ -8,10 +8,10 @@
 
 #include "admin/tests/AdminTestProject.h"
 #include "admin/ui/DlgModelsAvailable.h"
+#include "core/ui/ListCtrlQel.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
-#include "core/ui/ListCtrlQel.h"
 
 namespace qel {
 

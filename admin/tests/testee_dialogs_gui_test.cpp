@@ -16,11 +16,11 @@
 #include "admin/tests/AdminTestProject.h"
 #include "admin/ui/DlgTestee.h"
 #include "admin/ui/DlgTesteeCode.h"
+#include "core/ui/ListCtrlQel.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
-#include "core/ui/ListCtrlQel.h"
 
 namespace qel {
 

@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "project/AdminProject.h"
 #include "admin/TesteeForms.h"
 #include "admin/TesteeSearch.h"
+#include "project/AdminProject.h"
 #include "project/ProjectData.h"
 #include "project/TaskAvailability.h"
 #include "tests/support/common/TempFolder.h"

@@ -11,12 +11,12 @@
 
 #include "admin/tests/AdminTestProject.h"
 #include "admin/ui/DlgTesteeSearch.h"
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
+#include "core/ui/ListCtrlQel.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
-#include "common/NotifyCodes.h"
-#include "core/ui/ListCtrlQel.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

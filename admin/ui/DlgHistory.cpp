@@ -9,12 +9,12 @@
 
 #include "admin/HistoryProject.h"
 #include "admin/ui/AdminDialogSupport.h"
-#include "core/startup/AppStartup.h"
+#include "common/ui/QelNotify.h"
 #include "common/ui/WxText.h"
+#include "core/startup/AppStartup.h"
 #include "project/ProjectData.h"
 #include "project/TesteeFilter.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "project/AdminProject.h"
 #include "admin/ui/AdminDialogSupport.h"
 #include "admin/ui/AdminListKinds.h"
+#include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
 #include "core/model/ExpModel.h"
 #include "core/text/DateTimeText.h"
-#include "common/ui/WxText.h"
-#include "project/ProjectData.h"
 #include "core/ui/ListCtrlQel.h"
-#include "common/ui/QelNotify.h"
+#include "project/AdminProject.h"
+#include "project/ProjectData.h"
 
 namespace qel {
 

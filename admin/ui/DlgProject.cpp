@@ -13,10 +13,10 @@
 #include <map>
 
 #include "admin/ui/AdminDialogSupport.h"
-#include "core/startup/AppStartup.h"
 #include "common/AtomicFile.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
+#include "core/startup/AppStartup.h"
 #include "project/QelProject.h"
 #include "ui/ui/ChooserFit.h"
 

@@ -12,15 +12,15 @@
 
 #include <vector>
 
-#include "project/AdminProject.h"
 #include "admin/ui/AdminListKinds.h"
-#include "core/text/DateTimeText.h"
 #include "common/Prompt.h"
+#include "common/ui/QelNotify.h"
 #include "common/ui/WxText.h"
+#include "core/text/DateTimeText.h"
+#include "core/ui/ListCtrlQel.h"
+#include "project/AdminProject.h"
 #include "project/ProjectData.h"
 #include "project/TesteeTexts.h"
-#include "core/ui/ListCtrlQel.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

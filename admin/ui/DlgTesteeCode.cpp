@@ -7,9 +7,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "project/AdminProject.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
+#include "project/AdminProject.h"
 
 namespace qel {
 

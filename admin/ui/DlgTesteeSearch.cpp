@@ -6,15 +6,15 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "project/AdminProject.h"
 #include "admin/ui/AdminDialogSupport.h"
 #include "admin/ui/AdminListKinds.h"
-#include "core/text/DateTimeText.h"
-#include "common/ui/WxText.h"
-#include "project/ProjectData.h"
 #include "common/NotifyCodes.h"
-#include "core/ui/ListCtrlQel.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
+#include "core/text/DateTimeText.h"
+#include "core/ui/ListCtrlQel.h"
+#include "project/AdminProject.h"
+#include "project/ProjectData.h"
 
 namespace qel {
 

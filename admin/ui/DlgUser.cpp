@@ -12,10 +12,10 @@
 #include "admin/ui/AdminDialogSupport.h"
 #include "admin/ui/DlgProject.h"
 #include "admin/ui/DlgUsers.h"
-#include "core/startup/AppStartup.h"
-#include "core/text/DateTimeText.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
+#include "core/startup/AppStartup.h"
+#include "core/text/DateTimeText.h"
 #include "project/QelProject.h"
 
 namespace qel {

@@ -8,10 +8,10 @@
 
 #include "admin/UserForm.h"
 #include "admin/ui/AdminDialogSupport.h"
+#include "common/ui/QelNotify.h"
 #include "common/ui/WxText.h"
 #include "ui/IconIndex.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

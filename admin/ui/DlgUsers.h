@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/users/UserRecord.h"
 #include "admin/UsersCompare.h"
+#include "core/users/UserRecord.h"
 
 namespace qel {
 

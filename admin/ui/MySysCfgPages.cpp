@@ -9,8 +9,8 @@
 
 #include <chrono>
 
-#include "core/text/Languages.h"
 #include "common/ui/WxText.h"
+#include "core/text/Languages.h"
 #include "engine/input/InputDevices.h"
 #include "engine/sound/ResourceData.h"
 #include "engine/sound/SoundDevices.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/QelProgram.h"
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
-#include "app/ui/QelProgram.h"
 #include "ui/ui/MainFrame.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/model/ExpModelTask.h"
 #include "common/Prompt.h"
+#include "core/model/ExpModelTask.h"
 #include "db/acl/FileAccess.h"
 #include "db/cfr/CfrRecordsets.h"
 #include "db/norms/NormDatabase.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "project/AdminProject.h"
 #include "admin/HistoryProject.h"
-#include "project/DocProject.h"
 #include "core/startup/AppStartup.h"
+#include "engine/rundlg/RunProject.h"
+#include "project/AdminProject.h"
+#include "project/DocProject.h"
 #include "project/LoadedTaskLibraries.h"
 #include "project/QelProject.h"
-#include "engine/rundlg/RunProject.h"
 
 namespace qel {
 

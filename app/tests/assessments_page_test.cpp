@@ -17,11 +17,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/model/ExpModel.h"
 #include "app/services/ProgramServices.h"
+#include "app/ui/AssessmentsServices.h"
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
+#include "core/model/ExpModel.h"
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
-#include "app/ui/AssessmentsServices.h"
 #include "engine/input/InputDevices.h"
 #include "engine/library/TaskLibraries.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
@@ -34,13 +36,11 @@
 #include "tests/support/gui/WxPump.h"
 #include "tests/support/x11/XScreenShot.h"
 #include "tests/support/x11/XTestInput.h"
-#include "common/NotifyCodes.h"
-#include "ui/ui/PageServices.h"
 #include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DlgTab.h"
 #include "ui/ui/DlgTabAssessment.h"
+#include "ui/ui/PageServices.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 namespace test {

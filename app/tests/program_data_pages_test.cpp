@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "app/services/ProgramServices.h"
-#include "core/startup/AppStartup.h"
 #include "app/ui/ProgramDataPages.h"
+#include "core/startup/AppStartup.h"
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgScoreExport.h"
 #include "tests/support/common/PromptRecorder.h"

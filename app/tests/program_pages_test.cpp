@@ -16,16 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "app/services/ProgramServices.h"
+#include "app/ui/ProgramPages.h"
+#include "app/ui/QelProgram.h"
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
 #include "core/model/ExpModel.h"
 #include "core/modelfile/ModelFile.h"
 #include "core/rundata/TaskRunData.h"
-#include "app/services/ProgramServices.h"
 #include "core/settings/QelSettings.h"
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
-#include "app/ui/ProgramPages.h"
-#include "ui/ui/QelDoc.h"
-#include "app/ui/QelProgram.h"
 #include "editors/ui/DlgModel.h"
 #include "editors/ui/DlgTaskPar.h"
 #include "engine/library/TaskLibraries.h"
@@ -36,14 +37,13 @@
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/MainWindowRules.h"
-#include "common/NotifyCodes.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTabModel.h"
 #include "ui/ui/DlgTabProject.h"
 #include "ui/ui/FileLists.h"
 #include "ui/ui/MainFrame.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
+#include "ui/ui/QelDoc.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

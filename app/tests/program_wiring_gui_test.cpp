@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "project/DocProject.h"
-#include "core/startup/AppStartup.h"
 #include "app/ui/ProgramWiring.h"
+#include "core/startup/AppStartup.h"
+#include "project/DocProject.h"
 #include "project/QelProject.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"

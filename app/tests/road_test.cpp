@@ -11,10 +11,10 @@
 // The driver waits on conditions only: a window is there, a field holds
 // the text typed, a dialog is gone. A step that fails names the step and
 // the window it was working on.
-#include "core/model/ExpModel.h"
-#include "core/modelfile/ModelFile.h"
 #include "app/tests/road/RoadRuns.h"
 #include "app/tests/road/RoadSteps.h"
+#include "core/model/ExpModel.h"
+#include "core/modelfile/ModelFile.h"
 
 namespace qel::road {
 namespace {

@@ -23,9 +23,9 @@ class IScoreDialogFactory;
 class CProgramAssessments final : public IAssessmentsPageServices {
  public:
   struct Sources {
-    std::function<CProgramProject*()> project;  // the project object (null: none)
-    std::function<CTaskRunData*()> runData;      // the program's run data (null: none yet)
-    std::function<CTaskHost*()> host;            // the program's task host (null: none yet)
+    std::function<CProgramProject*()> project;     // the project object (null: none)
+    std::function<CTaskRunData*()> runData;        // the program's run data (null: none yet)
+    std::function<CTaskHost*()> host;              // the program's task host (null: none yet)
     std::function<IScoreDialogFactory*()> scores;  // the score dialog of runs (null: none comes up)
   };
   // The program's own: its project object, run data, host and score dialog.

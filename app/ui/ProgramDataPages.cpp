@@ -4,9 +4,9 @@
 
 #include "admin/ui/DlgTesteeSearch.h"
 #include "app/services/ProgramServices.h"
-#include "scores/ProjectScoreStore.h"
 #include "core/startup/AppStartup.h"
 #include "project/QelProject.h"
+#include "scores/ProjectScoreStore.h"
 #include "scores/ScoreDocument.h"
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgScoreExport.h"

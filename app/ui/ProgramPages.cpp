@@ -6,9 +6,9 @@
 #include <wx/stdpaths.h>
 
 #include "app/services/ProgramServices.h"
-#include "core/startup/AppStartup.h"
 #include "app/ui/QelProgram.h"
 #include "common/Prompt.h"
+#include "core/startup/AppStartup.h"
 #include "editors/ui/DlgModel.h"
 #include "editors/ui/DlgTaskPar.h"
 #include "editors/ui/EditorServices.h"

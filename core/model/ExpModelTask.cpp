@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/TextOrEmpty.h"
 #include "core/model/ButtonMapping.h"
 #include "core/model/ResponseCodeName.h"
-#include "common/TextOrEmpty.h"
 #include "include/qel/TaskEntry.h"
 
 namespace qel {

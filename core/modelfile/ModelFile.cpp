@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "common/AtomicFile.h"
 #include "core/model/ExpModel.h"
 #include "core/modelfile/ArchiveReader.h"
 #include "core/modelfile/ArchiveWriter.h"
-#include "common/AtomicFile.h"
 
 namespace qel {
 

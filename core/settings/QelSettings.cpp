@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/settings/SettingsText.h"
-#include "core/settings/SystemSettings.h"
 #include "common/AtomicFile.h"
 #include "common/TextEncoding.h"
 #include "common/TextOrEmpty.h"
+#include "core/settings/SettingsText.h"
+#include "core/settings/SystemSettings.h"
 
 namespace qel {
 

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "common/Prompt.h"
 #include "core/settings/SystemSettings.h"
 #include "core/text/Languages.h"
-#include "common/Prompt.h"
 
 namespace qel {
 

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <memory>
 
+#include "common/AtomicFile.h"
 #include "core/model/ExpModel.h"
 #include "core/modelfile/ModelFile.h"
-#include "common/AtomicFile.h"
 #include "tests/support/common/TempFolder.h"
 
 namespace qel {

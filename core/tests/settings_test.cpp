@@ -11,11 +11,11 @@
 #include <fstream>
 #include <memory>
 
+#include "common/TextOrEmpty.h"
 #include "core/diagnostics/AssertLog.h"
 #include "core/settings/QelSettings.h"
 #include "core/settings/SettingsText.h"
 #include "core/settings/SystemSettings.h"
-#include "common/TextOrEmpty.h"
 #include "include/qel/TaskHostInterface.h"
 #include "tests/support/common/TempFolder.h"
 

@@ -9,8 +9,8 @@
 #include <new>
 #include <vector>
 
-#include "core/text/NumberText.h"
 #include "common/AtomicFile.h"
+#include "core/text/NumberText.h"
 
 namespace qel {
 

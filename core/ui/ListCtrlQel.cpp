@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "common/ui/WxText.h"
 #include "common/TextOrEmpty.h"
-#include "core/ui/AppImageLists.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
+#include "core/ui/AppImageLists.h"
 
 namespace qel {
 

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "core/text/DateTimeText.h"
 #include "common/Prompt.h"
+#include "core/text/DateTimeText.h"
 #include "db/cfr/CfrTables.h"
 #include "db/plain/PlainRecordsets.h"
 #include "db/plain/PlainTables.h"

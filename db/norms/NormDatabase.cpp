@@ -161,9 +161,9 @@ int CNormDatabase::LoadAllZFunctions() {
       }
       if (rs.m_function.empty() || rs.m_funIndex < 0 || !havePoints) continue;
       const std::vector<double> values = RowValues(rs);
-      count += m_records.AddFunction(task.c_str(), rs.m_function.c_str(), rs.m_funIndex,
-                                     AgePoint(points, rs.m_ageMinIndex), AgePoint(points, rs.m_ageMaxIndex),
-                                     values.data(), static_cast<int>(values.size()));
+      count +=
+          m_records.AddFunction(task.c_str(), rs.m_function.c_str(), rs.m_funIndex, AgePoint(points, rs.m_ageMinIndex),
+                                AgePoint(points, rs.m_ageMaxIndex), values.data(), static_cast<int>(values.size()));
     }
   } catch (const DbException& e) {
     // A bad row makes a bad file: none of its norms are kept, rather than

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/modelfile/ModelFile.h"
+#include "core/ui/ListCtrlQel.h"
 #include "editors/tests/EditorFixture.h"
 #include "editors/ui/DlgModel.h"
 #include "editors/ui/DlgTaskParFbk.h"
 #include "editors/ui/DlgTaskParTim.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxPump.h"
-#include "core/ui/ListCtrlQel.h"
 
 namespace qel {
 

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/ui/QelNotify.h"
 #include "core/rundata/TaskRunData.h"
+#include "core/ui/ListCtrlQel.h"
 #include "editors/GeneralPageRules.h"
 #include "editors/tests/EditorFixture.h"
 #include "editors/ui/DlgTaskPar.h"
@@ -23,8 +25,6 @@
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "include/qel/TaskLibraryInterface.h"
 #include "tests/support/gui/WxPump.h"
-#include "core/ui/ListCtrlQel.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

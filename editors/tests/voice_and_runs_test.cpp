@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 
+#include "common/NotifyCodes.h"
+#include "core/settings/SystemSettings.h"
 #include "editors/GeneralPageRules.h"
 #include "editors/tests/EditorFixture.h"
-#include "engine/sound/voicekey/VoiceKeyChannel.h"
-#include "engine/sound/voicekey/VoiceKey.h"
 #include "editors/ui/DlgModel.h"
 #include "editors/ui/DlgTaskPar.h"
 #include "editors/ui/DlgTaskParFbk.h"
@@ -19,10 +19,10 @@
 #include "engine/rundlg/ui/DlgRun.h"
 #include "engine/sound/SoundDevices.h"
 #include "engine/sound/tests/SoundTestEnvironment.h"
-#include "core/settings/SystemSettings.h"
+#include "engine/sound/voicekey/VoiceKey.h"
+#include "engine/sound/voicekey/VoiceKeyChannel.h"
 #include "tests/support/fakes/FakeTaskLibrary.h"
 #include "tests/support/gui/WxPump.h"
-#include "common/NotifyCodes.h"
 
 namespace qel {
 

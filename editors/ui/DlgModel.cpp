@@ -10,18 +10,18 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "common/NotifyCodes.h"
+#include "common/Prompt.h"
+#include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
 #include "core/model/ExpModel.h"
 #include "core/rundata/TaskRunData.h"
-#include "common/Prompt.h"
-#include "common/ui/WxText.h"
+#include "core/ui/ListCtrlQel.h"
 #include "editors/EditorRuns.h"
 #include "editors/ui/DlgTaskParTrl.h"
 #include "editors/ui/EditorServices.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/rundlg/ui/DlgTasksAvailable.h"
-#include "common/NotifyCodes.h"
-#include "core/ui/ListCtrlQel.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

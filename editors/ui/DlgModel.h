@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "editors/ModelEditing.h"
-#include "engine/rundlg/ModelTaskEditor.h"
 #include "editors/ui/DlgTaskParPage.h"
 #include "editors/ui/DlgTaskParTab.h"
+#include "engine/rundlg/ModelTaskEditor.h"
 
 class wxSpinButton;
 

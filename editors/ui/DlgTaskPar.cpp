@@ -6,17 +6,17 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
+#include "common/NotifyCodes.h"
+#include "common/Prompt.h"
+#include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
 #include "core/model/ExpModelTask.h"
 #include "core/rundata/TaskRunData.h"
-#include "common/Prompt.h"
-#include "common/ui/WxText.h"
 #include "editors/EditorRuns.h"
 #include "editors/ModelEditing.h"
 #include "editors/ui/DlgTaskParTrl.h"
 #include "editors/ui/EditorServices.h"
 #include "engine/host/ui/TaskHost.h"
-#include "common/NotifyCodes.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -12,9 +12,9 @@
 #include <wx/textctrl.h>
 
 #include "core/model/ExpModelTask.h"
+#include "editors/EditorRuns.h"
 #include "editors/GeneralPageRules.h"
 #include "editors/TaskTextHelpers.h"
-#include "editors/EditorRuns.h"
 #include "editors/ui/EditorServices.h"
 #include "editors/ui/RtfView.h"
 #include "engine/sound/voicekey/VoiceKey.h"

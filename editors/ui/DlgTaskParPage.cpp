@@ -3,11 +3,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
 #include "core/model/ExpModelTask.h"
 #include "core/settings/SystemSettings.h"
-#include "common/ui/WxText.h"
 #include "editors/ui/EditorServices.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

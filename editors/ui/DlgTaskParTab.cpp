@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
 #include "editors/TaskTextHelpers.h"
 #include "editors/TimingRules.h"
 #include "editors/ui/DlgTaskParFbk.h"
@@ -18,7 +19,6 @@
 #include "editors/ui/DlgTaskParVar.h"
 #include "editors/ui/EditorServices.h"
 #include "editors/ui/RtfView.h"
-#include "core/rundata/TaskRunData.h"
 #include "include/qel/TaskLibraryInterface.h"
 
 namespace qel {

@@ -7,9 +7,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/model/ExpModelTask.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
+#include "core/model/ExpModelTask.h"
 #include "editors/TaskTextHelpers.h"
 #include "editors/ui/RtfView.h"
 #include "engine/library/TaskLibrary.h"

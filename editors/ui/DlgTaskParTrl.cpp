@@ -13,16 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "common/ui/QelNotify.h"
 #include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
+#include "core/ui/ListCtrlQel.h"
 #include "display/ui/DDDisplay.h"
 #include "editors/EditorRuns.h"
 #include "editors/GeneralPageRules.h"
 #include "editors/TrialsRules.h"
-#include "core/rundata/TaskRunData.h"
 #include "editors/ui/EditorServices.h"
 #include "engine/host/ui/TaskHost.h"
-#include "core/ui/ListCtrlQel.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

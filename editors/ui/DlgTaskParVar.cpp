@@ -9,11 +9,11 @@
 #include <cmath>
 #include <vector>
 
-#include "core/model/ExpModelTask.h"
-#include "common/ui/WxText.h"
-#include "editors/VariablesRows.h"
-#include "core/ui/ListCtrlQel.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
+#include "core/model/ExpModelTask.h"
+#include "core/ui/ListCtrlQel.h"
+#include "editors/VariablesRows.h"
 
 namespace qel {
 

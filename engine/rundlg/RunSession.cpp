@@ -5,11 +5,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "common/Prompt.h"
 #include "core/model/ExpModelTask.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/settings/SystemSettings.h"
 #include "core/text/DateTimeText.h"
-#include "common/Prompt.h"
 #include "engine/port/SignalPort.h"
 #include "engine/run/RunEventSink.h"
 #include "engine/rundlg/RunBreakTexts.h"
@@ -18,12 +18,12 @@
 #include "engine/rundlg/RunHost.h"
 #include "engine/rundlg/RunMonitor.h"
 #include "engine/rundlg/RunNotifier.h"
+#include "engine/rundlg/RunProject.h"
 #include "engine/rundlg/RunSound.h"
+#include "engine/rundlg/ScoreDialog.h"
 #include "engine/timer/TimerMs.h"
 #include "include/qel/TaskEntry.h"
 #include "include/qel/TaskHostInterface.h"
-#include "engine/rundlg/RunProject.h"
-#include "engine/rundlg/ScoreDialog.h"
 
 namespace qel {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Prompt.h"
 #include "core/model/ExpModelTask.h"
 #include "core/rundata/TaskRunData.h"
-#include "common/Prompt.h"
 #include "db/DbOdbcAccess.h"
 #include "db/PackedArrays.h"
 #include "db/SqliteConnection.h"

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <functional>
 
-#include "core/model/ExpModel.h"
 #include "common/Prompt.h"
+#include "core/model/ExpModel.h"
 #include "db/DbException.h"
 #include "db/SqliteConnection.h"
 #include "db/plain/PlainTables.h"

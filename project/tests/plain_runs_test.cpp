@@ -4,8 +4,8 @@
 // committed; a loaded project shows in the cache what the file holds.
 #include <gtest/gtest.h>
 
-#include "core/model/ExpModel.h"
 #include "common/Prompt.h"
+#include "core/model/ExpModel.h"
 #include "db/DbException.h"
 #include "db/SqliteConnection.h"
 #include "db/tests/support/DbTestTools.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Prompt.h"
 #include "core/model/ExpModel.h"
 #include "core/rundata/TaskRunData.h"
-#include "common/Prompt.h"
 #include "core/users/UserRecord.h"
 #include "engine/library/TaskLibrary.h"
 #include "project/ProjectDbPlain.h"

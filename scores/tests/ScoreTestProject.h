@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/users/UserRecord.h"
 #include "core/model/ExpModel.h"
+#include "core/users/UserRecord.h"
 #include "project/QelProject.h"
 #include "project/TesteeInfo.h"
 #include "project/tests/PlainProjectSupport.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/rundata/TaskRunData.h"
 #include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
 #include "scores/ResponseSequence.h"
 
 namespace qel {

@@ -17,12 +17,12 @@
 #include <functional>
 #include <memory>
 
-#include "core/model/ExpModel.h"
 #include "app/services/ProgramServices.h"
+#include "app/ui/ProgramScoreDialogs.h"
+#include "core/model/ExpModel.h"
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
 #include "core/text/DateTimeText.h"
-#include "app/ui/ProgramScoreDialogs.h"
 #include "db/tests/support/DbTestTools.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibraries.h"

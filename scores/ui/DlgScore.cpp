@@ -13,9 +13,9 @@
 
 #include <algorithm>
 
+#include "common/Prompt.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/settings/SystemSettings.h"
-#include "common/Prompt.h"
 #include "scores/ScoreHelp.h"
 #include "scores/ui/DlgScoreExport.h"
 #include "scores/ui/DlgScoreList.h"

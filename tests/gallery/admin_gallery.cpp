@@ -6,13 +6,13 @@
 #include <string>
 
 #include "admin/tests/AdminTestProject.h"
+#include "admin/ui/DlgModelsAvailable.h"
 #include "admin/ui/DlgTestee.h"
 #include "admin/ui/DlgTesteeCode.h"
-#include "admin/ui/DlgModelsAvailable.h"
 #include "admin/ui/DlgTesteeSearch.h"
-#include "core/ui/ListCtrlQel.h"
 #include "admin/ui/MySysCfg.h"
 #include "core/settings/SystemSettings.h"
+#include "core/ui/ListCtrlQel.h"
 #include "engine/input/InputDevices.h"
 #include "engine/sound/SoundDevices.h"
 #include "tests/gallery/Gallery.h"

@@ -5,12 +5,12 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-#include "project/DocProject.h"
 #include "core/model/ExpModel.h"
 #include "core/startup/AppStartup.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
+#include "project/DocProject.h"
 #include "project/TesteeInfo.h"
 #include "project/tests/CacheTestSupport.h"
 #include "tests/gallery/Gallery.h"

@@ -5,8 +5,9 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-#include "project/DocProject.h"
+#include "common/ui/QelNotify.h"
 #include "core/startup/AppStartup.h"
+#include "project/DocProject.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/tests/DataProjectSupport.h"
@@ -15,7 +16,6 @@
 #include "ui/ui/DlgTabExport.h"
 #include "ui/ui/DlgTabImport.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

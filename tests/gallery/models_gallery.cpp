@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "project/DocProject.h"
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
 #include "core/model/ExpModel.h"
 #include "core/startup/AppStartup.h"
-#include "ui/ui/QelDoc.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "include/qel/ModelTask.h"
+#include "project/DocProject.h"
 #include "project/tests/CacheTestSupport.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"
-#include "common/NotifyCodes.h"
 #include "ui/ProjectFileRows.h"
 #include "ui/ui/DlgTabModel.h"
 #include "ui/ui/DlgTabProject.h"
@@ -29,7 +29,7 @@
 #include "ui/ui/ModelsPageServices.h"
 #include "ui/ui/ProjectLists.h"
 #include "ui/ui/ProjectsPageServices.h"
-#include "common/ui/QelNotify.h"
+#include "ui/ui/QelDoc.h"
 
 namespace qel {
 

@@ -4,15 +4,15 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-#include "project/DocProject.h"
+#include "common/ui/QelNotify.h"
 #include "core/startup/AppStartup.h"
+#include "project/DocProject.h"
 #include "project/tests/CacheTestSupport.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/ui/DlgTabTestee.h"
 #include "ui/ui/PageServices.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

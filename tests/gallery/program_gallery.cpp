@@ -17,13 +17,12 @@
 #include <set>
 #include <string>
 
-#include "core/settings/SystemSettings.h"
-#include "core/startup/AppStartup.h"
 #include "app/ui/ProgramPages.h"
 #include "app/ui/PromptBox.h"
-#include "ui/ui/QelDoc.h"
 #include "app/ui/QelProgram.h"
 #include "common/Prompt.h"
+#include "core/settings/SystemSettings.h"
+#include "core/startup/AppStartup.h"
 #include "editors/ModelEditing.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibraries.h"
@@ -33,6 +32,7 @@
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/ui/MainFrame.h"
+#include "ui/ui/QelDoc.h"
 
 namespace qel {
 

@@ -16,16 +16,16 @@
 #include "core/settings/SystemSettings.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
+#include "project/TesteeInfo.h"
+#include "scores/ScoreHelp.h"
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgScoreExport.h"
 #include "scores/ui/DlgScoreList.h"
-#include "project/TesteeInfo.h"
-#include "scores/ScoreHelp.h"
 #include "scores/ui/DlgTaskParSpecTpGr.h"
 #include "scores/ui/ScoreSheetPage.h"
-#include "ui/ui/DlgHelp.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"
+#include "ui/ui/DlgHelp.h"
 
 namespace qel {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/QelProgram.h"
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
-#include "app/ui/QelProgram.h"
 #include "include/qel/Resources.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"

@@ -20,17 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "project/DocProject.h"
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
 #include "core/model/ExpModel.h"
 #include "core/startup/AppStartup.h"
+#include "project/DocProject.h"
 #include "project/ProjectData.h"
 #include "project/TaskAvailability.h"
 #include "project/TesteeInfo.h"
-#include "common/NotifyCodes.h"
 #include "ui/ui/AssessmentsPageServices.h"
 #include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DlgTabAssessment.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

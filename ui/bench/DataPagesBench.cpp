@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "project/DocProject.h"
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
 #include "core/startup/AppStartup.h"
+#include "project/DocProject.h"
 #include "project/ProjectData.h"
 #include "project/TaskAvailability.h"
-#include "common/NotifyCodes.h"
 #include "ui/ui/DataPageServices.h"
 #include "ui/ui/DlgTabData.h"
 #include "ui/ui/DlgTabExport.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -10,11 +10,12 @@
 
 #include <fstream>
 
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
+#include "core/startup/AppStartup.h"
 #include "project/AdminProject.h"
 #include "project/DocProject.h"
-#include "core/startup/AppStartup.h"
 #include "tests/support/common/PromptRecorder.h"
-#include "common/NotifyCodes.h"
 #include "ui/RawResponseExport.h"
 #include "ui/tests/DataProjectSupport.h"
 #include "ui/ui/ComboBoxQel.h"
@@ -23,7 +24,6 @@
 #include "ui/ui/DlgTabExport.h"
 #include "ui/ui/DlgTabImport.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 namespace test {

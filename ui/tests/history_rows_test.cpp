@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/lists/ListRows.h"
 #include "project/ProjectHistory.h"
 #include "project/TesteeFilter.h"
 #include "ui/IconIndex.h"
-#include "core/lists/ListRows.h"
 #include "ui/ProjectDataRows.h"
 
 namespace qel {

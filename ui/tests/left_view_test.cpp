@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include "project/tests/CacheTestSupport.h"
 #include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
+#include "project/tests/CacheTestSupport.h"
 #include "ui/tests/NotifyRecorder.h"
 #include "ui/ui/LeftView.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

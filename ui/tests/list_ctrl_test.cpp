@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/tests/NotifyRecorder.h"
 #include "core/ui/ListCtrlQel.h"
+#include "ui/tests/NotifyRecorder.h"
 
 namespace qel {
 

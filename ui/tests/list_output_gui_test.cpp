@@ -11,8 +11,8 @@
 
 #include "common/ByteOrder.h"
 #include "common/Prompt.h"
-#include "ui/tests/NotifyRecorder.h"
 #include "core/ui/ListCtrlQel.h"
+#include "ui/tests/NotifyRecorder.h"
 
 namespace qel {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "project/DocProject.h"
+#include "common/ui/QelNotify.h"
 #include "core/startup/AppStartup.h"
+#include "project/DocProject.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/WxPump.h"
-#include "common/ui/QelNotify.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "project/DocProject.h"
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
 #include "core/model/ExpModel.h"
 #include "core/startup/AppStartup.h"
-#include "ui/ui/QelDoc.h"
+#include "project/DocProject.h"
 #include "project/tests/CacheTestSupport.h"
 #include "tests/support/common/PromptRecorder.h"
-#include "common/NotifyCodes.h"
 #include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DlgTabModel.h"
 #include "ui/ui/ModelsPageServices.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
+#include "ui/ui/QelDoc.h"
 
 namespace qel {
 

@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "ui/tests/NotifyRecorder.h"
 #include "common/ui/QelNotify.h"
+#include "ui/tests/NotifyRecorder.h"
 
 namespace qel {
 

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <map>
 
+#include "core/lists/ItemKeyList.h"
+#include "core/text/ImageIndex.h"
 #include "engine/library/TaskLibrary.h"
 #include "include/qel/ModelTask.h"
-#include "core/text/ImageIndex.h"
-#include "core/lists/ItemKeyList.h"
 #include "ui/ProjectFileRows.h"
 
 namespace qel {

@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "project/DocProject.h"
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
 #include "core/model/ExpModel.h"
 #include "core/startup/AppStartup.h"
-#include "ui/ui/QelDoc.h"
 #include "engine/library/TaskLibrary.h"
 #include "include/qel/ModelTask.h"
+#include "project/DocProject.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
-#include "common/NotifyCodes.h"
 #include "ui/ProjectFileRows.h"
 #include "ui/ui/DlgTabProject.h"
 #include "ui/ui/FileLists.h"
 #include "ui/ui/ProjectsPageServices.h"
-#include "common/ui/QelNotify.h"
+#include "ui/ui/QelDoc.h"
 
 namespace qel {
 

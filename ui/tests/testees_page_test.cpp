@@ -7,14 +7,14 @@
 #include <wx/frame.h>
 #include <wx/statbox.h>
 
-#include "project/DocProject.h"
-#include "core/startup/AppStartup.h"
-#include "project/tests/CacheTestSupport.h"
 #include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
+#include "core/startup/AppStartup.h"
+#include "project/DocProject.h"
+#include "project/tests/CacheTestSupport.h"
 #include "ui/ui/DlgTabTestee.h"
 #include "ui/ui/PageServices.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -1,11 +1,11 @@
 #include "ui/ui/ComboBoxQel.h"
 
-#include "core/model/ExpModel.h"
+#include "common/ui/QelNotify.h"
 #include "common/ui/WxText.h"
+#include "core/model/ExpModel.h"
 #include "project/ComboSink.h"
 #include "project/ProjectData.h"
 #include "ui/ComboKeys.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

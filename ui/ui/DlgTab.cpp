@@ -1,10 +1,10 @@
 #include "ui/ui/DlgTab.h"
 
-#include "project/DocProject.h"
-#include "core/startup/AppStartup.h"
-#include "ui/ui/QelDoc.h"
 #include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
+#include "core/startup/AppStartup.h"
+#include "project/DocProject.h"
+#include "ui/ui/QelDoc.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

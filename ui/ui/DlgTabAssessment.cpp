@@ -7,11 +7,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "project/DocProject.h"
-#include "core/startup/AppStartup.h"
-#include "ui/ui/QelDoc.h"
-#include "include/qel/TaskHostInterface.h"
 #include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
+#include "core/startup/AppStartup.h"
+#include "include/qel/TaskHostInterface.h"
+#include "project/DocProject.h"
 #include "ui/ui/AssessmentsPageServices.h"
 #include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DlgHelp.h"
@@ -19,7 +19,7 @@
 #include "ui/ui/PageControls.h"
 #include "ui/ui/PageServices.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
+#include "ui/ui/QelDoc.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

@@ -5,16 +5,16 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "project/DocProject.h"
-#include "core/startup/AppStartup.h"
-#include "common/Prompt.h"
-#include "project/ProjectData.h"
 #include "common/NotifyCodes.h"
+#include "common/Prompt.h"
+#include "common/ui/QelNotify.h"
+#include "core/startup/AppStartup.h"
+#include "project/DocProject.h"
+#include "project/ProjectData.h"
 #include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/PageControls.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

@@ -8,13 +8,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "project/AdminProject.h"
-#include "core/startup/AppStartup.h"
 #include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
+#include "core/startup/AppStartup.h"
+#include "project/AdminProject.h"
 #include "ui/ui/DataPageServices.h"
 #include "ui/ui/PageControls.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

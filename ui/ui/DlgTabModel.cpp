@@ -5,21 +5,21 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
-#include "project/DocProject.h"
+#include "common/NotifyCodes.h"
+#include "common/Prompt.h"
+#include "common/ui/QelNotify.h"
 #include "core/model/ExpModel.h"
 #include "core/startup/AppStartup.h"
-#include "ui/ui/QelDoc.h"
-#include "common/Prompt.h"
+#include "project/DocProject.h"
 #include "project/ProjectData.h"
 #include "ui/MainWindowRules.h"
-#include "common/NotifyCodes.h"
 #include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/LeftView.h"
 #include "ui/ui/ModelsPageServices.h"
 #include "ui/ui/PageControls.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
+#include "ui/ui/QelDoc.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

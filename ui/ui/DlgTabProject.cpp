@@ -7,13 +7,13 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
-#include "project/DocProject.h"
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
 #include "core/model/ExpModel.h"
 #include "core/startup/AppStartup.h"
-#include "ui/ui/QelDoc.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibrary.h"
-#include "common/NotifyCodes.h"
+#include "project/DocProject.h"
 #include "ui/ProjectFileRows.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTabModel.h"
@@ -21,7 +21,7 @@
 #include "ui/ui/PageControls.h"
 #include "ui/ui/ProjectLists.h"
 #include "ui/ui/ProjectsPageServices.h"
-#include "common/ui/QelNotify.h"
+#include "ui/ui/QelDoc.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

@@ -4,16 +4,16 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
-#include "project/DocProject.h"
-#include "core/startup/AppStartup.h"
-#include "project/ProjectData.h"
 #include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
+#include "core/startup/AppStartup.h"
+#include "project/DocProject.h"
+#include "project/ProjectData.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/LeftView.h"
 #include "ui/ui/PageControls.h"
 #include "ui/ui/PageServices.h"
 #include "ui/ui/ProjectLists.h"
-#include "common/ui/QelNotify.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/text/TextFile.h"
-#include "ui/ui/PrintSettings.h"
 #include "include/qel/DateTime.h"
+#include "ui/ui/PrintSettings.h"
 
 namespace qel {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/ProjectFileRows.h"
 #include "core/ui/ListCtrlQel.h"
+#include "ui/ProjectFileRows.h"
 
 namespace qel {
 

@@ -3,10 +3,10 @@
 #include <wx/imaglist.h>
 #include <wx/utils.h>
 
-#include "common/ui/WxText.h"
 #include "common/NotifyCodes.h"
-#include "core/ui/AppImageLists.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
+#include "core/ui/AppImageLists.h"
 
 namespace qel {
 

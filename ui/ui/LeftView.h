@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "project/TesteeFilter.h"
 #include "common/NotifyCodes.h"
+#include "project/TesteeFilter.h"
 #include "ui/ProjectTree.h"
 
 namespace qel {

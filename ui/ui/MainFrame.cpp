@@ -10,13 +10,13 @@
 
 #include <algorithm>
 
-#include "core/startup/AppStartup.h"
-#include "ui/ui/QelDoc.h"
-#include "ui/MainWindowRules.h"
 #include "common/NotifyCodes.h"
-#include "ui/ui/DlgAbout.h"
 #include "common/ui/MainWindows.h"
 #include "common/ui/QelNotify.h"
+#include "core/startup/AppStartup.h"
+#include "ui/MainWindowRules.h"
+#include "ui/ui/DlgAbout.h"
+#include "ui/ui/QelDoc.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {

@@ -13,8 +13,8 @@
 
 #include <string>
 
-#include "ui/ReportLayout.h"
 #include "core/settings/FixedFieldText.h"
+#include "ui/ReportLayout.h"
 
 class wxDC;
 class wxWindow;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/ProjectDataRows.h"
 #include "core/ui/ListCtrlQel.h"
+#include "ui/ProjectDataRows.h"
 
 namespace qel {
 

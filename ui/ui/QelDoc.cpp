@@ -6,14 +6,14 @@
 
 #include <cstdio>
 
+#include "common/NotifyCodes.h"
+#include "common/Prompt.h"
+#include "common/ui/QelNotify.h"
 #include "core/modelfile/ModelFile.h"
 #include "core/startup/AppStartup.h"
-#include "common/Prompt.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "ui/MainWindowRules.h"
-#include "common/NotifyCodes.h"
 #include "ui/ui/ChooserFit.h"
-#include "common/ui/QelNotify.h"
 
 namespace qel {
 

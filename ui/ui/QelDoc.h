@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "project/DocProject.h"
 #include "core/model/ExpModel.h"
+#include "project/DocProject.h"
 #include "ui/ui/DocReport.h"
 
 class wxWindow;

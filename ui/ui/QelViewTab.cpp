@@ -13,20 +13,20 @@
 
 #include <algorithm>
 
-#include "project/AdminProject.h"
-#include "project/DocProject.h"
+#include "common/NotifyCodes.h"
+#include "common/Prompt.h"
+#include "common/ui/MainWindows.h"
+#include "common/ui/QelNotify.h"
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
-#include "ui/ui/QelDoc.h"
-#include "ui/ui/ReportPrintout.h"
-#include "common/Prompt.h"
+#include "project/AdminProject.h"
+#include "project/DocProject.h"
 #include "project/ProjectData.h"
-#include "common/NotifyCodes.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTab.h"
 #include "ui/ui/LeftView.h"
-#include "common/ui/MainWindows.h"
-#include "common/ui/QelNotify.h"
+#include "ui/ui/QelDoc.h"
+#include "ui/ui/ReportPrintout.h"
 
 namespace qel {
 

@@ -7,6 +7,7 @@
 #include <wx/renderer.h>
 
 #include "app/tests/road/RoadSteps.h"
+#include "core/ui/ListCtrlQel.h"
 #include "editors/ui/DlgModel.h"
 #include "editors/ui/DlgTaskPar.h"
 #include "editors/ui/DlgTaskParTim.h"
@@ -15,7 +16,6 @@
 #include "ui/ui/DlgTabModel.h"
 #include "ui/ui/DlgTabProject.h"
 #include "ui/ui/FileLists.h"
-#include "core/ui/ListCtrlQel.h"
 #include "ui/ui/ProjectLists.h"
 
 namespace qel::road {

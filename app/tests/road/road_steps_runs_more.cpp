@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/settings/SystemSettings.h"
 #include "app/tests/road/RoadRuns.h"
 #include "app/tests/road/RoadSteps.h"
+#include "core/settings/SystemSettings.h"
 #include "engine/run/RunMachine.h"
 
 namespace qel::road {

@@ -16,12 +16,12 @@
 #include <sstream>
 
 #include "admin/ui/DlgHistory.h"
-#include "core/model/ExpModel.h"
 #include "app/tests/road/RoadSteps.h"
+#include "core/lists/ListRows.h"
+#include "core/model/ExpModel.h"
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgTaskParSpecTpGr.h"
 #include "tests/support/x11/XScreenShot.h"
-#include "core/lists/ListRows.h"
 #include "ui/ui/DlgTab.h"
 #include "ui/ui/DlgTabData.h"
 #include "ui/ui/DlgTabExport.h"

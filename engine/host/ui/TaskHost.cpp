@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "core/model/ButtonMapping.h"
-#include "core/settings/SystemSettings.h"
 #include "common/MonotonicNs.h"
 #include "common/Prompt.h"
 #include "common/TextOrEmpty.h"
+#include "core/model/ButtonMapping.h"
+#include "core/settings/SystemSettings.h"
 #include "display/ui/WndDD.h"
 #include "engine/host/HostDrawing.h"
 #include "engine/host/HostErrorName.h"

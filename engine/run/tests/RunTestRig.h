@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "common/TextOrEmpty.h"
 #include "core/model/ExpModelTask.h"
 #include "core/rundata/TaskRunData.h"
-#include "common/TextOrEmpty.h"
 #include "engine/port/SignalPort.h"
 #include "engine/run/RunEventSink.h"
 #include "engine/run/RunMachine.h"

@@ -40,16 +40,16 @@
 #include <thread>
 #include <vector>
 
-#include "core/model/ExpModelTask.h"
 #include "common/MonotonicNs.h"
+#include "core/model/ExpModelTask.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/settings/SystemSettings.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/input/InputDevices.h"
 #include "engine/library/TaskLibrary.h"
-#include "engine/rundlg/ui/DlgRun.h"
 #include "engine/rundlg/RunProject.h"
 #include "engine/rundlg/ScoreDialog.h"
+#include "engine/rundlg/ui/DlgRun.h"
 
 // Last: the X headers define macros (Status, None, ...) that the others must not see.
 #include <X11/Xlib.h>

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
+#include "common/ui/MainWindows.h"
 #include "core/settings/SystemSettings.h"
 #include "engine/rundlg/ui/HostRunDevices.h"
-#include "common/ui/MainWindows.h"
 
 namespace qel {
 

@@ -12,10 +12,10 @@
 #include "core/model/ExpModelTask.h"
 #include "core/rundata/TaskRunData.h"
 #include "engine/rundlg/RunDevices.h"
-#include "engine/timer/ManualTickSource.h"
-#include "include/qel/TaskLibraryInterface.h"
 #include "engine/rundlg/RunProject.h"
 #include "engine/rundlg/ScoreDialog.h"
+#include "engine/timer/ManualTickSource.h"
+#include "include/qel/TaskLibraryInterface.h"
 #include "tests/support/run/RunDeviceFakes.h"
 #include "tests/support/run/ScriptedPlugin.h"
 

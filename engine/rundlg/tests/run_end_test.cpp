@@ -4,10 +4,10 @@
 // session, run_session_end_test.cpp).
 #include <wx/listbox.h>
 
+#include "common/NotifyCodes.h"
 #include "core/settings/SystemSettings.h"
 #include "engine/rundlg/tests/RunDialogFixture.h"
 #include "include/qel/TaskEntry.h"
-#include "common/NotifyCodes.h"
 
 namespace qel {
 

@@ -5,11 +5,11 @@
 #include <mutex>
 #include <thread>
 
+#include "common/NotifyCodes.h"
 #include "core/settings/SystemSettings.h"
 #include "engine/rundlg/RunBreakTexts.h"
 #include "engine/rundlg/tests/RunSessionFixture.h"
 #include "include/qel/TaskEntry.h"
-#include "common/NotifyCodes.h"
 
 namespace qel {
 

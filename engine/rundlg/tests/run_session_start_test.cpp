@@ -1,11 +1,11 @@
 // Starting runs without a window: the question before overwriting stored
 // trials, one run at a time, and every way a start can fail.
-#include "core/settings/SystemSettings.h"
+#include "common/NotifyCodes.h"
 #include "common/Prompt.h"
+#include "core/settings/SystemSettings.h"
 #include "engine/rundlg/RunBreakTexts.h"
 #include "engine/rundlg/tests/RunSessionFixture.h"
 #include "include/qel/TaskEntry.h"
-#include "common/NotifyCodes.h"
 
 namespace qel {
 

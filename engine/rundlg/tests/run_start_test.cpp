@@ -4,11 +4,11 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
-#include "core/settings/SystemSettings.h"
+#include "common/NotifyCodes.h"
 #include "common/Prompt.h"
+#include "core/settings/SystemSettings.h"
 #include "engine/rundlg/tests/RunDialogFixture.h"
 #include "include/qel/TaskEntry.h"
-#include "common/NotifyCodes.h"
 
 namespace qel {
 

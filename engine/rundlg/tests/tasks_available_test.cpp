@@ -10,11 +10,11 @@
 
 #include "core/diagnostics/AssertLog.h"
 #include "core/text/ImageIndex.h"
-#include "engine/rundlg/ModelTaskEditor.h"
+#include "core/ui/ListCtrlQel.h"
 #include "engine/library/TaskLibraries.h"
+#include "engine/rundlg/ModelTaskEditor.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "engine/rundlg/ui/DlgTasksAvailable.h"
-#include "core/ui/ListCtrlQel.h"
 
 namespace qel {
 

@@ -7,12 +7,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/model/ExpModelTask.h"
-#include "common/ui/WxText.h"
-#include "engine/rundlg/ui/HostRunDevices.h"
-#include "engine/timer/ui/TimerStatusButton.h"
 #include "common/ui/MainWindows.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
+#include "core/model/ExpModelTask.h"
+#include "engine/rundlg/ui/HostRunDevices.h"
+#include "engine/timer/ui/TimerStatusButton.h"
 
 namespace qel {
 

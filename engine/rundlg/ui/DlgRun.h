@@ -23,10 +23,10 @@
 #include "engine/rundlg/RunMonitor.h"
 #include "engine/rundlg/RunNotifier.h"
 #include "engine/rundlg/RunSession.h"
+#include "engine/rundlg/ScoreDialog.h"
 #include "engine/rundlg/ui/RunEventPoster.h"
 #include "engine/rundlg/ui/RunTaskHost.h"
 #include "engine/timer/TimerMs.h"
-#include "engine/rundlg/ScoreDialog.h"
 
 class wxButton;
 class wxCheckBox;

@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
-#include "core/model/ExpModelTask.h"
-#include "engine/rundlg/ModelTaskEditor.h"
-#include "engine/library/TaskLibraries.h"
-#include "core/ui/ListCtrlQel.h"
 #include "common/ui/QelNotify.h"
+#include "core/model/ExpModelTask.h"
+#include "core/ui/ListCtrlQel.h"
+#include "engine/library/TaskLibraries.h"
+#include "engine/rundlg/ModelTaskEditor.h"
 
 namespace qel {
 
