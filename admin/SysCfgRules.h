@@ -28,7 +28,7 @@ struct CSysCfgValues {
   int language = 0;
 };
 
-// The program-wide settings (app/settings) as the sheet starts with them.
+// The program-wide settings (core/settings) as the sheet starts with them.
 CSysCfgValues ReadSystemConfig();
 // Makes the values the program-wide settings (the sheet's OK).
 void WriteSystemConfig(const CSysCfgValues& values);
