@@ -36,9 +36,9 @@ void CResponseSequence::Recompute(bool useCriteria) {
     int n = 0;
     if (m_task && m_runData) n = static_cast<int>(std::min<uint32_t>(m_task->trialCounts[p], kMaxResponses));
     for (int k = 0; k < 2; ++k) {
-      m_keys[static_cast<size_t>(p)][static_cast<size_t>(k)].Build(
-          n, m_runData ? m_runData->category[p] : nullptr, m_runData ? m_runData->reactionTime[p] : nullptr,
-          kChannels[k]);
+      m_keys[static_cast<size_t>(p)][static_cast<size_t>(k)].Build(n, m_runData ? m_runData->category[p] : nullptr,
+                                                                   m_runData ? m_runData->reactionTime[p] : nullptr,
+                                                                   kChannels[k]);
     }
   }
   // One-hand parts: part 1 counts only the left hand, part 2 only the right.
@@ -65,9 +65,9 @@ void CResponseSequence::RebuildBimanual(bool useCriteria) {
     int n = 0;
     if (m_task && m_runData) n = static_cast<int>(std::min<uint32_t>(m_task->trialCounts[p], kMaxResponses));
     for (int k = 0; k < 2; ++k) {
-      m_keys[static_cast<size_t>(p)][static_cast<size_t>(k)].Build(
-          n, m_runData ? m_runData->category[p] : nullptr, m_runData ? m_runData->reactionTime[p] : nullptr,
-          kChannels[k]);
+      m_keys[static_cast<size_t>(p)][static_cast<size_t>(k)].Build(n, m_runData ? m_runData->category[p] : nullptr,
+                                                                   m_runData ? m_runData->reactionTime[p] : nullptr,
+                                                                   kChannels[k]);
     }
   }
   m_alternating.BuildAlternating(m_keys[2][0], m_keys[2][1], m_allow);
@@ -122,6 +122,34 @@ int SequenceX(int32_t t, int left, int width, int fromSeconds, int toSeconds) {
   if (span <= 0) return left;  // no time scale: everything at the left edge
   const int64_t t0 = static_cast<int64_t>(fromSeconds) * kMsPerSecond;
   return left + static_cast<int>((static_cast<int64_t>(t) - t0) * width / span);
+}
+
+std::vector<SequenceLabel> ThinLabels(const std::vector<SequenceLabel>& labels, int width, const TextWidth& textWidth) {
+  const int space = textWidth(" ");
+  std::vector<SequenceLabel> kept;
+  for (const SequenceLabel& label : labels) {
+    if (label.Right() <= 0 || label.left >= width) continue;
+    if (!kept.empty() && label.left < kept.back().Right() + space) continue;
+    kept.push_back(label);
+  }
+  return kept;
+}
+
+std::vector<SequenceLabel> PeriodLabels(const CIntervalList& list, int width, int fromSeconds, int toSeconds,
+                                        const TextWidth& textWidth) {
+  std::vector<SequenceLabel> labels;
+  for (int i = 1; i < list.GetCount(); ++i) {
+    const int32_t onset = list.GetOnset(i);
+    const int32_t period = list.GetPeriod(i);
+    const int at = SequenceX(onset, 0, width, fromSeconds, toSeconds);
+    const int before = SequenceX(onset - period, 0, width, fromSeconds, toSeconds);
+    SequenceLabel label;
+    label.text = std::to_string(period);
+    label.width = textWidth(label.text);
+    label.left = (before + at) / 2 - label.width / 2;
+    labels.push_back(std::move(label));
+  }
+  return ThinLabels(labels, width, textWidth);
 }
 
 }  // namespace qel

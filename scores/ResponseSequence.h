@@ -9,8 +9,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "editors/IntervalList.h"
+#include "scores/ScoreGraphs.h"
 
 namespace qel {
 
@@ -31,7 +33,9 @@ class CResponseSequence {
   void RebuildBimanual(bool useCriteria);
 
   // The list of a key (0 left, 1 right) in a part (0-3); the merged list of a part.
-  const CIntervalList& Key(int part, int key) const { return m_keys[static_cast<size_t>(part)][static_cast<size_t>(key)]; }
+  const CIntervalList& Key(int part, int key) const {
+    return m_keys[static_cast<size_t>(part)][static_cast<size_t>(key)];
+  }
   const CIntervalList& Band(int part) const;
   int ValidTaps(int part) const { return m_valid[static_cast<size_t>(part)]; }
   int TotalLength() const { return m_totalLength; }
@@ -63,5 +67,26 @@ class CResponseSequence {
 
 // The x of a time (ms) in a band of that left and width showing the window.
 int SequenceX(int32_t t, int left, int width, int fromSeconds, int toSeconds);
+
+// A text of the graph and the span it takes, in pixels of its band or row.
+struct SequenceLabel {
+  std::string text;
+  int left = 0;
+  int width = 0;
+  int Right() const { return left + width; }
+};
+
+// Of labels in their order along the time axis, those to draw: the ones
+// that lie at least partly in the band (0 to width), the first of them
+// always, then each one that starts a space (the width of " ") past the
+// end of the last one kept. Dense taps would otherwise write their numbers
+// into one another ("217207257...").
+std::vector<SequenceLabel> ThinLabels(const std::vector<SequenceLabel>& labels, int width, const TextWidth& textWidth);
+
+// The tap periods of a band (every interval from the second on: its period
+// in ms, centred between its onset and the onset before) as drawn in a band
+// of that width showing the window, thinned as above.
+std::vector<SequenceLabel> PeriodLabels(const CIntervalList& list, int width, int fromSeconds, int toSeconds,
+                                        const TextWidth& textWidth);
 
 }  // namespace qel

@@ -13,11 +13,6 @@ namespace qel {
 namespace {
 
 constexpr int kNormKindMean = 1;
-constexpr int kNumberWidth = 40;
-constexpr int kNameWidth = 100;
-constexpr int kValueWidth = 50;
-constexpr int kLabelWidth = 150;
-constexpr int kSideWidth = 130;  // a side's heading column holds the saving date
 constexpr int kPlainImage = 17;
 constexpr int kTypeImageStep = 3;
 
@@ -148,19 +143,19 @@ void CScoreSheet::SetColumns(ScoreView view) {
     if (HasZScore(i) && c >= 2) used[static_cast<size_t>(c - 2)] = true;
     ++m_displayed;
   }
-  m_columns = {{"No.", true, kNumberWidth}, {"Variable", false, kNameWidth}};
+  m_columns = {{"No.", true}, {"Variable", false}};
   m_itemColumn.assign(kMaxScoreItems, -1);
   if (!m_options.groupList || items.empty()) {
-    m_columns.push_back({"Value", true, kValueWidth});
+    m_columns.push_back({"Value", true});
   } else {
     for (size_t k = 0; k < items.size(); ++k) {
       if (!used[k]) continue;
       m_itemColumn[k] = static_cast<int>(m_columns.size());
-      m_columns.push_back({items[k], true, kValueWidth});
+      m_columns.push_back({items[k], true});
     }
   }
   m_labelColumn = static_cast<int>(m_columns.size());
-  m_columns.push_back({"Label", false, kLabelWidth});
+  m_columns.push_back({"Label", false});
 }
 
 void CScoreSheet::AddNormRow(int i) {
@@ -282,23 +277,23 @@ void CScoreSheet::FillChanges(const ScoreChangeSides& sides) {
     ++m_displayed;
   }
   const bool grouped = m_options.groupList && !m_items.empty() && anyUsed;
-  m_columns = {{"No.", true, kNumberWidth}, {"Variable", false, kNameWidth}};
+  m_columns = {{"No.", true}, {"Variable", false}};
   m_itemColumn.assign(kMaxScoreItems, -1);
   m_newItemColumn.assign(kMaxScoreItems, -1);
   int newSide = 3;
   if (!grouped) {
-    m_columns.push_back({"ValueOld", true, kSideWidth});
-    m_columns.push_back({"ValueNew", true, kSideWidth});
+    m_columns.push_back({"ValueOld", true});
+    m_columns.push_back({"ValueNew", true});
   } else {
     // "<OLD>  ->  " and "<NEW>  ->  " head the two sides; they also hold the
     // dates, users and ages of the two versions.
     auto side = [&](const char* heading, std::vector<int>& map) {
       const int first = static_cast<int>(m_columns.size());
-      m_columns.push_back({heading, true, kSideWidth});
+      m_columns.push_back({heading, true});
       for (size_t k = 0; k < m_items.size() && k < used.size(); ++k) {
         if (!used[k]) continue;
         map[k] = static_cast<int>(m_columns.size());
-        m_columns.push_back({m_items[k], true, kValueWidth});
+        m_columns.push_back({m_items[k], true});
       }
       return first;
     };
@@ -306,7 +301,7 @@ void CScoreSheet::FillChanges(const ScoreChangeSides& sides) {
     newSide = side("<NEW>  ->  ", m_newItemColumn);
   }
   m_labelColumn = static_cast<int>(m_columns.size());
-  m_columns.push_back({"Label", false, kLabelWidth});
+  m_columns.push_back({"Label", false});
 
   auto at = [](const std::vector<double>& values, int i) {
     return i < static_cast<int>(values.size()) ? values[static_cast<size_t>(i)] : kNoValue;
@@ -336,8 +331,8 @@ void CScoreSheet::FillChanges(const ScoreChangeSides& sides) {
     }
     if (HasNormRow(i)) {
       ScoreRow norm;
-      norm.cells = {"", "<NVAL>", Printf2OrDash(NormValueAt(i, sides.oldAge)), Printf2OrDash(NormValueAt(i, sides.newAge)),
-                    "NORM VALUE FOR: " + v.label};
+      norm.cells = {"", "<NVAL>", Printf2OrDash(NormValueAt(i, sides.oldAge)),
+                    Printf2OrDash(NormValueAt(i, sides.newAge)), "NORM VALUE FOR: " + v.label};
       norm.image = kNormRowImage;
       m_rows.push_back(norm);
     }
@@ -399,9 +394,7 @@ int CScoreSheet::GetCheck(int i) const {
   return i >= 0 && i < VariableCount() ? m_checks[static_cast<size_t>(i)] : kCheckNone;
 }
 
-bool CScoreSheet::AnyChecked() const {
-  return std::find(m_checks.begin(), m_checks.end(), kCheckOn) != m_checks.end();
-}
+bool CScoreSheet::AnyChecked() const { return std::find(m_checks.begin(), m_checks.end(), kCheckOn) != m_checks.end(); }
 
 std::vector<ZBarInput> CScoreSheet::MarkedBars() const {
   std::vector<ZBarInput> bars;
@@ -463,11 +456,9 @@ std::string FormatTesteeHeader(const ScoreHeaderData& d) {
 }
 
 std::string FormatTaskHeader(const ScoreHeaderData& d) {
-  const std::string tester = d.testerId.empty()
-                                 ? std::string()
-                                 : ", by:" + d.testerId + ", " + d.testerFirstName + " " + d.testerSurname;
-  const std::string task =
-      d.practice ? "Task:" + d.task : "Task:" + d.task + ", Ano:" + std::to_string(d.assessment);
+  const std::string tester =
+      d.testerId.empty() ? std::string() : ", by:" + d.testerId + ", " + d.testerFirstName + " " + d.testerSurname;
+  const std::string task = d.practice ? "Task:" + d.task : "Task:" + d.task + ", Ano:" + std::to_string(d.assessment);
   const std::string rest = "Model:" + d.model + ", " + task + ", Tested:" + d.testedText + tester;
   return d.projectName.empty() ? rest : "Project:" + d.projectName + ", " + rest;
 }

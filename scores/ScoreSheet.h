@@ -31,7 +31,7 @@ struct ScoreVariable {
   std::string format = "%.2f";
   std::string label;
   uint32_t attr = 0;
-  int part = 0;  // 0: every part
+  int part = 0;            // 0: every part
   bool described = false;  // from a variable table (else the row image is the plain one)
 };
 
@@ -54,10 +54,11 @@ enum CheckState : int { kCheckNone = 0, kCheckOff = 1, kCheckOn = 2, kCheckNoVal
 inline constexpr int kNormRowImage = 47;
 int VariableImage(const ScoreVariable& v);
 
+// A column of a list: its heading and alignment (the list fits its width
+// to the texts it shows).
 struct ScoreColumn {
   std::string heading;
   bool right = false;
-  int width = 0;
 };
 
 struct ScoreRow {
@@ -192,7 +193,7 @@ struct ScoreHeaderData {
   bool noTesteeName = false;
   std::string userId, userFirstName, userSurname;  // the logged-in user; empty id: none
   enum class Mode { kShown, kExported, kPrinted } mode = Mode::kShown;
-  std::string nowText;  // the present time, while exporting or printing
+  std::string nowText;      // the present time, while exporting or printing
   std::string projectName;  // empty: no project
   std::string model, task;
   uint32_t assessment = 0;

@@ -66,7 +66,7 @@ TEST_F(Sequence, FromStaysBelowToAndToWithinTheMaximum) {
   EXPECT_TRUE(s.StepFrom(-1));
   EXPECT_FALSE(s.StepFrom(-1));  // From stops at 2 with To 3
   EXPECT_EQ(s.From(), 2);
-  EXPECT_FALSE(s.StepTo(1));  // To cannot fall to From
+  EXPECT_FALSE(s.StepTo(1));   // To cannot fall to From
   EXPECT_FALSE(s.StepTo(-1));  // nor rise above the maximum
   EXPECT_TRUE(s.StepFrom(1));
   EXPECT_TRUE(s.StepTo(1));
@@ -76,14 +76,30 @@ TEST_F(Sequence, FromStaysBelowToAndToWithinTheMaximum) {
 }
 
 TEST_F(Sequence, OneHandPartsAndCriteria) {
-  Part(0, {{0, kLeftDown}, {50, kLeftUp}, {60, kRightDown}, {90, kRightUp}, {200, kLeftDown}, {250, kLeftUp},
-           {400, kLeftDown}, {450, kLeftUp}});
+  Part(0, {{0, kLeftDown},
+           {50, kLeftUp},
+           {60, kRightDown},
+           {90, kRightUp},
+           {200, kLeftDown},
+           {250, kLeftUp},
+           {400, kLeftDown},
+           {450, kLeftUp}});
   Part(1, {{0, kRightDown}, {50, kRightUp}, {300, kRightDown}, {350, kRightUp}});
   // Part 3: the hands in turn; the right tap overlaps the left one by 10 of 100 ms (10 %).
   Part(2, {{0, kLeftDown}, {100, kLeftUp}, {90, kRightDown}, {190, kRightUp}, {300, kLeftDown}, {400, kLeftUp}});
   // Part 4: together; the overlaps are 50 % and 90 %.
-  Part(3, {{0, kLeftDown}, {50, kRightDown}, {100, kLeftUp}, {150, kRightUp}, {300, kLeftDown}, {310, kRightDown},
-           {400, kLeftUp}, {410, kRightUp}, {700, kLeftDown}, {710, kRightDown}, {800, kLeftUp}, {810, kRightUp}});
+  Part(3, {{0, kLeftDown},
+           {50, kRightDown},
+           {100, kLeftUp},
+           {150, kRightUp},
+           {300, kLeftDown},
+           {310, kRightDown},
+           {400, kLeftUp},
+           {410, kRightUp},
+           {700, kLeftDown},
+           {710, kRightDown},
+           {800, kLeftUp},
+           {810, kRightUp}});
   CResponseSequence s(&m_task, m_runData.get());
   // Part 1: every right-key interval is invalid; N counts the left ones less one.
   ASSERT_EQ(s.Key(0, 1).GetCount(), 1);
@@ -101,6 +117,82 @@ TEST_F(Sequence, OneHandPartsAndCriteria) {
   EXPECT_EQ(s.DemandOverlap(), 60);
   EXPECT_EQ(s.ValidTaps(2), 2);
   EXPECT_EQ(s.ValidTaps(3), 1);  // the 50 % span no longer counts
+}
+
+// A text width of 7 pixels a character, a space 4.
+int FixedWidth(const std::string& text) { return text == " " ? 4 : 7 * static_cast<int>(text.size()); }
+
+TEST(SequenceLabels, KeptWhenTheyStartASpacePastTheLastKept) {
+  struct Case {
+    const char* what;
+    std::vector<int> lefts;  // each label 20 wide
+    std::vector<int> kept;
+  } const cases[] = {
+      {"apart", {0, 30, 60}, {0, 30, 60}},
+      {"touching a space away", {0, 24, 48}, {0, 24, 48}},
+      {"running together", {0, 10, 20, 30, 40, 50}, {0, 30}},
+      {"the first in the band is kept, one before the band is not drawn", {-25, -5, 5, 100}, {-5, 100}},
+      {"past the band's end", {0, 200, 210}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SequenceLabel> labels;
+    for (int left : c.lefts) labels.push_back({"abc", left, 20});
+    std::vector<int> kept;
+    for (const SequenceLabel& l : ThinLabels(labels, 200, FixedWidth)) kept.push_back(l.left);
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
+// Taps every `every` ms for eight seconds: the band's period labels as
+// drawn. Dense taps keep the first label and then only labels that stand
+// clear of the last one drawn; sparse taps keep them all.
+TEST_F(Sequence, PeriodLabelsNeverRunTogether) {
+  struct Case {
+    int32_t every;
+    bool allKept;
+  } const cases[] = {{110, false}, {157, false}, {1000, true}};
+  const int band = 720;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.every);
+    std::vector<Event> events;
+    for (int32_t t = 0; t < 8000; t += c.every) {
+      events.push_back({t, kLeftDown});
+      events.push_back({t + c.every / 2, kLeftUp});
+    }
+    Part(0, events);
+    CResponseSequence s(&m_task, m_runData.get());
+    const CIntervalList& taps = s.Band(0);
+    ASSERT_GT(taps.GetCount(), 5);
+    const std::vector<SequenceLabel> drawn = PeriodLabels(taps, band, s.From(), s.To(), FixedWidth);
+    ASSERT_FALSE(drawn.empty());
+    // The first label: the second tap's period, centred between the two first onsets.
+    const int first = (SequenceX(taps.GetOnset(0), 0, band, s.From(), s.To()) +
+                       SequenceX(taps.GetOnset(1), 0, band, s.From(), s.To())) /
+                      2;
+    EXPECT_EQ(drawn[0].text, std::to_string(taps.GetPeriod(1)));
+    EXPECT_EQ(drawn[0].left, first - drawn[0].width / 2);
+    for (size_t i = 1; i < drawn.size(); ++i) {
+      EXPECT_GE(drawn[i].left, drawn[i - 1].Right() + FixedWidth(" ")) << "label " << i << " runs into the one before";
+    }
+    EXPECT_EQ(drawn.size() == static_cast<size_t>(taps.GetCount() - 1), c.allKept);
+    // A label is left out only when it would start within a space of the last one drawn.
+    size_t k = 0;
+    for (int i = 1; i < taps.GetCount(); ++i) {
+      const int centre = (SequenceX(taps.GetOnset(i - 1), 0, band, s.From(), s.To()) +
+                          SequenceX(taps.GetOnset(i), 0, band, s.From(), s.To())) /
+                         2;
+      const std::string text = std::to_string(taps.GetPeriod(i));
+      const int left = centre - FixedWidth(text) / 2;
+      if (k < drawn.size() && drawn[k].left == left && drawn[k].text == text) {
+        ++k;
+        continue;
+      }
+      ASSERT_GT(k, 0u) << "the first label is left out";
+      EXPECT_LT(left, drawn[k - 1].Right() + FixedWidth(" ")) << "label " << i << " left out though clear";
+    }
+    EXPECT_EQ(k, drawn.size());
+  }
 }
 
 TEST(SequenceWithoutTask, EverythingEmpty) {

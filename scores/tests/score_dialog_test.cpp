@@ -8,16 +8,22 @@
 #include <wx/button.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/print.h>
+#include <wx/renderer.h>
 #include <wx/stattext.h>
+
+#include <regex>
 
 #include "core/settings/SystemSettings.h"
 #include "db/tests/support/DbTestTools.h"
 #include "engine/library/TaskLibrary.h"
+#include "scores/tests/PrintToPdf.h"
 #include "scores/tests/ScoreTestProject.h"
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgScoreExport.h"
 #include "scores/ui/DlgScoreList.h"
 #include "scores/ui/DlgTaskParSpecTpGr.h"
+#include "scores/ui/ScoreGraphsDraw.h"
 #include "scores/ui/ScoreSheetPage.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/fakes/FakeTaskLibrary.h"
@@ -178,6 +184,81 @@ TEST_F(ScoreDialogTest, PrintedSheetAsPdfHoldsTheVariables) {
   }
 }
 
+// A word of a PDF's text and its box, in points from the page's top left.
+struct PdfWord {
+  std::string text;
+  double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+  double Height() const { return bottom - top; }
+};
+
+std::vector<PdfWord> PdfWords(const std::string& pdf) {
+  const ProgramResult boxes = RunProgram({"pdftotext", "-bbox", pdf, "-"});
+  EXPECT_EQ(boxes.exitCode, 0) << boxes.errors;
+  static const std::regex word(
+      R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+  std::vector<PdfWord> words;
+  for (std::sregex_iterator at(boxes.output.begin(), boxes.output.end(), word), end; at != end; ++at) {
+    words.push_back({(*at)[5].str(), std::stod((*at)[1].str()), std::stod((*at)[2].str()), std::stod((*at)[3].str()),
+                     std::stod((*at)[4].str())});
+  }
+  return words;
+}
+
+// Printed on a printer of 300 or 600 dots per inch, the table's texts are
+// as large as the list shows them, and a graph is as large as the screen
+// shows it, its texts too (a word's box is a little higher than the font's
+// size in points).
+TEST_F(ScoreDialogTest, PrintedSheetIsAsLargeAsOnTheScreen) {
+  if (!HaveProgram("pdftotext")) GTEST_SKIP() << "pdftotext is missing";
+  PromptRecorder prompts;
+  CDlgScore dialog(nullptr, NormedScore());
+  ASSERT_TRUE(dialog.CheckRow(2, true));
+  ASSERT_TRUE(dialog.CheckRow(4, true));
+  dialog.SelectRow(2);
+  ASSERT_TRUE(dialog.Document().Sheet().HasZScore(dialog.Document().Sheet().CurrentVariable()));
+  const double listPoints = dialog.List()->GetFont().GetFractionalPointSize();
+  EXPECT_DOUBLE_EQ(ScoreSheetFont().GetFractionalPointSize(), listPoints);
+  // A graph of 560 x 360 pixels on the screen, in the font of a drawing as high as its reference.
+  const wxSize graph(560, 360);
+  const double graphPoints = GraphFont(GraphFontHeight(graph.y, graph.y)).GetFractionalPointSize();
+  const double pointsPerPixel = 72.0 / wxGetDisplayPPI().y;
+  struct Case {
+    ScoreView view;
+    double points;
+    const char* word;  // one word the page shows
+  } const cases[] = {
+      {ScoreView::kBasic, listPoints, "ZRT_tp"},
+      {ScoreView::kZ, graphPoints, "ZRT"},
+      {ScoreView::kZNorm, graphPoints, "Tval"},
+  };
+  for (const int dpi : {300, 600}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, view " + std::to_string(static_cast<int>(c.view)));
+      const bool isGraph = c.view != ScoreView::kBasic;
+      const std::unique_ptr<wxPrintout> printout = MakeScoreSheetPrintout(
+          {&dialog.Document(), c.view, false, ScoreHeaderData::Mode::kPrinted, isGraph ? graph : wxSize(0, 0)});
+      const std::string pdf = dir_.File("sheet.pdf");
+      ASSERT_TRUE(PrintToPdfAtDpi(*printout, pdf, dpi));
+      const std::vector<PdfWord> words = PdfWords(pdf);
+      ASSERT_TRUE(std::any_of(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == c.word; }))
+          << c.word;
+      double left = words[0].left, top = words[0].top, right = words[0].right, bottom = words[0].bottom;
+      for (const PdfWord& w : words) {
+        EXPECT_GE(w.Height(), 0.9 * c.points) << w.text;
+        EXPECT_LE(w.Height(), 1.4 * c.points) << w.text;
+        left = std::min(left, w.left);
+        top = std::min(top, w.top);
+        right = std::max(right, w.right);
+        bottom = std::max(bottom, w.bottom);
+      }
+      if (!isGraph) continue;
+      // The header lines stand 1 pixel inside the graph's top and bottom.
+      EXPECT_NEAR(bottom - top, (graph.y - 2) * pointsPerPixel, 3.0);
+      EXPECT_LE(right - left, graph.x * pointsPerPixel);
+    }
+  }
+}
+
 TEST_F(ScoreDialogTest, BarChartBitmapShowsTheCheckedBars) {
   PromptRecorder prompts;
   CDlgScore dialog(nullptr, NormedScore());
@@ -273,6 +354,139 @@ TEST(ScoreExportDialog, ExcelAndDbaseAreOfferedOnlyWhenTheScoreTableFitsThem) {
       EXPECT_EQ(dbase->GetToolTipText(), "A dBase table holds at most 255 fields; this score table has 256");
     }
   }
+}
+
+// A saved score of an audited project in three versions: two groups of a
+// raw value and its Z-score (the grouped views' rows), values of several
+// digits, the saving dates and users of each version.
+const TaskVariableDef kGroupedVariables[] = {
+    {"RTl_tp", "Left", "%.2f", "Mean tap time of the left hand", VariableFlags(kVarTypeCount, 1), 0},
+    {"ZRTl_tp", "Left", "%.2f", "Z-score of the mean tap time of the left hand", VariableFlags(kVarTypeZScore, 3), 0},
+    {"RTr_tp", "Right", "%.2f", "Mean tap time of the right hand", VariableFlags(kVarTypeCount, 1), 0},
+    {"ZRTr_tp", "Right", "%.2f", "Z-score of the mean tap time of the right hand", VariableFlags(kVarTypeZScore, 3), 0},
+};
+const TaskNormVariable kGroupedNorms[] = {{1, "ms", "RT", nullptr, 0, 0}, {3, "ms", "RT", nullptr, 2, 0}};
+const char* const kGroupedItems[] = {"RT", "Norm RT", "Z(RT)"};
+
+class VersionedScoreStore final : public IScoreStore {
+ public:
+  VersionedScoreStore() {
+    m_library.scoreVariables = kGroupedVariables;
+    m_library.scoreVariableCount = std::size(kGroupedVariables);
+    m_library.normVariables = kGroupedNorms;
+    m_library.normVariableCount = std::size(kGroupedNorms);
+    m_library.captions = kGroupedItems;
+    m_library.captionCount = std::size(kGroupedItems);
+    m_library.loaded = 1;
+    m_library.m_answerAll = 250.0;
+    for (int v = 0; v < 3; ++v) {
+      StoredScore& s = m_scores[v];
+      s.assessmentDate = QelDateTime::FromDate(2026, 3, 4, 9, 15, 0);
+      s.savedDate = QelDateTime::FromDate(2026, 3, 4 + v, 10 + v, 5, 0);
+      s.birthDate = QelDateTime::FromDate(1961, 6, 2);
+      s.user = v == 1 ? "clin2" : "clin1";
+      for (const TaskVariableDef& def : kGroupedVariables) {
+        ScoreVariable var;
+        var.name = def.code;
+        s.variables.push_back(var);
+      }
+      s.values = {248.74 + v, -12.25 - v, 1234.56 + v, 10.75 + v};
+    }
+  }
+  std::string GetPath() const override { return "/home/clinic/Studies/Audited.qep"; }
+  std::string GetName() const override { return "Audited"; }
+  bool IsCfr() const override { return true; }
+  bool ReadTestee(const std::string&, CTesteeInfo* out) override {
+    out->m_testee = kTestee;
+    out->m_dateBirth = QelDateTime::FromDate(1961, 6, 2);
+    return true;
+  }
+  bool ReadTask(const std::string&, const std::string&, CExpModelTask* out) override {
+    out->library = &m_library;
+    return true;
+  }
+  bool ReadScore(const ScoreKey&, const QelDateTime*, StoredScore* out) override {
+    *out = m_scores[2];
+    return true;
+  }
+  std::vector<ScoreVersion> GetVersions(const ScoreKey&) override {
+    std::vector<ScoreVersion> versions;
+    for (int v = 2; v >= 0; --v) {
+      const StoredScore& s = m_scores[v];
+      versions.push_back({s.savedDate, s.assessmentDate, s.birthDate, s.user, v == 2 ? 0 : v + 1});
+    }
+    return versions;
+  }
+  bool ReadVersion(const ScoreKey&, const ScoreVersion& version, StoredScore* out) override {
+    *out = m_scores[version.seq == 0 ? 2 : version.seq - 1];
+    return true;
+  }
+  std::vector<uint32_t> GetAssessments(const std::string&, const std::string&, const std::string&) override {
+    return {1};
+  }
+  QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
+  const ITaskRunData* ReadResponses(const ScoreKey&, CExpModelTask*) override { return nullptr; }
+  std::string GetUserFirstName(const std::string&) override { return "Clara"; }
+  std::string GetUserSurname(const std::string&) override { return "Jansen"; }
+
+ private:
+  FakeTaskLibrary m_library;
+  StoredScore m_scores[3];
+};
+
+// As the dialog opens, and in each table view it then shows, every column
+// holds its longest text whole (measured in the list's font, beside the
+// list's own margins and, in the first column, the check box), and the
+// columns before the labels stand within the list.
+TEST(ScoreDialogColumns, EveryColumnHoldsItsLongestText) {
+  VersionedScoreStore store;
+  CScoreDocument::Saved saved;
+  saved.store = &store;
+  saved.key = {kTestee, kModel, kCode, 1};
+  CDlgScore dialog(nullptr, std::make_unique<CScoreDocument>(saved, ScoreUser{"clin1", "Clara", "Jansen", true}));
+  wxListCtrl* list = dialog.List();
+  auto check = [list](const char* view) {
+    SCOPED_TRACE(view);
+    ASSERT_GT(list->GetColumnCount(), 3);
+    ASSERT_GT(list->GetItemCount(), 0);
+    int before = 0;  // the columns before the labels
+    for (int c = 0; c < list->GetColumnCount(); ++c) {
+      wxListItem heading;
+      heading.SetMask(wxLIST_MASK_TEXT);
+      list->GetColumn(c, heading);
+      int widest = 0;
+      std::string longest;
+      for (long r = 0; r < list->GetItemCount(); ++r) {
+        const int w = list->GetTextExtent(list->GetItemText(r, c)).x;
+        if (w > widest) longest = list->GetItemText(r, c).utf8_string();
+        widest = std::max(widest, w);
+      }
+      // The list draws a cell's text in its column less 8 pixels, a heading with 6 on either side.
+      int room = list->GetColumnWidth(c) - 8;
+      if (c == 0 && list->HasCheckBoxes()) room -= 2 + wxRendererNative::Get().GetCheckBoxSize(list).x + 10;
+      const std::string title = heading.GetText().utf8_string();
+      EXPECT_GE(room, widest) << "column " << c << " \"" << title << "\" cuts \"" << longest << "\"";
+      EXPECT_GE(list->GetColumnWidth(c), list->GetTextExtent(heading.GetText()).x + 12) << "heading " << title;
+      if (c + 1 < list->GetColumnCount()) before += list->GetColumnWidth(c);
+    }
+    EXPECT_LE(before, list->GetClientSize().x) << "columns fall off the list's right edge";
+  };
+  ASSERT_EQ(dialog.GetView(), ScoreView::kBasic);
+  ASSERT_TRUE(list->HasCheckBoxes());
+  EXPECT_NE(list->FindItem(-1, "  1"), wxNOT_FOUND);
+  bool value = false;
+  for (long r = 0; r < list->GetItemCount(); ++r) value = value || list->GetItemText(r, 2) == "1236.56";
+  EXPECT_TRUE(value) << "the right hand's mean tap time";
+  check("B");
+  dialog.ShowView(ScoreView::kChanges);
+  ASSERT_EQ(dialog.GetView(), ScoreView::kChanges);
+  check("C");
+  dialog.SetListOption(true, false, false);
+  wxListItem side;
+  side.SetMask(wxLIST_MASK_TEXT);
+  list->GetColumn(2, side);
+  ASSERT_EQ(side.GetText(), "<OLD>  ->  ");
+  check("grouped C");
 }
 
 TEST_F(ScoreDialogTest, TableToSaveCaptionsAndALongTableShrunkToTheScreen) {

@@ -3,9 +3,12 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
@@ -30,6 +33,12 @@ namespace {
 
 constexpr int kListWidth = 560;
 constexpr int kListHeight = 360;
+// Room a column keeps beside its texts: the list draws a cell's text 8
+// pixels narrower than its column and a heading with 6 on either side.
+constexpr int kCellMargin = 12;
+constexpr int kHeadingMargin = 16;
+// The list draws a row's check box 2 pixels in, with 5 on either side.
+constexpr int kCheckBoxMargin = 12;
 constexpr int kTappingTaskId = 35;
 constexpr int kHelpPercent = 100;
 const char* const kViewCaptions[5] = {"B-Score", "Z-Score", "Z-Norm", "D-Score", "C-Score"};
@@ -115,8 +124,8 @@ void CDlgScore::Build() {
 
   auto* side = new wxBoxSizer(wxVERTICAL);
   for (int v = 0; v < 5; ++v) {
-    m_views[v] = new wxRadioButton(this, wxID_ANY, kViewCaptions[v], wxDefaultPosition, wxDefaultSize,
-                                   v == 0 ? wxRB_GROUP : 0);
+    m_views[v] =
+        new wxRadioButton(this, wxID_ANY, kViewCaptions[v], wxDefaultPosition, wxDefaultSize, v == 0 ? wxRB_GROUP : 0);
     m_views[v]->Bind(wxEVT_RADIOBUTTON, [this, v](wxCommandEvent&) { ShowView(static_cast<ScoreView>(v)); });
     side->Add(m_views[v], 0, wxBOTTOM, 2);
   }
@@ -166,10 +175,22 @@ void CDlgScore::Build() {
     s->SetValue(0);
   }
   // The up arrow lowers "From" and "To" (the list runs from young to old downwards).
-  m_ageLowSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) { StepAgeLow(1); e.Veto(); });
-  m_ageLowSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) { StepAgeLow(-1); e.Veto(); });
-  m_ageHighSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) { StepAgeHigh(1); e.Veto(); });
-  m_ageHighSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) { StepAgeHigh(-1); e.Veto(); });
+  m_ageLowSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
+    StepAgeLow(1);
+    e.Veto();
+  });
+  m_ageLowSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
+    StepAgeLow(-1);
+    e.Veto();
+  });
+  m_ageHighSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
+    StepAgeHigh(1);
+    e.Veto();
+  });
+  m_ageHighSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
+    StepAgeHigh(-1);
+    e.Veto();
+  });
   ages->Add(new wxStaticText(ages->GetStaticBox(), wxID_ANY, "From"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
   ages->Add(m_ageLow, 0, wxALIGN_CENTER_VERTICAL);
   ages->Add(m_ageLowSpin, 0, wxRIGHT, 6);
@@ -255,8 +276,7 @@ void CDlgScore::FillList() {
   m_list->ClearAll();
   const auto& columns = sheet.Columns();
   for (size_t c = 0; c < columns.size(); ++c) {
-    m_list->AppendColumn(W(columns[c].heading), columns[c].right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
-                         columns[c].width);
+    m_list->AppendColumn(W(columns[c].heading), columns[c].right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT);
   }
   const bool checks = m_view != ScoreView::kChanges;
   m_list->EnableCheckBoxes(checks);
@@ -269,12 +289,50 @@ void CDlgScore::FillList() {
     if (row.check == kCheckNoValue) m_list->SetItemTextColour(item, *wxLIGHT_GREY);
     ++r;
   }
-  StretchLastColumn();
+  FitColumns(checks);
   m_list->Thaw();
   m_filling = false;
   std::string caption = m_doc->Caption();
   SetTitle(W(caption));
   m_countText->SetLabel(W(sheet.CountText()));
+}
+
+void CDlgScore::FitColumns(bool checkBoxes) {
+  // Every column as wide as its widest text in the list's font (a column
+  // of fixed width cut values to "248...." and hid the numbers behind the
+  // check boxes).
+  const CScoreSheet& sheet = m_doc->Sheet();
+  const auto& columns = sheet.Columns();
+  m_columnWidths.assign(columns.size(), 0);
+  for (size_t c = 0; c < columns.size(); ++c) {
+    int cells = 0;
+    for (const ScoreRow& row : sheet.Rows()) {
+      if (c < row.cells.size() && !row.cells[c].empty()) {
+        cells = std::max(cells, m_list->GetTextExtent(W(row.cells[c])).x);
+      }
+    }
+    int width = std::max(cells + kCellMargin, m_list->GetTextExtent(W(columns[c].heading)).x + kHeadingMargin);
+    if (c == 0 && checkBoxes) width += wxRendererNative::Get().GetCheckBoxSize(m_list).x + kCheckBoxMargin;
+    m_columnWidths[c] = width;
+    m_list->SetColumnWidth(static_cast<int>(c), width);
+  }
+  // The dialog grows, within the screen, until the columns stand beside
+  // one another in the list (in the grouped changes view the new side fell
+  // off its right edge).
+  int wanted = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list);
+  for (int w : m_columnWidths) wanted += w;
+  const int more = wanted - m_list->GetClientSize().x;
+  if (more > 0) {
+    const wxRect screen = wxDisplay(this).GetClientArea();
+    const wxRect now = GetRect();
+    const int width = std::min(now.width + more, screen.width);
+    if (width > now.width) {
+      const int x = std::max(screen.x, std::min(now.x, screen.GetRight() + 1 - width));
+      SetSize(x, now.y, width, now.height);
+      Layout();
+    }
+  }
+  StretchLastColumn();
 }
 
 void CDlgScore::StretchLastColumn() {
@@ -284,8 +342,7 @@ void CDlgScore::StretchLastColumn() {
   int others = 0;
   for (int c = 0; c < last; ++c) others += m_list->GetColumnWidth(c);
   const int room = m_list->GetClientSize().x - others;
-  const auto& columns = m_doc->Sheet().Columns();
-  const int own = last < static_cast<int>(columns.size()) ? columns[static_cast<size_t>(last)].width : 0;
+  const int own = last < static_cast<int>(m_columnWidths.size()) ? m_columnWidths[static_cast<size_t>(last)] : 0;
   m_list->SetColumnWidth(last, std::max(own, room));
 }
 
@@ -370,8 +427,8 @@ void CDlgScore::CloseAsked() {
     return;
   }
   if (m_view != ScoreView::kBasic && m_view != ScoreView::kChanges) ShowView(ScoreView::kBasic);
-  const int answer = ShowPrompt("Save this score into database?", "Score",
-                                kPromptYesNoCancel | kPromptIconQuestion | kPromptDefault3);
+  const int answer =
+      ShowPrompt("Save this score into database?", "Score", kPromptYesNoCancel | kPromptIconQuestion | kPromptDefault3);
   if (answer == kAnswerYes) EndModal(wxID_OK);
   if (answer == kAnswerNo) EndModal(wxID_CANCEL);
 }
@@ -411,8 +468,8 @@ void CDlgScore::UpdateControls() {
   m_noTesteeName->Show(out);
   m_quality->Show(d.Task() && d.Task()->TaskId == kTappingTaskId);
   m_save->Show(d.MaySave() && m_view == ScoreView::kBasic);
-  const bool changeList = !d.MaySave() && d.m_user.cfrMode && d.IsCfr() && m_view == ScoreView::kChanges &&
-                          d.Versions().size() > 2;
+  const bool changeList =
+      !d.MaySave() && d.m_user.cfrMode && d.IsCfr() && m_view == ScoreView::kChanges && d.Versions().size() > 2;
   m_changeNo->Show(changeList);
   m_changes->Show(changeList && GetScoreVersionsDialog() != nullptr);
   m_changeNo->SetLabel(W(d.ChangeNoText()));
@@ -449,8 +506,10 @@ void CDlgScore::OnExport() {
 }
 
 void CDlgScore::OnPrint() {
-  CDlgScoreList table(this, {m_doc.get(), m_view, NoTesteeName(), ScoreHeaderData::Mode::kPrinted}, std::string(),
-                      true);
+  // A graph prints as large as it stands here.
+  const wxSize graph = IsTableView(m_view) ? wxSize(0, 0) : m_graph->GetClientSize();
+  CDlgScoreList table(this, {m_doc.get(), m_view, NoTesteeName(), ScoreHeaderData::Mode::kPrinted, graph},
+                      std::string(), true);
   table.ShowModal();
 }
 

@@ -5,8 +5,8 @@
 // operator's choices to it; it never writes to the project.
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +73,7 @@ class CDlgScore : public wxDialog {
   void PaintGraph();
   void OnExport();
   void OnPrint();
+  void FitColumns(bool checkBoxes);
   void StretchLastColumn();
   void OnQualityCheck();
   void OnHelp();
@@ -105,6 +106,7 @@ class CDlgScore : public wxDialog {
   wxButton* m_quality = nullptr;
   wxButton* m_changes = nullptr;
   wxButton* m_help = nullptr;
+  std::vector<int> m_columnWidths;       // each column's width for its widest text
   std::string m_tablePath, m_graphPath;  // remembered export targets
   int m_tableType = 2, m_graphType = 0;
 };

@@ -38,23 +38,30 @@ std::string ScoreListCaption(const std::string& path, bool print, ScoreView view
 CDlgScoreList::CDlgScoreList(wxWindow* parent, const ScoreSheetPrint& sheet, const std::string& path, bool print)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8(ScoreListCaption(path, print, sheet.view)), wxDefaultPosition,
                wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_sheet(sheet), m_path(path), m_print(print) {
+      m_sheet(sheet),
+      m_path(path),
+      m_print(print) {
+  int width = kPictureWidth;
   int height = kGraphHeight;
-  if (!IsGraph(sheet.view) && sheet.document) {
+  if (IsGraph(sheet.view) && sheet.graphSize.x > 0 && sheet.graphSize.y > 0) {
+    width = sheet.graphSize.x;
+    height = sheet.graphSize.y;
+  } else if (!IsGraph(sheet.view) && sheet.document) {
     wxBitmap probe(1, 1, 24);
     wxMemoryDC dc(probe);
-    dc.SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS)));
-    height = (static_cast<int>(sheet.document->Sheet().Rows().size()) + kHeaderLines) * (dc.GetCharHeight() + kLineExtra);
+    dc.SetFont(ScoreSheetFont());
+    height =
+        (static_cast<int>(sheet.document->Sheet().Rows().size()) + kHeaderLines) * (dc.GetCharHeight() + kLineExtra);
   }
-  m_picture = wxBitmap(kPictureWidth, height, 24);
+  m_picture = wxBitmap(width, height, 24);
   {
     wxMemoryDC dc(m_picture);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    DrawScoreSheetPage(dc, wxRect(0, 0, kPictureWidth, height), sheet, 0);
+    DrawScoreSheetPage(dc, wxRect(0, 0, width, height), sheet, 0);
   }
   const wxRect screen = wxDisplay(0u).GetClientArea();
-  wxSize shown(kPictureWidth, height);
+  wxSize shown(width, height);
   if (shown.x > screen.width - kScreenMargin || shown.y > screen.height - kScreenMargin) {
     m_wholeVisible = false;
     shown.x = std::min(shown.x, screen.width - kScreenMargin);

@@ -83,8 +83,14 @@ CDlgTaskParSpecTpGr::CDlgTaskParSpecTpGr(wxWindow* parent, const IExpModelTask* 
     bottom->Add(value, 0, wxALIGN_CENTER_VERTICAL);
     auto* button = new wxSpinButton(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     button->SetRange(-1, 1);
-    button->Bind(wxEVT_SPIN_UP, [step](wxSpinEvent& e) { step(-1); e.Veto(); });
-    button->Bind(wxEVT_SPIN_DOWN, [step](wxSpinEvent& e) { step(1); e.Veto(); });
+    button->Bind(wxEVT_SPIN_UP, [step](wxSpinEvent& e) {
+      step(-1);
+      e.Veto();
+    });
+    button->Bind(wxEVT_SPIN_DOWN, [step](wxSpinEvent& e) {
+      step(1);
+      e.Veto();
+    });
     bottom->Add(button, 0, wxRIGHT, 12);
   };
   spin("From time, sec", m_from, [this](int s) { StepFrom(s); });
@@ -139,11 +145,8 @@ void CDlgTaskParSpecTpGr::DrawRow(wxDC& dc, const wxSize& size, const CIntervalL
   const int to = m_sequence.To();
   auto x = [&](int32_t t) { return SequenceX(t, 0, size.x, from, to); };
   dc.SetPen(*wxTRANSPARENT_PEN);
-  struct Label {
-    int32_t start;
-    int32_t percent;
-  };
-  std::vector<Label> labels;
+  std::vector<SequenceLabel> labels;
+  const TextWidth measure = [&dc](const std::string& text) { return dc.GetTextExtent(text).x; };
   for (int i = 0; i < list.GetCount(); ++i) {
     const int32_t on = list.GetOnset(i);
     const int32_t off = list.GetOffset(i);
@@ -155,7 +158,11 @@ void CDlgTaskParSpecTpGr::DrawRow(wxDC& dc, const wxSize& size, const CIntervalL
     for (int k = other->FindFirstOverlap(c, off); k >= 0; k = other->FindFirstOverlap(c, off)) {
       int32_t low = 0, high = 0, percent = 0;
       if (GetOverlapPercent(other->GetOnset(k), other->GetOffset(k), c, off, low, high, percent) < 1) break;
-      labels.push_back({low, percent});
+      SequenceLabel label;
+      label.text = std::to_string(percent) + "%";
+      label.left = x(low) + 1;
+      label.width = measure(label.text);
+      labels.push_back(std::move(label));
       dc.SetBrush(wxBrush(valid ? kValidOverlap : kInvalidOverlap));
       dc.DrawRectangle(x(low), 0, std::max(1, x(high) - x(low)), size.y);
       c = high + 1;
@@ -163,10 +170,7 @@ void CDlgTaskParSpecTpGr::DrawRow(wxDC& dc, const wxSize& size, const CIntervalL
   }
   dc.SetTextForeground(*wxWHITE);
   dc.SetBackgroundMode(wxPENSTYLE_TRANSPARENT);
-  for (const Label& l : labels) {
-    const int y = left ? size.y - h : 0;
-    dc.DrawText(std::to_string(l.percent) + "%", x(l.start) + 1, y);
-  }
+  for (const SequenceLabel& l : ThinLabels(labels, size.x, measure)) dc.DrawText(l.text, l.left, left ? size.y - h : 0);
   dc.SetPen(*wxWHITE_PEN);
   const int window = m_sequence.Window();
   for (int k = 0; k <= window; ++k) {
@@ -189,16 +193,17 @@ void CDlgTaskParSpecTpGr::DrawPeriods(wxDC& dc, const wxSize& size, const CInter
   const int from = m_sequence.From();
   const int to = m_sequence.To();
   auto x = [&](int32_t t) { return SequenceX(t, 0, size.x, from, to); };
+  const int textHeight = dc.GetCharHeight();
+  const int tick = std::max(1, (size.y - textHeight + 1) / 2);
   for (int i = 1; i < list.GetCount(); ++i) {
-    const std::string text = std::to_string(list.GetPeriod(i));
-    const wxSize extent = dc.GetTextExtent(text);
-    const int tick = std::max(1, (size.y - extent.y + 1) / 2);
     const int at = x(list.GetOnset(i));
     const uint8_t flag = list.GetFlag(i);
     if (flag & kIntervalLeft) dc.DrawLine(at, 0, at, tick);
     if (flag & kIntervalRight) dc.DrawLine(at, size.y - tick, at, size.y);
-    const int before = x(list.GetOnset(i) - list.GetPeriod(i));
-    dc.DrawText(text, (before + at) / 2 - extent.x / 2, size.y - tick - extent.y);
+  }
+  const TextWidth measure = [&dc](const std::string& text) { return dc.GetTextExtent(text).x; };
+  for (const SequenceLabel& l : PeriodLabels(list, size.x, from, to, measure)) {
+    dc.DrawText(l.text, l.left, size.y - tick - textHeight);
   }
 }
 

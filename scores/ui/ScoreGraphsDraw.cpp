@@ -12,16 +12,17 @@ namespace {
 
 const wxColour kOrange(255, 127, 0);
 
-wxFont GraphFont(int height) {
-  return wxFont(wxFontInfo(wxSize(0, height)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
-}
-
 // Restores the device context's font, pen, brush and text settings.
 class DcState {
  public:
   explicit DcState(wxDC& dc)
-      : m_dc(dc), m_font(dc.GetFont()), m_pen(dc.GetPen()), m_brush(dc.GetBrush()),
-        m_text(dc.GetTextForeground()), m_back(dc.GetTextBackground()), m_mode(dc.GetBackgroundMode()) {}
+      : m_dc(dc),
+        m_font(dc.GetFont()),
+        m_pen(dc.GetPen()),
+        m_brush(dc.GetBrush()),
+        m_text(dc.GetTextForeground()),
+        m_back(dc.GetTextBackground()),
+        m_mode(dc.GetBackgroundMode()) {}
   ~DcState() {
     m_dc.SetFont(m_font);
     m_dc.SetPen(m_pen);
@@ -74,8 +75,8 @@ int DrawHeaders(wxDC& dc, const wxRect& r, int left, const GraphHeaders& headers
 }
 
 void Frame(wxDC& dc, const wxRect& r, int x0, int y0, int x1, int y1) {
-  const wxPoint p[5] = {{r.x + x0, r.y + y0}, {r.x + x0, r.y + y1}, {r.x + x1, r.y + y1}, {r.x + x1, r.y + y0},
-                        {r.x + x0, r.y + y0}};
+  const wxPoint p[5] = {
+      {r.x + x0, r.y + y0}, {r.x + x0, r.y + y1}, {r.x + x1, r.y + y1}, {r.x + x1, r.y + y0}, {r.x + x0, r.y + y0}};
   dc.DrawLines(5, p);
 }
 
@@ -88,6 +89,10 @@ void Polyline(wxDC& dc, const wxRect& r, const std::vector<GraphPoint>& points) 
 }
 
 }  // namespace
+
+wxFont GraphFont(int height) {
+  return wxFont(wxFontInfo(wxSize(0, height)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+}
 
 int DrawZScoreBars(wxDC& dc, const wxRect& r, const std::vector<ZBarInput>& marked, int referenceHeight,
                    const GraphHeaders* headers) {
@@ -133,8 +138,8 @@ int DrawZScoreBars(wxDC& dc, const wxRect& r, const std::vector<ZBarInput>& mark
   return DrawHeaders(dc, r, g.headerLeft, *headers) + g.valueWidth + 2;
 }
 
-int DrawNormCurve(wxDC& dc, const wxRect& r, const NormCurveInput& in, const NormAgeRange& range,
-                  int referenceHeight, const GraphHeaders* headers) {
+int DrawNormCurve(wxDC& dc, const wxRect& r, const NormCurveInput& in, const NormAgeRange& range, int referenceHeight,
+                  const GraphHeaders* headers) {
   if (!dc.IsOk() || range.divisions <= 0) return 0;
   DcState keep(dc);
   const int h = GraphFontHeight(r.height, referenceHeight);

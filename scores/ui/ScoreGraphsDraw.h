@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/dc.h>
+#include <wx/font.h>
 #include <wx/gdicmn.h>
 
 #include "scores/ScoreGraphs.h"
@@ -18,6 +19,11 @@ struct GraphHeaders {
   std::string testee;  // top
   std::string task;    // bottom
 };
+
+// The graphs' font: its cell height at most `height` pixels on the screen
+// (the toolkit fits it there). On a printer page mapped to screen pixels it
+// prints as large as the screen shows it.
+wxFont GraphFont(int height);
 
 // Each returns, with headers, the x just right of the longer header line
 // (plus the chart's right margin for the bars), else 0. The font is scaled

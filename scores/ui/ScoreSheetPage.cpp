@@ -9,6 +9,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/print.h>
+#include <wx/settings.h>
 
 #include "scores/ui/ScoreGraphsDraw.h"
 
@@ -20,7 +21,7 @@ constexpr double kA4WidthPt = 595.0;
 constexpr double kA4HeightPt = 842.0;
 constexpr int kMarginPt = 36;
 constexpr int kColumnGap = 8;
-constexpr int kPrintFontPt = 9;
+constexpr int kPageMarginParts = 20;  // a twentieth of the page on each side
 
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 
@@ -35,7 +36,7 @@ struct Layout {
 
 Layout Measure(wxDC& dc, const wxRect& page, const ScoreSheetPrint& s) {
   Layout l;
-  dc.SetFont(wxFont(wxFontInfo(kPrintFontPt).Family(wxFONTFAMILY_SWISS)));
+  dc.SetFont(ScoreSheetFont());
   l.lineHeight = dc.GetCharHeight() + 2;
   l.tableTop = page.y + 3 * l.lineHeight;
   const int usable = std::max(l.lineHeight, page.GetBottom() - l.tableTop - l.lineHeight);
@@ -66,6 +67,8 @@ void DrawCells(wxDC& dc, const Layout& l, const std::vector<std::string>& cells,
 
 }  // namespace
 
+wxFont ScoreSheetFont() { return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT); }
+
 int ScoreSheetPageCount(wxDC& dc, const wxRect& page, const ScoreSheetPrint& s) {
   if (!s.document || IsGraph(s.view)) return 1;
   const Layout l = Measure(dc, page, s);
@@ -80,12 +83,20 @@ void DrawScoreSheetPage(wxDC& dc, const wxRect& page, const ScoreSheetPrint& s, 
   if (IsGraph(s.view)) {
     const GraphHeaders lines{FormatTesteeHeader(headers), FormatTaskHeader(headers)};
     const CScoreSheet& sheet = doc.Sheet();
+    // The font's height follows the drawing's height against the screen's.
+    wxRect area = page;
+    int reference = page.height;
+    if (s.graphSize.x > 0 && s.graphSize.y > 0) {
+      area.width = std::min(page.width, s.graphSize.x);
+      area.height = std::min(page.height, s.graphSize.y);
+      reference = s.graphSize.y;
+    }
     if (s.view == ScoreView::kZNorm && doc.Task() && sheet.CurrentVariable() >= 0) {
       const NormCurveInput in =
           ReadNormCurveInput(*doc.Task(), sheet.CurrentVariable(), doc.m_age, sheet.CurrentTval(), sheet.CurrentZ());
-      DrawNormCurve(dc, page, in, NormGraphAgeRange(), page.height, &lines);
+      DrawNormCurve(dc, area, in, NormGraphAgeRange(), reference, &lines);
     } else {
-      DrawZScoreBars(dc, page, sheet.MarkedBars(), page.height, &lines);
+      DrawZScoreBars(dc, area, sheet.MarkedBars(), reference, &lines);
     }
     return;
   }
@@ -168,9 +179,14 @@ class ScoreSheetPrintout : public wxPrintout {
   }
 
  private:
+  // The page inside its margins, in screen pixels: the DC's units become
+  // the screen's pixels on the paper. In the printer's dots the fonts (in
+  // points, sized for the screen) and the graphs' font height (taken from
+  // the drawing's height) shrank to a few points.
   wxRect Page() {
-    const wxRect r = GetLogicalPageMarginsRect(wxPageSetupDialogData());
-    return r.Deflate(r.width / 20, r.height / 20);
+    MapScreenSizeToPage();
+    const wxRect r = GetLogicalPageRect();
+    return r.Deflate(r.width / kPageMarginParts, r.height / kPageMarginParts);
   }
   ScoreSheetPrint m_sheet;
   int m_pages = 1;
@@ -178,10 +194,14 @@ class ScoreSheetPrintout : public wxPrintout {
 
 }  // namespace
 
+std::unique_ptr<wxPrintout> MakeScoreSheetPrintout(const ScoreSheetPrint& s) {
+  return std::make_unique<ScoreSheetPrintout>(s);
+}
+
 bool PrintScoreSheet(wxWindow* parent, const ScoreSheetPrint& s) {
   wxPrinter printer;
-  ScoreSheetPrintout printout(s);
-  return printer.Print(parent, &printout, true);
+  const std::unique_ptr<wxPrintout> printout = MakeScoreSheetPrintout(s);
+  return printer.Print(parent, printout.get(), true);
 }
 
 }  // namespace qel

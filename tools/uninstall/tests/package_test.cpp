@@ -1,16 +1,22 @@
-// The product's Debian package, built by CPack from this build: what it
-// holds, and that it installs and removes cleanly with dpkg into a root of
-// its own (the system's own package database is never touched), the
-// removal started by the installed QelUninstall through the package
-// manager (here a stand-in on the PATH that hands the removal to dpkg).
+// The product's Debian package, built once by CPack from this build: what it
+// holds, that lintian finds no errors in it, and that it installs and
+// removes cleanly with dpkg into a root of its own (the system's own package
+// database is never touched), the removal started by the installed
+// QelUninstall through the package manager (here a stand-in on the PATH that
+// hands the removal to dpkg). And the install rules themselves, run by
+// cmake --install into prefixes of the tests' own.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,15 +47,43 @@ std::vector<std::string> ProgramPlugins() {
   return names;
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The value of a key of a desktop entry file; empty when it has none.
+std::string DesktopEntryValue(const std::string& file, const std::string& key) {
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  }
+  return std::string();
+}
+
+// The package, built by CPack from this build once for every test here.
 class PackageTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    if (!HaveProgram("dpkg-deb") || !HaveProgram("fakeroot")) return;
+    s_out = std::make_unique<TempFolder>();
+    const ProgramResult built =
+        RunProgram({QEL_CPACK_COMMAND, "-G", "DEB", "--config", std::string(QEL_BUILD_DIR) + "/CPackConfig.cmake", "-B",
+                    s_out->Path().string()});
+    s_buildLog = built.output + built.errors;
+    if (built.exitCode == 0) s_deb = FindDeb(s_out->Path());
+  }
+  static void TearDownTestSuite() { s_out.reset(); }
+
   void SetUp() override {
-    for (const char* program : {"cpack", "dpkg", "dpkg-deb", "fakeroot"}) {
-      if (!HaveProgram(program)) GTEST_SKIP() << program << " is needed";
-    }
-    if (::geteuid() != 0) GTEST_SKIP() << "dpkg installs into a root of its own only as root";
     const char* path = std::getenv("PATH");
     m_savedPath = path ? path : "";
+    for (const char* program : {"dpkg-deb", "fakeroot"}) {
+      if (!HaveProgram(program)) GTEST_SKIP() << program << " is needed";
+    }
+    ASSERT_FALSE(s_deb.empty()) << "CPack made no package:\n" << s_buildLog;
   }
   void TearDown() override { ::setenv("PATH", m_savedPath.c_str(), 1); }
 
@@ -59,26 +93,47 @@ class PackageTest : public ::testing::Test {
     return RunProgram(argv);
   }
 
+  static std::unique_ptr<TempFolder> s_out;
+  static std::string s_deb;
+  static std::string s_buildLog;
   TempFolder m_dir;
   std::string m_root;
   std::string m_savedPath;
 };
 
+std::unique_ptr<TempFolder> PackageTest::s_out;
+std::string PackageTest::s_deb;
+std::string PackageTest::s_buildLog;
+
+TEST_F(PackageTest, LintianFindsNoErrors) {
+  if (!HaveProgram("lintian")) GTEST_SKIP() << "lintian is needed (scripts/setup installs it)";
+  const ProgramResult checked = RunProgram({"lintian", "--fail-on", "error", s_deb});
+  std::string errors;
+  for (const std::string& line : Lines(checked.output)) {
+    if (line.rfind("E: ", 0) == 0) errors += line + "\n";
+  }
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(checked.exitCode, 0) << checked.errors;
+}
+
 TEST_F(PackageTest, TheDebInstallsAndTheInstalledToolRemovesIt) {
-  const std::string out = m_dir.File("out");
-  const ProgramResult built =
-      RunProgram({"cpack", "-G", "DEB", "--config", std::string(QEL_OUTPUT_DIR) + "/../CPackConfig.cmake", "-B", out});
-  ASSERT_EQ(built.exitCode, 0) << built.output << built.errors;
-  const std::string deb = FindDeb(out);
-  ASSERT_FALSE(deb.empty()) << built.output;
+  if (!HaveProgram("dpkg")) GTEST_SKIP() << "dpkg is needed";
+  if (::geteuid() != 0) GTEST_SKIP() << "dpkg installs into a root of its own only as root";
+  const std::string& deb = s_deb;
 
   // What the package is and holds.
   const ProgramResult fields = RunProgram({"dpkg-deb", "--field", deb, "Package", "Depends"});
   EXPECT_EQ(fields.output.rfind(std::string("Package: ") + uninstall::kPackageName + "\n", 0), 0u) << fields.output;
   EXPECT_NE(fields.output.find("Depends: "), std::string::npos) << fields.output;
   const ProgramResult contents = RunProgram({"dpkg-deb", "--contents", deb});
-  std::vector<std::string> expected = {"./usr/lib/qel/QelUninstall", "./usr/lib/qel/libQelScreen.so",
-                                       "./usr/share/applications/qel.desktop", "./usr/share/mime/packages/qel.xml"};
+  std::vector<std::string> expected = {"./usr/lib/qel/Qel",
+                                       "./usr/lib/qel/QelUninstall",
+                                       "./usr/lib/qel/libQelScreen.so",
+                                       "./usr/share/applications/qel.desktop",
+                                       "./usr/share/icons/hicolor/scalable/apps/qel-task-battery.svg",
+                                       "./usr/share/mime/packages/qel.xml",
+                                       "./usr/share/doc/qel-task-battery/copyright",
+                                       "./usr/share/doc/qel-task-battery/changelog.gz"};
   const std::vector<std::string> plugins = ProgramPlugins();
   ASSERT_FALSE(plugins.empty());
   for (const std::string& plugin : plugins) expected.push_back("./usr/lib/qel/" + plugin);
@@ -97,6 +152,8 @@ TEST_F(PackageTest, TheDebInstallsAndTheInstalledToolRemovesIt) {
   const std::string tool = m_root + "/usr/lib/qel/QelUninstall";
   ASSERT_EQ(::access(tool.c_str(), X_OK), 0);
   for (const std::string& plugin : plugins) EXPECT_TRUE(fs::exists(m_root + "/usr/lib/qel/" + plugin)) << plugin;
+  // The desktop entry starts the program of the package.
+  EXPECT_EQ(DesktopEntryValue(m_root + "/usr/share/applications/qel.desktop", "Exec"), "/usr/lib/qel/Qel %f");
   struct stat folder {};
   ASSERT_EQ(::stat((m_root + "/var/lib/qel").c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 07777, 02775u);
@@ -122,6 +179,41 @@ TEST_F(PackageTest, TheDebInstallsAndTheInstalledToolRemovesIt) {
   const ProgramResult purged = Dpkg({"--purge", uninstall::kPackageName});
   EXPECT_EQ(purged.exitCode, 0) << purged.output << purged.errors;
   EXPECT_TRUE(fs::exists(m_root + "/var/lib/qel/Qel.qeu"));
+}
+
+// The install rules run by cmake --install into a prefix of the test's own:
+// each file is installed once and under that prefix, and the desktop entry
+// starts the program of that prefix (quoted where the prefix holds a space)
+// and names an icon installed there too.
+TEST(InstallRules, EachFileOnceUnderThePrefixWithTheProgramOfThatPrefix) {
+  struct Case {
+    const char* prefix;  // a folder in a temporary folder
+    bool quoted;         // whether Exec quotes the program
+  };
+  for (const Case& c : {Case{"prefix", false}, Case{"other prefix", true}}) {
+    SCOPED_TRACE(c.prefix);
+    TempFolder dir;
+    const std::string prefix = dir.File(c.prefix);
+    const ProgramResult installed = RunProgram({QEL_CMAKE_COMMAND, "--install", QEL_BUILD_DIR, "--prefix", prefix});
+    ASSERT_EQ(installed.exitCode, 0) << installed.output << installed.errors;
+    std::set<std::string> files;
+    for (const std::string& line : Lines(installed.output)) {
+      std::string file;
+      for (const char* verb : {"-- Installing: ", "-- Up-to-date: "}) {
+        if (line.rfind(verb, 0) == 0) file = line.substr(std::strlen(verb));
+      }
+      if (file.empty()) continue;
+      EXPECT_TRUE(files.insert(file).second) << file << " is installed more than once";
+      EXPECT_EQ(file.rfind(prefix + "/", 0), 0u) << file << " is not under " << prefix;
+    }
+    const std::string program = prefix + "/lib/qel/Qel";
+    const std::string entry = prefix + "/share/applications/qel.desktop";
+    EXPECT_TRUE(files.count(program) && files.count(entry)) << installed.output;
+    EXPECT_EQ(::access(program.c_str(), X_OK), 0);
+    EXPECT_EQ(DesktopEntryValue(entry, "Exec"), (c.quoted ? "\"" + program + "\"" : program) + " %f");
+    const std::string icon = DesktopEntryValue(entry, "Icon");
+    EXPECT_TRUE(fs::exists(prefix + "/share/icons/hicolor/scalable/apps/" + icon + ".svg")) << icon;
+  }
 }
 
 }  // namespace
