@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/model/ExpModel.h"
 #include "app/modelfile/ModelFile.h"
@@ -282,10 +283,11 @@ TEST_F(ProgramTest, SettingsAndGeometryPersistAcrossTwoRuns) {
 }
 
 // At the first start, with no window state stored, the project tree pane
-// opens wide enough for its texts: the root as it opens and a group a
-// project shows under it with a count of three digits; the next start
-// keeps the width the operator left it at (SettingsAndGeometryPersistAcrossTwoRuns).
-TEST_F(ProgramTest, TheTreePaneOpensWideEnoughForItsTextsAtTheFirstStart) {
+// opens wide enough for the groups a project shows under its root, with
+// counts of up to three digits (100 pixels cut "Testees" and "Models"); the
+// next start keeps the width the operator left it at
+// (SettingsAndGeometryPersistAcrossTwoRuns).
+TEST_F(ProgramTest, TheTreePaneOpensWideEnoughForItsGroupsAtTheFirstStart) {
   LinkProgramFiles(true, true);
   PromptRecorder prompts;
   SetTreePaneFactory([](wxWindow* parent) -> wxWindow* { return new CLeftView(parent, wxID_ANY); });
@@ -298,11 +300,13 @@ TEST_F(ProgramTest, TheTreePaneOpensWideEnoughForItsTextsAtTheFirstStart) {
   ASSERT_NE(tree, nullptr);
   const wxTreeItemId root = tree->GetRootItem();
   ASSERT_TRUE(root.IsOk());
-  EXPECT_EQ(tree->GetItemText(root), "Project <<Undefined>>");
-  const wxTreeItemId group = tree->AppendItem(root, "TesteeCodes [000]", 0, 0);
+  std::vector<wxTreeItemId> groups;
+  for (const char* text : {"Users [4]", "TesteeCodes [120]", "Testees [350]", "Models [12]", "Scores"}) {
+    groups.push_back(tree->AppendItem(root, text, 0, 0));
+  }
   tree->Expand(root);
   Pump(100);
-  for (const wxTreeItemId& item : {root, group}) {
+  for (const wxTreeItemId& item : groups) {
     wxRect text;
     ASSERT_TRUE(tree->GetBoundingRect(item, text, true));
     EXPECT_LE(text.GetRight(), tree->GetClientSize().x)

@@ -149,8 +149,8 @@ TEST(MainWindowRules, OpeningTreePaneFitsItsTexts) {
   } cases[] = {
       // "TesteeCodes [000]" under the root: 68 + 120, where 100 pixels cut "Testees" and "Models".
       {"GroupUnderTheRoot", {{1, 120}, {1, 87}, {1, 77}}, {}, 1024, 196},
-      // "Project <<Undefined>>" at the root is wider still.
-      {"RootWiderThanTheGroups", {{0, 158}, {1, 120}}, {}, 1024, 219},
+      // A text at the root's level starts an indent further left.
+      {"AWiderTextAtTheRoot", {{0, 158}, {1, 120}}, {}, 1024, 219},
       {"WithoutIcons", {{1, 120}}, {18, 15, 0}, 1024, 176},
       {"DeeperIndents", {{1, 120}}, {18, 20, 32}, 1280, 222},
       // A long project path takes no more than a quarter of the screen.

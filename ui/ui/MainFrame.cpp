@@ -258,17 +258,19 @@ void CMainFrame::OnActivate(wxActivateEvent& event) {
 int CMainFrame::OpeningTreeWidth() const {
   std::vector<TreePaneText> texts;
   TreePaneIndents indents;
-  const auto add = [&](int level, const wxString& text) { texts.push_back({level, m_pTree->GetTextExtent(text).x}); };
   if (auto* tree = wxDynamicCast(m_pTree, wxTreeCtrl)) {
     indents.spacing = static_cast<int>(tree->GetSpacing());
     indents.indent = static_cast<int>(tree->GetIndent());
     int height = 0;
     if (wxImageList* icons = tree->GetImageList()) icons->GetSize(0, indents.icon, height);
     else indents.icon = 0;
-    if (tree->GetRootItem().IsOk()) add(0, tree->GetItemText(tree->GetRootItem()));
   }
+  // The groups under the root, counts of up to three digits.
   constexpr int kCountDigits = 3;
-  for (const std::string& group : CProjectTree::CountedGroupTexts(kCountDigits)) add(1, wxString::FromUTF8(group));
+  constexpr int kGroupLevel = 1;
+  for (const std::string& group : CProjectTree::CountedGroupTexts(kCountDigits)) {
+    texts.push_back({kGroupLevel, m_pTree->GetTextExtent(wxString::FromUTF8(group)).x});
+  }
   const int display = wxDisplay::GetFromWindow(this);
   const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
   return OpeningTreePaneWidth(texts, indents, work.width);
