@@ -1,5 +1,6 @@
 #include "ui/MainWindowRules.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace qel {
@@ -160,7 +161,7 @@ int MainViewPageHelpText(int page, int language) {
 }
 
 const char* AboutPageCaption(int page) {
-  static constexpr const char* kCaptions[kAboutPages] = {"Copyright", "License", "Users", "Publications",
+  static constexpr const char* kCaptions[kAboutPages] = {"Copyright", "License", "Users",           "Publications",
                                                          "Award",     "About",   "FrameOfReference"};
   return page >= 0 && page < kAboutPages ? kCaptions[page] : nullptr;
 }
@@ -180,6 +181,18 @@ int ClampHelpPercent(int percent) {
   constexpr int kMin = 20;
   constexpr int kMax = 100;
   return percent < kMin ? kMin : (percent > kMax ? kMax : percent);
+}
+
+int OpeningTreePaneWidth(const std::vector<TreePaneText>& texts, const TreePaneIndents& tree, int screenWidth) {
+  constexpr int kMinPane = 10;
+  int widest = 0;
+  for (const TreePaneText& text : texts) {
+    // The tree's lines at the root take one indent before the root's own.
+    const int left = tree.spacing + tree.indent * (text.level + 1) + (tree.icon > 0 ? tree.icon + kTreeIconTextGap : 0);
+    widest = std::max(widest, left + text.width);
+  }
+  const int wanted = widest + kTreePaneMargin;
+  return std::max(kMinPane, std::min(wanted, screenWidth / 4));
 }
 
 }  // namespace qel

@@ -41,7 +41,9 @@ enum QelCommandId : int {
 // lie beyond the toolkit's menu ids, so they are moved down by a fixed
 // offset; the framework's commands keep theirs.
 constexpr int kMenuIdOffset = 20000;
-constexpr int MenuId(int command) { return command >= kCmdSystemConfig && command < kCmdFileNew ? command - kMenuIdOffset : command; }
+constexpr int MenuId(int command) {
+  return command >= kCmdSystemConfig && command < kCmdFileNew ? command - kMenuIdOffset : command;
+}
 
 // One toolbar button or menu item; command 0 is a separator.
 struct QelCommandEntry {
@@ -63,12 +65,12 @@ std::vector<QelCommandEntry> ProjectMenuEntries(bool cfrMode);
 
 // What the main view's commands depend on.
 struct MainViewState {
-  bool running = false;       // a test, practice or signals run is in progress
-  bool hasProject = false;    // the document has a project object
-  std::string projectPath;    // its path (empty: none)
-  bool cfrProject = false;    // the open project is in the audited (CFR) format
+  bool running = false;     // a test, practice or signals run is in progress
+  bool hasProject = false;  // the document has a project object
+  std::string projectPath;  // its path (empty: none)
+  bool cfrProject = false;  // the open project is in the audited (CFR) format
   bool cfrMode = true;
-  bool logged = false;        // a user is logged in
+  bool logged = false;             // a user is logged in
   bool testeesPageAllows = false;  // the Testees page offers its new-testee actions
 };
 
@@ -115,5 +117,24 @@ int AboutPageText(int page, int language);
 
 // The help dialog's size percentage, 20 to 100.
 int ClampHelpPercent(int percent);
+
+// The project tree pane's width at the first start, when no earlier session
+// stored one: wide enough for the given texts (the counted groups a project
+// shows under the root: "TesteeCodes [000]"), each where the tree puts it by
+// its level, with a margin; at most a quarter of the screen, at least the
+// smallest pane (10 pixels). The root's own text, the project's path, is
+// as long as the path is and sizes nothing.
+struct TreePaneText {
+  int level;  // 0 the root, 1 a group under it
+  int width;  // of the text in the tree's font
+};
+struct TreePaneIndents {
+  int spacing = 18;  // from the left edge to the root's branch lines
+  int indent = 15;   // from one level to the next
+  int icon = 16;     // the items' icon width (0: no icons)
+};
+constexpr int kTreeIconTextGap = 4;  // between an item's icon and its text
+constexpr int kTreePaneMargin = 8;   // beyond the widest text: the pane's frame and some air
+int OpeningTreePaneWidth(const std::vector<TreePaneText>& texts, const TreePaneIndents& tree, int screenWidth);
 
 }  // namespace qel

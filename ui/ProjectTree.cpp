@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "core/text/DateTimeText.h"
 #include "core/text/ImageIndex.h"
 #include "project/ProjectData.h"
@@ -17,6 +19,12 @@ constexpr const char* kRebuildScores = "Maybe some scores must be rebuilt";
 constexpr const char* kTaskNotAvailable = "<TASK NOT AVAILABLE>";
 constexpr const char* kUndefined = "<<Undefined>>";
 constexpr const char* kCfrSuffix = " (21CFR part11)";
+// The groups under the root.
+constexpr const char* kUsersGroupName = "Users";
+constexpr const char* kCodesGroupName = "TesteeCodes";
+constexpr const char* kTesteesGroupName = "Testees";
+constexpr const char* kModelsGroupName = "Models";
+constexpr const char* kScoresGroupName = "Scores";
 
 bool SameName(const std::string& a, const std::string& b) {
   return !a.empty() && !b.empty() && strcasecmp(a.c_str(), b.c_str()) == 0;
@@ -44,7 +52,9 @@ int CountOf(const std::vector<uint32_t>& numbers) { return static_cast<int>(numb
 
 bool CProjectTreeContext::CfrProject() const { return cache && cache->IsCfrContent(); }
 
-bool OperatorMayAct(bool loggedIn, bool cfrMode, bool runInProgress) { return (loggedIn || !cfrMode) && !runInProgress; }
+bool OperatorMayAct(bool loggedIn, bool cfrMode, bool runInProgress) {
+  return (loggedIn || !cfrMode) && !runInProgress;
+}
 
 // ---- nodes -----------------------------------------------------------------------------------
 
@@ -94,7 +104,7 @@ int CProjectTreeNode::Build(int kind, int testeeIndex, int modelIndex) {
     case kUsersGroup: {
       if (!m_context->cfrMode) break;
       const bool isNew = !FindKind(kUsersGroup);
-      CProjectTreeNode* group = FindOrAddChild(kUsersGroup, "Users");
+      CProjectTreeNode* group = FindOrAddChild(kUsersGroup, kUsersGroupName);
       made += (isNew ? 1 : 0) + group->Build(kUser);
       break;
     }
@@ -106,7 +116,7 @@ int CProjectTreeNode::Build(int kind, int testeeIndex, int modelIndex) {
       break;
     case kCodesGroup: {
       const bool isNew = !FindKind(kCodesGroup);
-      CProjectTreeNode* group = FindOrAddChild(kCodesGroup, "TesteeCodes");
+      CProjectTreeNode* group = FindOrAddChild(kCodesGroup, kCodesGroupName);
       made += (isNew ? 1 : 0) + group->Build(kCode);
       break;
     }
@@ -118,7 +128,7 @@ int CProjectTreeNode::Build(int kind, int testeeIndex, int modelIndex) {
       break;
     case kTesteesGroup: {
       const bool isNew = !FindKind(kTesteesGroup);
-      CProjectTreeNode* group = FindOrAddChild(kTesteesGroup, "Testees");
+      CProjectTreeNode* group = FindOrAddChild(kTesteesGroup, kTesteesGroupName);
       made += (isNew ? 1 : 0) + group->Build(kTestee);
       break;
     }
@@ -137,7 +147,7 @@ int CProjectTreeNode::Build(int kind, int testeeIndex, int modelIndex) {
       break;
     case kModelsGroup: {
       const bool isNew = !FindKind(kModelsGroup);
-      CProjectTreeNode* group = FindOrAddChild(kModelsGroup, "Models");
+      CProjectTreeNode* group = FindOrAddChild(kModelsGroup, kModelsGroupName);
       made += (isNew ? 1 : 0) + group->Build(kModel);
       break;
     }
@@ -176,7 +186,7 @@ int CProjectTreeNode::Build(int kind, int testeeIndex, int modelIndex) {
     }
     case kScoresGroup: {
       const bool isNew = !FindKind(kScoresGroup);
-      CProjectTreeNode* group = FindOrAddChild(kScoresGroup, "Scores");
+      CProjectTreeNode* group = FindOrAddChild(kScoresGroup, kScoresGroupName);
       group->m_scoresBranch = true;
       made += (isNew ? 1 : 0) + group->Build(kTestee);
       break;
@@ -189,19 +199,32 @@ int CProjectTreeNode::Build(int kind, int testeeIndex, int modelIndex) {
 
 int CProjectTreeNode::GetImage() const {
   switch (m_kind) {
-    case kRoot: return kIconProject;
-    case kUsersGroup: return kIconUsersGroup;
-    case kUser: return kIconUser;
-    case kCodesGroup: return kIconTesteeCodesGroup;
-    case kCode: return kIconTesteeCode;
-    case kTesteesGroup: return kIconTesteesGroup;
-    case kTestee: return m_warning ? kIconTesteeOutdated : m_changed ? kIconTesteeChanged : kIconTestee;
-    case kModelsGroup: return kIconModelsGroup;
-    case kModel: return kIconModel;
-    case kTask: return GetImageIndex(static_cast<int>(m_data));
-    case kScoresGroup: return kIconScoresGroup;
-    case kScoreSet: return m_warning ? kIconScoreOutdated : m_changed ? kIconScoreChanged : kIconScore;
-    default: return -1;
+    case kRoot:
+      return kIconProject;
+    case kUsersGroup:
+      return kIconUsersGroup;
+    case kUser:
+      return kIconUser;
+    case kCodesGroup:
+      return kIconTesteeCodesGroup;
+    case kCode:
+      return kIconTesteeCode;
+    case kTesteesGroup:
+      return kIconTesteesGroup;
+    case kTestee:
+      return m_warning ? kIconTesteeOutdated : m_changed ? kIconTesteeChanged : kIconTestee;
+    case kModelsGroup:
+      return kIconModelsGroup;
+    case kModel:
+      return kIconModel;
+    case kTask:
+      return GetImageIndex(static_cast<int>(m_data));
+    case kScoresGroup:
+      return kIconScoresGroup;
+    case kScoreSet:
+      return m_warning ? kIconScoreOutdated : m_changed ? kIconScoreChanged : kIconScore;
+    default:
+      return -1;
   }
 }
 
@@ -255,8 +278,7 @@ void CProjectTreeNode::SetCountLabel(bool onlyWhenAny) {
 void CProjectTreeNode::Clear(bool deleteItem) {
   IProjectTreeItems* items = Items();
   // The children's items go with them, so a rebuild never shows stale items.
-  if (items && m_item)
-    items->DeleteChildren(m_item);
+  if (items && m_item) items->DeleteChildren(m_item);
   else if (items)
     for (auto& child : m_children)
       if (child->m_item) items->DeleteItem(child->m_item);
@@ -358,8 +380,7 @@ void CProjectTreeNode::LabelTestee(const char*) {
   std::string text;
   if (testee) text = testee->GetTesteeCode() + ", " + testee->GetFirstName() + " " + testee->GetSurname();
   if (m_context->CfrProject() && testee) {
-    text += m_scoresBranch ? ", USER:" + testee->GetDescription()
-                           : ", DATE:" + FormatDateTimeLocale(testee->GetDate());
+    text += m_scoresBranch ? ", USER:" + testee->GetDescription() : ", DATE:" + FormatDateTimeLocale(testee->GetDate());
   }
   m_label = m_warning ? "[" + text + "] " + kTesteeModified + ", " + kRebuildScores + "!" : "[" + text + "]";
 }
@@ -388,8 +409,8 @@ void CProjectTreeNode::LabelTask(const char* testee, const char* model) {
     m_label = "[" + name + ", SCORES:" + std::to_string(scores) + "]";
     return;
   }
-  m_label = cache->IsModelTaskAvailable(model, m_name.c_str()) ? "[" + name + "]"
-                                                               : "[" + name + "] " + kTaskNotAvailable;
+  m_label =
+      cache->IsModelTaskAvailable(model, m_name.c_str()) ? "[" + name + "]" : "[" + name + "] " + kTaskNotAvailable;
 }
 
 void CProjectTreeNode::LabelScoresGroup() {
@@ -408,7 +429,8 @@ void CProjectTreeNode::LabelScoreSet(const char* testee, const char* model, cons
   const CTesteeData* data = cache->FindTestee(testee);
   if (data) data->GetScoreInfo(model, task, m_data, &tested, &user, &saved);
   const std::string by = m_context->CfrProject() ? ", BY:" + user : std::string();
-  m_label = "[TESTED:" + FormatDateTimeLocale(tested) + by + "]" + (m_warning ? std::string(" ") + kTesteeModified + "!" : "");
+  m_label = "[TESTED:" + FormatDateTimeLocale(tested) + by + "]" +
+            (m_warning ? std::string(" ") + kTesteeModified + "!" : "");
 }
 
 // ---- look-ups ---------------------------------------------------------------------------------------
@@ -468,10 +490,18 @@ int CProjectTreeNode::GetItemInfo(void* item, bool leafOnly, ItemInfo* info) {
   CProjectTreeNode* node = FindByItem(item, leafOnly);
   if (!node) return kNone;
   switch (node->m_kind) {
-    case kUser: info->user = node->m_name; break;
-    case kCode: info->testee = node->m_name; break;
-    case kTestee: info->testee = node->m_name; break;
-    case kModel: info->model = node->m_name; break;
+    case kUser:
+      info->user = node->m_name;
+      break;
+    case kCode:
+      info->testee = node->m_name;
+      break;
+    case kTestee:
+      info->testee = node->m_name;
+      break;
+    case kModel:
+      info->model = node->m_name;
+      break;
     case kTask:
       info->task = node->m_name;
       if (node->m_parent) info->model = node->m_parent->m_name;
@@ -497,6 +527,14 @@ int CProjectTreeNode::GetItemInfo(void* item, bool leafOnly, ItemInfo* info) {
 std::string CProjectTree::RootLabel(const std::string& path, bool cfrProject) {
   if (path.empty()) return kUndefined;
   return cfrProject ? path + kCfrSuffix : path;
+}
+
+std::vector<std::string> CProjectTree::CountedGroupTexts(int digits) {
+  const std::string count = "[" + std::string(static_cast<size_t>(std::max(digits, 1)), '0') + "]";
+  std::vector<std::string> texts;
+  for (const char* group : {kUsersGroupName, kCodesGroupName, kTesteesGroupName, kModelsGroupName})
+    texts.push_back(std::string(group) + " " + count);
+  return texts;
 }
 
 void CProjectTree::BuildRoot(const std::string& path) {

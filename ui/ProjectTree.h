@@ -40,9 +40,9 @@ class IProjectTreeItems {
 
 // What every node of one tree shares.
 struct CProjectTreeContext {
-  CProjectData* cache = nullptr;  // null: no open project
-  bool cfrMode = false;                 // the program runs in 21 CFR mode (the users group exists)
-  IProjectTreeItems* items = nullptr;   // null: nodes make no items
+  CProjectData* cache = nullptr;       // null: no open project
+  bool cfrMode = false;                // the program runs in 21 CFR mode (the users group exists)
+  IProjectTreeItems* items = nullptr;  // null: nodes make no items
   // The open project is in the CFR format (labels name users and dates).
   bool CfrProject() const;
 };
@@ -163,6 +163,10 @@ class CProjectTree {
   // The root's label: the project path, with " (21CFR part11)" for a CFR
   // project; "<<Undefined>>" without one.
   static std::string RootLabel(const std::string& path, bool cfrProject);
+  // The texts of the groups under the root whose labels are counts (users,
+  // testee codes, testees, models), each as it reads with a count of
+  // `digits` digits: "TesteeCodes [000]".
+  static std::vector<std::string> CountedGroupTexts(int digits);
 
   CProjectTreeContext m_context;
   CProjectTreeNode m_root;

@@ -8,10 +8,11 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/docview.h>
-#include <wx/menu.h>
 #include <wx/choice.h>
+#include <wx/docview.h>
+#include <wx/html/helpfrm.h>
 #include <wx/imaglist.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/printdlg.h>
 #include <wx/splitter.h>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ui/QelProgram.h"
 #include "common/NotifyCodes.h"
@@ -48,6 +50,7 @@
 #include "ui/ui/DlgAbout.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTab.h"
+#include "ui/ui/LeftView.h"
 #include "ui/ui/MainFrame.h"
 #include "ui/ui/QelDoc.h"
 #include "ui/ui/QelViewTab.h"
@@ -57,9 +60,9 @@ namespace qel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::PromptRecorder;
 using test::Pump;
 using test::PumpUntil;
-using test::PromptRecorder;
 using test::TempFolder;
 
 std::string RunCommand(const std::string& command) {
@@ -279,6 +282,80 @@ TEST_F(ProgramTest, SettingsAndGeometryPersistAcrossTwoRuns) {
   }
 }
 
+// At the first start, with no window state stored, the project tree pane
+// opens wide enough for the groups a project shows under its root, with
+// counts of up to three digits (100 pixels cut "Testees" and "Models"); the
+// next start keeps the width the operator left it at
+// (SettingsAndGeometryPersistAcrossTwoRuns).
+TEST_F(ProgramTest, TheTreePaneOpensWideEnoughForItsGroupsAtTheFirstStart) {
+  LinkProgramFiles(true, true);
+  PromptRecorder prompts;
+  SetTreePaneFactory([](wxWindow* parent) -> wxWindow* { return new CLeftView(parent, wxID_ANY); });
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  EXPECT_FALSE(program.WindowState().placed);
+  Pump(100);
+  CMainFrame* frame = program.GetMainFrame();
+  auto* tree = dynamic_cast<CLeftView*>(frame->GetTreePane());
+  ASSERT_NE(tree, nullptr);
+  const wxTreeItemId root = tree->GetRootItem();
+  ASSERT_TRUE(root.IsOk());
+  std::vector<wxTreeItemId> groups;
+  for (const char* text : {"Users [4]", "TesteeCodes [120]", "Testees [350]", "Models [12]", "Scores"}) {
+    groups.push_back(tree->AppendItem(root, text, 0, 0));
+  }
+  tree->Expand(root);
+  Pump(100);
+  for (const wxTreeItemId& item : groups) {
+    wxRect text;
+    ASSERT_TRUE(tree->GetBoundingRect(item, text, true));
+    EXPECT_LE(text.GetRight(), tree->GetClientSize().x)
+        << "\"" << tree->GetItemText(item) << "\" ends at " << text.GetRight() << ", the pane at "
+        << frame->GetSplitter()->GetSashPosition();
+  }
+  EXPECT_LE(frame->GetSplitter()->GetSashPosition(), wxGetDisplaySize().x / 4) << "at most a quarter of the screen";
+  CloseAndExit(program);
+  SetTreePaneFactory(nullptr);
+}
+
+// The help window is titled by the page it shows, in the book of the
+// language: "Help: " and the page's own title.
+TEST_F(ProgramTest, TheHelpWindowIsTitledByItsPage) {
+  LinkProgramFiles(true, true);
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  const struct {
+    int language;
+    int topic;
+    const char* title;
+  } cases[] = {
+      {0, 1, "Help: The main window"},
+      {0, 2, "Help: Assessments"},
+      {0, 3, "Help: Testees"},
+      {1, 7, "Help: Projects"},
+      {2, 1, "Help: Het hoofdvenster"},
+      {2, 5, "Help: Data"},
+      {3, 1, "Help: La finestra principale"},
+      {3, 6, "Help: Export"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.language) + " " + std::to_string(c.topic));
+    g_Language = c.language;
+    program.SetHelpFilePath();
+    Pump(30);
+    ASSERT_TRUE(program.ShowHelpTopic(c.topic));
+    Pump(100);
+    wxHtmlHelpFrame* help = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+      if (auto* frame = wxDynamicCast(window, wxHtmlHelpFrame); frame && frame->IsShown()) help = frame;
+    }
+    ASSERT_NE(help, nullptr) << "no help window";
+    EXPECT_EQ(help->GetTitle().utf8_string(), c.title);
+  }
+  CloseAndExit(program);
+}
+
 TEST_F(ProgramTest, AShortRectGivesTheDefaultGeometry) {
   LinkProgramFiles(true, true);
   {
@@ -335,7 +412,8 @@ TEST_F(ProgramTest, TheProgramRunsATasksSignalsAgainAfterTheFirstRunEnded) {
   wxWindow* view = program.GetMainFrame()->GetMainView();
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    ASSERT_TRUE(program.RunTaskSignals(task, nullptr, nullptr, "Signals", view)) << ::testing::PrintToString(prompts.ShownTexts());
+    ASSERT_TRUE(program.RunTaskSignals(task, nullptr, nullptr, "Signals", view))
+        << ::testing::PrintToString(prompts.ShownTexts());
     EXPECT_TRUE(IsAnyRunInProgress());
     EXPECT_FALSE(program.RunTaskPractice(task, nullptr, nullptr, "Signals", view)) << "one run at a time";
     program.AbortTaskRun();

@@ -41,9 +41,11 @@ std::string Fields(const int* values, size_t count) {
 
 }  // namespace
 
+bool IsWholeWindowRectText(const std::string& text) { return text.size() >= kWindowRectTextLength; }
+
 QelWindowRect ParseWindowRectText(const std::string& text) {
   QelWindowRect r;
-  if (text.size() < kWindowRectTextLength) return r;
+  if (!IsWholeWindowRectText(text)) return r;
   int* fields[] = {&r.left, &r.top, &r.right, &r.bottom, &r.pane1, &r.pane2};
   for (size_t i = 0; i < 6; ++i) *fields[i] = NumberAt(text, i * kFieldStride);
   return r;

@@ -20,6 +20,8 @@ struct QelWindowRect {
 };
 constexpr size_t kWindowRectTextLength = 35;
 
+// The text holds all six fields (else it is read as the defaults).
+bool IsWholeWindowRectText(const std::string& text);
 QelWindowRect ParseWindowRectText(const std::string& text);
 std::string FormatWindowRectText(const QelWindowRect& rect);
 

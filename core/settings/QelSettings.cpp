@@ -117,7 +117,9 @@ bool CQelSettings::SaveSystemSettings() {
 
 QelWindowState CQelSettings::LoadWindowState() const {
   QelWindowState state;
-  state.rect = ParseWindowRectText(GetSettingString(kWindowSize, "Rect", ""));
+  const std::string rect = GetSettingString(kWindowSize, "Rect", "");
+  state.rect = ParseWindowRectText(rect);
+  state.placed = IsWholeWindowRectText(rect);
   state.icon = GetSettingInt(kWindowSize, "icon", 0);
   state.max = GetSettingInt(kWindowSize, "max", 0);
   state.view = GetSettingInt(kWindowView, "View", 0);

@@ -21,6 +21,9 @@ struct QelWindowState {
   int icon = 0;        // minimized
   int max = 0;         // maximized
   int view = 0;        // "Window view" / "View"
+  // A whole "Rect" was read: an earlier session placed the window and its
+  // panes. Not stored of its own: any "Rect" written before tells it.
+  bool placed = false;
 };
 
 // "Document": the report font and the page margins.

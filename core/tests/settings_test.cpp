@@ -90,6 +90,7 @@ TEST_F(SettingsFixture, AFirstStartUsesTheDefaultsAndShutDownWritesTenValues) {
   EXPECT_EQ(window.rect.right, 500);
   EXPECT_EQ(window.rect.pane1, 100);
   EXPECT_EQ(window.view, 0);
+  EXPECT_FALSE(window.placed) << "no earlier session placed the window";
 
   EXPECT_TRUE(s->SaveWindowState(window));
   EXPECT_TRUE(s->SaveSystemSettings());
@@ -129,9 +130,17 @@ TEST_F(SettingsFixture, WindowStateRoundTrip) {
   EXPECT_EQ(back.icon, 1);
   EXPECT_EQ(back.max, 1);
   EXPECT_EQ(back.view, 4);
+  EXPECT_TRUE(back.placed);
+  // A "Rect" as earlier versions wrote it, with nothing else beside it, is
+  // read whole: its pane sizes are an earlier session's.
+  Open()->WriteSettingString("Window size", "Rect", "00020 00030 01044 00800 00250 00300");
+  const QelWindowState earlier = Open()->LoadWindowState();
+  EXPECT_TRUE(earlier.placed);
+  EXPECT_EQ(earlier.rect.pane1, 250);
   // A stored text of 34 characters is ignored.
   Open()->WriteSettingString("Window size", "Rect", "00020 00030 01044 00800 00250 0030");
   EXPECT_EQ(Open()->LoadWindowState().rect.right, 500);
+  EXPECT_FALSE(Open()->LoadWindowState().placed);
 }
 
 TEST_F(SettingsFixture, ReportSettingsAndWorkingFolder) {

@@ -20,6 +20,12 @@ namespace qel {
 
 namespace test {
 
+// The room the main window gives a tab page at the first start on the
+// gallery's screen of 1024 x 768 (ShellWindows.MainWindowPagesAtTheFirstStart
+// holds the main window to it): pages pictured alone get as much.
+constexpr int kFirstStartPageWidth = 809;
+constexpr int kFirstStartPageHeight = 479;
+
 // The folder the pictures go to (made when missing).
 std::string GalleryFolder();
 

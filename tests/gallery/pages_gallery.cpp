@@ -9,6 +9,7 @@
 #include "project/DocProject.h"
 #include "project/tests/CacheTestSupport.h"
 #include "tests/gallery/Gallery.h"
+#include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/ui/DlgTabTestee.h"
 #include "ui/ui/PageServices.h"
@@ -77,9 +78,13 @@ constexpr int kSelectedTestee = 323;
 
 }  // namespace
 
+// The Testees page with the clinic's codes and testees, in the room the
+// main window gives its pages at the first start on a 1024 x 768 screen:
+// every list with all its columns, every control whole.
 TEST(PagesGallery, TesteesPage) {
   PagesClinic clinic;
-  auto* frame = new wxFrame(nullptr, wxID_ANY, "Testees", wxDefaultPosition, wxSize(820, 540));
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Testees");
+  frame->SetClientSize(kFirstStartPageWidth, kFirstStartPageHeight);
   auto* page = new GalleryTesteePage;
   page->UseProject(&clinic.project);
   ASSERT_TRUE(page->CreatePage(frame));
@@ -88,6 +93,7 @@ TEST(PagesGallery, TesteesPage) {
   frame->Show();
   Pump(50);
   ExpectDrawn(Snap(frame, "page_testees"), "page_testees");
+  ExpectWhole(page, "page_testees");
   page->UseProject(nullptr);
   frame->Destroy();
   Pump(30);

@@ -165,6 +165,10 @@ TEST_F(ProgramWindows, HelpBookViewer) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->ToText().Find("<html"), wxNOT_FOUND) << page->ToText().utf8_string();
   EXPECT_NE(page->ToText().Find("The main window"), wxNOT_FOUND) << page->ToText().utf8_string();
+  // Titled by the page's own title, not by where the book keeps it.
+  auto* window = wxDynamicCast(help, wxTopLevelWindow);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetTitle().utf8_string(), "Help: The main window");
   help->Close(true);
   Pump(50);
 }

@@ -1,12 +1,13 @@
 // The program's shell: the main window as the program starts it (in a
-// program folder of its own with the built plug-ins), the help viewer with
-// the main view's help, and the About box.
+// program folder of its own with the built plug-ins), with each of its
+// pages, the help viewer with the main view's help, and the About box.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
+#include <wx/tooltip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,10 +19,14 @@
 #include "core/startup/AppStartup.h"
 #include "include/qel/Resources.h"
 #include "tests/gallery/Gallery.h"
+#include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/ui/DlgAbout.h"
 #include "ui/ui/DlgHelp.h"
+#include "ui/ui/DlgTab.h"
+#include "ui/ui/LeftView.h"
 #include "ui/ui/MainFrame.h"
+#include "ui/ui/QelViewTab.h"
 
 namespace qel {
 
@@ -36,30 +41,78 @@ std::string ReadText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A program folder of its own with the built plug-ins and the display
+// library, and a settings file with nothing stored: the program's first start.
+class ProgramFolder {
+ public:
+  ProgramFolder() : m_folder(fs::temp_directory_path() / ("qel-shell-gallery-" + std::to_string(::getpid()))) {
+    fs::create_directories(m_folder);
+    for (const auto& entry : fs::directory_iterator(QEL_OUTPUT_DIR)) {
+      const std::string name = entry.path().filename().string();
+      if ((name.rfind("Qel", 0) == 0 && entry.path().extension() == ".qet") || name == kDisplayLibraryName) {
+        fs::create_symlink(entry.path(), m_folder / name);
+      }
+    }
+    std::ofstream(m_folder / "Qel.qen") << "norms";
+  }
+  ~ProgramFolder() { fs::remove_all(m_folder); }
+  std::string Path() const { return m_folder.string() + "/"; }
+  std::string Settings() const { return (m_folder / "Qel.conf").string(); }
+
+ private:
+  fs::path m_folder;
+};
+
 TEST(ShellWindows, MainWindow) {
   ResetSystemSettings();
-  const fs::path folder = fs::temp_directory_path() / ("qel-shell-gallery-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(QEL_OUTPUT_DIR)) {
-    const std::string name = entry.path().filename().string();
-    if ((name.rfind("Qel", 0) == 0 && entry.path().extension() == ".qet") || name == kDisplayLibraryName) {
-      fs::create_symlink(entry.path(), folder / name);
-    }
-  }
-  std::ofstream(folder / "Qel.qen") << "norms";
-  {
-    CQelProgram program(folder.string() + "/", (folder / "Qel.conf").string());
-    ASSERT_TRUE(program.InitInstance({"Qel"}));
-    CMainFrame* frame = program.GetMainFrame();
-    frame->SetSize(1000, 720);
-    frame->GetSplitter()->SetSashPosition(220);
-    Pump(100);
-    ExpectDrawn(Snap(frame, "main_window"), "main window");
-    frame->Close(true);
+  ProgramFolder folder;
+  CQelProgram program(folder.Path(), folder.Settings());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  CMainFrame* frame = program.GetMainFrame();
+  frame->SetSize(1000, 720);
+  frame->GetSplitter()->SetSashPosition(220);
+  Pump(100);
+  ExpectDrawn(Snap(frame, "main_window"), "main window");
+  frame->Close(true);
+  Pump(50);
+  program.ExitInstance();
+}
+
+// The main window as the first start opens it on the test screen of 1024 x
+// 768, with the project tree in its pane, each page shown in turn.
+TEST(ShellWindows, MainWindowPagesAtTheFirstStart) {
+  ResetSystemSettings();
+  ProgramFolder folder;
+  SetTreePaneFactory([](wxWindow* parent) -> wxWindow* { return new CLeftView(parent, wxID_ANY); });
+  CQelProgram program(folder.Path(), folder.Settings());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  CMainFrame* frame = program.GetMainFrame();
+  // No tooltip of a control under the pointer over the pictures.
+  wxToolTip::Enable(false);
+  Pump(100);
+  // Every page is pictured; the Assessments and Testees pages are held to
+  // showing whole in the page area they get here.
+  const struct {
+    int page;
+    const char* picture;
+    bool whole;
+  } pages[] = {{kPageAssessments, "main_window_assessments", true}, {kPageTestees, "main_window_testees", true},
+               {kPageModels, "main_window_models", false},          {kPageData, "main_window_data", false},
+               {kPageExport, "main_window_export", false},          {kPageProjects, "main_window_projects", false},
+               {kPageImport, "main_window_import", false}};
+  for (const auto& p : pages) {
+    frame->GetMainView()->ShowPage(p.page);
     Pump(50);
-    program.ExitInstance();
+    EXPECT_EQ(frame->GetMainView()->GetPage(p.page)->GetSize(), wxSize(kFirstStartPageWidth, kFirstStartPageHeight))
+        << p.picture;
+    ExpectDrawn(Snap(frame, p.picture), p.picture);
+    if (p.whole) ExpectWhole(frame->GetMainView()->GetPage(p.page), p.picture);
   }
-  fs::remove_all(folder);
+  frame->Close(true);
+  Pump(50);
+  program.ExitInstance();
+  SetTreePaneFactory(nullptr);
+  wxToolTip::Enable(true);
 }
 
 TEST(ShellWindows, HelpViewer) {

@@ -24,10 +24,10 @@ TEST(MainWindowRules, ToolbarByMode) {
   const auto cfr = ToolbarEntries(true);
   ASSERT_EQ(cfr.size(), 18u);
   EXPECT_EQ(cfr.back().command, kCmdCompareUsers);
-  EXPECT_EQ(Commands(cfr), (std::vector<int>{kCmdFileNew, kCmdFileOpen, kCmdFileSave, 0, kCmdFilePrint,
-                                             kCmdFilePrintPreview, 0, kCmdAppAbout, kCmdContextHelp, 0,
-                                             kCmdProjectNew, kCmdProjectConvert, 0, kCmdSystemUsers, 0,
-                                             kCmdAddLoggedUser, kCmdLoginProjectUser, kCmdCompareUsers}));
+  EXPECT_EQ(Commands(cfr),
+            (std::vector<int>{kCmdFileNew, kCmdFileOpen, kCmdFileSave, 0, kCmdFilePrint, kCmdFilePrintPreview, 0,
+                              kCmdAppAbout, kCmdContextHelp, 0, kCmdProjectNew, kCmdProjectConvert, 0, kCmdSystemUsers,
+                              0, kCmdAddLoggedUser, kCmdLoginProjectUser, kCmdCompareUsers}));
   EXPECT_EQ(cfr[8].menuText, nullptr) << "context help has no menu item";
 }
 
@@ -37,10 +37,10 @@ TEST(MainWindowRules, ProjectMenuByMode) {
   const auto cfr = ProjectMenuEntries(true);
   std::vector<std::string> texts;
   for (const QelCommandEntry& e : cfr) texts.push_back(e.menuText ? e.menuText : "-");
-  EXPECT_EQ(texts, (std::vector<std::string>{"&New...", "Pass&word...", "&Properties...", "-",
-                                             "&Convert to CFR compliant...", "&Login as project's user...",
-                                             "&Add logged user to project",
-                                             "Compare project and workstation &&users"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"&New...", "Pass&word...", "&Properties...", "-", "&Convert to CFR compliant...",
+                                      "&Login as project's user...", "&Add logged user to project",
+                                      "Compare project and workstation &&users"}));
   for (bool mode : {false, true}) {
     for (int command : Commands(ProjectMenuEntries(mode))) {
       EXPECT_NE(command, kCmdProjectCompact);
@@ -134,6 +134,34 @@ TEST(MainWindowRules, HelpPercentClamps) {
   EXPECT_EQ(ClampHelpPercent(150), 100);
   EXPECT_EQ(ClampHelpPercent(10), 20);
   EXPECT_EQ(ClampHelpPercent(55), 55);
+}
+
+// The tree pane at the first start: each text from where the tree puts it
+// (18 to the root's lines, 15 a level, a 16-pixel icon and 4 to the text),
+// the widest one and 8 pixels more, within a quarter of the screen.
+TEST(MainWindowRules, OpeningTreePaneFitsItsTexts) {
+  const struct {
+    const char* name;
+    std::vector<TreePaneText> texts;
+    TreePaneIndents tree;
+    int screen;
+    int width;
+  } cases[] = {
+      // "TesteeCodes [000]" under the root: 68 + 120, where 100 pixels cut "Testees" and "Models".
+      {"GroupUnderTheRoot", {{1, 120}, {1, 87}, {1, 77}}, {}, 1024, 196},
+      // A text at the root's level starts an indent further left.
+      {"AWiderTextAtTheRoot", {{0, 158}, {1, 120}}, {}, 1024, 219},
+      {"WithoutIcons", {{1, 120}}, {18, 15, 0}, 1024, 176},
+      {"DeeperIndents", {{1, 120}}, {18, 20, 32}, 1280, 222},
+      // A long project path takes no more than a quarter of the screen.
+      {"QuarterOfTheScreen", {{0, 600}, {1, 120}}, {}, 1024, 256},
+      {"QuarterOfASmallScreen", {{1, 120}}, {}, 640, 160},
+      {"NothingToShow", {}, {}, 1024, 10},
+      {"NoScreen", {{1, 120}}, {}, 0, 10},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OpeningTreePaneWidth(c.texts, c.tree, c.screen), c.width) << c.name;
+  }
 }
 
 }  // namespace

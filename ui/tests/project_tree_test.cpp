@@ -170,6 +170,15 @@ TEST_F(ProjectTreeTest, TheUsersGroupExistsIn21CfrModeOnlyAndComesFirst) {
   void* root = tree.m_root.m_item;
   EXPECT_EQ(items.ChildTexts(nullptr), (std::vector<std::string>{"Project /p/study.qep (21CFR part11)"}));
   EXPECT_EQ(items.ChildTexts(root).front(), "Users [1]");
+  // The counted groups read as the texts the main window makes room for in
+  // the tree pane; the score group comes last.
+  std::vector<std::string> counted = items.ChildTexts(root);
+  ASSERT_EQ(counted.back(), "Scores [TESTEES:2, SCORES:3]");
+  counted.pop_back();
+  for (std::string& text : counted)
+    for (char& c : text)
+      if (c >= '1' && c <= '9') c = '0';
+  EXPECT_EQ(counted, CProjectTree::CountedGroupTexts(1));
   CProjectTreeNode* users = Group(CProjectTreeNode::kUsersGroup);
   tree.OnExpanding(users->m_item, true);
   EXPECT_EQ(items.ChildTexts(users->m_item), (std::vector<std::string>{"anna [REGISTERED:2023.05.01, Anna, Berg]"}));

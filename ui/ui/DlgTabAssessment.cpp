@@ -27,9 +27,14 @@ namespace qel {
 namespace {
 
 constexpr int kBorder = 5;
+// The page fits the room the main window gives it on a 1024 x 768 screen
+// (the list takes what height is left): the testee chooser, which shows a
+// short Id, leaves the room beside it to the testee's five buttons.
 constexpr int kComboWidth = 260;
+constexpr int kTesteeComboWidth = 150;
 constexpr int kNumberWidth = 50;
-constexpr int kListHeight = 150;
+constexpr int kListMinWidth = 300;
+constexpr int kListHeight = 60;
 // The spins keep no position of their own (the page steps the part and the
 // assessment); a range around 0 keeps both of their arrows usable.
 constexpr int kSpinRange = 1000;
@@ -55,18 +60,20 @@ const PageButtonDef kTaskButtons[] = {
     {CDlgTabAssessment::kIdFindTask, "<- Find", "Find current task in the project tree"},
 };
 
+// The runs beside the assessment number; the assessment's score and the
+// task's lists in the row below.
 const PageButtonDef kRunButtons[] = {
     {CDlgTabAssessment::kIdFindAssessment, "<- Find", "Find Ano selected in the project tree"},
     {CDlgTabAssessment::kIdInstruct, "Instruct", "View task signals"},
     {CDlgTabAssessment::kIdPractice, "Practice", "Run PRACTICE assessment"},
     {CDlgTabAssessment::kIdTest, "Test", "Run TEST assessment"},
     {CDlgTabAssessment::kIdStop, "Stop", ""},
-    {CDlgTabAssessment::kIdViewScore, "View", "View score of currently selected assessment of current task"},
-    {CDlgTabAssessment::kIdBuildScore, "Build score",
-     "Recalculate score of currently selected assessment of current task"},
 };
 
 const PageButtonDef kListButtons[] = {
+    {CDlgTabAssessment::kIdViewScore, "View", "View score of currently selected assessment of current task"},
+    {CDlgTabAssessment::kIdBuildScore, "Build score",
+     "Recalculate score of currently selected assessment of current task"},
     {CDlgTabAssessment::kIdTaskAssessments, "View task assessments list", ""},
     {CDlgTabAssessment::kIdTaskScores, "View task scores list", ""},
 };
@@ -108,7 +115,7 @@ bool CDlgTabAssessment::CreatePage(wxWindow* parent) {
   MakeAssessmentGroup(page);
 
   m_pList = new CListCtrlAssessments;
-  m_pList->Create(this, kIdList, wxDefaultPosition, wxSize(-1, kListHeight));
+  m_pList->Create(this, kIdList, wxDefaultPosition, wxSize(kListMinWidth, kListHeight));
   m_pList->SetToolTip("List of assessments performed");
   m_pList->m_keyList.m_pOwner = this;
   m_pList->SetColumns(false);
@@ -130,11 +137,12 @@ void CDlgTabAssessment::MakeTesteeGroup(wxSizer* page) {
   m_pTesteeGroup = new wxStaticBox(this, kIdTesteeGroup, "Current testee");
   auto* group = new wxStaticBoxSizer(m_pTesteeGroup, wxHORIZONTAL);
   m_pTestees = new CComboBoxTestees;
-  m_pTestees->Create(m_pTesteeGroup, kIdTestees, wxDefaultPosition, wxSize(kComboWidth, -1));
+  m_pTestees->Create(m_pTesteeGroup, kIdTestees, wxDefaultPosition, wxSize(kTesteeComboWidth, -1));
   m_pTestees->SetToolTip("Currently selected (working) testee in working project");
   m_pTestees->m_keyList.m_pOwner = this;
   group->Add(m_pTestees, 1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
   AddButtons(m_pTesteeGroup, group, kTesteeButtons, std::size(kTesteeButtons));
+  group->AddSpacer(kBorder);
   page->Add(group, 0, wxEXPAND | wxALL, kBorder);
 }
 
@@ -147,6 +155,7 @@ void CDlgTabAssessment::MakeModelGroup(wxSizer* page) {
   m_pModels->m_keyList.m_pOwner = this;
   group->Add(m_pModels, 1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
   AddButtons(m_pModelGroup, group, kModelButtons, std::size(kModelButtons));
+  group->AddSpacer(kBorder);
   page->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 }
 
@@ -160,14 +169,14 @@ void CDlgTabAssessment::MakeTaskGroup(wxSizer* page) {
   m_pTasks->m_keyList.m_pOwner = this;
   chooser->Add(m_pTasks, 1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
   AddButtons(m_pTaskGroup, chooser, kTaskButtons, std::size(kTaskButtons));
-  group->Add(chooser, 0, wxEXPAND);
+  group->Add(chooser, 0, wxEXPAND | wxRIGHT, kBorder);
 
   auto* about = new wxBoxSizer(wxHORIZONTAL);
   m_pTaskName =
       AddText(m_pTaskGroup, about, kIdTaskName, "", "Currently selected (working) task in selected (working) model", 1);
   AddText(m_pTaskGroup, about, wxID_ANY, "Version:", "");
   m_pVersionName = AddText(m_pTaskGroup, about, kIdVersionName, "", "Version of working task");
-  group->Add(about, 0, wxEXPAND | wxBOTTOM, kBorder);
+  group->Add(about, 0, wxEXPAND | wxRIGHT | wxBOTTOM, kBorder);
 
   auto* part = new wxBoxSizer(wxHORIZONTAL);
   AddText(m_pTaskGroup, part, kIdPartLabel, "Part", "Currently selected (working) part of working task");
@@ -181,7 +190,7 @@ void CDlgTabAssessment::MakeTaskGroup(wxSizer* page) {
   part->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
   m_pPartName = AddText(m_pTaskGroup, part, kIdPartName, "", "Currently selected (working) part of working task", 1);
   m_pKeysMapping = AddText(m_pTaskGroup, part, kIdKeysMapping, "", "Button keys mapping");
-  group->Add(part, 0, wxEXPAND | wxBOTTOM, kBorder);
+  group->Add(part, 0, wxEXPAND | wxRIGHT | wxBOTTOM, kBorder);
   page->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 }
 
@@ -200,10 +209,10 @@ void CDlgTabAssessment::MakeAssessmentGroup(wxSizer* page) {
   spin->SetToolTip("Select No. of assessment");
   row->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
   AddButtons(m_pAssessmentGroup, row, kRunButtons, std::size(kRunButtons));
-  group->Add(row, 0, wxEXPAND);
+  group->Add(row, 0, wxEXPAND | wxRIGHT, kBorder);
   auto* lists = new wxBoxSizer(wxHORIZONTAL);
   AddButtons(m_pAssessmentGroup, lists, kListButtons, std::size(kListButtons));
-  group->Add(lists, 0, wxTOP, kBorder);
+  group->Add(lists, 0, wxTOP | wxRIGHT | wxBOTTOM, kBorder);
   page->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 }
 

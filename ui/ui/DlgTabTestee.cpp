@@ -21,8 +21,11 @@ namespace qel {
 namespace {
 
 constexpr int kBorder = 5;
-constexpr int kCodeListHeight = 110;
-constexpr int kTesteeListHeight = 220;
+// The lists' smallest sizes: the page fits the room the main window gives
+// it on a 1024 x 768 screen; the testee list takes the rest of the height.
+constexpr int kListMinWidth = 300;
+constexpr int kCodeListHeight = 90;
+constexpr int kTesteeListHeight = 160;
 
 // The lists' notify codes: double click 300 and selection 320, plus the list's kind.
 constexpr int kListDblClk = 300;
@@ -39,11 +42,15 @@ const PageButtonDef kCodeButtons[] = {
     {CDlgTabTestee::kIdCodesHelp, "Help", ""},
 };
 
+// In two rows below the testee list, which keeps the page's whole width for
+// its columns.
 const PageButtonDef kTesteeButtons[] = {
     {CDlgTabTestee::kIdTesteeNew, "New", "Add new testee into working project"},
     {CDlgTabTestee::kIdTesteeEdit, "Edit", "Edit some existing testee's data in working project"},
     {CDlgTabTestee::kIdTesteeDelete, "Delete", "Remove selected testee from working project"},
     {CDlgTabTestee::kIdSearch, "Search", "Find existing testee in working project"},
+};
+const PageButtonDef kTesteeMoreButtons[] = {
     {CDlgTabTestee::kIdFilterTree, "<- Filter tree", "Filter working project tree for selected testee"},
     {CDlgTabTestee::kIdHistory, "Testees history",
      "View list of old data of testees (history of changes) in working project"},
@@ -64,27 +71,32 @@ bool CDlgTabTestee::CreatePage(wxWindow* parent) {
   if (!CDlgTab::CreatePage(parent)) return false;
   auto* page = new wxBoxSizer(wxVERTICAL);
 
+  // Each list over the group's whole width, its buttons in rows below it.
   m_pCodesGroup = new wxStaticBox(this, kIdCodesGroup, "Testee codes in project");
-  auto* codes = new wxStaticBoxSizer(m_pCodesGroup, wxHORIZONTAL);
+  auto* codes = new wxStaticBoxSizer(m_pCodesGroup, wxVERTICAL);
   m_pCodes = new CListCtrlTesteeCodes;
-  m_pCodes->Create(m_pCodesGroup, kIdCodes, wxDefaultPosition, wxSize(-1, kCodeListHeight));
+  m_pCodes->Create(m_pCodesGroup, kIdCodes, wxDefaultPosition, wxSize(kListMinWidth, kCodeListHeight));
   m_pCodes->SetToolTip("Full list of testee codes available in working project");
   m_pCodes->m_keyList.m_pOwner = this;
   m_pCodes->SetColumns(false);
   codes->Add(m_pCodes, 1, wxEXPAND | wxALL, kBorder);
-  codes->Add(MakeButtonColumn(m_pCodesGroup, kCodeButtons, std::size(kCodeButtons)), 0, wxALL, kBorder);
+  codes->Add(MakeButtonRow(m_pCodesGroup, kCodeButtons, std::size(kCodeButtons)), 0, wxLEFT | wxRIGHT | wxBOTTOM,
+             kBorder);
   page->Add(codes, 0, wxEXPAND | wxALL, kBorder);
 
   m_pTesteesGroup = new wxStaticBox(this, kIdTesteesGroup, "Testees in project");
-  auto* testees = new wxStaticBoxSizer(m_pTesteesGroup, wxHORIZONTAL);
+  auto* testees = new wxStaticBoxSizer(m_pTesteesGroup, wxVERTICAL);
   m_pTestees = new CListCtrlTestees;
-  m_pTestees->Create(m_pTesteesGroup, kIdTestees, wxDefaultPosition, wxSize(-1, kTesteeListHeight));
+  m_pTestees->Create(m_pTesteesGroup, kIdTestees, wxDefaultPosition, wxSize(kListMinWidth, kTesteeListHeight));
   m_pTestees->SetToolTip("Full list of testees available in working project");
   m_pTestees->m_keyList.m_pOwner = this;
   m_pTestees->SetColumns(false);
   testees->Add(m_pTestees, 1, wxEXPAND | wxALL, kBorder);
-  testees->Add(MakeButtonColumn(m_pTesteesGroup, kTesteeButtons, std::size(kTesteeButtons)), 0, wxALL, kBorder);
-  page->Add(testees, 1, wxEXPAND | wxALL, kBorder);
+  testees->Add(MakeButtonRow(m_pTesteesGroup, kTesteeButtons, std::size(kTesteeButtons)), 0,
+               wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+  testees->Add(MakeButtonRow(m_pTesteesGroup, kTesteeMoreButtons, std::size(kTesteeMoreButtons)), 0,
+               wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+  page->Add(testees, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 
   SetSizer(page);
   Bind(wxEVT_BUTTON, &CDlgTabTestee::OnButton, this);

@@ -2,19 +2,24 @@
 
 #include <wx/artprov.h>
 #include <wx/display.h>
+#include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/treectrl.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "common/NotifyCodes.h"
 #include "common/ui/MainWindows.h"
 #include "common/ui/QelNotify.h"
 #include "core/startup/AppStartup.h"
 #include "ui/MainWindowRules.h"
+#include "ui/ProjectTree.h"
 #include "ui/ui/DlgAbout.h"
 #include "ui/ui/QelDoc.h"
 #include "ui/ui/QelViewTab.h"
@@ -111,7 +116,9 @@ CMainFrame::CMainFrame(wxDocManager* manager, QelWindowState* state)
   SetMainViewWindow(m_pView);
   m_pView->SetTreeWindow(m_pTree);
   m_pView->SetLoggedUserText(GetCurrentUserId());
-  const int pane = m_pState ? m_pState->rect.pane1 : 100;
+  // The width an earlier session left the tree pane at; the first start's
+  // fits the tree's texts.
+  const int pane = m_pState && m_pState->placed ? m_pState->rect.pane1 : OpeningTreeWidth();
   m_pSplitter->SplitVertically(m_pTree, m_pView, pane > kMinPaneSize ? pane : kMinPaneSize);
   SetTitle(kFrameTitle);
 
@@ -119,20 +126,29 @@ CMainFrame::CMainFrame(wxDocManager* manager, QelWindowState* state)
   Bind(wxEVT_MENU, &CMainFrame::OnLargeIcons, this, MenuId(kCmdLargeIcons));
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    CDlgAbout about(this);
-    about.ShowModal();
-  }, wxID_ABOUT);
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        CDlgAbout about(this);
+        about.ShowModal();
+      },
+      wxID_ABOUT);
   // Commands the view rules reach it whichever window has the focus.
   for (int command = kCmdSystemConfig; command <= kCmdFontSetup; ++command) {
     if (command == kCmdLargeIcons || command == kCmdFontSetup) continue;
     const int id = MenuId(command);
-    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-      if (!m_pView->GetEventHandler()->ProcessEventLocally(event)) event.Skip();
-    }, id);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-      if (!m_pView->GetEventHandler()->ProcessEventLocally(event)) event.Skip();
-    }, id);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) {
+          if (!m_pView->GetEventHandler()->ProcessEventLocally(event)) event.Skip();
+        },
+        id);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+          if (!m_pView->GetEventHandler()->ProcessEventLocally(event)) event.Skip();
+        },
+        id);
   }
 }
 
@@ -201,8 +217,7 @@ void CMainFrame::CreateToolbar() {
       continue;
     }
     bar->AddTool(WxCommandId(entry.command), entry.tooltip,
-                 wxArtProvider::GetBitmapBundle(ToolIcon(entry.command), wxART_TOOLBAR), entry.tooltip,
-                 wxITEM_NORMAL);
+                 wxArtProvider::GetBitmapBundle(ToolIcon(entry.command), wxART_TOOLBAR), entry.tooltip, wxITEM_NORMAL);
     bar->SetToolLongHelp(WxCommandId(entry.command), entry.prompt);
   }
   bar->Realize();
@@ -240,8 +255,30 @@ void CMainFrame::OnActivate(wxActivateEvent& event) {
   event.Skip();
 }
 
+int CMainFrame::OpeningTreeWidth() const {
+  std::vector<TreePaneText> texts;
+  TreePaneIndents indents;
+  if (auto* tree = wxDynamicCast(m_pTree, wxTreeCtrl)) {
+    indents.spacing = static_cast<int>(tree->GetSpacing());
+    indents.indent = static_cast<int>(tree->GetIndent());
+    int height = 0;
+    if (wxImageList* icons = tree->GetImageList()) icons->GetSize(0, indents.icon, height);
+    else indents.icon = 0;
+  }
+  // The groups under the root, counts of up to three digits.
+  constexpr int kCountDigits = 3;
+  constexpr int kGroupLevel = 1;
+  for (const std::string& group : CProjectTree::CountedGroupTexts(kCountDigits)) {
+    texts.push_back({kGroupLevel, m_pTree->GetTextExtent(wxString::FromUTF8(group)).x});
+  }
+  const int display = wxDisplay::GetFromWindow(this);
+  const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  return OpeningTreePaneWidth(texts, indents, work.width);
+}
+
 void CMainFrame::SavePlacement() {
   if (!m_pState) return;
+  m_pState->placed = true;
   m_pState->rect.pane1 = m_pSplitter->GetSashPosition();
   m_pState->rect.pane2 = m_pSplitter->GetSize().y;
   const bool minimized = IsIconized();

@@ -55,6 +55,8 @@ class CMainFrame : public CPersistentFrame {
   void SavePlacement();
 
  private:
+  // The tree pane's width at the first start: room for the tree's texts.
+  int OpeningTreeWidth() const;
   void CreateToolbar();
   void CreateMenus();
   void OnNotify(CQelNotifyEvent& event);

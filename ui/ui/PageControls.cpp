@@ -27,6 +27,12 @@ wxSizer* MakeButtonColumn(wxWindow* parent, const PageButtonDef* defs, size_t co
   return column;
 }
 
+wxSizer* MakeButtonRow(wxWindow* parent, const PageButtonDef* defs, size_t count) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  for (size_t i = 0; i < count; ++i) row->Add(MakePageButton(parent, defs[i]), 0, i > 0 ? wxLEFT : 0, kBorder);
+  return row;
+}
+
 wxSizer* MakeButtonGrid(wxWindow* parent, const PageButtonDef* defs, size_t count, int columns) {
   auto* grid = new wxFlexGridSizer(columns, kBorder, kBorder);
   for (int c = 0; c < columns; ++c) grid->AddGrowableCol(c, 1);

@@ -27,6 +27,9 @@ wxButton* MakePageButton(wxWindow* parent, const PageButtonDef& def);
 // The buttons of the definitions one below the other, each as wide as the
 // column, with the pages' gap below each.
 wxSizer* MakeButtonColumn(wxWindow* parent, const PageButtonDef* defs, size_t count);
+// The buttons of the definitions side by side, left to right, with the
+// pages' gap between them (a hidden one leaves no gap).
+wxSizer* MakeButtonRow(wxWindow* parent, const PageButtonDef* defs, size_t count);
 // The buttons of the definitions in rows of `columns`, left to right, each
 // as wide as its column, with the pages' gap between them: a page with many
 // buttons beside a list stays low enough for a small screen.

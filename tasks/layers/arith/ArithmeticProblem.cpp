@@ -1,5 +1,6 @@
 #include "tasks/layers/arith/ArithmeticProblem.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qel {
@@ -79,6 +80,12 @@ int32_t CombinedCategory(int32_t category) {
 int SizePercent(uint32_t word) {
   if (word < static_cast<uint32_t>(kSizeMin) || word > static_cast<uint32_t>(kSizeMax)) return kSizeDefault;
   return static_cast<int>(word);
+}
+
+QelRect AnswerEraseArea(int left, int top, int widestWidth, int height) {
+  constexpr int kMinInkMargin = 2;
+  const int margin = std::max(height / 8, kMinInkMargin);
+  return QelRect{left, top - margin, left + widestWidth + margin, top + height + margin};
 }
 
 CAnswerField::Outcome CAnswerField::Feed(int key) {

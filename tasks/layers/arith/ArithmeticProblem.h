@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "include/qel/DrawContext.h"
+
 namespace qel {
 
 namespace arith {
@@ -71,6 +73,14 @@ constexpr int kSizeMin = 20;
 constexpr int kSizeMax = 100;
 constexpr int kSizeDefault = 50;
 int SizePercent(uint32_t word);
+
+// What the answer field clears before it draws its text again: the box of
+// the widest text it has shown (left, top, that wide and high) and the ink
+// beyond it. The cursor "_" is drawn over its whole cell, and its
+// smoothed ends reach a pixel or so past the cell, so the area grows to the
+// right, above and below by an eighth of the height (at least 2 pixels);
+// never to the left, where the problem ends.
+QelRect AnswerEraseArea(int left, int top, int widestWidth, int height);
 
 // The answer field of the operator: at most two digits. The keys are the
 // host's digit-key reader's answers.

@@ -113,9 +113,10 @@ void CTaskMentalArithmetic::DrawAnswer(const std::string& digits, bool cursor) {
   GetTextSize(dc, text, &w, &h);
   const int x = m_centreX + m_problemWidth / 2;
   const int y = m_centreY - h / 2;
-  // What the field showed before goes first.
+  // What the field showed before goes first, the cursor's ink with it.
   m_answerClearWidth = std::max(m_answerClearWidth, w);
-  dc->FillSolidRect(x, y, m_answerClearWidth, h, m_backColour);
+  const QelRect erase = arith::AnswerEraseArea(x, y, m_answerClearWidth, h);
+  dc->FillSolidRect(erase.left, erase.top, erase.Width(), erase.Height(), m_backColour);
   TextOutString(dc, x, y, text);
   CTaskFont::Deselect(dc);
   m_host->SurfaceReleaseDC(kSurfaceFront, dc);

@@ -37,6 +37,8 @@ constexpr COLORREF kMeridianColour = QelRGB(0, 0, 0);
 // radius 50 whose centre lies 174 pixels beside the centre, just clear of
 // the cue (241 pixels wide) so that it appears beside the cue, not on it.
 constexpr int kBallSizePercent = 133;
+// The catch crosses are enlarged as the ball is: the first size, 133 %.
+constexpr int kCrossSizePercent = kBallSizePercent;
 constexpr int kDesignHeight = 480;
 constexpr int kBallRadius = 38;
 constexpr int kBallOffsetTwice = 262;
@@ -129,6 +131,7 @@ CTaskGazeArrowCueing::Geometry CTaskGazeArrowCueing::RunGeometry() const {
                   m_centreY,
                   s * kBallRadius / kDesignHeight,
                   kBallOffsetTwice * s / (2 * kDesignHeight),
+                  CatchCrossSize(m_size[0]),
                   2 * kArrowW,
                   kArrowH,
                   kLargeFaceFirstId,
@@ -228,10 +231,11 @@ void CTaskGazeArrowCueing::DrawBall(CDC* dc, const Geometry& g, int side) {
   }
 }
 
+int CTaskGazeArrowCueing::CatchCrossSize(int firstSize) { return firstSize * kCrossSizePercent / 100; }
+
 void CTaskGazeArrowCueing::DrawCatchCrosses(CDC* dc, const Geometry& g) {
-  const int s1 = m_size[0];
-  const int half = s1 / 2;
-  const int pen = std::max(s1 / 6, 1);
+  const int half = g.crossSize / 2;
+  const int pen = std::max(g.crossSize / 6, 1);
   for (const int x : {g.centreX - half, g.centreX + half}) {
     m_host->DrawLine(dc, x - half, g.centreY - half, x + half, g.centreY + half, kCrossColour, pen);
     m_host->DrawLine(dc, x - half, g.centreY + half, x + half, g.centreY - half, kCrossColour, pen);

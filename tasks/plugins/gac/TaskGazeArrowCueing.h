@@ -95,11 +95,14 @@ class CTaskGazeArrowCueing final : public CTaskBase {
   struct Geometry {
     int centreX, centreY;
     int ballRadius, ballOffset;
+    int crossSize;  // each catch cross spans this many pixels square
     int arrowHalfWidth, arrowHalfHeight;
     uint32_t firstFaceId;
     int faceWidth, faceHeight;
   };
   Geometry RunGeometry() const;
+  // The catch crosses' span for the framework's first size: grown with the ball.
+  static int CatchCrossSize(int firstSize);
   void ReadTiming();
   // One screen of a trial on the back surface, presented.
   void ShowPhase(int phase, const ParsedCode& code);

@@ -124,6 +124,22 @@ TEST(ArithmeticSize, StoredValuesOutsideTheRangeCountAsFifty) {
   for (const auto& c : cases) EXPECT_EQ(arith::SizePercent(c.word), c.percent) << c.word;
 }
 
+// The answer field clears the box of its widest text and the ink around
+// it: to the right, above and below (the cursor's smoothed ends), never to
+// the left of the field, where the problem's last digit ends.
+TEST(ArithmeticAnswerField, EraseAreaHoldsTheCursorsInk) {
+  const struct { int left, top, width, height; } cases[] = {{714, 325, 296, 118}, {348, 232, 40, 16}, {0, 0, 8, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    const QelRect area = arith::AnswerEraseArea(c.left, c.top, c.width, c.height);
+    EXPECT_EQ(area.left, c.left);
+    EXPECT_GE(area.right, c.left + c.width + 2) << "the column past the cursor's cell and the next";
+    EXPECT_LE(area.top, c.top - 2);
+    EXPECT_GE(area.bottom, c.top + c.height + 2);
+    EXPECT_LE(area.right, c.left + c.width + c.height / 4 + 2) << "not far past the field";
+  }
+}
+
 }  // namespace
 
 }  // namespace qel

@@ -16,8 +16,9 @@
 
 #include "include/qel/TaskEntry.h"
 #include "tasks/layers/arith/ArithmeticProblem.h"
-#include "tasks/tests/support/RunExpectations.h"
 #include "tasks/tests/support/LoadedTask.h"
+#include "tasks/tests/support/RasterDisplay.h"
+#include "tasks/tests/support/RunExpectations.h"
 #include "tasks/tests/support/ScriptedOperator.h"
 #include "tasks/tests/support/ScriptedRun.h"
 
@@ -172,6 +173,69 @@ TEST_F(ArithmeticPlugin, ProblemCentredAndAnswerFieldBesideIt) {
                                              "TextOut 348 232 = 2_", "TextOut 348 232 = 27_", "TextOut 348 232 = 27"};
   EXPECT_EQ(front, expected);
   EXPECT_EQ(m_t->Value(kCmdClassifyResponse, kCatHit, 1), 12);
+}
+
+// On a real raster display of 1024 x 768 (the family font 10 % of the
+// height, 76 points: 101 pixels at 96 dots per inch): once the operator has
+// pressed Enter the front surface shows the problem and the answer beside
+// it and nothing else; not a sliver of the cursor, whose smoothed ink
+// reaches past its cell, stays on the surface.
+TEST(ArithmeticAnswerField, NothingOfTheCursorStaysAfterEnter) {
+  constexpr int kWidth = 1024;
+  constexpr int kHeight = 768;
+  constexpr int kFontHeight = -101;
+  struct Case {
+    const char* keys;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"27\n", "= 27"}, {"2\n", "= 2"}, {"5\b38\n", "= 38"}, {"2..........................7\n", "= 27"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    LoadedTask t("MAA1", kWidth, kHeight);
+    ASSERT_TRUE(t.Loaded());
+    test::RasterDisplay raster(kWidth, kHeight);
+    test::RasterDisplay expected(kWidth, kHeight);
+    t.m_host.display = &raster;
+    ASSERT_TRUE(t.Setup(1, 0));
+    ASSERT_TRUE(t.BeginRun());
+    ScriptedOperator op(t.m_host);
+    const std::string slot = Slot("1215");
+    // What is expected: the problem on a display of its own, and the answer
+    // written once beside it.
+    t.m_host.display = &expected;
+    ASSERT_TRUE(
+        t.Command(kCmdShowSignal, reinterpret_cast<intptr_t>(slot.c_str()), reinterpret_cast<intptr_t>(&expected), 0));
+    CDC* dc = expected.SurfaceGetDC(kSurfaceFront);
+    ASSERT_NE(dc, nullptr);
+    dc->SetFont(nullptr, kFontHeight, kFwNormal, false);
+    int problemWidth = 0;
+    int height = 0;
+    ASSERT_TRUE(dc->GetTextExtent("12 + 15", &problemWidth, &height));
+    dc->SetBkMode(kBkTransparent);
+    dc->SetTextColor(QelRGB(255, 255, 255));
+    dc->SetTextAlign(kTaLeft | kTaTop);
+    dc->TextOut(kWidth / 2 + problemWidth / 2, kHeight / 2 - height / 2, c.answer);
+    expected.SurfaceReleaseDC(kSurfaceFront, dc);
+
+    t.m_host.display = &raster;
+    ASSERT_TRUE(
+        t.Command(kCmdShowSignal, reinterpret_cast<intptr_t>(slot.c_str()), reinterpret_cast<intptr_t>(&raster), 0));
+    op.Type(c.keys);
+    t.Value(kCmdOnResponse, 1, 0);
+    ASSERT_EQ(op.PendingKeys(), 0u);
+
+    int stray = 0;
+    std::string first;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (raster.Pixel(kSurfaceFront, x, y) == expected.Pixel(kSurfaceFront, x, y)) continue;
+        if (stray++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+      }
+    }
+    EXPECT_EQ(stray, 0) << "pixels other than the problem and \"" << c.answer << "\", the first at " << first;
+    t.Command(kCmdEndRun);
+  }
 }
 
 TEST_F(ArithmeticPlugin, RefusedKeysBeep) {

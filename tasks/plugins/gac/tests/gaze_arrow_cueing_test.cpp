@@ -4,6 +4,7 @@
 // their variables and Z-scores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -13,8 +14,8 @@
 #include "include/qel/TaskEntry.h"
 #include "tasks/tests/support/LoadedTask.h"
 #include "tasks/tests/support/RasterDisplay.h"
-#include "tasks/tests/support/ScriptedRun.h"
 #include "tasks/tests/support/RunExpectations.h"
+#include "tasks/tests/support/ScriptedRun.h"
 #include "tools/gazefaces/GazeFaces.h"
 
 namespace qel {
@@ -308,10 +309,91 @@ TEST_F(GazeDrawing, CatchCrossesAreRed) {
     return 0u;
   };
   ASSERT_TRUE(m_t.Command(kCmdShowSignal, reinterpret_cast<intptr_t>(slot), reinterpret_cast<intptr_t>(&m_raster)));
-  // Two crosses of 14 x 14 pixels (the first size) centred 7 pixels off the centre.
+  // Two crosses of 18 x 18 pixels centred 9 pixels off the centre.
   EXPECT_GT(redAtStart, 60);
   EXPECT_EQ(m_raster.Count(kSurfaceFront, kRed, 0, 0, 640, 480), 0) << "removed at the end";
 }
+
+// The ball is enlarged to 133 % (its radius from the second size, 133 % of
+// the height), and the catch crosses with it: each spans 133 % of the first
+// size (3 % of the height), with a pen a sixth of that, the two side by side
+// about the centre.
+struct CrossCase {
+  int width;
+  int height;
+  int ballRadius;
+  int crossSpan;  // 23 x 133 % at 1024 x 768, not the first size itself
+};
+
+std::ostream& operator<<(std::ostream& os, const CrossCase& c) { return os << c.width << "x" << c.height; }
+
+class CatchCrosses : public testing::TestWithParam<CrossCase> {};
+
+TEST_P(CatchCrosses, GrowWithTheBall) {
+  const CrossCase c = GetParam();
+  LoadedTask t("GAC");
+  ASSERT_TRUE(t.Loaded());
+  test::RasterDisplay raster(c.width, c.height);
+  t.m_host.display = &raster;
+  ASSERT_TRUE(t.Setup(1, 0));
+  ASSERT_TRUE(t.BeginRun());
+  const int cx = c.width / 2;
+  const int cy = c.height / 2;
+  char slot[kTrialCodeSize] = "aLR";
+  ASSERT_TRUE(t.Command(kCmdSetTrial, reinterpret_cast<intptr_t>(slot)));
+  ASSERT_TRUE(t.Command(kCmdShowSignal, reinterpret_cast<intptr_t>(slot), reinterpret_cast<intptr_t>(&raster)));
+  const std::string ball = " " + std::to_string(cy - c.ballRadius) + " ";
+  bool ballSized = false;
+  for (const std::string& call : t.m_host.Calls()) {
+    ballSized = ballSized || (call.rfind("FillEllipse", 0) == 0 && call.find(ball) != std::string::npos);
+  }
+  EXPECT_TRUE(ballSized) << "a ball of radius " << c.ballRadius;
+
+  t.m_host.ClearCalls();
+  std::strncpy(slot, "c", kTrialCodeSize);
+  ASSERT_TRUE(t.Command(kCmdSetTrial, reinterpret_cast<intptr_t>(slot)));
+  // The rows and columns the red crosses cover at their onset.
+  int top = c.height;
+  int bottom = -1;
+  int left = c.width;
+  int right = -1;
+  t.m_host.m_buttonsAt = [&](uint32_t) {
+    if (bottom < 0) {
+      for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+          if (raster.Pixel(kSurfaceFront, x, y) != kRed) continue;
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+    }
+    return 0u;
+  };
+  ASSERT_TRUE(t.Command(kCmdShowSignal, reinterpret_cast<intptr_t>(slot), reinterpret_cast<intptr_t>(&raster)));
+  const int half = c.crossSpan / 2;
+  const std::string pen = " " + std::to_string(kRed) + " " + std::to_string(c.crossSpan / 6);
+  for (const int x : {cx - half, cx + half}) {
+    EXPECT_TRUE(t.m_host.Called("DrawLine " + std::to_string(x - half) + " " + std::to_string(cy - half) + " " +
+                                std::to_string(x + half) + " " + std::to_string(cy + half) + pen))
+        << "the cross at " << x;
+  }
+  // The ink: as tall as a cross (its pen reaches a little beyond), two crosses wide.
+  ASSERT_GE(bottom, 0) << "no crosses drawn";
+  EXPECT_GE(bottom - top + 1, c.crossSpan);
+  EXPECT_LE(bottom - top + 1, c.crossSpan + c.crossSpan / 6 + 2);
+  EXPECT_GE(right - left + 1, 2 * c.crossSpan);
+}
+
+const CrossCase kCrossCases[] = {
+    {640, 480, 50, 18},
+    {1024, 768, 80, 30},
+};
+INSTANTIATE_TEST_SUITE_P(Screens, CatchCrosses, testing::ValuesIn(kCrossCases),
+                         [](const testing::TestParamInfo<CrossCase>& info) {
+                           return "Screen" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 // Version 1, the whole test list of 104 with a scripted testee.
 TEST(GazeRun, TestListVariablesCatchTrialsAndSummary) {
