@@ -61,12 +61,10 @@ class ProgramPromptBoxes {
 
 TEST(ProgramPrompts, PromptBoxes) {
   ProgramPromptBoxes boxes;
-  ExpectDrawn(SnapModal("Qel", "prompt_question",
-                        [] {
-                          ShowPrompt(ApplyModelQuestion("Attention"), "Qel",
-                                     kPromptYesNoCancel | kPromptIconQuestion);
-                        }),
-              "question box");
+  ExpectDrawn(
+      SnapModal("Qel", "prompt_question",
+                [] { ShowPrompt(ApplyModelQuestion("Attention"), "Qel", kPromptYesNoCancel | kPromptIconQuestion); }),
+      "question box");
   ExpectDrawn(SnapModal("Qel", "prompt_stop",
                         [] { ShowPrompt("Invalid folder selected!", "Qel", kPromptOk | kPromptIconStop); }),
               "stop box");
@@ -160,9 +158,7 @@ class ProgramWindows : public ::testing::Test {
     Pump(30);
   }
 
-  CQelDoc* Doc() const {
-    return wxDynamicCast(m_program->GetDocManager()->GetCurrentDocument(), CQelDoc);
-  }
+  CQelDoc* Doc() const { return wxDynamicCast(m_program->GetDocManager()->GetCurrentDocument(), CQelDoc); }
 
   ProgramFolder m_folder;
   std::unique_ptr<CQelProgram> m_program;
