@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "include/qel/TaskHostInterface.h"
+
 namespace qel {
 
 namespace arith {
@@ -82,10 +84,10 @@ int SizePercent(uint32_t word) {
 }
 
 CAnswerField::Outcome CAnswerField::Feed(int key) {
-  if (key == kNone) return Outcome::kNothing;
-  if (key == kEscape) return Outcome::kAborted;
-  if (key == kEnter) return m_text.empty() ? Outcome::kNothing : Outcome::kDone;
-  if (key == kBackspace) {
+  if (key == kDigitKeyNone) return Outcome::kNothing;
+  if (key == kDigitKeyEscape) return Outcome::kAborted;
+  if (key == kDigitKeyEnter) return m_text.empty() ? Outcome::kNothing : Outcome::kDone;
+  if (key == kDigitKeyBackspace) {
     if (m_text.empty()) return Outcome::kRefused;
     m_text.pop_back();
     return Outcome::kChanged;

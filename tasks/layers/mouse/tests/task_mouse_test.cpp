@@ -30,9 +30,18 @@ const char* const kVersions[] = {"No versions"};
 const char* const kParts[] = {"Mouse"};
 }  // namespace
 
-const QelModelTask g_ModelDefault = {61,           "MOU",
-                                     "Mouse Test", {0, 0x1000, 0, 0, 0, 0, 100, 0, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0},
-                                     {10},         {MouseWord::kDefault}};
+const QelModelTask g_ModelDefault = {
+    .TaskId = 61,
+    .TaskIdStr = "MOU",
+    .TaskName = "Mouse Test",
+    .w = {.TaskType = kResponseMouse,
+          .TaskFlags = kTaskFlagSelfTimed,
+          .TaskSSS = 100,
+          .TaskVersion = 1,
+          .TaskSDType = kSignalDurationIrrelevant},
+    .TaskPartTrials = {10},
+    .TaskParam = {MouseWord::kDefault},
+};
 
 QEL_TASK_PLUGIN(MouseProbe, g_mouseProbe);
 
