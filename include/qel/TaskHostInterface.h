@@ -112,9 +112,9 @@ class ITaskHost {
   virtual void RewindSound() = 0;                                                   // 13
   virtual uint32_t GetShiftCtrlKeys() = 0;                                          // 14: kKeyBit...
   virtual uint32_t GetResponseKeys() = 0;                                           // 15: kKeyBit...
-  virtual int GetSpaceKey() = 0;                                                    // 16
+  virtual int GetSpaceKey() = 0;                                                    // 16: kScanEscape, kScanSpace or 0
   virtual int ReadDigitKey(char* out) = 0;                                          // 17: a kDigitKey... or a digit
-  virtual int WaitSpaceChange() = 0;                                                // 18
+  virtual int WaitSpaceChange() = 0;                                                // 18: kScanEscape, kScanSpace or 0
   virtual void GetMouseDelta(int* dx, int* dy) = 0;                                 // 19
   virtual int GetButtonType() = 0;                                                  // 20: a QelButtonType
   virtual uint32_t ReadButtons() = 0;                                               // 21: kButtonBit...
