@@ -27,6 +27,18 @@ void Wipe(std::string& text) {
 
 }  // namespace
 
+std::string NewProjectFilePath(const std::string& typed) {
+  const size_t slash = typed.find_last_of('/');
+  const std::string name = slash == std::string::npos ? typed : typed.substr(slash + 1);
+  // A leading dot names a hidden file; it is no extension.
+  if (name.empty() || name.find('.', 1) != std::string::npos) return typed;
+  return typed + "." + kProjectFileExtension;
+}
+
+std::string ReplaceFileQuestion(const std::string& path) {
+  return "File \"" + path + "\" already exists. Do you want to replace it?";
+}
+
 std::string ProjectPropertiesText(const CProjectInfo& info) {
   std::string version = kDefaultVersion;
   std::string created = kUnknownText;
@@ -181,6 +193,19 @@ std::string CProjectForm::Validate(const SameFileTest& sameFile) const {
     text += "Enter old and/or new password!";
   }
   return text;
+}
+
+bool CProjectForm::WritesNewFile() const {
+  return Is(m_mode, {ProjectDlgMode::kCreate, ProjectDlgMode::kCompact, ProjectDlgMode::kConvert});
+}
+
+void CProjectForm::CompleteNewPath() {
+  if (WritesNewFile()) m_fields.newPath = NewProjectFilePath(m_fields.newPath);
+}
+
+bool CProjectForm::MustAskToReplace(const FileExistsTest& exists) const {
+  if (!WritesNewFile() || m_fields.newPath.empty() || m_fields.newPath == m_confirmedNewPath) return false;
+  return exists && exists(m_fields.newPath);
 }
 
 }  // namespace qel

@@ -94,6 +94,17 @@ struct CProjectFormLayout {
 // Whether two paths name the same file (common/AtomicFile.h's IsSameFile in
 // the program).
 using SameFileTest = std::function<bool(const std::string&, const std::string&)>;
+// Whether a file (not a folder) stands at the path.
+using FileExistsTest = std::function<bool(const std::string&)>;
+
+// The path a new project file gets from a typed one: a file name without an
+// extension gets the project files' extension (".qep"), as the file
+// chooser gives it, so that the Projects page lists the file.
+std::string NewProjectFilePath(const std::string& typed);
+
+// The question before a new project file replaces the file at the path:
+// "File \"<path>\" already exists. Do you want to replace it?".
+std::string ReplaceFileQuestion(const std::string& path);
 
 class CProjectForm {
  public:
@@ -130,6 +141,18 @@ class CProjectForm {
   // The messages of OK in one text; empty when valid.
   std::string Validate(const SameFileTest& sameFile) const;
 
+  // Whether the mode writes a new file at the new file path (create,
+  // compact, convert).
+  bool WritesNewFile() const;
+  // Completes the typed new file path (NewProjectFilePath) in those modes.
+  void CompleteNewPath();
+  // The new file path that the file chooser's own question confirmed.
+  void SetConfirmedNewPath(const std::string& path) { m_confirmedNewPath = path; }
+  // Whether OK must ask before the new file replaces a file: a mode that
+  // writes one, a new file path that stands and that the file chooser did
+  // not confirm.
+  bool MustAskToReplace(const FileExistsTest& exists) const;
+
  private:
   ProjectDlgMode m_mode;
   bool m_loggedIn;
@@ -144,6 +167,7 @@ class CProjectForm {
   bool m_hasScoreHistory = false;
   bool m_mayBrowsePath = false;
   bool m_mayBrowseNewPath = false;
+  std::string m_confirmedNewPath;
 };
 
 }  // namespace qel

@@ -339,6 +339,8 @@ bool CFileReplacement::Commit(std::string* error) {
   return true;
 }
 
+std::string TempFileNameBeside(const std::string& path) { return TempName(path); }
+
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
   CFileReplacement replacement;
   if (!replacement.Begin(path, CFileReplacement::Temp::kAnonymous, error)) return false;
@@ -380,7 +382,8 @@ void RemoveStaleTempFiles(const std::string& folder) {
 
 bool IsSameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   }

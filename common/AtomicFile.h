@@ -95,6 +95,11 @@ class CFileReplacement {
 // temporary file).
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error);
 
+// A name for a temporary file of this program beside path (in its folder,
+// hidden, naming this process and host): RemoveStaleTempFiles removes a file
+// of that name once this process is gone.
+std::string TempFileNameBeside(const std::string& path);
+
 // Removes the temporary files that replacements of this program left in the
 // folder of path when their process ended before finishing: only files of
 // this user, made on this host, whose process no longer runs.

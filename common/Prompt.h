@@ -48,4 +48,15 @@ PromptPoster SetPromptPoster(PromptPoster poster);
 // The answer given without a handler: the default button of the style.
 int DefaultPromptAnswer(unsigned style);
 
+// The widest line of a message box, in characters: a box of such lines
+// fits a 1024x768 screen.
+constexpr size_t kPromptLineWidth = 72;
+
+// The text as a message box shows it: every line longer than width
+// characters (UTF-8 characters, never split) is broken at the last blank
+// within the width, or after the last '/' or '\' within it when that gives
+// the longer line (a long path breaks between its folders), else at the
+// width. The text's own line breaks ("\n", "\r\n") stay as they are.
+std::string FitPromptText(const std::string& text, size_t width = kPromptLineWidth);
+
 }  // namespace qel

@@ -124,10 +124,12 @@ void DaoDatabase::Create(const std::string& path, const std::string& key, bool r
     BeginNewFile(m_newFile, path, CFileReplacement::Temp::kNamed,
                  replace ? CFileReplacement::Mode::kReplace : CFileReplacement::Mode::kNewOnly);
     try {
+      m_reportedName = std::make_unique<ReportedFileName>(m_newFile.WritePath(), path);
       m_connection.OpenNew(m_newFile.WritePath(), key);
     } catch (...) {
       m_connection.Close();
       m_newFile.Abandon();
+      m_reportedName.reset();
       throw;
     }
   });
@@ -140,18 +142,31 @@ void DaoDatabase::Open(const std::string& path, bool readOnly, const std::string
   m_name = path;
 }
 
-void DaoDatabase::Complete() {
+void DaoDatabase::Complete(DatabaseFileLock* heldLock) {
   if (!m_newFile.IsActive()) {
     Close();
     return;
   }
   m_connection.Close();
-  AsDao([&] { CommitNewFile(m_newFile); });
+  AsDao([&] {
+    DatabaseFileLock ownLock;
+    DatabaseFileLock* lock = heldLock;
+    if (!lock) {
+      // The key of the file replaced is not known: a protected one is
+      // locked as a file.
+      ownLock.Lock(m_name, std::string());
+      lock = &ownLock;
+    }
+    CommitNewFile(m_newFile);
+    lock->Replaced();
+  });
+  m_reportedName.reset();
 }
 
 void DaoDatabase::Close() noexcept {
   m_connection.Close();
   m_newFile.Abandon();
+  m_reportedName.reset();
 }
 
 void CopyDaoDatabase(const std::string& source, const std::string& sourceKey, const std::string& target,
@@ -163,15 +178,12 @@ void CopyDaoDatabase(const std::string& source, const std::string& sourceKey, co
   // opened for writing where it may be (nothing is written to it).
   SqliteConnection from;
   AsDao([&] { from.Open(source, sourceKey, ::access(source.c_str(), W_OK) != 0); });
-  // In place, a second connection's write lock keeps other connections from
-  // writing rows that the copy would not hold until the copy is in place.
-  SqliteConnection lock;
-  if (IsSameFile(source, target)) {
-    AsDao([&] {
-      lock.Open(source, sourceKey, false);
-      lock.Execute("BEGIN IMMEDIATE");
-    });
-  }
+  // In place, the target's lock is taken before the copy: it keeps other
+  // connections from writing rows that the copy would not hold until the
+  // copy is in place.
+  DatabaseFileLock lock;
+  const bool inPlace = IsSameFile(source, target);
+  if (inPlace) AsDao([&] { lock.Lock(target, sourceKey); });
   DaoDatabase copy;
   copy.Create(target, targetKey, true);
   // The copy is written through the source's connection, which must not
@@ -190,8 +202,7 @@ void CopyDaoDatabase(const std::string& source, const std::string& sourceKey, co
     from.Execute("DETACH DATABASE " + copyName);
   });
   from.Close();
-  copy.Complete();
-  lock.Close();  // ends the write lock; nothing was written through it
+  copy.Complete(inPlace ? &lock : nullptr);
 }
 
 bool CreateDaoTable(DaoDatabase* database, const std::string& name, std::span<const DaoFieldInfo> fields,

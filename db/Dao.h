@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/DatabaseFileLock.h"
 #include "db/DbException.h"
 #include "db/DbValue.h"
 #include "db/NewFile.h"
@@ -140,8 +141,11 @@ class DaoDatabase {
   void Open(const std::string& path, bool readOnly, const std::string& key);
   // Closes a created database and puts its file in place under its name
   // (kDaoErrorFileExists when a file of that name appeared meanwhile; the
-  // new file is then dropped). For an opened database: Close.
-  void Complete();
+  // new file is then dropped). The file it replaces is locked across the
+  // rename (DatabaseFileLock): the new file never meets a journal of the
+  // old one. A caller that holds that lock already passes it. For an opened
+  // database: Close.
+  void Complete(DatabaseFileLock* heldLock = nullptr);
   // Closes; a created database that was not completed is dropped.
   void Close() noexcept;
 
@@ -159,6 +163,8 @@ class DaoDatabase {
   SqliteConnection m_connection;
   CFileReplacement m_newFile;
   std::string m_name;
+  // While the new file is written under its working name, reports name it by its path.
+  std::unique_ptr<ReportedFileName> m_reportedName;
 };
 
 // Copies the database at source, opened with sourceKey, into a new file at

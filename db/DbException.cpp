@@ -6,9 +6,18 @@
 
 #include "common/Prompt.h"
 
+#include <utility>
+#include <vector>
+
 namespace qel {
 
 namespace {
+
+// Working name and shown name of each living ReportedFileName.
+std::vector<std::pair<std::string, std::string>>& ReportedNames() {
+  static std::vector<std::pair<std::string, std::string>> names;
+  return names;
+}
 
 constexpr int kSqliteError = 1;
 constexpr int kSqlitePerm = 3;
@@ -122,6 +131,29 @@ DbErrorKind ClassifySqliteError(int extendedCode, int systemErrno, const std::st
   }
 }
 
+ReportedFileName::ReportedFileName(std::string working, std::string shown) : m_working(std::move(working)) {
+  if (!m_working.empty()) ReportedNames().emplace_back(m_working, std::move(shown));
+}
+
+ReportedFileName::~ReportedFileName() {
+  auto& names = ReportedNames();
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it->first == m_working) {
+      names.erase(std::next(it).base());
+      break;
+    }
+  }
+}
+
+std::string WithReportedFileNames(std::string text) {
+  for (const auto& [working, shown] : ReportedNames()) {
+    for (size_t at = text.find(working); at != std::string::npos; at = text.find(working, at + shown.size())) {
+      text.replace(at, working.size(), shown);
+    }
+  }
+  return text;
+}
+
 int ClassifyDBException(const DbException* e) {
   if (!e) return kDbResultOther;
   switch (e->Kind()) {
@@ -144,11 +176,13 @@ int ReportDBException(const DbException* e, const std::string& caption, const st
     reason = "Not a valid password";
   } else if (code == kDbResultNoPermission) {
     reason = "No permission";
+  } else if (e->Kind() == DbErrorKind::kNotADatabase) {
+    reason = "Not a database";
   } else {
     reason = e->StateText() + "\r\n" + e->ErrorText();
   }
   const std::string detailPart = detail.empty() ? std::string() : ", " + detail;
-  if (show) ShowPrompt(caption + detailPart + "\r\n" + reason, "Qel", kPromptOk);
+  if (show) ShowPrompt(WithReportedFileNames(caption + detailPart + "\r\n" + reason), "Qel", kPromptOk);
   return code;
 }
 
@@ -170,10 +204,13 @@ DaoException DaoException::FromDbException(const DbException& e) {
     case DbErrorKind::kMissingItem:
       code = kDaoErrorItemNotFound;
       break;
+    case DbErrorKind::kNotADatabase:
+      code = kDaoErrorNotADatabase;
+      break;
     default:
       break;
   }
-  return DaoException(code, e.StateText(), e.ErrorText());
+  return DaoException(code, e.StateText(), WithReportedFileNames(e.ErrorText()));
 }
 
 int DaoErrorText(const DaoException& e, std::string* text, bool passwordRequired) {
@@ -196,6 +233,9 @@ int DaoErrorText(const DaoException& e, std::string* text, bool passwordRequired
       out = "MISSING " + e.Source() + "\r\n" + e.Description();
       result = kDaoResultItemNotFound;
       break;
+    case kDaoErrorNotADatabase:
+      out = "NOT A DATABASE!";
+      break;
     default:
       out = "ERROR " + std::to_string(e.Code()) + ":\r\n" + e.Source() + "\r\n" + e.Description();
       break;
@@ -210,7 +250,7 @@ int ReportDaoException(const DaoException* e, const std::string& caption, bool s
   std::string text;
   const int result = DaoErrorText(*e, &text, passwordRequired);
   const std::string head = caption.empty() ? std::string() : caption + ": ";
-  if (show) ShowPrompt(head + detail + "\r\n" + text, "Qel", kPromptOk | kPromptIconWarning);
+  if (show) ShowPrompt(WithReportedFileNames(head + detail + "\r\n" + text), "Qel", kPromptOk | kPromptIconWarning);
   return result;
 }
 

@@ -17,6 +17,7 @@ enum class DbErrorKind {
   kOther,
   kMissingFile,   // the database file (or its folder) does not exist
   kWrongKey,      // the file is protected and the key is wrong or missing
+  kNotADatabase,  // the file is no database: neither the plain header nor whole pages of a protected one
   kNoPermission,  // the file cannot be read (or written when asked)
   kFileExists,    // a new file would replace an existing one
   kMissingItem,   // no such table, column or index
@@ -74,13 +75,32 @@ DbErrorKind ClassifySystemError(int err);
 // the name of their primary code.
 const char* SqliteResultName(int code);
 
+// Reports name a database file by the name the operator chose while the
+// file is written under another one (a new file beside its final path):
+// while the object lives, the reports below and DaoException::FromDbException
+// put the shown name wherever the working name stands in their texts.
+class ReportedFileName {
+ public:
+  ReportedFileName(std::string working, std::string shown);
+  ~ReportedFileName();
+  ReportedFileName(const ReportedFileName&) = delete;
+  ReportedFileName& operator=(const ReportedFileName&) = delete;
+
+ private:
+  std::string m_working;
+};
+
+// The text with the working name of every living ReportedFileName replaced
+// by its shown name.
+std::string WithReportedFileNames(std::string text);
+
 // 1 (no exception or another error), 2 (missing file), 5 (wrong or missing
 // password), 6 (no permission). The exception stays as it is.
 int ClassifyDBException(const DbException* e);
 
 // Builds "<caption>[, <detail>]\r\n<reason>" (reason "Not a valid password"
-// for code 5, "No permission" for code 6, else the state text and the error
-// text on two lines), shows it when asked (OK button, no icon) and returns
+// for code 5, "No permission" for code 6, "Not a database" for a file that
+// is none, else the state text and the error text on two lines), shows it when asked (OK button, no icon) and returns
 // the code. An empty detail means none. A null exception returns 1 and
 // shows nothing.
 int ReportDBException(const DbException* e, const std::string& caption, const std::string& detail, bool show);
@@ -91,6 +111,7 @@ enum DaoErrorCode : int {
   kDaoErrorPassword = 3031,
   kDaoErrorFileExists = 3204,
   kDaoErrorItemNotFound = 3265,
+  kDaoErrorNotADatabase = 3343,  // the file is no database at all
 };
 
 enum DaoResultCode : int {
@@ -105,7 +126,8 @@ class DaoException : public std::exception {
  public:
   DaoException(int code, std::string source, std::string description);
   // The code by kind (missing file 3024, wrong key 3031, existing file 3204,
-  // missing item 3265); any other error keeps its native code.
+  // missing item 3265, not a database 3343); any other error keeps its
+  // native code.
   static DaoException FromDbException(const DbException& e);
 
   int Code() const { return m_code; }

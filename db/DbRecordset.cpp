@@ -230,10 +230,11 @@ bool DbRecordset::GetODBCFieldInfo(const std::string& name, DbFieldInfo* info) c
   return false;
 }
 
-std::string DbRecordset::GetQueryText() const {
-  std::string text = "SELECT * FROM " + m_table;
-  if (!m_filter.IsEmpty()) text += " WHERE " + m_filter.ToText();
-  for (size_t i = 0; i < m_sort.size(); ++i) text += (i ? ", " : " ORDER BY ") + m_sort[i];
+std::string DbRecordset::GetQueryText() {
+  // Before it opens, a record set names its table only through its default.
+  const std::string table = m_table.empty() ? TableOfQuery(GetDefaultSQL()) : m_table;
+  std::string text = table.empty() ? std::string("a table") : "table " + table;
+  if (!m_filter.IsEmpty()) text += ", rows where " + m_filter.ToText();
   return text;
 }
 

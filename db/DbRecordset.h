@@ -65,8 +65,10 @@ class DbRecordset {
 
   // The table opened last.
   const std::string& GetOpenedTable() const { return m_table; }
-  // A readable text of the query for reports: table, filter and sort.
-  std::string GetQueryText() const;
+  // What the record set reads or writes, in words for reports: "table
+  // <name>" (the table opened, else the one it opens), followed by ", rows
+  // where <filter>" when it is narrowed.
+  std::string GetQueryText();
 
   DbDatabase* m_pDatabase;
   DbFilter m_filter;

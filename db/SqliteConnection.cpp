@@ -27,6 +27,19 @@ bool HasPlainHeader(int fd) {
   return n == static_cast<ssize_t>(sizeof header) && std::memcmp(header, kPlainHeader, sizeof header) == 0;
 }
 
+// The smallest page of the engine: a protected database is whole pages.
+constexpr off_t kSmallestPage = 512;
+
+// Whether the bytes hold no control character but the line and tab ones:
+// text, never the random-looking bytes of a protected database.
+bool IsText(const unsigned char* bytes, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = bytes[i];
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7f) return false;
+  }
+  return true;
+}
+
 void SetKey(sqlite3* db, const std::string& key) {
   if (!key.empty()) sqlite3_key(db, key.data(), static_cast<int>(key.size()));
 }
@@ -49,6 +62,20 @@ bool RollBackInterruptedWrite(const std::string& path, const std::string& key) {
 }
 
 }  // namespace
+
+DatabaseFileForm ProbeDatabaseFile(int fd) {
+  if (HasPlainHeader(fd)) return DatabaseFileForm::kPlain;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return DatabaseFileForm::kMaybeProtected;  // the engine tells
+  if (st.st_size == 0 || st.st_size % kSmallestPage != 0) return DatabaseFileForm::kNotADatabase;
+  unsigned char first[kSmallestPage];
+  ssize_t n;
+  do {
+    n = ::pread(fd, first, sizeof first, 0);
+  } while (n < 0 && errno == EINTR);
+  if (n == static_cast<ssize_t>(sizeof first) && IsText(first, sizeof first)) return DatabaseFileForm::kNotADatabase;
+  return DatabaseFileForm::kMaybeProtected;
+}
 
 SqliteStatement::SqliteStatement(SqliteConnection& connection, const std::string& sql) : m_connection(&connection) {
   if (!connection.IsOpen()) throw DbException::Logic("The database is not open.");
@@ -160,8 +187,13 @@ void SqliteConnection::Open(const std::string& path, const std::string& key, boo
   // The file's own permissions decide, before the engine is asked.
   const int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd < 0) throw DbException::FromSystem(errno, "Cannot open", path);
-  const bool plain = HasPlainHeader(fd);
+  const DatabaseFileForm form = ProbeDatabaseFile(fd);
   ::close(fd);
+  if (form == DatabaseFileForm::kNotADatabase) {
+    throw DbException(DbErrorKind::kNotADatabase, "State:SQLITE_NOTADB,Native:26,Origin:[SQLCipher]",
+                      "The file is not a database: " + path, 26);
+  }
+  const bool plain = form == DatabaseFileForm::kPlain;
 
   sqlite3* db = nullptr;
   const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;

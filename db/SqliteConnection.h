@@ -23,6 +23,13 @@ namespace qel {
 
 class SqliteConnection;
 
+// What a file's size and first bytes say it is: an unprotected database
+// (SQLite's header), perhaps a protected one (whole pages that are no
+// text: a protected database cannot be told from random whole pages), or no
+// database at all (empty, not whole pages, or text).
+enum class DatabaseFileForm { kPlain, kMaybeProtected, kNotADatabase };
+DatabaseFileForm ProbeDatabaseFile(int fd);
+
 // One prepared statement. Dates are bound in the stored text form.
 class SqliteStatement {
  public:
@@ -69,7 +76,8 @@ class SqliteConnection {
   // interrupted is rolled back first, also when reading is all that is
   // asked (where the file may be written). Failures: kMissingFile,
   // kNoPermission (not readable, or not writable when writing is asked),
-  // kWrongKey (protected and the key is wrong or missing).
+  // kNotADatabase (ProbeDatabaseFile; the engine never touches such a
+  // file), kWrongKey (protected and the key is wrong or missing).
   void Open(const std::string& path, const std::string& key, bool readOnly);
   // Opens an empty file that was made for a new database (a temporary file
   // beside its target, common/AtomicFile.h); a key protects it from its

@@ -19,7 +19,7 @@ int FindFeedbackOption(const std::string& name) {
   return -1;
 }
 
-bool FeedbackPossible(uint32_t taskFlags) { return (taskFlags & (kFeedbackAudioAllowed | kFeedbackVisualAllowed)) != 0; }
+bool FeedbackPossible(uint32_t taskFlags) { return (taskFlags & kTaskFeedbackMask) != 0; }
 
 FeedbackChoices OfferedFeedback(uint32_t taskFlags, uint32_t taskFbk) {
   FeedbackChoices c;
@@ -30,8 +30,8 @@ FeedbackChoices OfferedFeedback(uint32_t taskFlags, uint32_t taskFbk) {
     c.options.push_back(option);
   };
   offer(kFeedbackNone);
-  if (taskFlags & kFeedbackAudioAllowed) offer(kFeedbackAudio);
-  if (taskFlags & kFeedbackVisualAllowed) offer(kFeedbackVisual);
+  if (taskFlags & kTaskFlagAudioFeedback) offer(kFeedbackAudio);
+  if (taskFlags & kTaskFlagVisualFeedback) offer(kFeedbackVisual);
   return c;
 }
 

@@ -8,8 +8,6 @@
 
 namespace qel {
 
-constexpr uint32_t kFeedbackAudioAllowed = 0x10000;
-constexpr uint32_t kFeedbackVisualAllowed = 0x20000;
 constexpr int kFeedbackSoundCount = 5;
 constexpr int kSoundTestLengthMs = 5000;
 

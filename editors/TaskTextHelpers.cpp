@@ -39,8 +39,6 @@ constexpr LanguageIds kFeedbackAudioText{207, 309, 317};
 constexpr LanguageIds kFeedbackVisualText{205, 313, 320};
 constexpr LanguageIds kFeedbackImpossible{209, 311, 319};
 
-constexpr uint32_t kFeedbackAllowedMask = 0x30000;
-
 }  // namespace
 
 std::string BuildRtfText(const std::string& text, bool programHeader) {
@@ -75,7 +73,7 @@ uint32_t KeysMappingTextId(uint32_t taskType, uint32_t taskFlags, int language) 
 }
 
 uint32_t FeedbackTextId(uint32_t taskFlags, uint32_t taskFbk, int language) {
-  if (!(taskFlags & kFeedbackAllowedMask)) return kFeedbackImpossible.For(language);
+  if (!(taskFlags & kTaskFeedbackMask)) return kFeedbackImpossible.For(language);
   switch (FeedbackTypeOf(taskFbk)) {
     case kFeedbackNone:
       return kFeedbackNoneText.For(language);

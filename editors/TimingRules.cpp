@@ -21,8 +21,6 @@ std::string Lookup(const char* const (&table)[N], uint32_t i) {
   return i < N ? table[i] : "?";
 }
 
-constexpr uint32_t kTimingFlagsMask = 0x70;
-
 constexpr const char* kTab = "\\tab ";
 constexpr const char* kPar = "\\par ";
 
@@ -103,7 +101,7 @@ int FindTimingPreset(const QelTaskDescription* description, const QelTaskWords& 
 }
 
 bool TimingApplies(uint32_t taskType, uint32_t taskFlags) {
-  return ResponseTypeOf(taskType) != 0 && (taskFlags & kTimingFlagsMask) != 0;
+  return ResponseTypeOf(taskType) != 0 && (taskFlags & kTaskTimingRulesMask) != 0;
 }
 
 TimingFields VisibleTimingFields(const TimingWords& t) {

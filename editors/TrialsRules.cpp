@@ -13,9 +13,6 @@ const char* const kContinuation[] = {"Cancel", "Dummy trials", "Repeat trial", "
 const char* const kReplacement[] = {"No", "Rotate horizontally", "Rotate diagonally", "Swap next"};
 constexpr uint32_t kNameCount = 4;
 constexpr int kSliderSum = 50;
-constexpr uint32_t kListsMask = 3;
-constexpr uint32_t kInterruptionMask = 0x70;
-constexpr uint32_t kNoScaling = 0x800;
 }  // namespace
 
 std::string ContinuationName(uint32_t value) { return value < kNameCount ? kContinuation[value] : "?"; }
@@ -95,9 +92,9 @@ bool StepTrials(CExpModelTask& task, int delta) {
 
 TrialsVisibility TrialsPageVisibility(uint32_t taskType, uint32_t taskFlags, uint32_t intrContinue) {
   TrialsVisibility v;
-  v.lists = (taskFlags & kListsMask) > 1;
-  v.scale = !(taskFlags & kNoScaling);
-  v.interruption = ResponseTypeOf(taskType) != 0 && (taskFlags & kInterruptionMask) != 0;
+  v.lists = (taskFlags & kTaskListsMask) > 1;
+  v.scale = !(taskFlags & kTaskFlagNoScaling);
+  v.interruption = ResponseTypeOf(taskType) != 0 && (taskFlags & kTaskTimingRulesMask) != 0;
   const bool dummyMode = intrContinue == kContinueDummyTrials;
   const bool replaceMode = intrContinue == kContinueReplaceTrial;
   v.afterInterruption = (v.interruption && replaceMode) || dummyMode;

@@ -166,7 +166,7 @@ bool CProjectDbCfr::InWriteTransaction(const std::function<bool(std::string& que
       committed = true;
     }
   } catch (const DbException& e) {
-    if (NoteWriteFailure(e)) Report(e, query, true);
+    if (NoteWriteFailure(e)) Report(e, Doing("writing", query), true);
   } catch (const RecordSetNotOpened&) {
   }
   if (!committed) NoteWriteNotStored();
@@ -182,7 +182,7 @@ bool CProjectDbCfr::Reading(const std::function<void(std::string& query)>& work)
     work(query);
     read = true;
   } catch (const DbException& e) {
-    Report(e, query, true);
+    Report(e, Doing("reading", query), true);
   } catch (const RecordSetNotOpened&) {
   }
   Disconnect();
@@ -243,8 +243,9 @@ bool CProjectDbCfr::ConvertFromPlain(CDbOdbcAccess* plain, const std::string& cf
                                      const QelDateTime& testeeDate) {
   if (!plain || cfrPath.empty() || user.m_id.empty()) return false;
   const std::string key = password ? password : "";
+  // Alive while errors are reported: they name the new file by its path.
+  DaoDatabase db;
   try {
-    DaoDatabase db;
     db.Create(cfrPath, key, true);
     if (!BuildNewFile(db, user, institute, comment, false)) return false;  // reported; nothing stays
     // The copy works on the new file under its temporary name; it gets the
@@ -459,7 +460,7 @@ int CProjectDbCfr::Load(CDbOdbcAccess* connection, bool showMessages, int header
     }
     return 0;
   } catch (const DbException& e) {
-    code = Report(e, query, showMessages);
+    code = Report(e, Doing("reading", query), showMessages);
   } catch (const RecordSetNotOpened& failed) {
     code = failed.code;
   }
@@ -583,8 +584,8 @@ bool CProjectDbCfr::WriteResponses(const std::string& testee, const std::string&
   m_savedDate = runDate;
   if (m_project) {
     if (scoresKept) {
-      m_project->AddScoreChange(testee.c_str(), model.c_str(), code.c_str(), assessment, old.m_dateBirth,
-                                old.m_dateAss, old.m_user.c_str(), old.m_date);
+      m_project->AddScoreChange(testee.c_str(), model.c_str(), code.c_str(), assessment, old.m_dateBirth, old.m_dateAss,
+                                old.m_user.c_str(), old.m_date);
     }
     m_project->UpdateAssessment(testee.c_str(), model.c_str(), code.c_str(), assessment, static_cast<int32_t>(part),
                                 runDate, static_cast<uint32_t>(n), user.m_id.c_str());
@@ -665,7 +666,7 @@ int CProjectDbCfr::ReadResponseRow(const std::string& testee, const std::string&
     }
     return n;
   } catch (const DbException& e) {
-    Report(e, rs.GetQueryText(), true);
+    Report(e, Doing("reading", rs.GetQueryText()), true);
   } catch (const RecordSetNotOpened&) {
   }
   return -1;

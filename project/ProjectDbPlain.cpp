@@ -294,7 +294,7 @@ int CProjectDbPlain::Load(CDbOdbcAccess* connection, bool showMessages, int head
     }
     return 0;
   } catch (const DbException& e) {
-    code = Report(e, query, showMessages);
+    code = Report(e, Doing("reading", query), showMessages);
   } catch (const RecordSetNotOpened& failed) {
     code = failed.code;
   }
@@ -321,7 +321,7 @@ bool CProjectDbPlain::InWriteTransaction(const std::function<bool(std::string& q
       committed = true;
     }
   } catch (const DbException& e) {
-    if (NoteWriteFailure(e)) Report(e, query, true);
+    if (NoteWriteFailure(e)) Report(e, Doing("writing", query), true);
   } catch (const RecordSetNotOpened&) {
   }
   if (!committed) NoteWriteNotStored();
@@ -337,7 +337,7 @@ bool CProjectDbPlain::Reading(const std::function<void(std::string& query)>& wor
     work(query);
     read = true;
   } catch (const DbException& e) {
-    Report(e, query, true);
+    Report(e, Doing("reading", query), true);
   } catch (const RecordSetNotOpened&) {
   }
   Disconnect();
@@ -595,7 +595,7 @@ int CProjectDbPlain::ReadResponseRow(const std::string& testee, const std::strin
     }
     return n;
   } catch (const DbException& e) {
-    Report(e, rs.GetQueryText(), true);
+    Report(e, Doing("reading", rs.GetQueryText()), true);
   } catch (const RecordSetNotOpened&) {
   }
   return -1;

@@ -36,6 +36,12 @@ void ShowStop(const std::string& text);
 
 inline std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// What failed, in words for a report: "writing table Testee, rows where ...";
+// empty when nothing was begun.
+inline std::string Doing(const char* verb, const std::string& what) {
+  return what.empty() ? std::string() : std::string(verb) + " " + what;
+}
+
 inline bool Earlier(const QelDateTime& a, const QelDateTime& b) {
   return QelDateTime::Continuous(a.value) < QelDateTime::Continuous(b.value);
 }

@@ -17,9 +17,16 @@ constexpr char kCaption[] = "Qel";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// A file with neither the header of an unprotected database nor the whole
+// pages of a protected one.
+void ShowNotAProject(const std::string& path) {
+  ShowPrompt("File " + Quoted(path) + "\nis not a Qel project!", kCaption, kPromptOk | kPromptIconStop);
+}
+
 }  // namespace
 
-CQelProject::CQelProject(const ITaskAvailability& tasks) : CProjectData(tasks), m_plain(&m_connection), m_cfr(&m_connection) {
+CQelProject::CQelProject(const ITaskAvailability& tasks)
+    : CProjectData(tasks), m_plain(&m_connection), m_cfr(&m_connection) {
   m_plain.SetProject(this);
   m_cfr.SetProject(this);
 }
@@ -57,6 +64,10 @@ int CQelProject::OpenDatabase(const std::string& path, CDbOdbcAccess& connection
     return kOpened;
   } catch (const DbException& e) {
     const int code = ClassifyDBException(&e);
+    if (e.Kind() == DbErrorKind::kNotADatabase) {
+      if (showMessages) ShowNotAProject(path);
+      return code;
+    }
     if (code == kPasswordResult) {
       if (showMessages) {
         const char* reason = connection.GetPassword().empty() ? kPasswordRequiredText : kInvalidPasswordText;
@@ -126,7 +137,11 @@ bool CQelProject::CompactProject(const std::string& path, const std::string& new
   try {
     CopyDaoDatabase(path, Text(password), newPath, Text(newPassword));
   } catch (const DaoException& e) {
-    ReportDaoException(&e, kCompactCaption, showMessages, path, Text(password).empty());
+    if (e.Code() == kDaoErrorNotADatabase) {
+      if (showMessages) ShowNotAProject(path);
+    } else {
+      ReportDaoException(&e, kCompactCaption, showMessages, path, Text(password).empty());
+    }
     return false;
   }
   if (showMessages) {
@@ -143,7 +158,11 @@ bool CQelProject::ChangeProjectPassword(const std::string& path, const char* old
   try {
     CopyDaoDatabase(path, Text(oldPassword), path, Text(newPassword));
   } catch (const DaoException& e) {
-    ReportDaoException(&e, kPasswordCaption, showMessages, path, Text(oldPassword).empty());
+    if (e.Code() == kDaoErrorNotADatabase) {
+      if (showMessages) ShowNotAProject(path);
+    } else {
+      ReportDaoException(&e, kPasswordCaption, showMessages, path, Text(oldPassword).empty());
+    }
     return false;
   }
   if (showMessages) ShowPasswordChanged(path, Text(oldPassword), Text(newPassword));

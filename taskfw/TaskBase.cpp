@@ -276,7 +276,7 @@ int32_t CTaskBase::GetResponse() {
   if (m_runContext && (m_runContext->w.TaskSSS & kSssKeyboardResponses)) {
     return static_cast<int32_t>(m_host->GetResponseKeys());
   }
-  return static_cast<int32_t>(m_host->ReadButtons() & 3);
+  return static_cast<int32_t>(m_host->ReadButtons() & kButtonBitsLeftRight);
 }
 
 int32_t CTaskBase::IsTrialEnded() { return 0; }

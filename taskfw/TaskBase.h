@@ -101,8 +101,8 @@ class CTaskBase {
   bool ClearBackSurface();
   int WaitSpaceChange();
   uint32_t GetRunTime();
-  int PollKey();                       // 1 Escape, 57 Space, 0 none
-  int WaitKeyUntil(uint32_t limitMs);  // the key (1, 57), or 0 at the limit
+  int PollKey();                       // kScanEscape, kScanSpace, or 0 for none
+  int WaitKeyUntil(uint32_t limitMs);  // the key (kScanEscape, kScanSpace), or 0 at the limit
   void BeepTrain(int count);
   bool ReleaseBackDC(CDC* dc);
   bool Present();

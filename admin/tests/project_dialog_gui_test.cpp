@@ -76,6 +76,11 @@ void Press(wxWindow* dialog, int id) {
   Pump(20);
 }
 
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 bool AnyShown(const PromptRecorder& messages, const std::string& part) {
   for (const std::string& text : messages.ShownTexts()) {
     if (text.find(part) != std::string::npos) return true;
@@ -220,7 +225,9 @@ TEST_F(ProjectDialogTest, CreatingWithoutALoginMakesAPlainProjectAndSaysSo) {
   ASSERT_EQ(Open(ProjectDlgMode::kCreate, &working), 0);
   Type(m_dialog, CDlgProject::kIdNewPath, path);
   Type(m_dialog, CDlgProject::kIdInstitute, "Second");
+  m_messages.SetAnswer(kAnswerYes);
   Press(m_dialog, wxID_OK);
+  EXPECT_TRUE(AnyShown(m_messages, "already exists. Do you want to replace it?"));
   EXPECT_TRUE(Ended());
   EXPECT_EQ(Shell(m_folder, "sqlite3", path, "SELECT group_concat(Code) FROM TesteeCode;").output, "Default\n");
   struct stat st {};
@@ -270,6 +277,90 @@ TEST_F(ProjectDialogTest, ConvertsAPlainCopyIntoAProtectedCfrProject) {
   const ShellResult before = Shell(m_folder, "sqlcipher", cfr, Keyed("k2", ".dump"));
   EXPECT_NE(before.output.find("StringsProject"), std::string::npos);
   EXPECT_EQ(Shell(m_folder, "sqlcipher", compacted, Keyed("k2", ".dump")).output, before.output);
+}
+
+// A typed path where a file stands is asked about before the new project
+// replaces it, in every mode that writes a new file, as the file chooser
+// asks about a chosen one: No (the default) keeps the file and the dialog,
+// Yes replaces it. A name without an extension gets ".qep".
+TEST_F(ProjectDialogTest, ATypedPathWhereAFileStandsIsAskedAboutBeforeItIsReplaced) {
+  enum class Existing { kNone, kText, kProject };
+  struct Case {
+    const char* name;
+    ProjectDlgMode mode;
+    Existing existing;
+    const char* typed;
+    const char* file;  // the file written
+    int answer;
+  };
+  const Case cases[] = {
+      {"create over a text file, No", ProjectDlgMode::kCreate, Existing::kText, "clinic-notes.txt", "clinic-notes.txt",
+       kAnswerNo},
+      {"create over a text file, Yes", ProjectDlgMode::kCreate, Existing::kText, "clinic-notes.txt", "clinic-notes.txt",
+       kAnswerYes},
+      {"create over a project, No", ProjectDlgMode::kCreate, Existing::kProject, "target.qep", "target.qep", kAnswerNo},
+      {"create over a project, Yes", ProjectDlgMode::kCreate, Existing::kProject, "target.qep", "target.qep",
+       kAnswerYes},
+      {"convert over a text file, No", ProjectDlgMode::kConvert, Existing::kText, "clinic-notes.txt",
+       "clinic-notes.txt", kAnswerNo},
+      {"convert over a project, Yes", ProjectDlgMode::kConvert, Existing::kProject, "target.qep", "target.qep",
+       kAnswerYes},
+      {"compact over a project, No", ProjectDlgMode::kCompact, Existing::kProject, "target.qep", "target.qep",
+       kAnswerNo},
+      {"compact over a text file, Yes", ProjectDlgMode::kCompact, Existing::kText, "clinic-notes.txt",
+       "clinic-notes.txt", kAnswerYes},
+      {"create, no extension", ProjectDlgMode::kCreate, Existing::kNone, "study", "study.qep", kAnswerOk},
+      {"convert, no extension", ProjectDlgMode::kConvert, Existing::kNone, "study", "study.qep", kAnswerOk},
+      {"compact, no extension, over a project, No", ProjectDlgMode::kCompact, Existing::kProject, "target",
+       "target.qep", kAnswerNo},
+  };
+  const std::string source = MakePlainProject("source.qep", 2);
+  LogIn();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = "case" + std::to_string(n++);
+    std::filesystem::create_directory(m_folder.File(folder));
+    const std::string path = m_folder.File(folder + "/" + c.file);
+    if (c.existing == Existing::kText) std::ofstream(path) << "clinic notes of Tuesday\n";
+    if (c.existing == Existing::kProject) {
+      CQelProject::SetLoggedUser(nullptr);
+      MakePlainProject(folder + "/" + c.file, 3);
+      LogIn();
+    }
+    const std::string old = Bytes(path);
+    CQelProject working(m_tasks);
+    working.SetPath(source.c_str());
+    ASSERT_EQ(Open(c.mode, &working), 0);
+    Type(m_dialog, CDlgProject::kIdNewPath, m_folder.File(folder + "/" + c.typed));
+    m_messages.SetAnswer(c.answer);
+    const size_t before = m_messages.Shown().size();
+    Press(m_dialog, wxID_OK);
+    EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgProject::kIdNewPath)->GetValue().utf8_string(), path);
+    const std::vector<PromptRecorder::Prompt> shown = m_messages.Shown();
+    ASSERT_GT(shown.size(), before);
+    if (c.existing == Existing::kNone) {
+      for (size_t i = before; i < shown.size(); ++i) EXPECT_EQ(shown[i].text.find("already exists"), std::string::npos);
+    } else {
+      EXPECT_EQ(shown[before].text, "File \"" + path + "\" already exists. Do you want to replace it?");
+      EXPECT_EQ(shown[before].style, kPromptYesNo | kPromptIconWarning | kPromptDefault2);
+    }
+    if (c.answer == kAnswerNo) {
+      EXPECT_EQ(shown.size(), before + 1);
+      EXPECT_TRUE(m_dialog->IsShown());
+      EXPECT_TRUE(Bytes(path) == old) << "the file was changed";
+    } else {
+      EXPECT_TRUE(Ended());
+      const bool audited = c.mode != ProjectDlgMode::kCompact;
+      const int testees = c.mode == ProjectDlgMode::kCreate ? 0 : 2;
+      EXPECT_EQ(
+          Shell(m_folder, "sqlite3", path, audited ? "SELECT count(*) FROM Testees;" : "SELECT count(*) FROM Testee;")
+              .output,
+          std::to_string(testees) + "\n");
+      EXPECT_EQ(Shell(m_folder, "sqlite3", path, "PRAGMA integrity_check;").output, "ok\n");
+    }
+    CloseDialog();
+  }
 }
 
 TEST_F(ProjectDialogTest, ConvertingNeedsALogin) {
@@ -341,6 +432,7 @@ TEST_F(ProjectDialogTest, ACompactionThatFailsIsNeverToldAsDone) {
   Type(m_dialog, CDlgProject::kIdNewPath, target);
   Type(m_dialog, CDlgProject::kIdNewPassword, "new");
   Type(m_dialog, CDlgProject::kIdConfirmation, "new");
+  m_messages.SetAnswer(kAnswerYes);  // the older file may be replaced: the compaction fails all the same
   Press(m_dialog, wxID_OK);
   EXPECT_TRUE(m_dialog->IsShown());
   EXPECT_EQ(m_messages.ShownTexts().back(), "Project compacting: " + path + "\r\nINVALID PASSWORD!");

@@ -255,6 +255,50 @@ TEST(ProjectForm, PropertiesText) {
       "Version: 04.00\n Created: <Unknown>\n User: <Unknown>\nTestees: 0, Models: 0, Tasks: 0, Scores: 0, Users: 0");
 }
 
+// A typed new file path gets the extension of project files when its name
+// has none, as the file chooser gives it.
+TEST(ProjectForm, ATypedNewPathWithoutExtensionGetsTheProjectExtension) {
+  struct Case {
+    const char* typed;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"/data/Study", "/data/Study.qep"},
+      {"Study", "Study.qep"},
+      {"/data/Study.qep", "/data/Study.qep"},
+      {"/data/clinic-notes.txt", "/data/clinic-notes.txt"},
+      {"/data/2024.study/Study", "/data/2024.study/Study.qep"},
+      {"/data/.hidden", "/data/.hidden.qep"},
+      {"", ""},
+      {"/data/", "/data/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NewProjectFilePath(c.typed), c.path) << c.typed;
+  EXPECT_EQ(ReplaceFileQuestion("/data/Study.qep"),
+            "File \"/data/Study.qep\" already exists. Do you want to replace it?");
+}
+
+// OK asks before a new file replaces one in every mode that writes a new
+// file, unless the file chooser asked about that very path.
+TEST(ProjectForm, OkAsksBeforeANewFileReplacesOneUnlessTheChooserDid) {
+  const auto stands = [](const std::string& path) { return path == "/data/Study.qep"; };
+  for (int m = 0; m < kProjectDlgModeCount; ++m) {
+    const Mode mode = static_cast<Mode>(m);
+    SCOPED_TRACE(m);
+    const bool writes = mode == Mode::kCreate || mode == Mode::kCompact || mode == Mode::kConvert;
+    CProjectForm form(mode, true, true);
+    EXPECT_EQ(form.WritesNewFile(), writes);
+    form.Fields().newPath = "/data/Study";
+    form.CompleteNewPath();
+    EXPECT_EQ(form.Fields().newPath, writes ? "/data/Study.qep" : "/data/Study");
+    form.Fields().newPath = "/data/Study.qep";
+    EXPECT_EQ(form.MustAskToReplace(stands), writes);
+    form.SetConfirmedNewPath("/data/Study.qep");
+    EXPECT_FALSE(form.MustAskToReplace(stands));
+    form.Fields().newPath = "/data/Other.qep";
+    EXPECT_FALSE(form.MustAskToReplace(stands));
+  }
+}
+
 }  // namespace
 }  // namespace test
 

@@ -9,6 +9,8 @@
 #include <wx/utils.h>
 #include <wx/wrapsizer.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <map>
 
@@ -82,6 +84,13 @@ void ListProjectUsers(wxWindow* parent, CQelProject& project) {
 
 std::string FromWx(const wxTextCtrl* text) { return text->GetValue().utf8_string(); }
 
+// A file that a new project would replace (a folder is no such file: the
+// operation itself refuses it).
+bool FileStands(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 void ShowWithLabel(wxWindow* parent, int labelId, wxWindow* control, bool shown) {
   if (wxWindow* label = parent->FindWindow(labelId)) label->Show(shown);
   control->Show(shown);
@@ -111,6 +120,11 @@ std::string ChooseProjectFile(wxWindow* parent, bool save, const std::string& cu
   if (save && (path.size() < extension.size() ||
                path.compare(path.size() - extension.size(), extension.size(), extension) != 0)) {
     path += extension;
+    // The chooser asked about the name without the extension.
+    if (FileStands(path) && ShowPrompt(ReplaceFileQuestion(path), "Qel",
+                                       kPromptYesNo | kPromptIconWarning | kPromptDefault2) != kAnswerYes) {
+      return std::string();
+    }
   }
   return path;
 }
@@ -430,9 +444,17 @@ void CDlgProject::Finish(int code) { FinishDialog(this, code); }
 
 void CDlgProject::OnOk(wxCommandEvent&) {
   TakeFields();
+  m_form.CompleteNewPath();
+  m_pNewPath->ChangeValue(ToWx(m_form.Fields().newPath));
   const std::string text = m_form.Validate(IsSameFile);
   if (!text.empty()) {
     ShowStopMessage(text);
+    return;
+  }
+  // A typed path is asked about as the file chooser asks about a chosen one.
+  if (m_form.MustAskToReplace(FileStands) &&
+      ShowPrompt(ReplaceFileQuestion(m_form.Fields().newPath), "Qel",
+                 kPromptYesNo | kPromptIconWarning | kPromptDefault2) != kAnswerYes) {
     return;
   }
   if (Execute()) {
@@ -463,7 +485,10 @@ void CDlgProject::OnBrowseNew(wxCommandEvent&) {
   TakeFields();
   CProjectFormFields& f = m_form.Fields();
   const std::string chosen = m_chooser ? m_chooser(this, true, f.newPath) : std::string();
-  if (!chosen.empty()) f.newPath = chosen;
+  if (!chosen.empty()) {
+    f.newPath = chosen;
+    m_form.SetConfirmedNewPath(chosen);  // the chooser asked before a file is replaced
+  }
   UpdateControls();
 }
 

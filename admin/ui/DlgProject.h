@@ -72,7 +72,8 @@ class CDlgProject : public wxDialog {
   };
 
   // Asks for a project file: save false to pick an existing one, true to
-  // name a new one (with an overwrite prompt). Empty when cancelled.
+  // name a new one (asking before a file at the path is replaced). Empty
+  // when cancelled.
   using FileChooser = std::function<std::string(wxWindow* parent, bool save, const std::string& current)>;
 
   // project: the project the dialog works on (the working project; may be
@@ -135,7 +136,9 @@ class CDlgProject : public wxDialog {
 
 // The project file chooser of the browse buttons: the open-file dialog (the
 // file must exist) or the save-file dialog (with an overwrite prompt), both
-// for "Qel project files (*.qep)".
+// for "Qel project files (*.qep)". A chosen new path gets the extension when
+// it lacks it, and a file that then stands at it is asked about too: a path
+// the chooser gives is one the operator agreed to replace.
 std::string ChooseProjectFile(wxWindow* parent, bool save, const std::string& current);
 
 // The project object's dialog entry points: the dialog in the mode on the

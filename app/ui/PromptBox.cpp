@@ -69,7 +69,10 @@ int PromptAnswerOf(int boxResult, unsigned promptStyle) {
 void InstallPromptBoxes() {
   SetPromptHandler([](const std::string& text, const std::string& caption, unsigned style) {
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    wxMessageDialog box(parent, wxString::FromUTF8(text), wxString::FromUTF8(caption), PromptBoxStyle(style));
+    // Long lines (a path, an error of the database engine) are broken: the
+    // box fits the screen.
+    wxMessageDialog box(parent, wxString::FromUTF8(FitPromptText(text)), wxString::FromUTF8(caption),
+                        PromptBoxStyle(style));
     if ((style & kButtonsMask) == kPromptRetryDiscard) box.SetYesNoLabels("Retry", "Discard");
     return PromptAnswerOf(box.ShowModal(), style);
   });

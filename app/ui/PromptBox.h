@@ -1,7 +1,8 @@
 // The program's operator messages as message boxes: the prompt service's
 // handler shows a modal box with the style's buttons and icon over the
-// program's main window; posted messages are shown later on the
-// user-interface thread.
+// program's main window, its lines broken to fit the screen
+// (FitPromptText); posted messages are shown later on the user-interface
+// thread.
 #pragma once
 
 #include "common/Prompt.h"

@@ -58,7 +58,11 @@ bool CNormDatabase::Open(bool readOnly) {
     if (m_connection.Open(m_path, readOnly ? kDbOpenReadOnly : kDbOpenNone)) return true;
     m_connection.Close();  // it reported why its tables could not be read
   } catch (const DbException& e) {
-    ReportDBException(&e, m_path, std::string(), true);
+    if (e.Kind() == DbErrorKind::kNotADatabase) {
+      ShowPrompt("File \"" + m_path + "\"\nis not a Qel norms file!", kCaption, kPromptOk | kPromptIconStop);
+    } else {
+      ReportDBException(&e, m_path, std::string(), true);
+    }
   }
   return false;
 }

@@ -119,6 +119,37 @@ TEST(NewFiles, ANewDatabaseIsWholeOrAbsent) {
   EXPECT_EQ(FilesIn(dir.Path()), 1u);
 }
 
+// A new database is written under a temporary name beside its path; its
+// errors name the path the operator chose, never the temporary name.
+TEST(NewFiles, ErrorsOfANewDatabaseNameItsPathNotItsTemporaryName) {
+  TempFolder dir;
+  PromptRecorder prompts;
+  const std::string path = dir.File("target.qep");
+  std::string working;
+  {
+    DaoDatabase db;
+    db.Create(path, "");
+    working = db.GetWorkingPath();
+    ASSERT_NE(working, path);
+    const DbException failed = DbException::FromSystem(EIO, "Cannot write", working);
+    ReportDBException(&failed, working, "writing table People", true);
+    const DaoException copying = DaoException::FromDbException(failed);
+    ReportDaoException(&copying, "Copying", true, working, false);
+    db.Complete();
+  }
+  ASSERT_EQ(prompts.ShownTexts().size(), 2u);
+  EXPECT_EQ(prompts.ShownTexts()[0],
+            path + ", writing table People\r\nState:EIO,Native:5,Origin:[System]\r\nCannot write \"" + path +
+                "\": Input/output error");
+  EXPECT_EQ(prompts.ShownTexts()[1], "Copying: " + path +
+                                         "\r\nERROR 5:\r\nState:EIO,Native:5,Origin:[System]\r\nCannot write \"" +
+                                         path + "\": Input/output error");
+  // Once the file has its name, that name is all there is.
+  const DbException later = DbException::FromSystem(EIO, "Cannot write", working);
+  ReportDBException(&later, working, std::string(), true);
+  EXPECT_EQ(prompts.ShownTexts().back().rfind(working, 0), 0u);
+}
+
 TEST(NewFiles, ATableThatCannotBeCreatedIsReportedOnceAndLeavesNothing) {
   TempFolder dir;
   PromptRecorder prompts;

@@ -98,6 +98,19 @@ TEST_F(DbRecordsets, FiltersBindTheirValuesSoAQuoteIsJustAValue) {
   EXPECT_FALSE(rs.CanUpdate());
 }
 
+// A report names what failed in words: the table (also before it is
+// opened) and the rows, never a statement without its table.
+TEST_F(DbRecordsets, TheQueryTextOfAReportNamesTheTableBeforeAndAfterItOpens) {
+  Add("O'Neil", "", 1);
+  CPeople rs(&db_);
+  EXPECT_EQ(rs.GetQueryText(), "table People");
+  rs.m_filter.Equal("Name", DbValue("o'neil"));
+  rs.m_sort = {"Name"};
+  EXPECT_EQ(rs.GetQueryText(), "table People, rows where (Name = 'o''neil')");
+  ASSERT_TRUE(rs.Open(DbRecordset::kForwardOnly, "", DbRecordset::kReadOnly));
+  EXPECT_EQ(rs.GetQueryText(), "table People, rows where (Name = 'o''neil')");
+}
+
 TEST_F(DbRecordsets, RowsAreSortedChangedAndRemoved) {
   Add("b", "", 2);
   Add("a", "", 1);

@@ -1,7 +1,5 @@
 #include "engine/host/HostKeys.h"
 
-#include "include/qel/TaskHostInterface.h"
-
 namespace qel {
 
 uint32_t ShiftCtrlBits(const uint8_t state[256]) {
@@ -36,9 +34,9 @@ char DigitKeyChar(int scanCode) {
   for (int i = 0; i < 10; ++i) {
     if (kKeypad[i] == scanCode) return kDigits[i];
   }
-  if (scanCode == kScanBackspace) return 8;
-  if (scanCode == kScanEnter || scanCode == kScanKeypadEnter) return 10;
-  return 0;
+  if (scanCode == kScanBackspace) return kDigitKeyBackspace;
+  if (scanCode == kScanEnter || scanCode == kScanKeypadEnter) return kDigitKeyEnter;
+  return kDigitKeyNone;
 }
 
 }  // namespace qel

@@ -247,12 +247,22 @@ class CRunMachine {
   int64_t ShownAt(int64_t sinceNs) const;
   uint32_t GetVoiceKeyBits();
   bool CheckBreak();
-  void TrialSubMachines(uint32_t now);
+  // The beat's steps, one per sub-machine, in the order OnTrialTick takes
+  // them. A step that answers false ends the beat.
+  struct BeatEvent;
+  bool StepBreak(bool breakDue);  // the break hand-over
+  bool StepPhase(uint32_t now);   // the part's phases, which drive the steps below
+  void StepWarning(uint32_t now);
+  void StepSignal(uint32_t now);
+  bool StepFeedback(uint32_t now);  // true once the feedback is over
+  void AdvanceTrial();              // the next trial, or the part's end
+  bool PollTrialEnded(int64_t nowNs);
+  bool StepResponse(ResponseState rs, const BeatEvent& event, uint32_t voiceBits, int64_t nowNs);
+  void CheckResponseDeadline(ResponseState rs, uint32_t now, int64_t nowNs);
   void StampResponse(int64_t ns);
   // The response's reaction time as it is stored: its ns since the onset
   // rounded once to whole ms.
   int32_t ResponseRt() const;
-  bool FeedbackAndAdvance(uint32_t now);
   void Post(int32_t code);
 
   // Handlers (UI thread).

@@ -16,18 +16,18 @@
 
 namespace qel {
 
-namespace {
-
 // The key or button event a beat took in: a press (or release) the beat's
 // poll answers to happened at its time; without one (a key held since
 // before, a response the plug-in finds some other way) at the beat's. It
 // may lie a little after the beat's own time: the event came before the poll.
-struct BeatEvent {
+struct CRunMachine::BeatEvent {
   bool taken = false;
   bool press = false;
   int64_t ns = 0;
   int64_t TimeOf(bool wantPress, int64_t fallback) const { return taken && press == wantPress ? ns : fallback; }
 };
+
+namespace {
 
 // Moves a state word from one value to the next unless the other thread has
 // moved it meanwhile.
@@ -76,9 +76,19 @@ void CRunMachine::OnTrialTick() {
   BeatEvent event;
   if (m_devices.stamps) event.taken = m_devices.stamps->NextEvent(&event.ns, &event.press);
   const uint32_t voiceBits = GetVoiceKeyBits();
-  uint32_t bits = voiceBits;
   const bool breakDue = CheckBreak();
 
+  if (!StepBreak(breakDue)) return;
+  if (!StepPhase(now)) return;
+  if (!PollTrialEnded(nowNs)) return;
+  // Responses and the deadline belong to a running trial only.
+  if (m_phase.load() != Phase::kTrial) return;
+  const ResponseState rs = m_responseState.load();
+  if (!StepResponse(rs, event, voiceBits, nowNs)) return;
+  CheckResponseDeadline(rs, now, nowNs);
+}
+
+bool CRunMachine::StepBreak(bool breakDue) {
   // Break hand-over with the display's break word.
   switch (m_breakState.load()) {
     case BreakState::kNone:
@@ -87,15 +97,12 @@ void CRunMachine::OnTrialTick() {
         m_breakState.store(BreakState::kRequested);
         Post(kRunEventBreak);
       }
-      break;
+      return true;
     case BreakState::kRequested:
       // The handler may have found that no dialog opens and finished the
       // break already: then the trial goes on.
-      if (m_display && m_display->BreakGetState() > kBreakRequested &&
-          Move(m_breakState, BreakState::kRequested, BreakState::kAnswerAwaited)) {
-        return;
-      }
-      break;
+      return !(m_display && m_display->BreakGetState() > kBreakRequested &&
+               Move(m_breakState, BreakState::kRequested, BreakState::kAnswerAwaited));
     case BreakState::kAnswerAwaited: {
       const int answer = m_display ? m_display->BreakGetState() : kBreakRequested;
       if (answer == kBreakContinue) {
@@ -104,22 +111,23 @@ void CRunMachine::OnTrialTick() {
         m_phase.store(Phase::kPartEnd);
         m_stopped.store(1);
       } else {
-        return;
+        return false;
       }
       m_breakState.store(BreakState::kAnswerPosted);
       Post(kRunEventBreakAnswered);
-      return;
+      return false;
     }
     case BreakState::kAnswerPosted:
-      return;
+      return false;
     case BreakState::kDone:
       m_breakState.store(BreakState::kNone);
-      break;
+      return true;
     default:
-      return;
+      return false;
   }
+}
 
-  // Phase action.
+bool CRunMachine::StepPhase(uint32_t now) {
   switch (m_phase.load()) {
     case Phase::kPartStart:
       m_phase.store(Phase::kWaitPartStart);
@@ -130,14 +138,16 @@ void CRunMachine::OnTrialTick() {
       Post(kRunEventNextTrial);
       break;
     case Phase::kTrial:
-      TrialSubMachines(now);
+      StepWarning(now);
+      StepSignal(now);
       break;
     case Phase::kTrialEnded:
       m_phase.store(Phase::kWaitScore);
       Post(kRunEventScore);
       break;
     case Phase::kAfterScore:
-      if (!FeedbackAndAdvance(now)) return;
+      if (!StepFeedback(now)) return false;
+      AdvanceTrial();
       break;
     case Phase::kPartEnd:
       m_phase.store(Phase::kWaitPartEnd);
@@ -146,94 +156,10 @@ void CRunMachine::OnTrialTick() {
     default:
       break;
   }
-
-  // The plug-in may end the trial itself. Its "ended" counts only while a
-  // trial runs: outside one it would score a trial twice or one not begun.
-  const int32_t ended = m_task->IsTrialEnded();
-  if (ended == kTrialEndsNow && m_phase.load() == Phase::kTrial) {
-    StampResponse(nowNs);
-    m_responseState.store(ResponseState::kIdle);
-    m_phase.store(Phase::kTrialEnded);
-    m_outcome.store(Outcome::kPreset);
-    m_presetCategory.store(kCatExcluded);
-  } else if (ended == kTrialSkipBeat) {
-    return;
-  }
-  // Responses and the deadline belong to a running trial only.
-  if (m_phase.load() != Phase::kTrial) return;
-
-  // Response.
-  const ResponseState rs = m_responseState.load();
-  switch (rs) {
-    case ResponseState::kArmed:
-      break;
-    case ResponseState::kWindowOpen: {
-      const uint32_t polled = static_cast<uint32_t>(m_task->PollResponse());
-      bits |= polled;
-      if (bits != 0) {
-        // The response's time is its press, a voice key's its trigger
-        // sample: the earlier when both answer at this beat.
-        int64_t responseNs = polled != 0 ? event.TimeOf(true, nowNs) : nowNs;
-        if (voiceBits != 0) responseNs = std::min(responseNs, VoiceTriggerOr(nowNs));
-        StampResponse(responseNs);
-        m_responseCode.store(static_cast<int32_t>(bits));
-        if (Move(m_responseState, ResponseState::kWindowOpen, ResponseState::kResponsePosted)) {
-          Post(kRunEventResponse);
-        }
-        return;
-      }
-      break;
-    }
-    case ResponseState::kAwaitingRelease:
-      bits |= static_cast<uint32_t>(m_task->PollResponse());
-      if (bits == 0) {
-        m_responseDeadline.store(MsOfNs(event.TimeOf(false, nowNs)));  // the release time
-        if (Move(m_responseState, ResponseState::kAwaitingRelease, ResponseState::kReleasePosted)) {
-          Post(kRunEventRelease);
-        }
-        return;
-      }
-      break;
-    case ResponseState::kTrialEnded:
-      m_responseState.store(ResponseState::kIdle);
-      m_phase.store(Phase::kTrialEnded);
-      return;
-    default:
-      return;
-  }
-
-  // Response deadline.
-  if (now >= m_responseDeadline.load()) {
-    m_responseState.store(ResponseState::kTrialEnded);
-    const int32_t r = m_task->OnResponseTimeout();
-    if (r == kNoResponseInWindow) {
-      // Scored as a response in the window: without a response its time
-      // is the deadline.
-      if (rs != ResponseState::kAwaitingRelease) StampResponse(nowNs);
-      m_outcome.store(Outcome::kInWindow);
-    } else if (r == kNoResponseExclude) {
-      m_outcome.store(Outcome::kPreset);
-      m_presetCategory.store(kCatExcluded);
-    }
-    if (m_words.TaskSDType == kSignalDurationIrrelevant) {
-      // The signal ends with the response window; one that has already
-      // ended (a response hid it) is not hidden twice, and a response held
-      // through the deadline keeps its outcome.
-      if (Move(m_signalState, SignalState::kShown, SignalState::kOffPosted) ||
-          Move(m_signalState, SignalState::kOn, SignalState::kOffPosted) ||
-          Move(m_signalState, SignalState::kOnUntilDeadline, SignalState::kOffPosted)) {
-        Post(kRunEventSignalOff);
-      }
-      if (rs != ResponseState::kAwaitingRelease) m_outcome.store(Outcome::kNone);
-    }
-    if (m_words.TaskControl == kEventsPostResponse || m_words.TaskControl == kEventsPostKeyRelease) {
-      m_referenceTime.store(now);
-    }
-  }
+  return true;
 }
 
-void CRunMachine::TrialSubMachines(uint32_t now) {
-  // Warning.
+void CRunMachine::StepWarning(uint32_t now) {
   const WarningState ws = m_warningState.load();
   if (ws == WarningState::kArmed && now >= m_warningTime.load()) {
     if (Move(m_warningState, WarningState::kArmed, WarningState::kDue)) Post(kRunEventWarning);
@@ -242,16 +168,18 @@ void CRunMachine::TrialSubMachines(uint32_t now) {
     Move(m_responseState, ResponseState::kArmed, ResponseState::kWindowOpen);
     Move(m_warningState, WarningState::kShown, WarningState::kNone);
   }
+}
 
-  // Signal. While a warning is armed or on its way to the screen the signal
-  // waits for it, so it always follows the shown warning by W.
-  // With a present gate the signal is asked for ahead of its onset, to be
-  // drawn by then; its frame waits for the onset.
+void CRunMachine::StepSignal(uint32_t now) {
+  // While a warning is armed or on its way to the screen the signal waits
+  // for it, so it always follows the shown warning by W. With a present
+  // gate the signal is asked for ahead of its onset, to be drawn by then;
+  // its frame waits for the onset.
   const SignalState ss = m_signalState.load();
-  const WarningState wsNow = m_warningState.load();
+  const WarningState ws = m_warningState.load();
   const uint32_t lead = m_devices.presentGate ? kSignalLeadMs : 0;
   if (ss == SignalState::kArmed) {
-    if (wsNow != WarningState::kArmed && wsNow != WarningState::kDue && now + lead >= m_signalOnTime.load() &&
+    if (ws != WarningState::kArmed && ws != WarningState::kDue && now + lead >= m_signalOnTime.load() &&
         Move(m_signalState, SignalState::kArmed, SignalState::kDue)) {
       Post(kRunEventSignalOn);
     }
@@ -271,7 +199,7 @@ void CRunMachine::TrialSubMachines(uint32_t now) {
   }
 }
 
-bool CRunMachine::FeedbackAndAdvance(uint32_t now) {
+bool CRunMachine::StepFeedback(uint32_t now) {
   switch (m_feedbackState.load()) {
     case FeedbackState::kRequested:
       if (Move(m_feedbackState, FeedbackState::kRequested, FeedbackState::kOnPosted)) Post(kRunEventFeedbackOn);
@@ -286,9 +214,12 @@ bool CRunMachine::FeedbackAndAdvance(uint32_t now) {
     case FeedbackState::kOffPosted:
       return false;
     default:
-      break;
+      return true;
   }
-  // Trial advance: a trial that does not count is given again.
+}
+
+void CRunMachine::AdvanceTrial() {
+  // A trial that does not count is given again.
   if (m_disposition.load() == Disposition::kCounted) {
     if (m_secondPhase.load()) {
       const uint32_t next = m_secondIndex.load() + 1;
@@ -299,12 +230,93 @@ bool CRunMachine::FeedbackAndAdvance(uint32_t now) {
       m_trialIndex.store(next);
       if (next >= m_trialCount.load()) {
         m_phase.store(Phase::kPartEnd);
-        return true;
+        return;
       }
     }
   }
   m_phase.store(Phase::kNextTrial);
+}
+
+bool CRunMachine::PollTrialEnded(int64_t nowNs) {
+  // The plug-in may end the trial itself. Its "ended" counts only while a
+  // trial runs: outside one it would score a trial twice or one not begun.
+  const int32_t ended = m_task->IsTrialEnded();
+  if (ended == kTrialEndsNow && m_phase.load() == Phase::kTrial) {
+    StampResponse(nowNs);
+    m_responseState.store(ResponseState::kIdle);
+    m_phase.store(Phase::kTrialEnded);
+    m_outcome.store(Outcome::kPreset);
+    m_presetCategory.store(kCatExcluded);
+  } else if (ended == kTrialSkipBeat) {
+    return false;
+  }
   return true;
+}
+
+bool CRunMachine::StepResponse(ResponseState rs, const BeatEvent& event, uint32_t voiceBits, int64_t nowNs) {
+  uint32_t bits = voiceBits;
+  switch (rs) {
+    case ResponseState::kArmed:
+      return true;
+    case ResponseState::kWindowOpen: {
+      const uint32_t polled = static_cast<uint32_t>(m_task->PollResponse());
+      bits |= polled;
+      if (bits == 0) return true;
+      // The response's time is its press, a voice key's its trigger
+      // sample: the earlier when both answer at this beat.
+      int64_t responseNs = polled != 0 ? event.TimeOf(true, nowNs) : nowNs;
+      if (voiceBits != 0) responseNs = std::min(responseNs, VoiceTriggerOr(nowNs));
+      StampResponse(responseNs);
+      m_responseCode.store(static_cast<int32_t>(bits));
+      if (Move(m_responseState, ResponseState::kWindowOpen, ResponseState::kResponsePosted)) {
+        Post(kRunEventResponse);
+      }
+      return false;
+    }
+    case ResponseState::kAwaitingRelease:
+      bits |= static_cast<uint32_t>(m_task->PollResponse());
+      if (bits != 0) return true;
+      m_responseDeadline.store(MsOfNs(event.TimeOf(false, nowNs)));  // the release time
+      if (Move(m_responseState, ResponseState::kAwaitingRelease, ResponseState::kReleasePosted)) {
+        Post(kRunEventRelease);
+      }
+      return false;
+    case ResponseState::kTrialEnded:
+      m_responseState.store(ResponseState::kIdle);
+      m_phase.store(Phase::kTrialEnded);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void CRunMachine::CheckResponseDeadline(ResponseState rs, uint32_t now, int64_t nowNs) {
+  if (now < m_responseDeadline.load()) return;
+  m_responseState.store(ResponseState::kTrialEnded);
+  const int32_t r = m_task->OnResponseTimeout();
+  if (r == kNoResponseInWindow) {
+    // Scored as a response in the window: without a response its time
+    // is the deadline.
+    if (rs != ResponseState::kAwaitingRelease) StampResponse(nowNs);
+    m_outcome.store(Outcome::kInWindow);
+  } else if (r == kNoResponseExclude) {
+    m_outcome.store(Outcome::kPreset);
+    m_presetCategory.store(kCatExcluded);
+  }
+  if (m_words.TaskSDType == kSignalDurationIrrelevant) {
+    // The signal ends with the response window; one that has already
+    // ended (a response hid it) is not hidden twice, and a response held
+    // through the deadline keeps its outcome.
+    if (Move(m_signalState, SignalState::kShown, SignalState::kOffPosted) ||
+        Move(m_signalState, SignalState::kOn, SignalState::kOffPosted) ||
+        Move(m_signalState, SignalState::kOnUntilDeadline, SignalState::kOffPosted)) {
+      Post(kRunEventSignalOff);
+    }
+    if (rs != ResponseState::kAwaitingRelease) m_outcome.store(Outcome::kNone);
+  }
+  if (m_words.TaskControl == kEventsPostResponse || m_words.TaskControl == kEventsPostKeyRelease) {
+    m_referenceTime.store(now);
+  }
 }
 
 }  // namespace qel

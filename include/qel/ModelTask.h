@@ -69,18 +69,35 @@ static_assert(offsetof(QelModelTask, w) + offsetof(QelTaskWords, TaskIntHigh) ==
 static_assert(offsetof(QelModelTask, TaskPartTrials) == 156);
 static_assert(offsetof(QelModelTask, TaskParam) == 220);
 
-// TaskFlags bits the run engine and the editors read.
+// TaskFlags bits: what a plug-in says of its task in its default record.
+// The run engine, the editors and the break texts read them; model files
+// and project tables store them, so a bit keeps its value.
 enum QelTaskFlag : uint32_t {
+  // Bits 0-1 (kTaskListsMask) hold the number of trial lists; above 1 the
+  // editors show the TEST and PRACTICE lists.
+  kTaskFlagTwoLists = 0x2,
+  kTaskFlagSeriesReserved = 0x8,  // set by the sustained-attention series tasks; nothing reads it
+  // Either of these two, or the voice key, in a task with working keys: the
+  // editors offer the timing and interruption settings. Only that union
+  // has a meaning; the series tasks set both.
+  kTaskFlagTimingRulesA = 0x10,
+  kTaskFlagTimingRulesB = 0x20,
   kTaskFlagVoiceKey = 0x40,           // responses come from the voice key
   kTaskFlagSwapKeys = 0x100,          // left and right response keys may be exchanged
   kTaskFlagExtraWarning = 0x200,      // an extra warning interval before the signal
   kTaskFlagCountOmissions = 0x400,    // omissions are counted for a one-choice task
+  kTaskFlagNoScaling = 0x800,         // the signal is not scaled: the editors offer no screen scale
   kTaskFlagSelfTimed = 0x1000,        // the plug-in runs the whole part itself
   kTaskFlagTimed = 0x2000,            // a timed task (its score is a time)
   kTaskFlagSecondListFirst = 0x4000,  // a test part begins with the plug-in's second trial list
   kTaskFlagSecondPart = 0x8000,       // a run may start at the second part
+  kTaskFlagAudioFeedback = 0x10000,   // audio feedback may be chosen
+  kTaskFlagVisualFeedback = 0x20000,  // visual feedback may be chosen
   kTaskFlagShowButton = 0x10000000,   // the break dialog offers the "Show" button
 };
+constexpr uint32_t kTaskListsMask = 0x3;
+constexpr uint32_t kTaskTimingRulesMask = kTaskFlagTimingRulesA | kTaskFlagTimingRulesB | kTaskFlagVoiceKey;
+constexpr uint32_t kTaskFeedbackMask = kTaskFlagAudioFeedback | kTaskFlagVisualFeedback;
 
 // Bits 24-27 of TaskFlags: the kind of task, which chooses the break texts
 // and whether a stopped run stays complete.
@@ -88,6 +105,8 @@ constexpr uint32_t kTaskKindShift = 24;
 constexpr uint32_t kTaskKindMask = 0x0F000000;
 enum QelTaskKind : uint32_t { kTaskKindDefault = 0, kTaskKindSeries = 1, kTaskKindTrials = 2 };
 constexpr uint32_t TaskKind(uint32_t taskFlags) { return (taskFlags & kTaskKindMask) >> kTaskKindShift; }
+// The TaskFlags bits of a kind of task.
+constexpr uint32_t TaskKindFlags(QelTaskKind kind) { return static_cast<uint32_t>(kind) << kTaskKindShift; }
 
 // Low 16 bits of TaskType: the response type (the number of working keys).
 constexpr uint32_t kResponseTypeMask = 0xFFFF;

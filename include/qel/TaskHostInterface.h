@@ -38,6 +38,29 @@ enum QelScanCode : int32_t {
   kScanRightCtrl = 157,
 };
 
+// The keys of the key slots as bits: GetShiftCtrlKeys (14) answers the
+// first two, GetResponseKeys (15) all three.
+constexpr int32_t kKeyBitLeft = 1;   // left Ctrl or left Shift
+constexpr int32_t kKeyBitRight = 2;  // right Ctrl or right Shift
+constexpr int32_t kKeyBitSpace = 4;  // Space
+
+// The response buttons down on the response device, as ReadButtons (21)
+// answers them.
+constexpr int32_t kButtonBitLeft = 1;
+constexpr int32_t kButtonBitRight = 2;
+constexpr int32_t kButtonBitThird = 4;  // a third button; Space on the keyboard
+constexpr int32_t kButtonBitsLeftRight = kButtonBitLeft | kButtonBitRight;
+
+// A response code is the keys' bits or the buttons' (the keyboard-responses
+// option chooses), compared with leftCode and rightCode: the two agree.
+static_assert(kKeyBitLeft == kButtonBitLeft && kKeyBitRight == kButtonBitRight && kKeyBitSpace == kButtonBitThird);
+
+// What ReadDigitKey (17) answers besides the characters '0'..'9'.
+constexpr int kDigitKeyNone = 0;
+constexpr int kDigitKeyEscape = kScanEscape;  // Escape held: the entry is given up
+constexpr int kDigitKeyBackspace = 8;
+constexpr int kDigitKeyEnter = 10;  // Enter or keypad Enter
+
 // Button types: the kind of response device the workstation is set up for
 // (the ButtonType setting), as GetButtonType reports it.
 enum QelButtonType : int32_t {
@@ -58,11 +81,11 @@ class ITaskHost {
   uint32_t trialIndex = 0;        // current trial in the trial list
   uint32_t secondIndex = 0;       // current trial in the second list
   uint32_t reserved1[2] = {0, 0};
-  uint8_t secondListFlag = 0;  // trials come from the second list
-  uint8_t practiceFlag = 0;    // the run is a practice run
-  int32_t leftCode = 1;        // response code of the left button
-  int32_t rightCode = 2;       // response code of the right button
-  uint8_t breakFlag = 0;       // set by a plug-in, read at the end of a run
+  uint8_t secondListFlag = 0;           // trials come from the second list
+  uint8_t practiceFlag = 0;             // the run is a practice run
+  int32_t leftCode = kButtonBitLeft;    // response code of the left button
+  int32_t rightCode = kButtonBitRight;  // response code of the right button
+  uint8_t breakFlag = 0;                // set by a plug-in, read at the end of a run
   char trialList[kMaxTrialCodes][kTrialCodeSize] = {};
   uint32_t trialCount = 0;
   char currentCode[kTrialCodeSize] = {};
@@ -87,14 +110,14 @@ class ITaskHost {
   virtual bool PlaySound(bool loop) = 0;                                            // 11
   virtual void StopSound() = 0;                                                     // 12
   virtual void RewindSound() = 0;                                                   // 13
-  virtual uint32_t GetShiftCtrlKeys() = 0;                                          // 14
-  virtual uint32_t GetResponseKeys() = 0;                                           // 15
-  virtual int GetSpaceKey() = 0;                                                    // 16
-  virtual int ReadDigitKey(char* out) = 0;                                          // 17
-  virtual int WaitSpaceChange() = 0;                                                // 18
+  virtual uint32_t GetShiftCtrlKeys() = 0;                                          // 14: kKeyBit...
+  virtual uint32_t GetResponseKeys() = 0;                                           // 15: kKeyBit...
+  virtual int GetSpaceKey() = 0;                                                    // 16: kScanEscape, kScanSpace or 0
+  virtual int ReadDigitKey(char* out) = 0;                                          // 17: a kDigitKey... or a digit
+  virtual int WaitSpaceChange() = 0;                                                // 18: kScanEscape, kScanSpace or 0
   virtual void GetMouseDelta(int* dx, int* dy) = 0;                                 // 19
   virtual int GetButtonType() = 0;                                                  // 20: a QelButtonType
-  virtual uint32_t ReadButtons() = 0;                                               // 21
+  virtual uint32_t ReadButtons() = 0;                                               // 21: kButtonBit...
   virtual int DisplayEnum() = 0;                                                    // 22
   virtual std::string GetDisplayName(int index) = 0;                                // 23
   virtual bool CreateFullScreen(int displayIndex, uint32_t flags) = 0;              // 24

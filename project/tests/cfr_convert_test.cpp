@@ -98,8 +98,9 @@ TEST_F(CfrConvertTest, EveryRowIsCopiedWithTheConversionsTimeAndUserAndNoKeptVer
   const std::string after = FormatStoredDate(CurrentLocalDateTime());
   EXPECT_EQ(Slurp(plainPath_), source);
 
-  EXPECT_EQ(Sql(cfrPath_, "SELECT Testee, TesteeCode, Surname, DateBirth, Preference, Sex FROM Testees ORDER BY Testee;"),
-            "O'Neil|Default|O'Neil|1970.05.06 00:00:00|1|2\nSmith|Default|Smith|1970.05.06 00:00:00|1|2\n");
+  EXPECT_EQ(
+      Sql(cfrPath_, "SELECT Testee, TesteeCode, Surname, DateBirth, Preference, Sex FROM Testees ORDER BY Testee;"),
+      "O'Neil|Default|O'Neil|1970.05.06 00:00:00|1|2\nSmith|Default|Smith|1970.05.06 00:00:00|1|2\n");
   EXPECT_EQ(Sql(cfrPath_, "SELECT Model, Version, TaskNum FROM Models;"), "Model|4|3\n");
   EXPECT_EQ(Sql(cfrPath_, "SELECT Model, Task, TaskId, TaskName FROM Tasks ORDER BY Task;"),
             "Model|T0|10|Task 0\nModel|T1|11|Task 1\nModel|T2|12|Task 2\n");
@@ -113,7 +114,8 @@ TEST_F(CfrConvertTest, EveryRowIsCopiedWithTheConversionsTimeAndUserAndNoKeptVer
   // Every copied row: the conversion's time and user, Attributes 0.
   for (const char* table : {"TesteeCodes", "Testees", "Models", "Tasks", "Responses", "Variables"}) {
     SCOPED_TRACE(table);
-    const std::string rows = Sql(cfrPath_, std::string("SELECT DISTINCT User || '|' || Attributes FROM ") + table + ";");
+    const std::string rows =
+        Sql(cfrPath_, std::string("SELECT DISTINCT User || '|' || Attributes FROM ") + table + ";");
     EXPECT_EQ(rows, "conv|0\n");
     const std::string first = Sql(cfrPath_, std::string("SELECT min(Date) FROM ") + table + ";");
     const std::string last = Sql(cfrPath_, std::string("SELECT max(Date) FROM ") + table + ";");
@@ -149,7 +151,12 @@ TEST_F(CfrConvertTest, AFailedConversionLeavesNoFileAndWhatStoodAtTheNewPath) {
   }
   PromptRecorder prompts;
   EXPECT_FALSE(Convert());
-  EXPECT_FALSE(prompts.Shown().empty());
+  // The report names the path the operator chose and what failed in words.
+  ASSERT_EQ(prompts.ShownTexts().size(), 1u);
+  EXPECT_EQ(prompts.ShownTexts()[0], cfrPath_ +
+                                         ", writing table Responses\r\n"
+                                         "State:SQLITE_CONSTRAINT,Native:1299,Origin:[SQLCipher]\r\n"
+                                         "NOT NULL constraint failed: Responses.DateBirth");
   EXPECT_EQ(Slurp(cfrPath_), "what stood here");
   EXPECT_EQ(Slurp(plainPath_), source);
   EXPECT_EQ(FilesIn(dir_.Path()), 2) << "a half-made file was left";

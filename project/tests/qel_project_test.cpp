@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "core/model/ExpModel.h"
 #include "db/tests/support/DbTestTools.h"
@@ -85,7 +86,7 @@ TEST_F(QelProjectTest, APasswordIsToldMissingOrInvalidAndTheRightOneOpensTheProj
   EXPECT_FALSE(project.Open(path, true, false));
   EXPECT_EQ(project.GetOpenResult(), 5);
   EXPECT_EQ(prompts.ShownTexts(), (std::vector<std::string>{"Project \"" + path + "\"\r\nPASSWORD REQUIRED!",
-                                                              "Project \"" + path + "\"\r\nINVALID PASSWORD!"}));
+                                                            "Project \"" + path + "\"\r\nINVALID PASSWORD!"}));
   EXPECT_EQ(prompts.Shown()[0].style, kPromptOk | kPromptIconStop);
   EXPECT_EQ(project.GetTesteeCount(), 0);
 
@@ -99,6 +100,53 @@ TEST_F(QelProjectTest, APasswordIsToldMissingOrInvalidAndTheRightOneOpensTheProj
   EXPECT_EQ(project.GetCreationUser(), "admin");
   EXPECT_EQ(project.GetName(), "Secret");
   EXPECT_EQ(prompts.Shown().size(), 2u);
+}
+
+// Bytes that look like nothing: the same for the same seed.
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+  return bytes;
+}
+
+TEST_F(QelProjectTest, AFileThatIsNoDatabaseIsToldNotAProjectWholePagesMayBeProtected) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool mayBeProtected;  // whole pages that are no text: a protected file looks the same
+  };
+  std::string textPages;
+  while (textPages.size() < 1024) textPages += "Clinic notes of Tuesday: three testees, one retest.\n";
+  textPages.resize(1024);
+  const Case cases[] = {
+      {"a text file", "Clinic notes of Tuesday: three testees, one retest.\n", false},
+      {"text of whole pages", textPages, false},
+      {"random bytes", RandomBytes(1000, 7), false},
+      {"an empty file", "", false},
+      {"random whole pages", RandomBytes(2048, 7), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_.File("clinic-notes.qep");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    PromptRecorder prompts;
+    CQelProject project(tasks_);
+    EXPECT_FALSE(project.Open(path, true, false));
+    EXPECT_EQ(project.IsPasswordRequired(), c.mayBeProtected);
+    EXPECT_EQ(project.GetOpenResult(), c.mayBeProtected ? 5 : 1);
+    EXPECT_FALSE(CQelProject::CompactProject(path, dir_.File("copy.qep"), "", "", true));
+    const std::string told = c.mayBeProtected ? "Project \"" + path + "\"\r\nPASSWORD REQUIRED!"
+                                              : "File \"" + path + "\"\nis not a Qel project!";
+    const std::string compacting = c.mayBeProtected ? "Project compacting: " + path + "\r\nPASSWORD REQUIRED!"
+                                                    : "File \"" + path + "\"\nis not a Qel project!";
+    EXPECT_EQ(prompts.ShownTexts(), (std::vector<std::string>{told, compacting}));
+    EXPECT_EQ(prompts.Shown()[0].style, kPromptOk | kPromptIconStop);
+    // The file is as it was.
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == c.bytes);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("copy.qep")));
+  }
 }
 
 TEST_F(QelProjectTest, RequestsGoToTheOpenFilesFormat) {
@@ -126,8 +174,8 @@ TEST_F(QelProjectTest, RequestsGoToTheOpenFilesFormat) {
   IRunProject& run = audited;
   bool userAdded = false;
   bool newRow = false;
-  ASSERT_TRUE(run.WriteResponses(kCfrTestee, kCfrModel, task, *runData, 3, QelDateTime::FromDate(2024, 4, 5), &userAdded,
-                                 &newRow));
+  ASSERT_TRUE(run.WriteResponses(kCfrTestee, kCfrModel, task, *runData, 3, QelDateTime::FromDate(2024, 4, 5),
+                                 &userAdded, &newRow));
   EXPECT_TRUE(userAdded);
   EXPECT_TRUE(newRow);
   EXPECT_EQ(Sql(cfr, "SELECT User, DateBirth, Preference, Sex FROM Responses;"), "jdoe|1970.05.06 00:00:00|1|2\n");
@@ -151,9 +199,9 @@ TEST_F(QelProjectTest, RequestsGoToTheOpenFilesFormat) {
   EXPECT_EQ(simple.ReadTesteeHistory(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr),
             0);
-  EXPECT_EQ(simple.ReadResponseHistory("", "", "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr),
-            0);
+  EXPECT_EQ(
+      simple.ReadResponseHistory("", "", "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+      0);
   EXPECT_FALSE(simple.WriteProjectUser(jdoe_, "jdoe", false));
   EXPECT_EQ(simple.GetCreationDate() + simple.GetCreationTime() + simple.GetCreationUser() + simple.GetSavedByUser(),
             "");
@@ -177,9 +225,9 @@ TEST_F(QelProjectTest, ConvertingNeedsAPlainProjectAndALoggedInUserAndIsTold) {
   EXPECT_FALSE(CQelProject::ConvertToCfr(plain, cfr, "old key", "new key"));
   LoggedIn session(&jdoe_);
   ASSERT_TRUE(CQelProject::ConvertToCfr(plain, cfr, "old key", "new key"));
-  EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{"Project\n\"" + plain +
-                                                           "\"\nconverted into CFR compliant project\n\"" + cfr +
-                                                           "\"\n"});
+  EXPECT_EQ(
+      prompts.ShownTexts(),
+      std::vector<std::string>{"Project\n\"" + plain + "\"\nconverted into CFR compliant project\n\"" + cfr + "\"\n"});
   CQelProject project(tasks_);
   project.SetPassword("new key");
   ASSERT_TRUE(project.Open(cfr, false, false));

@@ -44,8 +44,8 @@ CUserRecord ToUserRecord(const CUsersRecord& row) {
 // A refusal of access rights is told: the other accounts of the workstation
 // would otherwise find the users list closed to them without a word.
 void ShowAccessRefused(const std::string& path, const std::string& reason) {
-  ShowPrompt("Users list\n" + Quoted(path) + "\nis not open to every account of the workstation:\n" + reason,
-             kCaption, kPromptOk | kPromptIconWarning);
+  ShowPrompt("Users list\n" + Quoted(path) + "\nis not open to every account of the workstation:\n" + reason, kCaption,
+             kPromptOk | kPromptIconWarning);
 }
 
 }  // namespace
@@ -101,7 +101,11 @@ bool LoadUsers(const std::string& path, bool* hasRegister, CUserArray* users) {
     rows.SetIndex(CfrUsersDefinition().indexes.front().name);
     for (; !rows.IsEOF(); rows.MoveNextRead()) list.push_back(ToUserRecord(rows));
   } catch (const DaoException& e) {
-    ReportDaoException(&e, kLoadCaption, true, path, false);
+    if (e.Code() == kDaoErrorNotADatabase) {
+      ShowPrompt("File " + Quoted(path) + "\nis not a Qel users list!", kCaption, kPromptOk | kPromptIconStop);
+    } else {
+      ReportDaoException(&e, kLoadCaption, true, path, false);
+    }
     return false;
   }
   if (users) *users = std::move(list);

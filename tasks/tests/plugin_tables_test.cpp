@@ -2,8 +2,8 @@
 // by the program's own loader: the counts it publishes match its tables,
 // variable codes are unique, formats are printf formats of one number, norm
 // rows point at Z rows (by their code, in any letter case) and at raw rows
-// of the variable table, and the exported default model task is the one in
-// the record.
+// of the variable table, the exported default model task is the one in
+// the record, and its flags are the word stored for the plug-in.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -112,6 +112,28 @@ TEST_P(PluginTables, DefaultModelTaskIsTheRecords) {
   intptr_t answer = 0;
   ASSERT_TRUE(Info(1, 0, 0, &answer));
   EXPECT_EQ(reinterpret_cast<const QelModelTask*>(answer), d);
+}
+
+// The TaskFlags word of each plug-in's default record as model files and
+// project tables have always stored it: binding copies it into every model
+// task of the plug-in, so the flags a record names must add up to it.
+struct StoredFlags {
+  const char* shortCode;
+  uint32_t taskFlags;
+};
+constexpr StoredFlags kStoredFlags[] = {
+    {"FA4L", 0x100},    {"FI", 0x100},       {"FL", 0x300},   {"GAC", 0x200},  {"IAE", 0x100},  {"IFE", 0x100},
+    {"MAA1", 0x640},    {"MAA2", 0x640},     {"MAM1", 0x640}, {"MFE4", 0x100}, {"MFE6", 0x100}, {"MFE8", 0x100},
+    {"MSL", 0x100},     {"MSO1", 0},         {"PR", 0x640},   {"PU", 0x3B000}, {"ROA", 0x200},  {"SAA", 0x102403A},
+    {"SAD", 0x103413A}, {"SAO2", 0x103093A}, {"SSV", 0},      {"TP", 0xB000},  {"TR", 0x39000}, {"VSS", 0x2001002},
+};
+
+TEST_P(PluginTables, DefaultFlagsAreTheStoredWord) {
+  const std::string code = m_library.GetShortCode();
+  const auto row = std::find_if(std::begin(kStoredFlags), std::end(kStoredFlags),
+                                [&](const StoredFlags& f) { return code == f.shortCode; });
+  ASSERT_NE(row, std::end(kStoredFlags)) << code << " has no stored flags listed";
+  EXPECT_EQ(m_library.modelDefault->w.TaskFlags, row->taskFlags);
 }
 
 TEST_P(PluginTables, VersionAndPartNamesForEveryCount) {

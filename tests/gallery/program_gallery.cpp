@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "admin/ProjectForm.h"
 #include "app/ui/ProgramPages.h"
 #include "app/ui/PromptBox.h"
 #include "app/ui/QelProgram.h"
@@ -60,12 +61,10 @@ class ProgramPromptBoxes {
 
 TEST(ProgramPrompts, PromptBoxes) {
   ProgramPromptBoxes boxes;
-  ExpectDrawn(SnapModal("Qel", "prompt_question",
-                        [] {
-                          ShowPrompt(ApplyModelQuestion("Attention"), "Qel",
-                                     kPromptYesNoCancel | kPromptIconQuestion);
-                        }),
-              "question box");
+  ExpectDrawn(
+      SnapModal("Qel", "prompt_question",
+                [] { ShowPrompt(ApplyModelQuestion("Attention"), "Qel", kPromptYesNoCancel | kPromptIconQuestion); }),
+      "question box");
   ExpectDrawn(SnapModal("Qel", "prompt_stop",
                         [] { ShowPrompt("Invalid folder selected!", "Qel", kPromptOk | kPromptIconStop); }),
               "stop box");
@@ -76,6 +75,25 @@ TEST(ProgramPrompts, PromptBoxes) {
                                      "Qel", kPromptRetryDiscard | kPromptIconWarning);
                         }),
               "retry or discard box");
+  // A long path and an error of the database engine: the lines break to fit the screen.
+  const std::string longPath =
+      "/home/clinic/Projects/2024 neuropsychology study of attention/second wave/participants_of_the_morning_group_"
+      "and_their_retests_after_six_months/Study.qep";
+  ExpectDrawn(SnapModal("Qel", "prompt_long_path",
+                        [&] {
+                          ShowPrompt("Project compacting: " + longPath +
+                                         "\r\nState:SQLITE_CANTOPEN,Native:14,Origin:[SQLCipher]\r\n"
+                                         "unable to open database file",
+                                     "Qel", kPromptOk | kPromptIconWarning);
+                        }),
+              "long path box");
+  // The question before a typed path's file is replaced (No is the default).
+  ExpectDrawn(SnapModal("Qel", "prompt_replace_question",
+                        [&] {
+                          ShowPrompt(ReplaceFileQuestion(longPath), "Qel",
+                                     kPromptYesNo | kPromptIconWarning | kPromptDefault2);
+                        }),
+              "replace question box");
 }
 
 // A program folder: the built plug-ins, the display library and the help
@@ -140,9 +158,7 @@ class ProgramWindows : public ::testing::Test {
     Pump(30);
   }
 
-  CQelDoc* Doc() const {
-    return wxDynamicCast(m_program->GetDocManager()->GetCurrentDocument(), CQelDoc);
-  }
+  CQelDoc* Doc() const { return wxDynamicCast(m_program->GetDocManager()->GetCurrentDocument(), CQelDoc); }
 
   ProgramFolder m_folder;
   std::unique_ptr<CQelProgram> m_program;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -337,8 +338,21 @@ TEST_F(NormDatabaseTest, AFileThatIsNoNormsDatabaseIsReportedAndLeavesNoNorms) {
   EXPECT_EQ(StartUp(), -1);
   EXPECT_EQ(m_loaded, 1);
   ASSERT_EQ(prompts.Shown().size(), 1u);
-  EXPECT_NE(prompts.Shown()[0].text.find(m_normsPath), std::string::npos) << prompts.Shown()[0].text;
+  EXPECT_EQ(prompts.Shown()[0].text, "File \"" + m_normsPath + "\"\nis not a Qel norms file!");
+  EXPECT_EQ(prompts.Shown()[0].style, kPromptOk | kPromptIconStop);
   EXPECT_EQ(Value(kMeanVariable, 200, 30, kNormZScore), kNoValue);
+  UnloadTaskLibraries();
+
+  // Random whole pages cannot be told from a protected file.
+  std::mt19937 random(5);
+  std::string pages(1024, '\0');
+  for (char& c : pages) c = static_cast<char>(random() & 0xff);
+  std::ofstream(m_normsPath, std::ios::binary | std::ios::trunc) << pages;
+  PromptRecorder pagesPrompts;
+  EXPECT_EQ(StartUp(), -1);
+  ASSERT_EQ(pagesPrompts.Shown().size(), 1u);
+  EXPECT_EQ(pagesPrompts.Shown()[0].text, m_normsPath + "\r\nNot a valid password");
+  UnloadTaskLibraries();
 
   // A file without the Z-functions table: reported, nothing loaded.
   std::filesystem::remove(m_normsPath);

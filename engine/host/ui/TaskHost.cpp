@@ -117,12 +117,12 @@ int CTaskHost::GetSpaceKey() {
 
 int CTaskHost::ReadDigitKey(char* out) {
   if (out) *out = 0;
-  if (WaitsInterrupted()) return 1;  // as for Escape held
+  if (WaitsInterrupted()) return kDigitKeyEscape;  // as for Escape held
   uint8_t state[qel::kKeyboardStateSize];
   ReadKeys(state);
-  if (qel::KeyDown(state, kScanEscape)) return 1;
+  if (qel::KeyDown(state, kScanEscape)) return kDigitKeyEscape;
   const int key = qel::FirstKeyDown(state);
-  if (key < 0) return 0;
+  if (key < 0) return kDigitKeyNone;
   const char c = qel::DigitKeyChar(key);
   // One key press gives one character: wait for its release. A keyboard
   // that goes away reads as all keys up.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -192,9 +193,17 @@ TEST_F(WorkstationUsersTest, FilesThatCannotBeReadAreReportedUnderLoadUsers) {
   std::ofstream(m_dir.File("text.qeu")) << "no database here, only a line of text that is long enough";
   EXPECT_FALSE(LoadUsers(m_dir.File("text.qeu"), &hasRegister, &users));
   EXPECT_FALSE(LoadUsers("", &hasRegister, &users));
-  ASSERT_EQ(prompts.Shown().size(), 2u);
+  // Random whole pages cannot be told from a protected file.
+  std::mt19937 random(11);
+  std::string pages(1024, '\0');
+  for (char& c : pages) c = static_cast<char>(random() & 0xff);
+  std::ofstream(m_dir.File("pages.qeu"), std::ios::binary) << pages;
+  EXPECT_FALSE(LoadUsers(m_dir.File("pages.qeu"), &hasRegister, &users));
+  ASSERT_EQ(prompts.Shown().size(), 3u);
   EXPECT_EQ(prompts.Shown()[0].text.rfind("LoadUsers: " + m_dir.File("missing.qeu"), 0), 0u);
-  EXPECT_EQ(prompts.Shown()[1].text.rfind("LoadUsers: " + m_dir.File("text.qeu"), 0), 0u);
+  EXPECT_EQ(prompts.Shown()[1].text, "File \"" + m_dir.File("text.qeu") + "\"\nis not a Qel users list!");
+  EXPECT_EQ(prompts.Shown()[1].style, kPromptOk | kPromptIconStop);
+  EXPECT_EQ(prompts.Shown()[2].text, "LoadUsers: " + m_dir.File("pages.qeu") + "\r\nINVALID PASSWORD!");
 }
 
 TEST_F(WorkstationUsersTest, AProtectedUsersFileIsEncryptedAndLoadUsersCannotReadIt) {

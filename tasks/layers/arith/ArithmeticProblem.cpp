@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "include/qel/TaskHostInterface.h"
+
 namespace qel {
 
 namespace arith {
@@ -89,10 +91,10 @@ QelRect AnswerEraseArea(int left, int top, int widestWidth, int height) {
 }
 
 CAnswerField::Outcome CAnswerField::Feed(int key) {
-  if (key == kNone) return Outcome::kNothing;
-  if (key == kEscape) return Outcome::kAborted;
-  if (key == kEnter) return m_text.empty() ? Outcome::kNothing : Outcome::kDone;
-  if (key == kBackspace) {
+  if (key == kDigitKeyNone) return Outcome::kNothing;
+  if (key == kDigitKeyEscape) return Outcome::kAborted;
+  if (key == kDigitKeyEnter) return m_text.empty() ? Outcome::kNothing : Outcome::kDone;
+  if (key == kDigitKeyBackspace) {
     if (m_text.empty()) return Outcome::kRefused;
     m_text.pop_back();
     return Outcome::kChanged;

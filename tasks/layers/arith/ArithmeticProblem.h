@@ -87,11 +87,8 @@ QelRect AnswerEraseArea(int left, int top, int widestWidth, int height);
 class CAnswerField {
  public:
   static constexpr int kMaxDigits = 2;
-  // Keys: '0'..'9', kBackspace, kEnter, kEscape (abort), kNone (no key).
-  static constexpr int kNone = 0;
-  static constexpr int kEscape = 1;
-  static constexpr int kBackspace = 8;
-  static constexpr int kEnter = 10;
+  // Keys: '0'..'9' and the other answers of the digit-key reader
+  // (kDigitKey...: Escape aborts).
 
   enum class Outcome {
     kNothing,  // no key, or Enter on an empty field

@@ -155,7 +155,7 @@ bool CTaskMatchingEmotions::Demonstrate(ITaskRunData* runData) {
     code[2] = static_cast<char>('0' + emotion1);
     code[5] = static_cast<char>('0' + emotion2);
     ShowSignal(code, m_host->display, 0);
-    stop = WaitSpaceChange() == 1;
+    stop = WaitSpaceChange() == kScanEscape;
   }
   EndRun();
   return true;

@@ -60,7 +60,7 @@ void CTaskMouse::LoadHandTaskTexts(const MouseTaskTexts (&texts)[3]) {
 
 bool CTaskMouse::LoadMouseParams() {
   if (!m_runContext) return false;
-  m_feedbackType = static_cast<int32_t>(m_runContext->w.TaskFbk & 0xFFFF);
+  m_feedbackType = static_cast<int32_t>(FeedbackTypeOf(m_runContext->w.TaskFbk));
   const uint32_t word = m_runContext->TaskParam[0];
   m_mmPerPixel = MouseWord::PixelSize(word) * 0.001;
   m_sensitivity = MouseWord::Sensitivity(word);

@@ -157,7 +157,7 @@ bool CTaskFocusedAttention4Letters::Demonstrate(ITaskRunData* runData) {
     Present();
     if (WaitKeyUntil(start + kBlinkStepMs) != 0) break;
   }
-  if (WaitSpaceChange() != 1) {
+  if (WaitSpaceChange() != kScanEscape) {
     ClearBackSurface();
     if (CDC* dc = m_host->SurfaceGetDC(kSurfaceBack)) {
       DrawLetterRow(dc, MemorySet(m_versionIndex, m_partIndex), MemorySetSize(m_partIndex));

@@ -8,15 +8,29 @@ namespace qel {
 // answer or 4000 ms, the next display 1000 ms after the answer; sound
 // feedback on errors.
 const QelModelTask g_ModelDefault = {
-    2,
-    "FI",
-    "Feature Integration",
-    {/*TaskType*/ 2, /*TaskFlags*/ kTaskFlagSwapKeys, /*IntrAfterTrials*/ 3, /*IntrContinue*/ 2,
-     /*IntrReplaceTrial*/ 0, /*IntrDummyTrials*/ 0, /*TaskSSS*/ 100, /*TaskFbk*/ 1, /*TaskVersion*/ 1,
-     /*SDType*/ 0, /*SDLow*/ 0, /*SDHigh*/ 0, /*Control*/ 0, /*VRLow*/ 150, /*VRHigh*/ 4000,
-     /*IntType*/ 1, /*IntLow*/ 1000, /*IntHigh*/ 1000},
-    {80},
-    {},
+    .TaskId = 2,
+    .TaskIdStr = "FI",
+    .TaskName = "Feature Integration",
+    .w = {.TaskType = kResponseTwoChoice,
+          .TaskFlags = kTaskFlagSwapKeys,
+          .TaskIntrAfterTrials = 3,
+          .TaskIntrContinue = kContinueRepeatTrial,
+          .TaskIntrReplaceTrial = kReplaceNo,
+          .TaskIntrDummyTrials = 0,
+          .TaskSSS = 100,
+          .TaskFbk = kFeedbackAudio,
+          .TaskVersion = 1,
+          .TaskSDType = kSignalDurationVariable,
+          .TaskSDLow = 0,
+          .TaskSDHigh = 0,
+          .TaskControl = kEventsPostResponse,
+          .TaskVRLow = 150,
+          .TaskVRHigh = 4000,
+          .TaskIntType = kIntervalFixed,
+          .TaskIntLow = 1000,
+          .TaskIntHigh = 1000},
+    .TaskPartTrials = {80},
+    .TaskParam = {},
 };
 
 QEL_TASK_PLUGIN(CTaskFeatureIntegration, g_featureIntegration);

@@ -48,9 +48,6 @@ constexpr int kArrowW = 60;
 constexpr int kArrowH = 24;
 
 // Buttons of a response code.
-constexpr int32_t kLeftBit = 1;
-constexpr int32_t kRightBit = 2;
-constexpr int32_t kBothButtons = 3;
 
 // Sub-categories of the correct answers: face cue left / right with the
 // ball left, face cue left / right with the ball right, then the same for
@@ -316,11 +313,11 @@ void CTaskGazeArrowCueing::RunCatchWindow() {
     // The buttons as the run reads them (the response keys when the task
     // answers with the keyboard).
     const int32_t bits = GetResponse();
-    if ((bits & kLeftBit) && !m_leftPressed) {
+    if ((bits & kButtonBitLeft) && !m_leftPressed) {
       m_leftPressed = true;
       m_leftTime = static_cast<int32_t>(elapsed);
     }
-    if ((bits & kRightBit) && !m_rightPressed) {
+    if ((bits & kButtonBitRight) && !m_rightPressed) {
       m_rightPressed = true;
       m_rightTime = static_cast<int32_t>(elapsed);
     }
@@ -361,9 +358,9 @@ bool CTaskGazeArrowCueing::SetTrial(const char* code) {
 int32_t CTaskGazeArrowCueing::GetCorrectResponse(const char* code) {
   ParsedCode parsed;
   ParseCode(code, &parsed);
-  if (parsed.target == kSideLeft) return kLeftBit;
-  if (parsed.target == kSideRight) return kRightBit;
-  return kBothButtons;
+  if (parsed.target == kSideLeft) return kButtonBitLeft;
+  if (parsed.target == kSideRight) return kButtonBitRight;
+  return kButtonBitsLeftRight;
 }
 
 int32_t CTaskGazeArrowCueing::ClassifyResponse(int32_t category, int32_t code) {
@@ -380,11 +377,11 @@ int32_t CTaskGazeArrowCueing::ClassifyResponse(int32_t category, int32_t code) {
   const int32_t first = m_parsed.kind == kKindFace ? kFaceFirst : kArrowFirst;
   // Cue left / right with the ball left: +0 / +1; with the ball right: +2 / +3.
   const int32_t correct = first + (m_parsed.target == kSideRight ? 2 : 0) + (m_parsed.cue == kSideRight ? 1 : 0);
-  const int32_t button = m_parsed.target == kSideLeft ? kLeftBit : kRightBit;
-  return (code & kBothButtons) == button ? correct : correct + kWrongOffset;
+  const int32_t button = m_parsed.target == kSideLeft ? kButtonBitLeft : kButtonBitRight;
+  return (code & kButtonBitsLeftRight) == button ? correct : correct + kWrongOffset;
 }
 
-bool CTaskGazeArrowCueing::DemoWait() { return WaitSpaceChange() == 1; }
+bool CTaskGazeArrowCueing::DemoWait() { return WaitSpaceChange() == kScanEscape; }
 
 bool CTaskGazeArrowCueing::Demonstrate(ITaskRunData* runData) {
   if (!CTaskBase::BeginRun(runData)) return false;

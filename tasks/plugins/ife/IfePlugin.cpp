@@ -9,15 +9,29 @@ namespace qel {
 // answer; no feedback. The probe waits for the space key (page defaults:
 // user terminated, 1000 / 500 / 1000 ms, shown as a face).
 const QelModelTask g_ModelDefault = {
-    34,
-    "IFE",
-    "Identification Facial Emotions",
-    {/*TaskType*/ 2, /*TaskFlags*/ kTaskFlagSwapKeys, /*IntrAfterTrials*/ 3, /*IntrContinue*/ 2,
-     /*IntrReplaceTrial*/ 0, /*IntrDummyTrials*/ 0, /*TaskSSS*/ 100, /*TaskFbk*/ 0, /*TaskVersion*/ 1,
-     /*SDType*/ 0, /*SDLow*/ 0, /*SDHigh*/ 0, /*Control*/ 0, /*VRLow*/ 150, /*VRHigh*/ 4000,
-     /*IntType*/ 1, /*IntLow*/ 1000, /*IntHigh*/ 1000},
-    {40, 40, 40, 40, 40, 40, 40, 40},
-    {kDefaultProbeMode, kDefaultProbeDurationMs, kDefaultPostProbeMs, kDefaultProbeStimulusMs, 0},
+    .TaskId = 34,
+    .TaskIdStr = "IFE",
+    .TaskName = "Identification Facial Emotions",
+    .w = {.TaskType = kResponseTwoChoice,
+          .TaskFlags = kTaskFlagSwapKeys,
+          .TaskIntrAfterTrials = 3,
+          .TaskIntrContinue = kContinueRepeatTrial,
+          .TaskIntrReplaceTrial = kReplaceNo,
+          .TaskIntrDummyTrials = 0,
+          .TaskSSS = 100,
+          .TaskFbk = kFeedbackNone,
+          .TaskVersion = 1,
+          .TaskSDType = kSignalDurationVariable,
+          .TaskSDLow = 0,
+          .TaskSDHigh = 0,
+          .TaskControl = kEventsPostResponse,
+          .TaskVRLow = 150,
+          .TaskVRHigh = 4000,
+          .TaskIntType = kIntervalFixed,
+          .TaskIntLow = 1000,
+          .TaskIntHigh = 1000},
+    .TaskPartTrials = {40, 40, 40, 40, 40, 40, 40, 40},
+    .TaskParam = {kDefaultProbeMode, kDefaultProbeDurationMs, kDefaultPostProbeMs, kDefaultProbeStimulusMs, 0},
 };
 
 QEL_TASK_PLUGIN(CTaskIdentificationFacialEmotions, g_identificationFacialEmotions);

@@ -63,7 +63,7 @@ bool CTaskIdentificationFacialEmotions::Demonstrate(ITaskRunData* runData) {
     const char code[kTrialCodeSize] = {m_partIndex % 2 == 0 ? 'm' : 'w', random() % 2 ? '2' : '1',
                                        static_cast<char>('0' + emotion)};
     ShowSignal(code, m_host->display, 0);
-    stop = WaitSpaceChange() == 1;
+    stop = WaitSpaceChange() == kScanEscape;
   }
   EndRun();
   return true;

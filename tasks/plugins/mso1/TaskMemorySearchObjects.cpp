@@ -145,7 +145,7 @@ bool CTaskMemorySearchObjects::Demonstrate(ITaskRunData* runData) {
   const int p = m_partIndex;
   DrawHouseOnBack(kSampleDisplays[p][v]);
   Present();
-  if (WaitSpaceChange() != 1) {
+  if (WaitSpaceChange() != kScanEscape) {
     ClearBackSurface();
     const char* set = MemorySet(v, p);
     if (CDC* dc = m_host->SurfaceGetDC(kSurfaceBack)) {

@@ -159,7 +159,7 @@ int CTaskProsody::WaitClick(bool spaceEnds) {
     int y = m_pointer.y;
     MovePointer(x, y);
     m_pointer = QelPoint{x, y};
-    if (m_host->ReadButtons() & 3) {
+    if (m_host->ReadButtons() & kButtonBitsLeftRight) {
       pressedOnce = true;
       m_pressed = pr::HitButton(m_layout, x, y);
     } else if (pressedOnce) {
@@ -261,7 +261,7 @@ bool CTaskProsody::FeedbackOn() {
   // The sentence has taken the place of the feedback sound loaded at the
   // start of the part: a feedback sound is loaded again before it plays.
   if (FeedbackType() == 1 && m_host && m_runContext) {
-    const uint16_t id = m_host->GetFeedbackSoundId(static_cast<int>(m_runContext->w.TaskFbk >> 16));
+    const uint16_t id = m_host->GetFeedbackSoundId(static_cast<int>(FeedbackSoundOf(m_runContext->w.TaskFbk)));
     if (id == 0 || !m_host->LoadWaveResource(id, nullptr)) return false;
     return m_host->PlaySound(false);
   }

@@ -162,12 +162,12 @@ bool CTaskResponseOrganizationArrows::Demonstrate(ITaskRunData* runData) {
   if (!CTaskBase::BeginRun(runData)) return false;
   const auto run = [&]() {
     ShowBox('\0');
-    if (WaitSpaceChange() == 1) return;
+    if (WaitSpaceChange() == kScanEscape) return;
     for (const char code : {'L', 'R', 'l', 'r'}) {
       const bool incompatible = code == 'l' || code == 'r';
       if ((incompatible && m_partIndex == 0) || (!incompatible && m_partIndex == 1)) continue;
       ShowBox(code);
-      if (WaitSpaceChange() == 1) return;
+      if (WaitSpaceChange() == kScanEscape) return;
     }
   };
   run();

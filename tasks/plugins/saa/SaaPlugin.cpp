@@ -10,15 +10,31 @@ namespace qel {
 // run goes on with the second list; a red note as feedback on errors.
 // Pitches 400, 550 and 700 Hz; 360 trials, ten series of 36.
 const QelModelTask g_ModelDefault = {
-    19,
-    "SAA",
-    "Sustained Attention Auditory",
-    {/*TaskType*/ 1, /*TaskFlags*/ 0x102403A, /*IntrAfterTrials*/ 2, /*IntrContinue*/ 1, /*IntrReplaceTrial*/ 0,
-     /*IntrDummyTrials*/ 6, /*TaskSSS*/ 100, /*TaskFbk*/ 2, /*TaskVersion*/ 1, /*SDType*/ 1, /*SDLow*/ 100,
-     /*SDHigh*/ 100, /*Control*/ 1, /*VRLow*/ 200, /*VRHigh*/ 1500, /*IntType*/ 1, /*IntLow*/ 1750,
-     /*IntHigh*/ 1750},
-    {360},
-    /*TaskParam: series number shown, low, middle and high pitch in Hz*/ {1, 400, 550, 700},
+    .TaskId = 19,
+    .TaskIdStr = "SAA",
+    .TaskName = "Sustained Attention Auditory",
+    .w = {.TaskType = kResponseSingle,
+          .TaskFlags = TaskKindFlags(kTaskKindSeries) | kTaskFlagVisualFeedback | kTaskFlagSecondListFirst |
+                       kTaskFlagTimingRulesA | kTaskFlagTimingRulesB | kTaskFlagSeriesReserved | kTaskFlagTwoLists,
+          .TaskIntrAfterTrials = 2,
+          .TaskIntrContinue = kContinueDummyTrials,
+          .TaskIntrReplaceTrial = kReplaceNo,
+          .TaskIntrDummyTrials = 6,
+          .TaskSSS = 100,
+          .TaskFbk = kFeedbackVisual,
+          .TaskVersion = 1,
+          .TaskSDType = kSignalDurationFixed,
+          .TaskSDLow = 100,
+          .TaskSDHigh = 100,
+          .TaskControl = kEventsRate,
+          .TaskVRLow = 200,
+          .TaskVRHigh = 1500,
+          .TaskIntType = kIntervalFixed,
+          .TaskIntLow = 1750,
+          .TaskIntHigh = 1750},
+    .TaskPartTrials = {360},
+    // TaskParam: series number shown, low, middle and high pitch in Hz
+    .TaskParam = {1, 400, 550, 700},
 };
 
 QEL_TASK_PLUGIN(CTaskSustainedAttentionAuditory, g_auditoryTask);

@@ -10,15 +10,32 @@ namespace qel {
 // three anticipations or omissions in a row the run goes on with the second
 // list; a sound on errors. 600 trials: the list of 300 twice.
 const QelModelTask g_ModelDefault = {
-    15,
-    "SAD",
-    "Sustained Attention Dots",
-    {/*TaskType*/ 2, /*TaskFlags*/ 0x103413A, /*IntrAfterTrials*/ 2, /*IntrContinue*/ 1, /*IntrReplaceTrial*/ 0,
-     /*IntrDummyTrials*/ 0, /*TaskSSS*/ 100, /*TaskFbk*/ 1, /*TaskVersion*/ 1, /*SDType*/ 0, /*SDLow*/ 0,
-     /*SDHigh*/ 0, /*Control*/ 0, /*VRLow*/ 200, /*VRHigh*/ 6000, /*IntType*/ 1, /*IntLow*/ 250,
-     /*IntHigh*/ 250},
-    {600},
-    /*TaskParam: series number shown, dot set 3-4-5, balance by presentation*/ {1, 0, 0},
+    .TaskId = 15,
+    .TaskIdStr = "SAD",
+    .TaskName = "Sustained Attention Dots",
+    .w = {.TaskType = kResponseTwoChoice,
+          .TaskFlags = TaskKindFlags(kTaskKindSeries) | kTaskFlagAudioFeedback | kTaskFlagVisualFeedback |
+                       kTaskFlagSecondListFirst | kTaskFlagSwapKeys | kTaskFlagTimingRulesA | kTaskFlagTimingRulesB |
+                       kTaskFlagSeriesReserved | kTaskFlagTwoLists,
+          .TaskIntrAfterTrials = 2,
+          .TaskIntrContinue = kContinueDummyTrials,
+          .TaskIntrReplaceTrial = kReplaceNo,
+          .TaskIntrDummyTrials = 0,
+          .TaskSSS = 100,
+          .TaskFbk = kFeedbackAudio,
+          .TaskVersion = 1,
+          .TaskSDType = kSignalDurationVariable,
+          .TaskSDLow = 0,
+          .TaskSDHigh = 0,
+          .TaskControl = kEventsPostResponse,
+          .TaskVRLow = 200,
+          .TaskVRHigh = 6000,
+          .TaskIntType = kIntervalFixed,
+          .TaskIntLow = 250,
+          .TaskIntHigh = 250},
+    .TaskPartTrials = {600},
+    // TaskParam: series number shown, dot set 3-4-5, balance by presentation
+    .TaskParam = {1, 0, 0},
 };
 
 QEL_TASK_PLUGIN(CTaskSustainedAttentionDots, g_dotsTask);

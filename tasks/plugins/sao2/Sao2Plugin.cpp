@@ -9,15 +9,32 @@ namespace qel {
 // after three anticipations or omissions in a row the run goes on with the
 // second list; a sound on errors. 240 trials, twenty series of 12.
 const QelModelTask g_ModelDefault = {
-    20,
-    "SAO2",
-    "Sustained Attention Objects 2 keys",
-    {/*TaskType*/ 2, /*TaskFlags*/ 0x103093A, /*IntrAfterTrials*/ 2, /*IntrContinue*/ 1, /*IntrReplaceTrial*/ 0,
-     /*IntrDummyTrials*/ 0, /*TaskSSS*/ 100, /*TaskFbk*/ 1, /*TaskVersion*/ 1, /*SDType*/ 0, /*SDLow*/ 0,
-     /*SDHigh*/ 0, /*Control*/ 0, /*VRLow*/ 200, /*VRHigh*/ 6000, /*IntType*/ 1, /*IntLow*/ 250,
-     /*IntHigh*/ 250},
-    {240},
-    /*TaskParam: series number shown*/ {1},
+    .TaskId = 20,
+    .TaskIdStr = "SAO2",
+    .TaskName = "Sustained Attention Objects 2 keys",
+    .w = {.TaskType = kResponseTwoChoice,
+          .TaskFlags = TaskKindFlags(kTaskKindSeries) | kTaskFlagAudioFeedback | kTaskFlagVisualFeedback |
+                       kTaskFlagNoScaling | kTaskFlagSwapKeys | kTaskFlagTimingRulesA | kTaskFlagTimingRulesB |
+                       kTaskFlagSeriesReserved | kTaskFlagTwoLists,
+          .TaskIntrAfterTrials = 2,
+          .TaskIntrContinue = kContinueDummyTrials,
+          .TaskIntrReplaceTrial = kReplaceNo,
+          .TaskIntrDummyTrials = 0,
+          .TaskSSS = 100,
+          .TaskFbk = kFeedbackAudio,
+          .TaskVersion = 1,
+          .TaskSDType = kSignalDurationVariable,
+          .TaskSDLow = 0,
+          .TaskSDHigh = 0,
+          .TaskControl = kEventsPostResponse,
+          .TaskVRLow = 200,
+          .TaskVRHigh = 6000,
+          .TaskIntType = kIntervalFixed,
+          .TaskIntLow = 250,
+          .TaskIntHigh = 250},
+    .TaskPartTrials = {240},
+    // TaskParam: series number shown
+    .TaskParam = {1},
 };
 
 QEL_TASK_PLUGIN(CTaskSustainedAttentionObjects, g_objectsTask);

@@ -8,15 +8,29 @@ namespace qel {
 // jumps and stays until the answer or 2000 ms, the next jump 1000 ms after
 // the answer; sound feedback on errors.
 const QelModelTask g_ModelDefault = {
-    28,
-    "SSV",
-    "Shifting Attentional Set Visual",
-    {/*TaskType*/ 2, /*TaskFlags*/ 0, /*IntrAfterTrials*/ 3, /*IntrContinue*/ 2, /*IntrReplaceTrial*/ 0,
-     /*IntrDummyTrials*/ 0, /*TaskSSS*/ 100, /*TaskFbk*/ 1, /*TaskVersion*/ 1, /*SDType*/ 0, /*SDLow*/ 0,
-     /*SDHigh*/ 0, /*Control*/ 0, /*VRLow*/ 150, /*VRHigh*/ 2000, /*IntType*/ 1, /*IntLow*/ 1000,
-     /*IntHigh*/ 1000},
-    {40, 40, 80},
-    {},
+    .TaskId = 28,
+    .TaskIdStr = "SSV",
+    .TaskName = "Shifting Attentional Set Visual",
+    .w = {.TaskType = kResponseTwoChoice,
+          .TaskFlags = 0,
+          .TaskIntrAfterTrials = 3,
+          .TaskIntrContinue = kContinueRepeatTrial,
+          .TaskIntrReplaceTrial = kReplaceNo,
+          .TaskIntrDummyTrials = 0,
+          .TaskSSS = 100,
+          .TaskFbk = kFeedbackAudio,
+          .TaskVersion = 1,
+          .TaskSDType = kSignalDurationVariable,
+          .TaskSDLow = 0,
+          .TaskSDHigh = 0,
+          .TaskControl = kEventsPostResponse,
+          .TaskVRLow = 150,
+          .TaskVRHigh = 2000,
+          .TaskIntType = kIntervalFixed,
+          .TaskIntLow = 1000,
+          .TaskIntHigh = 1000},
+    .TaskPartTrials = {40, 40, 80},
+    .TaskParam = {},
 };
 
 QEL_TASK_PLUGIN(CTaskShiftingSetVisual, g_shiftingSetVisual);

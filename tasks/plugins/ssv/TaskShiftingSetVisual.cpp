@@ -193,14 +193,14 @@ int32_t CTaskShiftingSetVisual::GetCorrectResponse(const char* code) {
   // incompatible jump right.
   const bool right = (m_value & kValueRight) != 0;
   const bool incompatible = (m_value & kValueIncompatible) != 0;
-  return right == incompatible ? kLeftButton : kRightButton;
+  return right == incompatible ? kButtonBitLeft : kButtonBitRight;
 }
 
 int32_t CTaskShiftingSetVisual::ClassifyResponse(int32_t category, int32_t code) {
   if ((category != kCatHit && category != kCatMiss) || m_value < 0) return category;
   const bool right = (m_value & kValueRight) != 0;
   const bool incompatible = (m_value & kValueIncompatible) != 0;
-  const int32_t correct = right == incompatible ? kLeftButton : kRightButton;
+  const int32_t correct = right == incompatible ? kButtonBitLeft : kButtonBitRight;
   return (code == correct ? kCorrectBase : kWrongBase) + m_value;
 }
 

@@ -17,9 +17,6 @@ class CTaskShiftingSetVisual final : public CTaskBase {
   // Code values: bit 1 incompatible colour, bit 0 a jump to the right.
   static constexpr int kValueIncompatible = 2;
   static constexpr int kValueRight = 1;
-  // Left and right button.
-  static constexpr int32_t kLeftButton = 1;
-  static constexpr int32_t kRightButton = 2;
 
   // The value of a code ("CL" 0, "CR" 1, "IL" 2, "IR" 3, either case); -1
   // for any other code.

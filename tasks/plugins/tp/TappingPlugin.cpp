@@ -5,16 +5,31 @@
 namespace qel {
 
 const QelModelTask g_ModelDefault = {
-    35,
-    "TP",
-    "Tapping",
-    {/*TaskType*/ kResponseTwoChoice, /*TaskFlags*/ kTaskFlagSecondPart | kTaskFlagTimed | kTaskFlagSelfTimed,
-     /*IntrAfterTrials*/ 0, /*IntrContinue*/ kContinueRepeatTrial, /*IntrReplaceTrial*/ kReplaceNo,
-     /*IntrDummyTrials*/ 0, /*TaskSSS*/ 100, /*TaskFbk*/ kFeedbackNone, /*TaskVersion*/ 1,
-     /*TaskSDType*/ kSignalDurationIrrelevant, 0, 0, /*Control*/ kEventsPostResponse, 0, 0,
-     /*IntType*/ kIntervalVariable, 0, 0},
-    /*TaskPartTrials: seconds per part*/ {10, 10, 10, 10},
-    /*TaskParam: counters in Alt and Sync, Alt and Sync criteria in percent*/ {0, 20, 60},
+    .TaskId = 35,
+    .TaskIdStr = "TP",
+    .TaskName = "Tapping",
+    .w = {.TaskType = kResponseTwoChoice,
+          .TaskFlags = kTaskFlagSecondPart | kTaskFlagTimed | kTaskFlagSelfTimed,
+          .TaskIntrAfterTrials = 0,
+          .TaskIntrContinue = kContinueRepeatTrial,
+          .TaskIntrReplaceTrial = kReplaceNo,
+          .TaskIntrDummyTrials = 0,
+          .TaskSSS = 100,
+          .TaskFbk = kFeedbackNone,
+          .TaskVersion = 1,
+          .TaskSDType = kSignalDurationIrrelevant,
+          .TaskSDLow = 0,
+          .TaskSDHigh = 0,
+          .TaskControl = kEventsPostResponse,
+          .TaskVRLow = 0,
+          .TaskVRHigh = 0,
+          .TaskIntType = kIntervalVariable,
+          .TaskIntLow = 0,
+          .TaskIntHigh = 0},
+    // TaskPartTrials: seconds per part
+    .TaskPartTrials = {10, 10, 10, 10},
+    // TaskParam: counters in Alt and Sync, Alt and Sync criteria in percent
+    .TaskParam = {0, 20, 60},
 };
 
 QEL_TASK_PLUGIN(CTaskTapping, g_tappingTask);

@@ -10,18 +10,22 @@
 
 namespace qel {
 
+// A stored entry holds the host's left and right bits as they come.
+static_assert(kKeyLeft == kButtonBitLeft && kKeyRight == kButtonBitRight);
+static_assert(kKeyLeft == kKeyBitLeft && kKeyRight == kKeyBitRight);
+
 uint32_t CTaskTapping::ReadTapKeys() {
-  uint32_t keys = m_host->ReadButtons() & (kKeyLeft | kKeyRight);
+  uint32_t keys = m_host->ReadButtons() & kButtonBitsLeftRight;
   switch (m_partIndex) {
     case kPartLeft:
       // Left Ctrl or Shift, or Space, is the left key.
-      if (m_host->GetResponseKeys() & (1u | 4u)) keys |= kKeyLeft;
+      if (m_host->GetResponseKeys() & (kKeyBitLeft | kKeyBitSpace)) keys |= kKeyLeft;
       break;
     case kPartRight:
-      if (m_host->GetResponseKeys() & (2u | 4u)) keys |= kKeyRight;
+      if (m_host->GetResponseKeys() & (kKeyBitRight | kKeyBitSpace)) keys |= kKeyRight;
       break;
     default:
-      keys |= m_host->GetShiftCtrlKeys() & (kKeyLeft | kKeyRight);
+      keys |= m_host->GetShiftCtrlKeys() & (kKeyBitLeft | kKeyBitRight);
       break;
   }
   return keys;

@@ -6,15 +6,31 @@
 namespace qel {
 
 const QelModelTask g_ModelDefault = {
-    31,
-    "TR",
-    "Tracking",
-    {/*TaskType*/ 0, /*TaskFlags: runs its parts itself*/ 0x39000, /*IntrAfterTrials*/ 0, /*IntrContinue*/ 2,
-     /*IntrReplaceTrial*/ 0, /*IntrDummyTrials*/ 0, /*TaskSSS: screen scale 1.5*/ 150, /*TaskFbk*/ 0,
-     /*TaskVersion*/ 1, /*TaskSDType*/ 3, /*TaskSDLow*/ 0, /*TaskSDHigh*/ 0, /*TaskControl*/ 1, /*TaskVRLow*/ 0,
-     /*TaskVRHigh*/ 0, /*TaskIntType*/ 1, /*TaskIntLow*/ 20, /*TaskIntHigh*/ 20},
-    /*TaskPartTrials*/ {},
-    /*TaskParam: mouse word, right hand clockwise, medium track*/ {MouseWord::kDefault, 0, 1},
+    .TaskId = 31,
+    .TaskIdStr = "TR",
+    .TaskName = "Tracking",
+    .w = {.TaskType = kResponseMouse,
+          .TaskFlags = kTaskFlagVisualFeedback | kTaskFlagAudioFeedback | kTaskFlagSecondPart | kTaskFlagSelfTimed,
+          .TaskIntrAfterTrials = 0,
+          .TaskIntrContinue = kContinueRepeatTrial,
+          .TaskIntrReplaceTrial = kReplaceNo,
+          .TaskIntrDummyTrials = 0,
+          // TaskSSS: screen scale 1.5
+          .TaskSSS = 150,
+          .TaskFbk = kFeedbackNone,
+          .TaskVersion = 1,
+          .TaskSDType = kSignalDurationIrrelevant,
+          .TaskSDLow = 0,
+          .TaskSDHigh = 0,
+          .TaskControl = kEventsRate,
+          .TaskVRLow = 0,
+          .TaskVRHigh = 0,
+          .TaskIntType = kIntervalFixed,
+          .TaskIntLow = 20,
+          .TaskIntHigh = 20},
+    .TaskPartTrials = {},
+    // TaskParam: mouse word, right hand clockwise, medium track
+    .TaskParam = {MouseWord::kDefault, 0, 1},
 };
 
 QEL_TASK_PLUGIN(CTaskTracking, g_trackingTask);

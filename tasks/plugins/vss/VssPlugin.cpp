@@ -6,15 +6,32 @@
 namespace qel {
 
 const QelModelTask g_ModelDefault = {
-    36,
-    "VSS",
-    "VisuoSpatial Sequencing",
-    {/*TaskType*/ 0, /*TaskFlags: trials, runs its part itself*/ 0x2001002, /*IntrAfterTrials*/ 0,
-     /*IntrContinue*/ 1, /*IntrReplaceTrial*/ 0, /*IntrDummyTrials*/ 0, /*TaskSSS: screen scale 2.0*/ 200,
-     /*TaskFbk*/ 0, /*TaskVersion*/ 1, /*TaskSDType*/ 3, 0, 0, 0, 0, 0, 0, 0, 0},
-    /*TaskPartTrials: the 24 series of the one part*/ {24},
-    /*TaskParam: mouse word, hand pointer, show 1000 ms, interval 750 ms, user-based stop*/
-    {MouseWord::kDefault, 0, 1000, 750, 0},
+    .TaskId = 36,
+    .TaskIdStr = "VSS",
+    .TaskName = "VisuoSpatial Sequencing",
+    .w = {.TaskType = kResponseMouse,
+          .TaskFlags = TaskKindFlags(kTaskKindTrials) | kTaskFlagSelfTimed | kTaskFlagTwoLists,
+          .TaskIntrAfterTrials = 0,
+          .TaskIntrContinue = kContinueDummyTrials,
+          .TaskIntrReplaceTrial = kReplaceNo,
+          .TaskIntrDummyTrials = 0,
+          // TaskSSS: screen scale 2.0
+          .TaskSSS = 200,
+          .TaskFbk = kFeedbackNone,
+          .TaskVersion = 1,
+          .TaskSDType = kSignalDurationIrrelevant,
+          .TaskSDLow = 0,
+          .TaskSDHigh = 0,
+          .TaskControl = kEventsPostResponse,
+          .TaskVRLow = 0,
+          .TaskVRHigh = 0,
+          .TaskIntType = kIntervalVariable,
+          .TaskIntLow = 0,
+          .TaskIntHigh = 0},
+    // TaskPartTrials: the 24 series of the one part
+    .TaskPartTrials = {24},
+    // TaskParam: mouse word, hand pointer, show 1000 ms, interval 750 ms, user-based stop
+    .TaskParam = {MouseWord::kDefault, 0, 1000, 750, 0},
 };
 
 QEL_TASK_PLUGIN(CTaskVisuoSpatialSequencing, g_vssTask);

@@ -65,7 +65,7 @@ int CTaskVisuoSpatialSequencing::RespondToSeries(int trial, int startX, bool sto
     const int oldX = x;
     const int oldY = y;
     MovePointer(x, y);
-    const bool pressed = (m_host->ReadButtons() & 3u) != 0;
+    const bool pressed = (m_host->ReadButtons() & kButtonBitsLeftRight) != 0;
     const int circle = pressed ? HitTestCircle(x, y) : 0;
     int nowHeld = held;
     if (circle != 0) {

@@ -30,9 +30,31 @@ const char* const kVersions[] = {"No versions"};
 const char* const kParts[] = {"Mouse"};
 }  // namespace
 
-const QelModelTask g_ModelDefault = {61,           "MOU",
-                                     "Mouse Test", {0, 0x1000, 0, 0, 0, 0, 100, 0, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0},
-                                     {10},         {MouseWord::kDefault}};
+const QelModelTask g_ModelDefault = {
+    .TaskId = 61,
+    .TaskIdStr = "MOU",
+    .TaskName = "Mouse Test",
+    .w = {.TaskType = kResponseMouse,
+          .TaskFlags = kTaskFlagSelfTimed,
+          .TaskIntrAfterTrials = 0,
+          .TaskIntrContinue = kContinueCancel,
+          .TaskIntrReplaceTrial = kReplaceNo,
+          .TaskIntrDummyTrials = 0,
+          .TaskSSS = 100,
+          .TaskFbk = kFeedbackNone,
+          .TaskVersion = 1,
+          .TaskSDType = kSignalDurationIrrelevant,
+          .TaskSDLow = 0,
+          .TaskSDHigh = 0,
+          .TaskControl = kEventsPostResponse,
+          .TaskVRLow = 0,
+          .TaskVRHigh = 0,
+          .TaskIntType = kIntervalVariable,
+          .TaskIntLow = 0,
+          .TaskIntHigh = 0},
+    .TaskPartTrials = {10},
+    .TaskParam = {MouseWord::kDefault},
+};
 
 QEL_TASK_PLUGIN(MouseProbe, g_mouseProbe);
 
