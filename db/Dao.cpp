@@ -67,7 +67,6 @@ DaoIndexInfo MakeDaoPrimaryIndex(const char* name, std::initializer_list<const c
 DaoIndexInfo MakeDaoKeysIndex(const char* name, std::initializer_list<const char*> fields) {
   DaoIndexInfo index = MakeDaoPrimaryIndex(name, fields);
   index.primary = false;
-  index.unique = false;
   return index;
 }
 
