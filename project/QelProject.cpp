@@ -20,7 +20,8 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
-CQelProject::CQelProject(const ITaskAvailability& tasks) : CProjectData(tasks), m_plain(&m_connection), m_cfr(&m_connection) {
+CQelProject::CQelProject(const ITaskAvailability& tasks)
+    : CProjectData(tasks), m_plain(&m_connection), m_cfr(&m_connection) {
   m_plain.SetProject(this);
   m_cfr.SetProject(this);
 }
@@ -76,7 +77,7 @@ bool CQelProject::CanConvertToCfr(const std::string& path, CDbOdbcAccess& connec
 }
 
 bool CQelProject::ConvertToCfr(const std::string& plainPath, const std::string& cfrPath, const char* plainPassword,
-                               const char* cfrPassword) {
+                               const char* cfrPassword, const ProgressReport& progress) {
   CDbOdbcAccess plain;
   plain.SetPassword(plainPassword ? plainPassword : "");
   if (plainPath.empty() || cfrPath.empty() || !IsUserLoggedIn()) return false;
@@ -89,7 +90,7 @@ bool CQelProject::ConvertToCfr(const std::string& plainPath, const std::string& 
     source.SetPassword(plainPassword);
     if (source.Load(&plain, true, 1) == 0) {
       converted = CProjectDbCfr::ConvertFromPlain(&plain, cfrPath, *g_loggedUser, source.GetOwner(),
-                                                  source.GetOwnerComment(), cfrPassword, QelDateTime());
+                                                  source.GetOwnerComment(), cfrPassword, QelDateTime(), progress);
     }
   }
   if (plain.IsOpen()) plain.Close();
