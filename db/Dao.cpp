@@ -64,6 +64,12 @@ DaoIndexInfo MakeDaoPrimaryIndex(const char* name, std::initializer_list<const c
   return index;
 }
 
+DaoIndexInfo MakeDaoKeysIndex(const char* name, std::initializer_list<const char*> fields) {
+  DaoIndexInfo index = MakeDaoPrimaryIndex(name, fields);
+  index.primary = false;
+  return index;
+}
+
 DaoTableDefinition MakeDaoTableDefinition(const std::vector<DaoColumnEntry>& columns, DaoIndexInfo index) {
   DaoTableDefinition definition;
   definition.fields.resize(columns.size());

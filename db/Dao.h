@@ -101,6 +101,11 @@ void SetDaoTextField(DaoFieldInfo& info, const char* name, int size, bool updata
 void SetDaoField(DaoFieldInfo& info, const char* name, int type, bool updatable, bool required, bool zeroLength);
 // A primary, unique, ascending index on the named fields.
 DaoIndexInfo MakeDaoPrimaryIndex(const char* name, std::initializer_list<const char*> fields);
+// A unique ascending index (not the primary one) on the named fields: the
+// table's key columns first (so it is unique), then the other columns a
+// load reads, so that the load reads them from the index and not from the
+// rows with their arrays.
+DaoIndexInfo MakeDaoKeysIndex(const char* name, std::initializer_list<const char*> fields);
 
 // The flags of a column in a table definition, by what they say.
 namespace dao_columns {

@@ -240,7 +240,7 @@ bool CProjectDbCfr::CreateProjectFile(const std::string& path, const CUserRecord
 
 bool CProjectDbCfr::ConvertFromPlain(CDbOdbcAccess* plain, const std::string& cfrPath, const CUserRecord& user,
                                      const std::string& institute, const std::string& comment, const char* password,
-                                     const QelDateTime& testeeDate) {
+                                     const QelDateTime& testeeDate, const ProgressReport& progress) {
   if (!plain || cfrPath.empty() || user.m_id.empty()) return false;
   const std::string key = password ? password : "";
   // Alive while errors are reported: they name the new file by its path.
@@ -256,7 +256,8 @@ bool CProjectDbCfr::ConvertFromPlain(CDbOdbcAccess* plain, const std::string& cf
     CProjectDbCfr target(&connection);
     target.SetPath(db.GetWorkingPath());
     target.SetPassword(key.c_str());
-    if (!target.CopyFromPlain(plain, testeeDate, user.m_id)) return false;
+    // Stopped (progress said so) or failed: the new file is dropped.
+    if (!target.CopyFromPlain(plain, testeeDate, user.m_id, progress)) return false;
     {
       // Every row names rows that exist: the engine checks each write, and
       // this is the last word before the file is put in place.
@@ -280,29 +281,39 @@ bool CProjectDbCfr::ConvertFromPlain(CDbOdbcAccess* plain, const std::string& cf
   return true;
 }
 
-bool CProjectDbCfr::CopyFromPlain(CDbOdbcAccess* plain, const QelDateTime& testeeDate, const std::string& user) {
+bool CProjectDbCfr::CopyFromPlain(CDbOdbcAccess* plain, const QelDateTime& testeeDate, const std::string& user,
+                                  const ProgressReport& progress) {
   if (!plain || user.empty()) return false;
   const QelDateTime now = CurrentLocalDateTime();
   const QelDateTime testees = testeeDate.IsValid() ? testeeDate : now;
+  // Table step of the six, with the rows copied of it so far.
+  constexpr size_t kTables = 6;
+  const auto step = [&](size_t table, const char* what) -> ProgressReport {
+    if (!progress) return {};
+    return [&progress, table, what](const std::string&, size_t rows, size_t) {
+      return progress(std::string("Copying the ") + what + ": " + std::to_string(rows) + " rows", table, kTables);
+    };
+  };
   return InWriteTransaction([&](std::string& query) {
     CQelRs4OdbcTesteeCode codes(m_connection);
     query = codes.GetQueryText();
-    if (!codes.CopyFromPlain(plain, now, user)) return false;
+    if (!codes.CopyFromPlain(plain, now, user, step(0, "testee codes"))) return false;
     CQelRs4OdbcTestee testeeRows(m_connection);
     query = testeeRows.GetQueryText();
-    if (!testeeRows.CopyFromPlain(plain, testees, user)) return false;
+    if (!testeeRows.CopyFromPlain(plain, testees, user, step(1, "testees"))) return false;
     CQelRs4OdbcModel models(m_connection);
     query = models.GetQueryText();
-    if (!models.CopyFromPlain(plain, now, user)) return false;
+    if (!models.CopyFromPlain(plain, now, user, step(2, "models"))) return false;
     CQelRs4OdbcTask tasks(m_connection);
     query = tasks.GetQueryText();
-    if (!tasks.CopyFromPlain(plain, now, user)) return false;
+    if (!tasks.CopyFromPlain(plain, now, user, step(3, "tasks"))) return false;
     CQelRs4OdbcResponse responses(m_connection);
     query = responses.GetQueryText();
-    if (!responses.CopyFromPlain(plain, now, user)) return false;
+    if (!responses.CopyFromPlain(plain, now, user, step(4, "responses"))) return false;
     CQelRs4OdbcVariable variables(m_connection);
     query = variables.GetQueryText();
-    return variables.CopyFromPlain(plain, now, user);
+    if (!variables.CopyFromPlain(plain, now, user, step(5, "score sets"))) return false;
+    return ReportProgress(progress, "Checking the copy", kTables, kTables);
   });
 }
 

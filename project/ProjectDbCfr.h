@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Progress.h"
 #include "core/users/UserRecord.h"
 #include "project/ProjectDb.h"
 
@@ -59,10 +60,12 @@ class CProjectDbCfr : public CProjectDb {
   // every row written by user). The new file is built and checked (its
   // relations) under a temporary name beside cfrPath and takes that name
   // only when complete; a failure leaves neither a half-made file nor any
-  // change at cfrPath. Failures are reported.
+  // change at cfrPath. Failures are reported. Each table copied is reported
+  // to progress; when it says to stop, false with nothing reported and
+  // nothing left.
   static bool ConvertFromPlain(CDbOdbcAccess* plain, const std::string& cfrPath, const CUserRecord& user,
                                const std::string& institute, const std::string& comment, const char* password,
-                               const QelDateTime& testeeDate);
+                               const QelDateTime& testeeDate, const ProgressReport& progress = {});
 
   // The base close, then the creation texts emptied.
   void Close() override;
@@ -71,8 +74,10 @@ class CProjectDbCfr : public CProjectDb {
   // then left empty).
   int Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly) override;
   // Copies every table of the plain project open on plain into this
-  // (new) project, in one transaction; true when all were copied.
-  bool CopyFromPlain(CDbOdbcAccess* plain, const QelDateTime& testeeDate, const std::string& user);
+  // (new) project, in one transaction; true when all were copied (false,
+  // nothing written, when progress says to stop).
+  bool CopyFromPlain(CDbOdbcAccess* plain, const QelDateTime& testeeDate, const std::string& user,
+                     const ProgressReport& progress = {});
 
   const std::string& GetCreationDate() const { return m_creationDate; }
   const std::string& GetCreationTime() const { return m_creationTime; }

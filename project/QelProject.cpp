@@ -92,7 +92,7 @@ bool CQelProject::CanConvertToCfr(const std::string& path, CDbOdbcAccess& connec
 }
 
 bool CQelProject::ConvertToCfr(const std::string& plainPath, const std::string& cfrPath, const char* plainPassword,
-                               const char* cfrPassword) {
+                               const char* cfrPassword, const ProgressReport& progress) {
   CDbOdbcAccess plain;
   plain.SetPassword(plainPassword ? plainPassword : "");
   if (plainPath.empty() || cfrPath.empty() || !IsUserLoggedIn()) return false;
@@ -105,7 +105,7 @@ bool CQelProject::ConvertToCfr(const std::string& plainPath, const std::string& 
     source.SetPassword(plainPassword);
     if (source.Load(&plain, true, 1) == 0) {
       converted = CProjectDbCfr::ConvertFromPlain(&plain, cfrPath, g_LoggedUser, source.GetOwner(),
-                                                  source.GetOwnerComment(), cfrPassword, QelDateTime());
+                                                  source.GetOwnerComment(), cfrPassword, QelDateTime(), progress);
     }
   }
   if (plain.IsOpen()) plain.Close();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Progress.h"
 #include "core/users/UserRecord.h"
 #include "db/DbOdbcAccess.h"
 #include "engine/rundlg/RunProject.h"
@@ -73,8 +74,9 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   // A CFR project at cfrPath holding every row of the plain project,
   // created by the logged-in user; the plain file is never changed and a
   // failure leaves nothing at cfrPath that was not there. Told on success.
+  // The copy is reported to progress; stopped by it, nothing is told or left.
   static bool ConvertToCfr(const std::string& plainPath, const std::string& cfrPath, const char* plainPassword,
-                           const char* cfrPassword);
+                           const char* cfrPassword, const ProgressReport& progress = {});
 
   // A compacted copy of the project at path (opened with password) at
   // newPath, protected by newPassword: the new file replaces newPath only
@@ -116,11 +118,11 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   CProjectData& GetData() { return *this; }
 
   // ---- testees and testee codes
-  int ReadTesteeHistory(const CTesteeFilter* filter, std::vector<std::string>* testees,
-                        std::vector<std::string>* codes, std::vector<std::string>* firstNames,
-                        std::vector<std::string>* surnames, std::vector<QelDateTime>* birthDates,
-                        std::vector<std::string>* preferenceTexts, std::vector<std::string>* users,
-                        std::vector<QelDateTime>* dates, std::vector<bool>* flags) override;
+  int ReadTesteeHistory(const CTesteeFilter* filter, std::vector<std::string>* testees, std::vector<std::string>* codes,
+                        std::vector<std::string>* firstNames, std::vector<std::string>* surnames,
+                        std::vector<QelDateTime>* birthDates, std::vector<std::string>* preferenceTexts,
+                        std::vector<std::string>* users, std::vector<QelDateTime>* dates,
+                        std::vector<bool>* flags) override;
   bool WriteTestee(const CTesteeInfo& record, const CUserRecord& user, bool* userAdded, bool modify, bool keepHistory);
   bool ReadTestee(const std::string& name, CTesteeInfo* record);
   bool WriteTesteeCode(const CTesteeCodeInfo& record, const CUserRecord& user, bool* userAdded, bool modify);
@@ -144,8 +146,8 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
                      int firstPart, int lastPart, std::vector<std::string>* users, bool readArrays);
   // The scores of the assessment rewritten from the bound run data, with the
   // testee's birth date, preference and sex from the cache.
-  bool WriteVariables(const std::string& testee, const std::string& model, const std::string& code,
-                      uint32_t assessment, const CUserRecord& user, bool* userAdded, int variableCount);
+  bool WriteVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
+                      const CUserRecord& user, bool* userAdded, int variableCount);
   // With a valid asOf (or a version): a kept version, CFR only (a plain
   // project keeps none: 0 and nothing read).
   int ReadVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,

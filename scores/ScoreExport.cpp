@@ -165,7 +165,8 @@ bool WriteNormRow(CRsOdbcExport& rs, const CScoreDocument& score, const std::str
 }
 
 bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std::string>& testees,
-                    const std::string& model, const std::string& task, const ScoreExportOptions& options) {
+                    const std::string& model, const std::string& task, const ScoreExportOptions& options,
+                    const ProgressReport& progress) {
   CExpModelTask modelTask;
   if (!store.ReadTask(model, task, &modelTask)) return false;
   const bool tester = options.testerColumns;
@@ -177,7 +178,9 @@ bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std
   };
   std::vector<Row> rows;
   size_t columns = 0;
-  for (const std::string& id : testees) {
+  for (size_t t = 0; t < testees.size(); ++t) {
+    if (!ReportProgress(progress, "Reading the scores", t, testees.size())) return false;
+    const std::string& id = testees[t];
     CTesteeInfo testee;
     if (!store.ReadTestee(id, &testee)) continue;
     for (uint32_t number : store.GetAssessments(id, model, task)) {
@@ -213,7 +216,9 @@ bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std
   rs.ClearColumns();
   if (!rs.DefineScoreColumns(names, kTextSqlType, tester, false)) return false;
   if (!rs.CreateTable(options.dataOnly, options.append)) return false;
-  for (const Row& row : rows) {
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (!ReportProgress(progress, "Writing the rows", r, rows.size())) return false;
+    const Row& row = rows[r];
     const CTesteeInfo& testee = row.testee;
     const StoredScore& s = row.score;
     QelDateTime birth = testee.m_dateBirth.IsValid() ? testee.m_dateBirth : QelDateTime::Null();
@@ -236,7 +241,7 @@ bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std
     }
     rs.InsertRow();
   }
-  return true;
+  return ReportProgress(progress, "Writing the rows", rows.size(), rows.size());
 }
 
 int ScoreExportSource::VariableCount() const {
@@ -267,17 +272,21 @@ bool ScoreTableFits(ScoreExportType type, int variables, int columns) {
 
 namespace {
 
+// Writes the rows and puts the file in place; a stopped export is not put
+// in place (the connection drops what it did not write).
 template <class Db, class Rs>
 bool WriteTable(Db& db, const std::string& path, unsigned openOptions, const ScoreExportSource& source,
-                const ScoreExportOptions& options) {
+                const ScoreExportOptions& options, const ProgressReport& progress, const bool& stopped) {
   if (!db.Open(path, openOptions)) return false;
   bool written = false;
   {
     Rs rs(&db);
-    written = source.score ? WriteScoreTable(rs, *source.score, options, true)
-                           : WriteScoreList(rs, *source.store, source.testees, source.model, source.task, options);
+    written = source.score
+                  ? WriteScoreTable(rs, *source.score, options, true)
+                  : WriteScoreList(rs, *source.store, source.testees, source.model, source.task, options, progress);
     rs.Close();
   }
+  if (stopped) return false;
   db.Close();
   return written;
 }
@@ -285,8 +294,17 @@ bool WriteTable(Db& db, const std::string& path, unsigned openOptions, const Sco
 }  // namespace
 
 bool ExportScoreTable(ScoreExportType type, const std::string& path, const ScoreExportSource& source,
-                      const ScoreExportOptions& options) {
+                      const ScoreExportOptions& options, const ProgressReport& progress) {
   if (path.empty() || (!source.score && !source.store)) return false;
+  // Whether progress said to stop: the new file is then dropped.
+  bool stopped = false;
+  ProgressReport report;
+  if (progress) {
+    report = [&](const std::string& what, size_t done, size_t total) {
+      if (!progress(what, done, total)) stopped = true;
+      return !stopped;
+    };
+  }
   if (type == ScoreExportType::kDbase && source.ColumnCount(options) > static_cast<int>(kDbaseMaxFields)) {
     Stop("A dBase table holds at most " + std::to_string(kDbaseMaxFields) + " fields; this score table would have " +
          std::to_string(source.ColumnCount(options)) + ".\nExport it as text or Excel.");
@@ -305,19 +323,20 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
           CRsOdbcExportText rs(&db);
           written = source.score
                         ? WriteScoreTable(rs, *source.score, options, true)
-                        : WriteScoreList(rs, *source.store, source.testees, source.model, source.task, options);
+                        : WriteScoreList(rs, *source.store, source.testees, source.model, source.task, options, report);
           rs.Close();
         }
+        if (stopped) return false;  // the new file is dropped with the connection
         db.Close();
         return written;
       }
       case ScoreExportType::kExcel: {
         CDbOdbcExcel db;
-        return WriteTable<CDbOdbcExcel, CRsOdbcExportExcel>(db, path, kDbOpenNone, source, options);
+        return WriteTable<CDbOdbcExcel, CRsOdbcExportExcel>(db, path, kDbOpenNone, source, options, report, stopped);
       }
       case ScoreExportType::kDbase: {
         CDbOdbcDbase db;
-        return WriteTable<CDbOdbcDbase, CRsOdbcExportDbase>(db, path, kDbOpenNone, source, options);
+        return WriteTable<CDbOdbcDbase, CRsOdbcExportDbase>(db, path, kDbOpenNone, source, options, report, stopped);
       }
       default:
         return false;

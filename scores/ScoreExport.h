@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Progress.h"
+
 namespace qel {
 
 class CRsOdbcExport;
@@ -46,8 +48,11 @@ bool WriteScoreTable(CRsOdbcExport& rs, const CScoreDocument& score, const Score
 // The "norm" row of a template: the norm value of every shown Z variable.
 bool WriteNormRow(CRsOdbcExport& rs, const CScoreDocument& score, const std::string& table = std::string());
 // The stored scores of the testees (in list order) for the model and task.
+// Reports each testee read and each row written to progress; false when
+// progress says to stop.
 bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std::string>& testees,
-                    const std::string& model, const std::string& task, const ScoreExportOptions& options);
+                    const std::string& model, const std::string& task, const ScoreExportOptions& options,
+                    const ProgressReport& progress = {});
 
 // Where the rows come from: one score or a list.
 struct ScoreExportSource {
@@ -86,9 +91,11 @@ class IScoreTemplates {
 
 // The file of a score table (types text, Excel, dBase); the operator is told
 // what went wrong. Every file is written beside its target and renamed into
-// place.
+// place. The rows of a list are reported to progress; when it says to stop,
+// the target stays as it was and nothing is left beside it (false, nothing
+// told).
 bool ExportScoreTable(ScoreExportType type, const std::string& path, const ScoreExportSource& source,
-                      const ScoreExportOptions& options);
+                      const ScoreExportOptions& options, const ProgressReport& progress = {});
 // An Excel workbook from the task's template: the template is written to
 // the path when it does not exist yet (an existing file is filled only when
 // it is a workbook with the task's sheet, never written over), then the

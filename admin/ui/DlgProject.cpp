@@ -17,6 +17,7 @@
 #include "admin/ui/AdminDialogSupport.h"
 #include "common/AtomicFile.h"
 #include "common/Prompt.h"
+#include "common/ui/WxProgress.h"
 #include "common/ui/WxText.h"
 #include "core/startup/AppStartup.h"
 #include "project/QelProject.h"
@@ -435,7 +436,12 @@ bool CDlgProject::Execute() {
         ShowStopMessage(std::string("To create CFR compliant project ") + kCfrSuffix + " you must login!");
         return false;
       }
-      return CQelProject::ConvertToCfr(f.path, f.newPath, f.password.c_str(), f.newPassword.c_str());
+      {
+        // Cancelled, nothing is made and what stood at the new path stays.
+        CWxProgress progress(this, "Converting to a CFR compliant project");
+        return CQelProject::ConvertToCfr(f.path, f.newPath, f.password.c_str(), f.newPassword.c_str(),
+                                         progress.Report());
+      }
   }
   return false;
 }

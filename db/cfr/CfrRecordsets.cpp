@@ -63,14 +63,20 @@ void StampNew(Row& row, const QelDateTime& date, const std::string& user) {
 
 // Appends to the target a row for every row of a plain table that `wanted`
 // accepts; `write` fills the new row and writes it. False when either table
-// cannot be opened.
+// cannot be opened, or when progress (told the rows copied so far, every
+// kRowsPerReport rows) says to stop.
+constexpr size_t kRowsPerReport = 64;
+
 template <class Target, class Rows, class Wanted, class Write>
-bool AppendPlainRows(Target& target, Rows& rows, Wanted wanted, Write write) {
+bool AppendPlainRows(Target& target, Rows& rows, Wanted wanted, Write write, const ProgressReport& progress) {
   if (!OpenAppending(target) || !OpenPlain(rows)) return false;
+  size_t copied = 0;
   for (; !rows.IsEOF(); rows.MoveNext()) {
     if (!wanted(rows)) continue;
+    if (copied % kRowsPerReport == 0 && !ReportProgress(progress, std::string(), copied, 0)) return false;
     target.AddNew();
     write(rows);
+    ++copied;
   }
   target.Close();
   return true;
@@ -79,7 +85,8 @@ bool AppendPlainRows(Target& target, Rows& rows, Wanted wanted, Write write) {
 // The response or variable rows of a plain project, each carrying its
 // testee's birth date, preference and sex where the project has the testee.
 template <class Target, class Rows>
-bool CopyScoreRowsFromPlain(Target& target, CDbOdbc* plain, const QelDateTime& date, const std::string& user) {
+bool CopyScoreRowsFromPlain(Target& target, CDbOdbc* plain, const QelDateTime& date, const std::string& user,
+                            const ProgressReport& progress) {
   if (user.empty()) return false;
   std::map<std::string, PlainTesteeFacts> testees;
   if (!ReadPlainTestees(plain, testees)) return false;
@@ -87,12 +94,15 @@ bool CopyScoreRowsFromPlain(Target& target, CDbOdbc* plain, const QelDateTime& d
   const auto keyed = [](const Rows& row) {
     return !row.m_testee.empty() && !row.m_model.empty() && !row.m_task.empty();
   };
-  return AppendPlainRows(target, rows, keyed, [&](const Rows& row) {
-    const auto found = testees.find(FoldedKey(row.m_testee));
-    const bool known = found != testees.end();
-    const PlainTesteeFacts facts = known ? found->second : PlainTesteeFacts{};
-    target.UpdateFromPlainRow(row, known, facts.dateBirth, facts.preference, facts.sex, date, user);
-  });
+  return AppendPlainRows(
+      target, rows, keyed,
+      [&](const Rows& row) {
+        const auto found = testees.find(FoldedKey(row.m_testee));
+        const bool known = found != testees.end();
+        const PlainTesteeFacts facts = known ? found->second : PlainTesteeFacts{};
+        target.UpdateFromPlainRow(row, known, facts.dateBirth, facts.preference, facts.sex, date, user);
+      },
+      progress);
 }
 
 bool HasModel(const CQelRsModel& row) { return !row.m_model.empty(); }
@@ -113,16 +123,20 @@ void CQelRs4OdbcTesteeCode::DoFieldExchange(DbFieldExchange& fx) {
   ExchangeAudit(fx, m_date, m_user, m_attributes);
 }
 
-bool CQelRs4OdbcTesteeCode::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user) {
+bool CQelRs4OdbcTesteeCode::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
+                                          const ProgressReport& progress) {
   CQelRsTesteeCode codes(plain);
   const auto named = [](const CQelRsTesteeCode& row) { return !row.m_code.empty(); };
-  return AppendPlainRows(*this, codes, named, [&](const CQelRsTesteeCode& row) {
-    m_testeeCode = row.m_code;
-    m_comment = row.m_comment;
-    m_description = row.m_description;
-    StampNew(*this, date, user);
-    Update();
-  });
+  return AppendPlainRows(
+      *this, codes, named,
+      [&](const CQelRsTesteeCode& row) {
+        m_testeeCode = row.m_code;
+        m_comment = row.m_comment;
+        m_description = row.m_description;
+        StampNew(*this, date, user);
+        Update();
+      },
+      progress);
 }
 
 // ---- Testees -------------------------------------------------------------------
@@ -185,10 +199,12 @@ bool CQelRs4OdbcTestee::UpdateFromRecord(const CTesteesRecord& record, const Qel
   return Update();
 }
 
-bool CQelRs4OdbcTestee::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user) {
+bool CQelRs4OdbcTestee::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
+                                      const ProgressReport& progress) {
   CQelRsTestee testees(plain);
   const auto named = [](const CQelRsTestee& row) { return !row.m_testee.empty(); };
-  return AppendPlainRows(*this, testees, named, [&](const CQelRsTestee& row) { UpdateFromPlainRow(row, date, user); });
+  return AppendPlainRows(
+      *this, testees, named, [&](const CQelRsTestee& row) { UpdateFromPlainRow(row, date, user); }, progress);
 }
 
 // ---- Models and Tasks -----------------------------------------------------------
@@ -206,17 +222,21 @@ void CQelRs4OdbcModel::DoFieldExchange(DbFieldExchange& fx) {
   ExchangeAudit(fx, m_date, m_user, m_attributes);
 }
 
-bool CQelRs4OdbcModel::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user) {
+bool CQelRs4OdbcModel::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
+                                     const ProgressReport& progress) {
   CQelRsModel rows(plain);
   rows.m_filter.Equal("TaskNo", DbValue(0));
-  return AppendPlainRows(*this, rows, HasModel, [&](const CQelRsModel& row) {
-    m_model = row.m_model;
-    m_version = row.m_taskId;
-    m_versionStr = row.m_taskIdStr;
-    m_taskNum = static_cast<int32_t>(row.m_taskWords.TaskType);
-    StampNew(*this, date, user);
-    Update();
-  });
+  return AppendPlainRows(
+      *this, rows, HasModel,
+      [&](const CQelRsModel& row) {
+        m_model = row.m_model;
+        m_version = row.m_taskId;
+        m_versionStr = row.m_taskIdStr;
+        m_taskNum = static_cast<int32_t>(row.m_taskWords.TaskType);
+        StampNew(*this, date, user);
+        Update();
+      },
+      progress);
 }
 
 CQelRs4OdbcTask::CQelRs4OdbcTask(CDbOdbc* database) : CRsOdbcAccess(database) {
@@ -236,20 +256,24 @@ void CQelRs4OdbcTask::DoFieldExchange(DbFieldExchange& fx) {
   ExchangeAudit(fx, m_date, m_user, m_attributes);
 }
 
-bool CQelRs4OdbcTask::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user) {
+bool CQelRs4OdbcTask::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
+                                    const ProgressReport& progress) {
   CQelRsModel rows(plain);
   rows.m_filter.Greater("TaskNo", DbValue(0));
-  return AppendPlainRows(*this, rows, HasModel, [&](const CQelRsModel& row) {
-    m_model = row.m_model;
-    m_task = row.m_taskIdStr;
-    m_taskId = row.m_taskId;
-    m_taskName = row.m_taskName;
-    m_taskWords = row.m_taskWords;
-    m_taskPartTrials = row.m_taskPartTrials;
-    m_taskParam = row.m_taskParam;
-    StampNew(*this, date, user);
-    Update();
-  });
+  return AppendPlainRows(
+      *this, rows, HasModel,
+      [&](const CQelRsModel& row) {
+        m_model = row.m_model;
+        m_task = row.m_taskIdStr;
+        m_taskId = row.m_taskId;
+        m_taskName = row.m_taskName;
+        m_taskWords = row.m_taskWords;
+        m_taskPartTrials = row.m_taskPartTrials;
+        m_taskParam = row.m_taskParam;
+        StampNew(*this, date, user);
+        Update();
+      },
+      progress);
 }
 
 // ---- Responses -------------------------------------------------------------------
@@ -312,8 +336,9 @@ bool CQelRs4OdbcResponse::UpdateFromPlainRow(const CQelRsResponse& row, bool tes
   return Update();
 }
 
-bool CQelRs4OdbcResponse::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user) {
-  return CopyScoreRowsFromPlain<CQelRs4OdbcResponse, CQelRsResponse>(*this, plain, date, user);
+bool CQelRs4OdbcResponse::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
+                                        const ProgressReport& progress) {
+  return CopyScoreRowsFromPlain<CQelRs4OdbcResponse, CQelRsResponse>(*this, plain, date, user, progress);
 }
 
 CQelRs4OdbcResponseS::CQelRs4OdbcResponseS(CDbOdbc* database, const std::string& suffix) : CRsOdbcAccess(database) {
@@ -392,8 +417,9 @@ bool CQelRs4OdbcVariable::UpdateFromPlainRow(const CQelRsVariable& row, bool tes
   return Update();
 }
 
-bool CQelRs4OdbcVariable::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user) {
-  return CopyScoreRowsFromPlain<CQelRs4OdbcVariable, CQelRsVariable>(*this, plain, date, user);
+bool CQelRs4OdbcVariable::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
+                                        const ProgressReport& progress) {
+  return CopyScoreRowsFromPlain<CQelRs4OdbcVariable, CQelRsVariable>(*this, plain, date, user, progress);
 }
 
 CQelRs4OdbcVariableS::CQelRs4OdbcVariableS(CDbOdbc* database, const std::string& suffix) : CRsOdbcAccess(database) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/Progress.h"
 #include "core/users/UserRecord.h"
 #include "db/DbOdbcAccess.h"
 #include "db/cfr/CfrRecords.h"
@@ -31,7 +32,8 @@ class CQelRs4OdbcTesteeCode : public CTesteeCodesRecord, public CRsOdbcAccess {
  public:
   explicit CQelRs4OdbcTesteeCode(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
-  bool CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user);
+  bool CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
+                     const ProgressReport& progress = {});
 };
 
 class CQelRs4OdbcTestee : public CTesteesRecord, public CRsOdbcAccess {
@@ -49,21 +51,24 @@ class CQelRs4OdbcTestee : public CTesteesRecord, public CRsOdbcAccess {
   bool UpdateFromPlainRow(const CQelRsTestee& row, const QelDateTime& date, const std::string& user);
   // Every column of the record; Attributes kept from it, Date and User as given.
   bool UpdateFromRecord(const CTesteesRecord& record, const QelDateTime& date, const std::string& user);
-  bool CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user);
+  bool CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
+                     const ProgressReport& progress = {});
 };
 
 class CQelRs4OdbcModel : public CModelsRecord, public CRsOdbcAccess {
  public:
   explicit CQelRs4OdbcModel(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
-  bool CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user);
+  bool CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
+                     const ProgressReport& progress = {});
 };
 
 class CQelRs4OdbcTask : public CTasksRecord, public CRsOdbcAccess {
  public:
   explicit CQelRs4OdbcTask(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
-  bool CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user);
+  bool CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
+                     const ProgressReport& progress = {});
 };
 
 class CQelRs4OdbcResponse : public CResponsesRecord, public CRsOdbcAccess {
@@ -74,9 +79,10 @@ class CQelRs4OdbcResponse : public CResponsesRecord, public CRsOdbcAccess {
 
   bool UpdateFromRecord(const CResponsesRecord& record, const QelDateTime& date, const std::string& user);
   // Birth date, preference and sex only when the testee was found.
-  bool UpdateFromPlainRow(const CQelRsResponse& row, bool testeeFound, const QelDateTime& dateBirth,
-                          int32_t preference, int32_t sex, const QelDateTime& date, const std::string& user);
-  bool CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user);
+  bool UpdateFromPlainRow(const CQelRsResponse& row, bool testeeFound, const QelDateTime& dateBirth, int32_t preference,
+                          int32_t sex, const QelDateTime& date, const std::string& user);
+  bool CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
+                     const ProgressReport& progress = {});
 };
 
 // The key columns of Responses (or a twin), without the arrays.
@@ -95,9 +101,10 @@ class CQelRs4OdbcVariable : public CVariablesRecord, public CRsOdbcAccess {
   bool UpdateFromRecord(const CVariablesRecord& record, const QelDateTime& date, const std::string& user);
   // DateAss from the plain row's Date; birth date, preference and sex only
   // when the testee was found; Date and User as given.
-  bool UpdateFromPlainRow(const CQelRsVariable& row, bool testeeFound, const QelDateTime& dateBirth,
-                          int32_t preference, int32_t sex, const QelDateTime& date, const std::string& user);
-  bool CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user);
+  bool UpdateFromPlainRow(const CQelRsVariable& row, bool testeeFound, const QelDateTime& dateBirth, int32_t preference,
+                          int32_t sex, const QelDateTime& date, const std::string& user);
+  bool CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
+                     const ProgressReport& progress = {});
 };
 
 // The key columns of Variables (or a twin), without the arrays.

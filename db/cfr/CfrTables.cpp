@@ -44,13 +44,13 @@ bool CreateWithTwin(DaoDatabase* database, const std::string& base, const std::s
 }  // namespace
 
 const DaoTableDefinition& CfrTesteeCodesDefinition() {
-  static const DaoTableDefinition definition = MakeDaoTableDefinition(
-      WithAuditColumns({
-          {"TesteeCode", kDaoText, 64, kKey, kReq, kNoZero},
-          {"Comment", kDaoText, 255, kUpd, kOpt, kZero},
-          {"Description", kDaoMemo, 0, kUpd, kOpt, kZero},
-      }),
-      MakeDaoPrimaryIndex("TesteeCodesIndex", {"TesteeCode"}));
+  static const DaoTableDefinition definition =
+      MakeDaoTableDefinition(WithAuditColumns({
+                                 {"TesteeCode", kDaoText, 64, kKey, kReq, kNoZero},
+                                 {"Comment", kDaoText, 255, kUpd, kOpt, kZero},
+                                 {"Description", kDaoMemo, 0, kUpd, kOpt, kZero},
+                             }),
+                             MakeDaoPrimaryIndex("TesteeCodesIndex", {"TesteeCode"}));
   return definition;
 }
 
@@ -129,6 +129,10 @@ const DaoTableDefinition& CfrResponsesDefinition() {
             {"ProcType", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
         }),
         MakeDaoPrimaryIndex("ResponsesIndex", {"Testee", "Model", "Task", "AssNo", "PartNo", "SerNo"}));
+    // The audit columns stand after the arrays: a load that read them from
+    // the rows would read every array. This index holds what a load reads.
+    d.indexes.push_back(MakeDaoKeysIndex("ResponsesKeysIndex", {"Testee", "Model", "Task", "AssNo", "PartNo", "SerNo",
+                                                                "DatePart", "RespNum", "Date", "User"}));
     d.fields[0].foreignName = "Testee";
     d.fields[1].foreignName = "Model";
     d.fields[2].foreignName = "Task";
@@ -138,24 +142,30 @@ const DaoTableDefinition& CfrResponsesDefinition() {
 }
 
 const DaoTableDefinition& CfrVariablesDefinition() {
-  static const DaoTableDefinition definition =
-      MakeDaoTableDefinition(WithAuditColumns({
-                                 {"Testee", kDaoText, 64, kKey, kReq, kNoZero},
-                                 {"Model", kDaoText, 64, kKey, kReq, kNoZero},
-                                 {"Task", kDaoText, 16, kKey, kReq, kNoZero},
-                                 {"AssNo", kDaoLong, 4, kKey, kReq, kNoZero},
-                                 {"DateAss", kDaoDate, 8, kUpd, kReq, kNoZero},
-                                 {"VarNum", kDaoLong, 4, kUpd, kReq, kNoZero},
-                                 {"DateBirth", kDaoDate, 8, kUpd, kOpt, kNoZero},
-                                 {"Preference", kDaoLong, 4, kUpd, kOpt, kNoZero},
-                                 {"Sex", kDaoLong, 4, kUpd, kOpt, kNoZero},
-                                 {"VarAttrs", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-                                 {"VarNames", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-                                 {"VarFrmts", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-                                 {"VarLabels", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-                                 {"VarValues", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-                             }),
-                             MakeDaoPrimaryIndex("VariablesIndex", {"Testee", "Model", "Task", "AssNo"}));
+  static const DaoTableDefinition definition = [] {
+    DaoTableDefinition d =
+        MakeDaoTableDefinition(WithAuditColumns({
+                                   {"Testee", kDaoText, 64, kKey, kReq, kNoZero},
+                                   {"Model", kDaoText, 64, kKey, kReq, kNoZero},
+                                   {"Task", kDaoText, 16, kKey, kReq, kNoZero},
+                                   {"AssNo", kDaoLong, 4, kKey, kReq, kNoZero},
+                                   {"DateAss", kDaoDate, 8, kUpd, kReq, kNoZero},
+                                   {"VarNum", kDaoLong, 4, kUpd, kReq, kNoZero},
+                                   {"DateBirth", kDaoDate, 8, kUpd, kOpt, kNoZero},
+                                   {"Preference", kDaoLong, 4, kUpd, kOpt, kNoZero},
+                                   {"Sex", kDaoLong, 4, kUpd, kOpt, kNoZero},
+                                   {"VarAttrs", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+                                   {"VarNames", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+                                   {"VarFrmts", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+                                   {"VarLabels", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+                                   {"VarValues", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+                               }),
+                               MakeDaoPrimaryIndex("VariablesIndex", {"Testee", "Model", "Task", "AssNo"}));
+    // What a load reads, as for Responses.
+    d.indexes.push_back(MakeDaoKeysIndex("VariablesKeysIndex", {"Testee", "Model", "Task", "AssNo", "DateAss", "VarNum",
+                                                                "DateBirth", "Preference", "Sex", "Date", "User"}));
+    return d;
+  }();
   return definition;
 }
 
@@ -211,7 +221,9 @@ bool CreateTableTesteeCodes(DaoDatabase* database) {
   return CreateDaoTable(database, kCfrTableTesteeCodes, CfrTesteeCodesDefinition());
 }
 
-bool CreateTableModels(DaoDatabase* database) { return CreateDaoTable(database, kCfrTableModels, CfrModelsDefinition()); }
+bool CreateTableModels(DaoDatabase* database) {
+  return CreateDaoTable(database, kCfrTableModels, CfrModelsDefinition());
+}
 
 bool CreateTableTasks(DaoDatabase* database) {
   return CreateDaoTable(database, kCfrTableTasks, CfrTasksDefinition(), true, CfrRelations());

@@ -73,42 +73,55 @@ const DaoTableDefinition& PlainAssessmentDefinition() {
   return definition;
 }
 
+// The rows of Response and Variable hold their arrays after the key columns:
+// a second index holds the key columns that loading a project reads, so a
+// load reads the index alone and never a row with its arrays.
 const DaoTableDefinition& PlainResponseDefinition() {
-  static const DaoTableDefinition definition = MakeDaoTableDefinition(
-      {
-          {"Testee", kDaoText, 64, kKey, kReq, kNoZero},
-          {"Model", kDaoText, 64, kKey, kReq, kNoZero},
-          {"Task", kDaoText, 16, kKey, kReq, kNoZero},
-          {"Assessment", kDaoLong, 4, kKey, kReq, kNoZero},
-          {"PartNo", kDaoLong, 4, kKey, kReq, kNoZero},
-          {"SerNo", kDaoLong, 4, kKey, kReq, kNoZero},
-          {"Date", kDaoDate, 8, kUpd, kReq, kNoZero},
-          {"RespNum", kDaoLong, 4, kUpd, kOpt, kNoZero},
-          {"RespType", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-          {"RespTime", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-          {"RespCode", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-          {"ProcType", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-      },
-      MakeDaoPrimaryIndex("ResponseIndex", {"Testee", "Model", "Task", "Assessment", "PartNo", "SerNo"}));
+  static const DaoTableDefinition definition = [] {
+    DaoTableDefinition d = MakeDaoTableDefinition(
+        {
+            {"Testee", kDaoText, 64, kKey, kReq, kNoZero},
+            {"Model", kDaoText, 64, kKey, kReq, kNoZero},
+            {"Task", kDaoText, 16, kKey, kReq, kNoZero},
+            {"Assessment", kDaoLong, 4, kKey, kReq, kNoZero},
+            {"PartNo", kDaoLong, 4, kKey, kReq, kNoZero},
+            {"SerNo", kDaoLong, 4, kKey, kReq, kNoZero},
+            {"Date", kDaoDate, 8, kUpd, kReq, kNoZero},
+            {"RespNum", kDaoLong, 4, kUpd, kOpt, kNoZero},
+            {"RespType", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+            {"RespTime", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+            {"RespCode", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+            {"ProcType", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+        },
+        MakeDaoPrimaryIndex("ResponseIndex", {"Testee", "Model", "Task", "Assessment", "PartNo", "SerNo"}));
+    d.indexes.push_back(MakeDaoKeysIndex(
+        "ResponseKeysIndex", {"Testee", "Model", "Task", "Assessment", "PartNo", "SerNo", "Date", "RespNum"}));
+    return d;
+  }();
   return definition;
 }
 
 const DaoTableDefinition& PlainVariableDefinition() {
-  static const DaoTableDefinition definition = MakeDaoTableDefinition(
-      {
-          {"Testee", kDaoText, 64, kKey, kReq, kNoZero},
-          {"Model", kDaoText, 64, kKey, kReq, kNoZero},
-          {"Task", kDaoText, 16, kKey, kReq, kNoZero},
-          {"Assessment", kDaoLong, 4, kKey, kReq, kNoZero},
-          {"Date", kDaoDate, 8, kUpd, kReq, kNoZero},
-          {"VarNum", kDaoLong, 4, kUpd, kReq, kNoZero},
-          {"VarAttrs", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-          {"VarNames", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-          {"VarFrmts", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-          {"VarLabels", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-          {"VarValues", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
-      },
-      MakeDaoPrimaryIndex("VariableIndex", {"Testee", "Model", "Task", "Assessment"}));
+  static const DaoTableDefinition definition = [] {
+    DaoTableDefinition d = MakeDaoTableDefinition(
+        {
+            {"Testee", kDaoText, 64, kKey, kReq, kNoZero},
+            {"Model", kDaoText, 64, kKey, kReq, kNoZero},
+            {"Task", kDaoText, 16, kKey, kReq, kNoZero},
+            {"Assessment", kDaoLong, 4, kKey, kReq, kNoZero},
+            {"Date", kDaoDate, 8, kUpd, kReq, kNoZero},
+            {"VarNum", kDaoLong, 4, kUpd, kReq, kNoZero},
+            {"VarAttrs", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+            {"VarNames", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+            {"VarFrmts", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+            {"VarLabels", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+            {"VarValues", kDaoLongBinary, 0, kUpd, kOpt, kNoZero},
+        },
+        MakeDaoPrimaryIndex("VariableIndex", {"Testee", "Model", "Task", "Assessment"}));
+    d.indexes.push_back(
+        MakeDaoKeysIndex("VariableKeysIndex", {"Testee", "Model", "Task", "Assessment", "Date", "VarNum"}));
+    return d;
+  }();
   return definition;
 }
 

@@ -77,11 +77,11 @@ class CfrConvertTest : public ::testing::Test {
     MakePlainFixture(plainPath_);
   }
 
-  bool Convert() {
+  bool Convert(const ProgressReport& progress = {}) {
     CDbOdbcAccess plain;
     plain.Open(plainPath_, kDbOpenReadOnly);
     const bool ok = CProjectDbCfr::ConvertFromPlain(&plain, cfrPath_, TestUser("conv"), "Dr. O'Neil", "Pilot's study",
-                                                    nullptr, QelDateTime());
+                                                    nullptr, QelDateTime(), progress);
     plain.Close();
     return ok;
   }
@@ -165,6 +165,42 @@ TEST_F(CfrConvertTest, AFailedConversionLeavesNoFileAndWhatStoodAtTheNewPath) {
   EXPECT_FALSE(Convert());
   EXPECT_FALSE(std::filesystem::exists(cfrPath_));
   EXPECT_EQ(FilesIn(dir_.Path()), 1);
+}
+
+TEST_F(CfrConvertTest, AConversionStoppedHalfwayLeavesWhatStoodAtTheNewPathAndNothingBesideIt) {
+  const std::string source = Slurp(plainPath_);
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "over an existing file" : "where no file is");
+    if (existing) {
+      std::ofstream(cfrPath_, std::ios::binary) << "what stood here";
+    } else {
+      std::filesystem::remove(cfrPath_);
+    }
+    // Stops when the responses are being copied: testees and models are in the new file by then.
+    std::vector<std::string> steps;
+    PromptRecorder prompts;
+    EXPECT_FALSE(Convert([&](const std::string& what, size_t done, size_t total) {
+      steps.push_back(what + " " + std::to_string(done) + "/" + std::to_string(total));
+      return what.rfind("Copying the responses", 0) != 0;
+    }));
+    EXPECT_EQ(steps, (std::vector<std::string>{"Copying the testee codes: 0 rows 0/6",
+                                               "Copying the testees: 0 rows 1/6", "Copying the models: 0 rows 2/6",
+                                               "Copying the tasks: 0 rows 3/6", "Copying the responses: 0 rows 4/6"}));
+    EXPECT_TRUE(prompts.Shown().empty());
+    EXPECT_EQ(existing ? Slurp(cfrPath_) : std::string(std::filesystem::exists(cfrPath_) ? "a file" : "no file"),
+              existing ? "what stood here" : "no file");
+    EXPECT_EQ(Slurp(plainPath_), source);
+    EXPECT_EQ(FilesIn(dir_.Path()), existing ? 2 : 1) << "a half-made file was left";
+  }
+  // Not stopped: converted whole, the last step reported.
+  std::string last;
+  ASSERT_TRUE(Convert([&](const std::string& what, size_t done, size_t total) {
+    last = what + " " + std::to_string(done) + "/" + std::to_string(total);
+    return true;
+  }));
+  EXPECT_EQ(last, "Checking the copy 6/6");
+  EXPECT_EQ(Sql(cfrPath_, "SELECT count(*) FROM Responses;"), "2\n");
+  EXPECT_EQ(FilesIn(dir_.Path()), 2);
 }
 
 }  // namespace

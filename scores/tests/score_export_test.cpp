@@ -2,6 +2,7 @@
 // and read back by real readers; a template workbook filled at its places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -321,6 +322,54 @@ TEST(ScoreExportNames, TitlesExtensionsAndLimits) {
   EXPECT_EQ(CheckExportTitle("/tmp/ABCDEFGH.dbf", ScoreExportType::kDbase, false), "");
   EXPECT_EQ(CheckExportTitle("/tmp/" + std::string(32, 'x') + ".txt", ScoreExportType::kText, false),
             "Too long file name! MaxLen=31 chars!");
+}
+
+// The names in the target's folder, the target's bytes (empty when missing).
+std::string FolderAndTarget(const std::string& folder, const std::string& target) {
+  std::string out;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) out += name + "\n";
+  return out + "--\n" + (std::filesystem::exists(target) ? Slurp(target) : std::string("(missing)"));
+}
+
+TEST_F(ScoreExportTest, AnExportStoppedHalfwayLeavesTheTargetAsItWasAndNothingBesideIt) {
+  AddTestee("T02", "Bo", QelDateTime::FromDate(1980, 1, 1));
+  Save(kTestee, 1, 10.0);
+  Save(kTestee, 2, 20.0);
+  Save("T02", 1, 30.0);
+  const struct {
+    ScoreExportType type;
+    const char* name;
+  } kTypes[] = {{ScoreExportType::kText, "t_tp.txt"},
+                {ScoreExportType::kExcel, "T_TP.xlsx"},
+                {ScoreExportType::kDbase, "T_TP.dbf"}};
+  for (const auto& c : kTypes) {
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (existing ? " over an existing file" : " where no file is"));
+      const std::filesystem::path folder = dir_.Path() / (std::string("out_") + (existing ? "1" : "0") + c.name);
+      std::filesystem::create_directory(folder);
+      const std::string path = (folder / c.name).string();
+      // An existing file: the table of one score.
+      if (existing) ASSERT_TRUE(ExportScoreTable(c.type, path, One(), {}));
+      const std::string before = FolderAndTarget(folder.string(), path);
+      // Stops at the second row written: reading and a row are done.
+      std::vector<std::string> steps;
+      const ProgressReport stopAtSecondRow = [&](const std::string& what, size_t done, size_t total) {
+        steps.push_back(what + " " + std::to_string(done) + "/" + std::to_string(total));
+        return !(what == "Writing the rows" && done == 1);
+      };
+      EXPECT_FALSE(ExportScoreTable(c.type, path, Many(), {}, stopAtSecondRow));
+      EXPECT_EQ(FolderAndTarget(folder.string(), path), before);
+      EXPECT_EQ(steps,
+                (std::vector<std::string>{"Reading the scores 0/3", "Reading the scores 1/3", "Reading the scores 2/3",
+                                          "Writing the rows 0/3", "Writing the rows 1/3"}));
+      // Not stopped: the file is written whole.
+      ASSERT_TRUE(ExportScoreTable(c.type, path, Many(), {}, [](const std::string&, size_t, size_t) { return true; }));
+      EXPECT_NE(FolderAndTarget(folder.string(), path), before);
+    }
+  }
 }
 
 }  // namespace

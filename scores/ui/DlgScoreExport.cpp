@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 
 #include "common/Prompt.h"
+#include "common/ui/WxProgress.h"
 #include "db/export/DbaseDriver.h"
 #include "scores/ScoreStore.h"
 #include "scores/ui/DlgScore.h"
@@ -264,8 +265,13 @@ bool CDlgScoreExport::ExportTo(const std::string& chosen) {
     ok = m_score && SaveTableText(path);
   } else if (m_type == ScoreExportType::kExcel && m_template && m_score) {
     ok = ExportScoreTemplate(path, m_score->Document(), m_options, m_templates, m_language);
-  } else {
+  } else if (m_score) {
     ok = ExportScoreTable(m_type, path, Source(), m_options);
+  } else {
+    // The stored scores of many testees: shown as they are read and written;
+    // cancelled, the target stays as it was.
+    CWxProgress progress(this, "Exporting scores");
+    ok = ExportScoreTable(m_type, path, Source(), m_options, progress.Report());
   }
   if (ok) m_path = path;
   return ok;

@@ -51,8 +51,12 @@ TEST_F(CfrTablesTest, TwinsHaveTheColumnsOfTheirTableThenSeqAndNoIndex) {
     const std::string twin = Sql(path_, std::string("SELECT name FROM pragma_table_info('") + base + "History');");
     EXPECT_EQ(twin, table + "Seq\n");
     EXPECT_EQ(Sql(path_, std::string("SELECT count(*) FROM pragma_index_list('") + base + "History');"), "0\n");
-    EXPECT_EQ(Sql(path_, std::string("SELECT count(*) FROM pragma_index_list('") + base + "');"), "1\n");
+    // Its unique key; Responses and Variables also the index of the columns a load reads.
+    EXPECT_EQ(Sql(path_, std::string("SELECT count(*) FROM pragma_index_list('") + base + "');"),
+              std::string(base) == "Testees" ? "1\n" : "2\n");
   }
+  EXPECT_EQ(Sql(path_, "SELECT group_concat(name, ',') FROM pragma_index_info('ResponsesKeysIndex');"),
+            "Testee,Model,Task,AssNo,PartNo,SerNo,DatePart,RespNum,Date,User\n");
   EXPECT_EQ(Sql(path_, "SELECT count(*) FROM pragma_table_info('Tasks');"), "27\n");
   EXPECT_EQ(Sql(path_, "SELECT count(*) FROM pragma_table_info('Testees');"), "11\n");
   EXPECT_EQ(Sql(path_, "SELECT group_concat(name, ',') FROM pragma_index_info('ResponsesIndex');"),

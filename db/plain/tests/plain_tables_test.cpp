@@ -66,10 +66,12 @@ TEST(PlainTables, ANewPlainFileHasTheTablesColumnsAndIndexesByTheirNames) {
       {"Response",
        "Testee:1 Model:1 Task:1 Assessment:1 PartNo:1 SerNo:1 Date:1 RespNum:0 RespType:0 RespTime:0 RespCode:0 "
        "ProcType:0 ",
+       "ResponseKeysIndex(Testee,Model,Task,Assessment,PartNo,SerNo,Date,RespNum)\n"
        "ResponseIndex(Testee,Model,Task,Assessment,PartNo,SerNo)"},
       {"Variable",
        "Testee:1 Model:1 Task:1 Assessment:1 Date:1 VarNum:1 VarAttrs:0 VarNames:0 VarFrmts:0 VarLabels:0 "
        "VarValues:0 ",
+       "VariableKeysIndex(Testee,Model,Task,Assessment,Date,VarNum)\n"
        "VariableIndex(Testee,Model,Task,Assessment)"},
   };
   const ProgramResult names =
