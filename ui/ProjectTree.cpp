@@ -20,6 +20,7 @@ constexpr const char* kTaskNotAvailable = "<TASK NOT AVAILABLE>";
 constexpr const char* kUndefined = "<<Undefined>>";
 constexpr const char* kCfrSuffix = " (21CFR part11)";
 // The groups under the root.
+constexpr const char* kRootName = "Project";
 constexpr const char* kUsersGroupName = "Users";
 constexpr const char* kCodesGroupName = "TesteeCodes";
 constexpr const char* kTesteesGroupName = "Testees";
@@ -529,6 +530,12 @@ std::string CProjectTree::RootLabel(const std::string& path, bool cfrProject) {
   return cfrProject ? path + kCfrSuffix : path;
 }
 
+std::string CProjectTree::RootTextWithoutProject() {
+  CProjectTreeNode root;
+  root.Init(nullptr, CProjectTreeNode::kRoot, kRootName, RootLabel(std::string(), false).c_str());
+  return root.GetText();
+}
+
 std::vector<std::string> CProjectTree::CountedGroupTexts(int digits) {
   const std::string count = "[" + std::string(static_cast<size_t>(std::max(digits, 1)), '0') + "]";
   std::vector<std::string> texts;
@@ -540,7 +547,7 @@ std::vector<std::string> CProjectTree::CountedGroupTexts(int digits) {
 void CProjectTree::BuildRoot(const std::string& path) {
   m_root.Clear(true);
   if (m_context.items) m_context.items->DeleteAllItems();
-  m_root.Init(&m_context, CProjectTreeNode::kRoot, "Project",
+  m_root.Init(&m_context, CProjectTreeNode::kRoot, kRootName,
               RootLabel(m_context.cache ? path : std::string(), m_context.CfrProject()).c_str());
   m_root.m_expanded = true;
   m_root.Rebuild(true, false);
