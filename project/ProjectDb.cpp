@@ -10,6 +10,7 @@
 #include "core/model/ExpModelTask.h"
 #include "db/DbException.h"
 #include "db/DbOdbcAccess.h"
+#include "engine/library/ModelTaskBinding.h"
 #include "include/qel/TaskLibraryInterface.h"
 #include "include/qel/TaskRunDataInterface.h"
 #include "project/ProjectData.h"
@@ -134,6 +135,110 @@ bool CProjectDb::ReadResponses(const std::string& testee, const std::string& mod
 int CProjectDb::ReadResponseRow(const std::string&, const std::string&, const std::string&, uint32_t, int, uint32_t,
                                 int, std::vector<std::string>*, bool, bool) {
   return 0;
+}
+
+bool CProjectDb::ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code) {
+  if (!slot) return false;
+  slot->Clear();
+  if (model.empty() || code.empty()) return false;
+  const bool found = ReadTaskRow(model, code, slot);
+  if (found) BindModelTask(slot);
+  return found;
+}
+
+bool CProjectDb::ReadTaskRow(const std::string&, const std::string&, CExpModelTask*) { return false; }
+
+// ---- the work of every operation ------------------------------------------------
+
+int CProjectDb::Report(const DbException& e, const std::string& query, bool show) const {
+  return ReportDBException(&e, m_path, query, show);
+}
+
+std::string CProjectDb::RowText(const char* what, const std::string& key, const char* state) const {
+  return std::string(what) + " " + projectdb::Quoted(key) + " " + state + " in project\n" + projectdb::Quoted(m_path) +
+         "!";
+}
+
+std::string CProjectDb::TaskMissingText(const std::string& model, const std::string& code) const {
+  return "Task " + projectdb::Quoted(code) + " (model " + projectdb::Quoted(model) + ")\nmissing in project " +
+         projectdb::Quoted(m_path) + "!";
+}
+
+bool CProjectDb::InWriteTransaction(const std::function<bool(std::string& query)>& work) {
+  if (!Open(false, true)) return false;
+  bool committed = false;
+  std::string query;
+  try {
+    DbTransaction transaction(*m_connection);
+    if (work(query)) {
+      transaction.Commit();
+      committed = true;
+    }
+  } catch (const DbException& e) {
+    if (NoteWriteFailure(e)) Report(e, projectdb::Doing("writing", query), true);
+  } catch (const projectdb::RecordSetNotOpened&) {
+  }
+  if (!committed) NoteWriteNotStored();
+  Disconnect();
+  return committed;
+}
+
+bool CProjectDb::Reading(const std::function<void(std::string& query)>& work) {
+  if (!Open(true, true)) return false;
+  bool read = false;
+  std::string query;
+  try {
+    work(query);
+    read = true;
+  } catch (const DbException& e) {
+    Report(e, projectdb::Doing("reading", query), true);
+  } catch (const projectdb::RecordSetNotOpened&) {
+  }
+  Disconnect();
+  return read;
+}
+
+bool CProjectDb::PutOneRow(CRsOdbcAccess& rs, std::string& query, const char* what, const std::string& key, bool modify,
+                           const std::function<void()>& setColumns) {
+  query = rs.GetQueryText();
+  projectdb::OpenForWriting(rs);
+  const bool found = !rs.IsEOF();
+  if (found != modify) {
+    projectdb::ShowStop(RowText(what, key, found ? "exists" : "missing"));
+    return false;
+  }
+  if (found) {
+    rs.Edit();
+  } else {
+    rs.AddNew();
+  }
+  setColumns();
+  rs.Update();
+  rs.Close();
+  return true;
+}
+
+bool CProjectDb::WriteOneRow(CRsOdbcAccess& rs, const char* what, const std::string& key, bool modify,
+                             const std::function<void()>& setColumns) {
+  return InWriteTransaction([&](std::string& query) { return PutOneRow(rs, query, what, key, modify, setColumns); });
+}
+
+bool CProjectDb::ReadOneRow(CRsOdbcAccess& rs, const std::string& missing, const std::function<void()>& opened,
+                            const std::function<void()>& getColumns) {
+  bool found = false;
+  Reading([&](std::string& query) {
+    query = rs.GetQueryText();
+    projectdb::OpenForReading(rs);
+    if (opened) opened();
+    if (!getColumns) return;  // only what the table is was asked
+    if (rs.IsEOF()) {
+      projectdb::ShowStop(missing);
+      return;
+    }
+    getColumns();
+    found = true;
+  });
+  return found;
 }
 
 void CProjectDb::SetPassword(const char* password) {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ namespace qel {
 class CDbOdbcAccess;
 class CExpModelTask;
 class CProjectData;
+class CRsOdbcAccess;
 class DbException;
 class ITaskLibrary;
 class ITaskRunData;
@@ -86,6 +88,9 @@ class CProjectDb {
   virtual int ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code,
                               uint32_t assessment, int part, uint32_t serial, int trialsSoFar,
                               std::vector<std::string>* users, bool readArrays, bool fromHistory);
+  // The task of the model with the code into the slot (cleared first, bound
+  // to its plug-in when read); the operator is told when it is missing.
+  bool ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code);
 
   // The project whose cache Load fills and Close clears; null for none.
   void SetProject(CProjectData* project) { m_project = project; }
@@ -153,6 +158,41 @@ class CProjectDb {
   void PackVariableArray(DbBytes& out, int count, VariableColumn column) const;
 
  protected:
+  // A database error of an operation, reported with the path and the query;
+  // the report's code.
+  int Report(const DbException& e, const std::string& query, bool show) const;
+  // "<what> \"<key>\" <state> in project\n\"<path>\"!"
+  std::string RowText(const char* what, const std::string& key, const char* state) const;
+  // "Task \"<code>\" (model \"<model>\")\nmissing in project \"<path>\"!"
+  std::string TaskMissingText(const std::string& model, const std::string& code) const;
+  // Connects for writing and runs work in one transaction, committed when
+  // work returns true (rolled back otherwise). A database error is reported
+  // with the query that work named last (a busy or replaced project not
+  // while the caller tells it) and kept as the write failure. Disconnects;
+  // true when committed.
+  bool InWriteTransaction(const std::function<bool(std::string& query)>& work);
+  // Connects for reading and runs work; a database error is reported with
+  // the query that work named last. Disconnects; false when the connect or
+  // the read failed.
+  bool Reading(const std::function<void(std::string& query)>& work);
+  // Inside a write transaction: adds (modify false) or changes (modify
+  // true) the one row the record set is narrowed to, its columns set by
+  // setColumns; a row that is there to add or missing to change is refused
+  // and the operator told (false).
+  bool PutOneRow(CRsOdbcAccess& rs, std::string& query, const char* what, const std::string& key, bool modify,
+                 const std::function<void()>& setColumns);
+  // PutOneRow in a transaction of its own; true when committed.
+  bool WriteOneRow(CRsOdbcAccess& rs, const char* what, const std::string& key, bool modify,
+                   const std::function<void()>& setColumns);
+  // Opens the record set for reading, calls opened, then getColumns on its
+  // row (the operator is told missing when there is none); without
+  // getColumns only opened. True when a row was read.
+  bool ReadOneRow(CRsOdbcAccess& rs, const std::string& missing, const std::function<void()>& opened,
+                  const std::function<void()>& getColumns);
+  // Reads the task row of the model and code into the slot (ReadTask's
+  // work, the connection not yet open); false when none was read. The base
+  // format has no rows.
+  virtual bool ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot);
   // Notes why a write did not store; false when the caller tells the
   // operator instead of the report.
   bool NoteWriteFailure(const DbException& e);

@@ -29,7 +29,6 @@ using namespace projectdb;
 namespace {
 
 constexpr char kCaption[] = "Qel";
-constexpr int kTaskParamWords = 32;
 constexpr char kAssessmentColumn[] = "AssNo";
 constexpr int kHeaderUser = 1;
 constexpr int kHeaderInstitute = 2;
@@ -110,14 +109,8 @@ void TesteeItem(const CTesteeInfo& info, CTesteesRecord& item) {
 }
 
 void FillTaskSlot(const CTasksRecord& rs, CExpModelTask* slot) {
-  slot->TaskId = static_cast<uint32_t>(rs.m_taskId);
-  slot->TaskIdStr = rs.m_task;
-  slot->TaskName = rs.m_taskName;
-  slot->w = rs.m_taskWords;
-  std::fill(std::begin(slot->TaskPartTrials), std::end(slot->TaskPartTrials), 0u);
-  std::fill(std::begin(slot->TaskParam), std::end(slot->TaskParam), 0u);
-  DWordsFromByteArray(rs.m_taskPartTrials, slot->TaskPartTrials, kMaxParts);
-  DWordsFromByteArray(rs.m_taskParam, slot->TaskParam, kTaskParamWords);
+  projectdb::FillTaskSlot(slot, rs.m_taskId, rs.m_task, rs.m_taskName, rs.m_taskWords, rs.m_taskPartTrials,
+                          rs.m_taskParam);
 }
 
 // The key columns of VariablesHistory with each kept version's number.
@@ -139,54 +132,12 @@ CProjectDbCfr::~CProjectDbCfr() = default;
 
 std::string CProjectDbCfr::GetMarkerTableName() { return GetStringsTableName(kCfrProjectSuffix); }
 
-int CProjectDbCfr::Report(const DbException& e, const std::string& query, bool show) const {
-  return ReportDBException(&e, m_path, query, show);
-}
-
-std::string CProjectDbCfr::RowText(const char* what, const std::string& key, const char* state) const {
-  return std::string(what) + " " + Quoted(key) + " " + state + " in project\n" + Quoted(m_path) + "!";
-}
-
 void CProjectDbCfr::Close() {
   CProjectDb::Close();
   m_creationDate.clear();
   m_creationTime.clear();
   m_creationUser.clear();
   m_savedByUser.clear();
-}
-
-bool CProjectDbCfr::InWriteTransaction(const std::function<bool(std::string& query)>& work) {
-  if (!Open(false, true)) return false;
-  bool committed = false;
-  std::string query;
-  try {
-    DbTransaction transaction(*m_connection);
-    if (work(query)) {
-      transaction.Commit();
-      committed = true;
-    }
-  } catch (const DbException& e) {
-    if (NoteWriteFailure(e)) Report(e, Doing("writing", query), true);
-  } catch (const RecordSetNotOpened&) {
-  }
-  if (!committed) NoteWriteNotStored();
-  Disconnect();
-  return committed;
-}
-
-bool CProjectDbCfr::Reading(const std::function<void(std::string& query)>& work) {
-  if (!Open(true, true)) return false;
-  bool read = false;
-  std::string query;
-  try {
-    work(query);
-    read = true;
-  } catch (const DbException& e) {
-    Report(e, Doing("reading", query), true);
-  } catch (const RecordSetNotOpened&) {
-  }
-  Disconnect();
-  return read;
 }
 
 // ---- creation and conversion -------------------------------------------------------
@@ -870,16 +821,9 @@ bool CProjectDbCfr::ReadTestee(const std::string& name, CTesteeInfo* record) {
   if (!record) return false;
   record->Clear();
   if (name.empty()) return false;
-  bool found = false;
-  Reading([&](std::string& query) {
-    CQelRs4OdbcTestee rows(m_connection);
-    rows.m_filter.Equal("Testee", DbValue(name));
-    query = rows.GetQueryText();
-    OpenForReading(rows);
-    if (rows.IsEOF()) {
-      ShowStop(RowText("Testee", name, "missing"));
-      return;
-    }
+  CQelRs4OdbcTestee rows(m_connection);
+  rows.m_filter.Equal("Testee", DbValue(name));
+  return ReadOneRow(rows, RowText("Testee", name, "missing"), nullptr, [&] {
     record->m_testee = rows.m_testee;
     record->m_code = rows.m_testeeCode;
     record->m_firstName = rows.m_firstName;
@@ -888,9 +832,7 @@ bool CProjectDbCfr::ReadTestee(const std::string& name, CTesteeInfo* record) {
     record->m_preference = rows.m_preference;
     record->m_sex = rows.m_sex;
     record->m_comment = rows.m_description;
-    found = true;
   });
-  return found;
 }
 
 int CProjectDbCfr::ReadTesteeHistory(const CTesteeFilter* filter, std::vector<std::string>* testees,
@@ -944,29 +886,14 @@ bool CProjectDbCfr::WriteTesteeCode(const CTesteeCodeInfo& record, const CUserRe
     if (!EnsureCurrentUser(user, &added)) return false;
     CQelRs4OdbcTesteeCode rows(m_connection);
     rows.m_filter.Equal("TesteeCode", DbValue(record.m_code));
-    query = rows.GetQueryText();
-    OpenForWriting(rows);
-    if (!rows.IsEOF()) {
-      if (!modify) {
-        ShowStop(RowText("Testee Code", record.m_code, "exists"));
-        return false;
-      }
-      rows.Edit();
-    } else {
-      if (modify) {
-        ShowStop(RowText("Testee Code", record.m_code, "missing"));
-        return false;
-      }
-      rows.AddNew();
-    }
-    rows.m_testeeCode = record.m_code;
-    rows.m_comment = record.m_comment;
-    rows.m_description = record.m_description;
-    rows.m_date = now;
-    rows.m_user = user.m_id;
-    rows.m_attributes = 0;
-    rows.Update();
-    return true;
+    return PutOneRow(rows, query, "Testee Code", record.m_code, modify, [&] {
+      rows.m_testeeCode = record.m_code;
+      rows.m_comment = record.m_comment;
+      rows.m_description = record.m_description;
+      rows.m_date = now;
+      rows.m_user = user.m_id;
+      rows.m_attributes = 0;
+    });
   });
   if (!ok) return false;
   if (userAdded) *userAdded = added;
@@ -982,23 +909,16 @@ bool CProjectDbCfr::ReadTesteeCode(const std::string& code, CTesteeCodeInfo* rec
   if (!record) return false;
   record->Clear();
   if (code.empty()) return false;
-  bool found = false;
-  Reading([&](std::string& query) {
-    CQelRs4OdbcTesteeCode rows(m_connection);
-    rows.m_filter.Equal("TesteeCode", DbValue(code));
-    query = rows.GetQueryText();
-    OpenForReading(rows);
+  CQelRs4OdbcTesteeCode rows(m_connection);
+  rows.m_filter.Equal("TesteeCode", DbValue(code));
+  const auto columns = [&] {
     record->m_columns = kTesteeCodeColumnCode | kTesteeCodeColumnComment | kTesteeCodeColumnDescription;
-    if (rows.IsEOF()) {
-      ShowStop(RowText("Testee Code", code, "missing"));
-      return;
-    }
+  };
+  return ReadOneRow(rows, RowText("Testee Code", code, "missing"), columns, [&] {
     record->m_code = rows.m_testeeCode;
     record->m_comment = rows.m_comment;
     record->m_description = rows.m_description;
-    found = true;
   });
-  return found;
 }
 
 // ---- models and tasks ---------------------------------------------------------------
@@ -1102,25 +1022,10 @@ bool CProjectDbCfr::ReadModel(const std::string& name, CExpModel* model) {
   return true;
 }
 
-bool CProjectDbCfr::ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code) {
-  if (!slot) return false;
-  slot->Clear();
-  if (model.empty() || code.empty()) return false;
-  bool found = false;
-  Reading([&](std::string& query) {
-    CQelRs4OdbcTask tasks(m_connection);
-    tasks.m_filter.Equal("Model", DbValue(model)).Equal("Task", DbValue(code));
-    query = tasks.GetQueryText();
-    OpenForReading(tasks);
-    if (tasks.IsEOF()) {
-      ShowStop("Task " + Quoted(code) + " (model " + Quoted(model) + ")\nmissing in project " + Quoted(m_path) + "!");
-      return;
-    }
-    FillTaskSlot(tasks, slot);
-    found = true;
-  });
-  if (found) BindModelTask(slot);
-  return found;
+bool CProjectDbCfr::ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot) {
+  CQelRs4OdbcTask tasks(m_connection);
+  tasks.m_filter.Equal("Model", DbValue(model)).Equal("Task", DbValue(code));
+  return ReadOneRow(tasks, TaskMissingText(model, code), nullptr, [&] { FillTaskSlot(tasks, slot); });
 }
 
 bool CProjectDbCfr::WriteProjectUser(const CUserRecord& record, const std::string& writer, bool modify) {

@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,11 +28,9 @@
 namespace qel {
 
 class CExpModel;
-class CRsOdbcAccess;
 class CTesteeCodeInfo;
 class CTesteeInfo;
 class DaoDatabase;
-class DbException;
 struct CTesteeFilter;
 
 class CProjectDbCfr : public CProjectDb {
@@ -151,19 +148,10 @@ class CProjectDbCfr : public CProjectDb {
   // reported); a task count that disagrees with the rows is reported and
   // the rows read are kept.
   bool ReadModel(const std::string& name, CExpModel* model);
-  bool ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code);
   bool WriteProjectUser(const CUserRecord& record, const std::string& writer, bool modify);
 
  private:
-  // Connects for writing and runs work in one transaction, committed when
-  // work returns true. A database error is reported with the query that
-  // work named last (a busy or replaced project not while the caller tells
-  // it) and kept as the write failure. Disconnects; true when committed.
-  bool InWriteTransaction(const std::function<bool(std::string& query)>& work);
-  // Connects for reading and runs work; false when the connect or the read failed.
-  bool Reading(const std::function<void(std::string& query)>& work);
-  int Report(const DbException& e, const std::string& query, bool show) const;
-  std::string RowText(const char* what, const std::string& key, const char* state) const;
+  bool ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot) override;
   // Fills the tables of a new file and its first rows.
   static bool BuildNewFile(DaoDatabase& db, const CUserRecord& creator, const std::string& institute,
                            const std::string& comment, bool withDefaultCode);

@@ -33,7 +33,6 @@ constexpr char kOwnerComment[] = "Comment";
 constexpr char kOwnerVersion[] = "Version";
 constexpr char kCaption[] = "Qel";
 constexpr size_t kModelReservedBytes = 64;  // the model header's reserved block in TaskPartTrials
-constexpr int kTaskParamWords = 32;
 constexpr char kAssessmentColumn[] = "Assessment";
 
 std::string Trim(const std::string& text) {
@@ -104,14 +103,8 @@ class LatestResponseDates {
 QelDateTime ZeroDate() { return QelDateTime::FromValue(0.0); }
 
 void FillTaskSlot(const CQelRsModel& rs, CExpModelTask* slot) {
-  slot->TaskId = static_cast<uint32_t>(rs.m_taskId);
-  slot->TaskIdStr = rs.m_taskIdStr;
-  slot->TaskName = rs.m_taskName;
-  slot->w = rs.m_taskWords;
-  std::fill(std::begin(slot->TaskPartTrials), std::end(slot->TaskPartTrials), 0u);
-  std::fill(std::begin(slot->TaskParam), std::end(slot->TaskParam), 0u);
-  DWordsFromByteArray(rs.m_taskPartTrials, slot->TaskPartTrials, kMaxParts);
-  DWordsFromByteArray(rs.m_taskParam, slot->TaskParam, kTaskParamWords);
+  projectdb::FillTaskSlot(slot, rs.m_taskId, rs.m_taskIdStr, rs.m_taskName, rs.m_taskWords, rs.m_taskPartTrials,
+                          rs.m_taskParam);
 }
 
 }  // namespace
@@ -119,10 +112,6 @@ void FillTaskSlot(const CQelRsModel& rs, CExpModelTask* slot) {
 CProjectDbPlain::CProjectDbPlain(CDbOdbcAccess* connection) : CProjectDb(connection) {}
 
 CProjectDbPlain::~CProjectDbPlain() = default;
-
-int CProjectDbPlain::Report(const DbException& e, const std::string& query, bool show) const {
-  return ReportDBException(&e, m_path, query, show);
-}
 
 // ---- creation ---------------------------------------------------------------
 
@@ -306,84 +295,6 @@ int CProjectDbPlain::Load(CDbOdbcAccess* connection, bool showMessages, int head
 
 // ---- testees and testee codes -------------------------------------------------
 
-std::string CProjectDbPlain::RowText(const char* what, const std::string& key, const char* state) const {
-  return std::string(what) + " " + Quoted(key) + " " + state + " in project\n" + Quoted(m_path) + "!";
-}
-
-bool CProjectDbPlain::InWriteTransaction(const std::function<bool(std::string& query)>& work) {
-  if (!Open(false, true)) return false;
-  bool committed = false;
-  std::string query;
-  try {
-    DbTransaction transaction(*m_connection);
-    if (work(query)) {
-      transaction.Commit();
-      committed = true;
-    }
-  } catch (const DbException& e) {
-    if (NoteWriteFailure(e)) Report(e, Doing("writing", query), true);
-  } catch (const RecordSetNotOpened&) {
-  }
-  if (!committed) NoteWriteNotStored();
-  Disconnect();
-  return committed;
-}
-
-bool CProjectDbPlain::Reading(const std::function<void(std::string& query)>& work) {
-  if (!Open(true, true)) return false;
-  bool read = false;
-  std::string query;
-  try {
-    work(query);
-    read = true;
-  } catch (const DbException& e) {
-    Report(e, Doing("reading", query), true);
-  } catch (const RecordSetNotOpened&) {
-  }
-  Disconnect();
-  return read;
-}
-
-bool CProjectDbPlain::WriteOneRow(CRsOdbcAccess& rs, const char* what, const std::string& key, bool modify,
-                                  const std::function<void()>& setColumns) {
-  return InWriteTransaction([&](std::string& query) {
-    query = rs.GetQueryText();
-    OpenForWriting(rs);
-    const bool found = !rs.IsEOF();
-    if (found != modify) {
-      ShowStop(RowText(what, key, found ? "exists" : "missing"));
-      return false;
-    }
-    if (found) {
-      rs.Edit();
-    } else {
-      rs.AddNew();
-    }
-    setColumns();
-    rs.Update();
-    rs.Close();
-    return true;
-  });
-}
-
-bool CProjectDbPlain::ReadOneRow(CRsOdbcAccess& rs, const char* what, const std::string& key,
-                                 const std::function<void()>& opened, const std::function<void()>& getColumns) {
-  bool found = false;
-  Reading([&](std::string& query) {
-    query = rs.GetQueryText();
-    OpenForReading(rs);
-    if (opened) opened();
-    if (!getColumns) return;  // only what the table is was asked
-    if (rs.IsEOF()) {
-      ShowStop(RowText(what, key, "missing"));
-      return;
-    }
-    getColumns();
-    found = true;
-  });
-  return found;
-}
-
 bool CProjectDbPlain::WriteTestee(const CTesteeInfo& record, bool modify) {
   if (record.m_testee.empty()) return false;
   CQelRsTestee rs(m_connection);
@@ -411,7 +322,7 @@ bool CProjectDbPlain::ReadTestee(const std::string& name, CTesteeInfo* record) {
   if (name.empty()) return false;
   CQelRsTestee rs(m_connection);
   rs.m_filter.Equal("Testee", DbValue(name));
-  return ReadOneRow(rs, "Testee", name, nullptr, [&] {
+  return ReadOneRow(rs, RowText("Testee", name, "missing"), nullptr, [&] {
     record->m_testee = rs.m_testee;
     record->m_code = rs.m_code;
     record->m_firstName = rs.m_firstName;
@@ -456,7 +367,8 @@ bool CProjectDbPlain::ReadTesteeCode(const std::string& code, CTesteeCodeInfo* r
     record->m_comment = rs.m_comment;
     record->m_description = rs.m_description;
   };
-  return ReadOneRow(rs, "Testee Code", code, columns, columnsOnly ? std::function<void()>() : values);
+  return ReadOneRow(rs, RowText("Testee Code", code, "missing"), columns,
+                    columnsOnly ? std::function<void()>() : values);
 }
 
 // ---- models and tasks ---------------------------------------------------------
@@ -551,25 +463,10 @@ bool CProjectDbPlain::ReadModel(const std::string& name, CExpModel* model) {
   return true;
 }
 
-bool CProjectDbPlain::ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code) {
-  if (!slot) return false;
-  slot->Clear();
-  if (model.empty() || code.empty()) return false;
-  bool found = false;
-  Reading([&](std::string& query) {
-    CQelRsModel rs(m_connection);
-    rs.m_filter.Equal("Model", DbValue(model)).Equal("TaskIdStr", DbValue(code));
-    query = rs.GetQueryText();
-    OpenForReading(rs);
-    if (rs.IsEOF()) {
-      ShowStop("Task " + Quoted(code) + " (model " + Quoted(model) + ")\nmissing in project " + Quoted(m_path) + "!");
-      return;
-    }
-    FillTaskSlot(rs, slot);
-    found = true;
-  });
-  if (found) BindModelTask(slot);
-  return found;
+bool CProjectDbPlain::ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot) {
+  CQelRsModel rs(m_connection);
+  rs.m_filter.Equal("Model", DbValue(model)).Equal("TaskIdStr", DbValue(code));
+  return ReadOneRow(rs, TaskMissingText(model, code), nullptr, [&] { FillTaskSlot(rs, slot); });
 }
 
 // ---- responses and variables ----------------------------------------------------

@@ -16,7 +16,14 @@
 #include "include/qel/DateTime.h"
 #include "project/ProjectDb.h"
 
+namespace qel {
+class CExpModelTask;
+}
+
 namespace qel::projectdb {
+
+// The parameter words of a stored task.
+inline constexpr int kTaskParamWords = 32;
 
 // A record set that could not be opened has reported why; the operation ends.
 struct RecordSetNotOpened {
@@ -51,6 +58,12 @@ DbFilter AssessmentFilter(const char* assessmentColumn, const std::string& teste
                           const std::string& code, uint32_t assessment);
 DbFilter PartFilter(const char* assessmentColumn, const std::string& testee, const std::string& model,
                     const std::string& code, uint32_t assessment, uint32_t part, uint32_t serial);
+
+// A model task slot from a stored task row: its number, code, name and
+// settings, its 16 part trial counts and 32 parameter words (0 where the
+// row holds fewer).
+void FillTaskSlot(CExpModelTask* slot, int32_t taskId, const std::string& code, const std::string& name,
+                  const QelTaskWords& words, const DbBytes& partTrials, const DbBytes& param);
 
 // n values of a response array; the column gets exactly n words (none for 0).
 void PackResponses(DbBytes& column, const int32_t* values, int n);

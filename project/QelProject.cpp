@@ -273,7 +273,7 @@ bool CQelProject::ReadModel(const std::string& name, CExpModel* model) {
 }
 
 bool CQelProject::ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code) {
-  return m_isCfr ? m_cfr.ReadTask(slot, model, code) : m_plain.ReadTask(slot, model, code);
+  return Current().ReadTask(slot, model, code);
 }
 
 bool CQelProject::CheckModelAssessments(const std::string& testee, const std::string& modelName, CExpModel* model) {
