@@ -89,7 +89,28 @@ bool CProjectDb::Disconnect() {
   return true;
 }
 
-int CProjectDb::Load(CDbOdbcAccess*, bool, int) { return 0; }
+int CProjectDb::Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly) {
+  Close();
+  if (!connection) return 0;
+  std::string query;
+  int code = 0;
+  try {
+    if (!headerOnly) LoadRows(*connection, query);
+    LoadHeader(*connection, query);
+    return 0;
+  } catch (const DbException& e) {
+    code = Report(e, projectdb::Doing("reading", query), showMessages);
+  } catch (const projectdb::RecordSetNotOpened& failed) {
+    code = failed.code;
+  }
+  // Half a project is not shown as the project.
+  Close();
+  return code;
+}
+
+void CProjectDb::LoadRows(CDbOdbcAccess&, std::string&) {}
+
+void CProjectDb::LoadHeader(CDbOdbcAccess&, std::string&) {}
 
 bool CProjectDb::Reload(const char* path, bool showMessages) {
   Close();
@@ -132,9 +153,68 @@ bool CProjectDb::ReadResponses(const std::string& testee, const std::string& mod
   return ok;
 }
 
-int CProjectDb::ReadResponseRow(const std::string&, const std::string&, const std::string&, uint32_t, int, uint32_t,
-                                int, std::vector<std::string>*, bool, bool) {
-  return 0;
+int CProjectDb::ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code,
+                                uint32_t assessment, int part, uint32_t serial, int trialsSoFar,
+                                std::vector<std::string>* users, bool readArrays, bool fromHistory) {
+  m_rowDate = QelDateTime::Null();
+  if (!CheckKeys(testee, model, code) || !m_connection) return 0;
+  if (trialsSoFar < 0 || trialsSoFar >= kMaxResponses || part < 1 || part > kMaxParts) return 0;
+  if (readArrays && !HasRunData()) return 0;
+  std::string query;
+  try {
+    StoredPart row;
+    if (!ReadStoredPart(testee, model, code, assessment, static_cast<uint32_t>(part), serial, fromHistory, query,
+                        &row)) {
+      return 0;
+    }
+    m_rowDate = row.date;
+    // The part's arrays hold 6000 responses: a row never fills more.
+    const int n = std::clamp(row.responses, 0, kMaxResponses - trialsSoFar);
+    if (users && row.user && n != 0) users->push_back(*row.user);
+    if (readArrays) {
+      const size_t p = static_cast<size_t>(part - 1);
+      projectdb::UnpackResponses(row.respType, m_respTypeParts[p], trialsSoFar, n);
+      projectdb::UnpackResponses(row.respTime, m_respTimeParts[p], trialsSoFar, n);
+      projectdb::UnpackResponses(row.respCode, m_respCodeParts[p], trialsSoFar, n);
+      projectdb::UnpackResponses(row.procType, m_procTypeParts[p], trialsSoFar, n);
+    }
+    return n;
+  } catch (const DbException& e) {
+    Report(e, projectdb::Doing("reading", query), true);
+  } catch (const projectdb::RecordSetNotOpened&) {
+  }
+  return -1;
+}
+
+bool CProjectDb::ReadStoredPart(const std::string&, const std::string&, const std::string&, uint32_t, uint32_t,
+                                uint32_t, bool, std::string&, StoredPart*) {
+  return false;
+}
+
+bool CProjectDb::GetPartRun(const std::string& testee, const std::string& model, const CExpModelTask* task,
+                            int variableCount, PartRun* run) const {
+  if (!task || !CheckKeys(testee, model, task->TaskIdStr) || !HasRunData()) return false;
+  if (task->currentPart < 0 || task->currentPart >= kMaxParts) return false;
+  run->code = task->TaskIdStr;
+  run->assessment = task->currentAssessment;
+  run->index = static_cast<size_t>(task->currentPart);
+  run->part = static_cast<uint32_t>(task->currentPart) + 1;
+  run->serial = task->reserved1;
+  run->responses = static_cast<int>(std::min<uint32_t>(task->trialCounts[run->index], kMaxResponses));
+  run->variables = std::clamp(variableCount, 0, kMaxVariables);
+  return true;
+}
+
+void CProjectDb::CacheStoredRun(const std::string& testee, const std::string& model, const PartRun& run,
+                                const QelDateTime& runDate, const char* user, bool useTesteeData,
+                                const QelDateTime& birthDate, int32_t preference, int32_t sex) {
+  m_assessmentDate = runDate;
+  m_savedDate = runDate;
+  if (!m_project) return;
+  m_project->UpdateAssessment(testee.c_str(), model.c_str(), run.code.c_str(), run.assessment,
+                              static_cast<int32_t>(run.part), runDate, static_cast<uint32_t>(run.responses), user);
+  m_project->UpdateScore(testee.c_str(), model.c_str(), run.code.c_str(), run.assessment, runDate, useTesteeData,
+                         birthDate, preference, sex, static_cast<uint32_t>(run.variables), user, runDate);
 }
 
 bool CProjectDb::ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,12 @@ class CProjectDb {
   virtual bool Open(bool readOnly, bool showMessages);
   // Closes the bound connection when it is open; true when one is bound.
   virtual bool Disconnect();
-  // Reads the connected project into the cache; 0 when loaded. The base
-  // format reads nothing.
-  virtual int Load(CDbOdbcAccess* connection, bool showMessages, int option);
+  // Reads the connected project into the cache (with headerOnly only its
+  // header): Close, then the format's rows (LoadRows) and header
+  // (LoadHeader). 0 when loaded, else the code of the reported database
+  // error, and the cache and header are left empty. The base format reads
+  // nothing.
+  virtual int Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly);
   // Close, the path replaced when one is given, connect read-only, Load;
   // true when Load gave 0. Disconnects after a connect.
   virtual bool Reload(const char* path, bool showMessages);
@@ -84,10 +88,12 @@ class CProjectDb {
                              bool readArrays, bool fromHistory);
   // Reads one stored part into the run data from trial trialsSoFar on; the
   // number of responses taken, 0 when there is no such row, -1 on a failed
-  // read. The caller holds the connection. The base format has no rows.
-  virtual int ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code,
-                              uint32_t assessment, int part, uint32_t serial, int trialsSoFar,
-                              std::vector<std::string>* users, bool readArrays, bool fromHistory);
+  // read (reported). users, when given, receives the part's user where the
+  // format keeps one and the part has responses. The caller holds the
+  // connection. The base format has no rows.
+  int ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
+                      int part, uint32_t serial, int trialsSoFar, std::vector<std::string>* users, bool readArrays,
+                      bool fromHistory);
   // The task of the model with the code into the slot (cleared first, bound
   // to its plug-in when read); the operator is told when it is missing.
   bool ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code);
@@ -158,6 +164,55 @@ class CProjectDb {
   void PackVariableArray(DbBytes& out, int count, VariableColumn column) const;
 
  protected:
+  // One stored part as a format's row holds it.
+  struct StoredPart {
+    QelDateTime date;
+    int32_t responses = 0;
+    // Who stored it, where the format keeps it.
+    std::optional<std::string> user;
+    DbBytes respType;
+    DbBytes respTime;
+    DbBytes respCode;
+    DbBytes procType;
+  };
+  // What WriteResponses stores of a task's current part.
+  struct PartRun {
+    std::string code;
+    uint32_t assessment = 0;
+    size_t index = 0;     // the part's place in the run data
+    uint32_t part = 0;    // the part's number, from 1
+    uint32_t serial = 0;  // the slot's serial number (0 after Clear)
+    int responses = 0;
+    int variables = 0;
+  };
+
+  // The rows of the connected file into the cache (Load's work; the cache
+  // may be null). Database errors leave as exceptions, with query naming
+  // what was read last. The base format has none.
+  virtual void LoadRows(CDbOdbcAccess& connection, std::string& query);
+  // The header rows of the connected file, as LoadRows.
+  virtual void LoadHeader(CDbOdbcAccess& connection, std::string& query);
+  // Reads the row of the part (1-based) and serial number of the
+  // assessment, from the format's history rows with fromHistory; false when
+  // there is none. The connection is open; errors leave as exceptions, with
+  // query naming what was read. The base format has no rows.
+  virtual bool ReadStoredPart(const std::string& testee, const std::string& model, const std::string& code,
+                              uint32_t assessment, uint32_t part, uint32_t serial, bool fromHistory, std::string& query,
+                              StoredPart* row);
+  // The run of the task's current part and its first variableCount
+  // variables (at most 1500); false when it cannot be stored: a key
+  // missing, no run data bound, or no current part.
+  bool GetPartRun(const std::string& testee, const std::string& model, const CExpModelTask* task, int variableCount,
+                  PartRun* run) const;
+  // After a run was committed: its date as the dates of the variable set,
+  // and in the cache (when there is one) the part's assessment entry and
+  // the assessment's score set, written by user (null: none kept), with
+  // the birth date, preference and sex given or, with useTesteeData, the
+  // testee's.
+  void CacheStoredRun(const std::string& testee, const std::string& model, const PartRun& run,
+                      const QelDateTime& runDate, const char* user, bool useTesteeData, const QelDateTime& birthDate,
+                      int32_t preference, int32_t sex);
+
   // A database error of an operation, reported with the path and the query;
   // the report's code.
   int Report(const DbException& e, const std::string& query, bool show) const;
@@ -210,12 +265,9 @@ class CProjectDb {
   void SetVersionText(const std::string& versionText);
   void ClearVariableSet();
   // The four response arrays of a row from part `part` of the run data (n
-  // values each, nothing for 0), and back into it from trial `at` on, the
-  // values a column lacks read as 0. Rows of either format.
+  // values each, nothing for 0). Rows of either format.
   template <class Row>
   void PackResponseColumns(Row& row, size_t part, int n) const;
-  template <class Row>
-  void UnpackResponseColumns(const Row& row, size_t part, int at, int n);
   // A score row's variable count and its five variable columns from the run data.
   template <class Row>
   void PackScoreColumns(Row& row, int variables) const;

@@ -270,165 +270,120 @@ bool CProjectDbCfr::CopyFromPlain(CDbOdbcAccess* plain, const QelDateTime& teste
 
 // ---- load ------------------------------------------------------------------------
 
-int CProjectDbCfr::Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly) {
-  Close();
-  if (!connection) return 0;
-  std::string query;
-  int code = 0;
-  try {
-    CProjectData* cache = m_project;
-    if (!headerOnly && cache) {
-      cache->SetCfrContent(true);
-      CQelRs4OdbcTesteeCode codes(connection);
-      codes.m_sort = {"TesteeCode"};
-      query = codes.GetQueryText();
-      OpenForReading(codes);
-      for (; !codes.IsEOF(); codes.MoveNext()) {
-        if (codes.m_testeeCode.empty()) continue;
-        cache->AddTesteeCode(codes.m_testeeCode, codes.m_comment.c_str(), codes.m_description.c_str(), codes.m_date);
-      }
-      codes.Close();
+void CProjectDbCfr::LoadRows(CDbOdbcAccess& connection, std::string& query) {
+  CProjectData* cache = m_project;
+  if (!cache) return;
+  cache->SetCfrContent(true);
+  CQelRs4OdbcTesteeCode codes(&connection);
+  ReadEveryRow(codes, {"TesteeCode"}, query, [&](const CQelRs4OdbcTesteeCode& c) {
+    if (c.m_testeeCode.empty()) return;
+    cache->AddTesteeCode(c.m_testeeCode, c.m_comment.c_str(), c.m_description.c_str(), c.m_date);
+  });
 
-      CQelRs4OdbcTestee testees(connection);
-      testees.m_sort = {"Testee"};
-      query = testees.GetQueryText();
-      OpenForReading(testees);
-      for (; !testees.IsEOF(); testees.MoveNext()) {
-        if (testees.m_testee.empty()) continue;
-        // An audited project's cache keeps who wrote the row where a plain one keeps its comment: the
-        // lists, the tree and the change histories show it as the row's user.
-        cache->AddTestee(testees.m_testee, testees.m_testeeCode, testees.m_firstName, testees.m_surname,
-                         testees.m_dateBirth, testees.m_preference, testees.m_sex, testees.m_user.c_str(),
-                         testees.m_date);
-      }
-      testees.Close();
-      // Each testee's kept rows, oldest first: the cache puts each in front.
-      CQelRs4OdbcTestee history(connection, kCfrHistorySuffix);
-      history.m_sort = {"Testee", "Date", kCfrHistorySequence};
-      query = history.GetQueryText();
-      OpenForReading(history);
-      for (; !history.IsEOF(); history.MoveNext()) {
-        cache->AddTesteeChange(history.m_testee.c_str(), history.m_dateBirth, history.m_preference,
-                               history.m_user.c_str(), history.m_date);
-      }
-      history.Close();
+  CQelRs4OdbcTestee testees(&connection);
+  ReadEveryRow(testees, {"Testee"}, query, [&](const CQelRs4OdbcTestee& t) {
+    if (t.m_testee.empty()) return;
+    // An audited project's cache keeps who wrote the row where a plain one keeps its comment: the
+    // lists, the tree and the change histories show it as the row's user.
+    cache->AddTestee(t.m_testee, t.m_testeeCode, t.m_firstName, t.m_surname, t.m_dateBirth, t.m_preference, t.m_sex,
+                     t.m_user.c_str(), t.m_date);
+  });
+  // Each testee's kept rows, oldest first: the cache puts each in front.
+  CQelRs4OdbcTestee history(&connection, kCfrHistorySuffix);
+  ReadEveryRow(history, {"Testee", "Date", kCfrHistorySequence}, query, [&](const CQelRs4OdbcTestee& h) {
+    cache->AddTesteeChange(h.m_testee.c_str(), h.m_dateBirth, h.m_preference, h.m_user.c_str(), h.m_date);
+  });
 
-      CQelRs4OdbcModel models(connection);
-      models.m_sort = {"Model"};
-      query = models.GetQueryText();
-      OpenForReading(models);
-      CQelRs4OdbcTask tasks(connection);
-      tasks.m_sort = {"Model", "Task"};
-      query = tasks.GetQueryText();
-      OpenForReading(tasks);
-      // Both sorted by model: the tasks are walked beside the models.
-      for (; !models.IsEOF(); models.MoveNext()) {
-        if (models.m_model.empty()) continue;
-        CModelData* model = cache->AddModel(models.m_model, models.m_version, models.m_versionStr,
-                                            models.m_user.c_str(), models.m_date);
-        const std::string key = Lower(models.m_model);
-        while (!tasks.IsEOF() && Lower(tasks.m_model) < key) tasks.MoveNext();
-        for (; !tasks.IsEOF() && Lower(tasks.m_model) == key; tasks.MoveNext()) {
-          if (model) model->AddTask(static_cast<uint32_t>(tasks.m_taskId), tasks.m_task, tasks.m_taskName);
-        }
-      }
-      models.Close();
-      tasks.Close();
-
-      CQelRs4OdbcResponseS responses(connection);
-      responses.m_sort = {"Testee", "Model", "Task", "AssNo", "PartNo"};
-      query = responses.GetQueryText();
-      OpenForReading(responses);
-      for (; !responses.IsEOF(); responses.MoveNext()) {
-        const CResponsesKeyRecord& r = responses;
-        if (r.m_testee.empty() || r.m_model.empty() || r.m_task.empty() || r.m_assNo <= 0) continue;
-        cache->AddAssessment(r.m_testee.c_str(), r.m_model.c_str(), r.m_task.c_str(), static_cast<uint32_t>(r.m_assNo),
-                             r.m_partNo, r.m_datePart, static_cast<uint32_t>(std::max(r.m_respNum, 0)),
-                             r.m_user.c_str());
-      }
-      responses.Close();
-      cache->CountAssessments();
-
-      CQelRs4OdbcVariableS variables(connection);
-      variables.m_sort = {"Testee", "Model", "Task", "AssNo"};
-      query = variables.GetQueryText();
-      OpenForReading(variables);
-      for (; !variables.IsEOF(); variables.MoveNext()) {
-        const CVariablesKeyRecord& v = variables;
-        if (v.m_testee.empty() || v.m_model.empty() || v.m_task.empty() || v.m_assNo <= 0) continue;
-        cache->AddScore(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assNo),
-                        v.m_dateAss, false, v.m_dateBirth, v.m_preference, v.m_sex,
-                        static_cast<uint32_t>(std::clamp(v.m_varNum, 0, kMaxVariables)), v.m_user.c_str(), v.m_date);
-      }
-      variables.Close();
-      CQelRs4OdbcVariableS kept(connection, kCfrHistorySuffix);
-      kept.m_sort = {"Testee", "Model", "Task", "AssNo", "Date", kCfrHistorySequence};
-      query = kept.GetQueryText();
-      OpenForReading(kept);
-      for (; !kept.IsEOF(); kept.MoveNext()) {
-        const CVariablesKeyRecord& v = kept;
-        if (v.m_testee.empty() || v.m_model.empty() || v.m_task.empty() || v.m_assNo <= 0) continue;
-        cache->AddScoreChange(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assNo),
-                              v.m_dateBirth, v.m_dateAss, v.m_user.c_str(), v.m_date);
-      }
-      kept.Close();
-      cache->CountScores();
-      cache->FindOutdatedScores();
-
-      CQelRs4OdbcUsers users(connection);
-      query = users.GetQueryText();
-      OpenForReading(users);
-      for (; !users.IsEOF(); users.MoveNext()) {
-        if (users.m_id.empty()) continue;
-        CUserRecord user;
-        user.m_id = users.m_id;
-        user.m_password = users.m_pwd;
-        user.m_type = users.m_type;
-        user.m_firstName = users.m_fname;
-        user.m_surname = users.m_sname;
-        user.m_registered = users.m_registered;
-        user.m_institute = users.m_institute;
-        user.m_comment = users.m_comment;
-        cache->SetUser(user);
-      }
+  CQelRs4OdbcModel models(&connection);
+  models.m_sort = {"Model"};
+  query = models.GetQueryText();
+  OpenForReading(models);
+  CQelRs4OdbcTask tasks(&connection);
+  tasks.m_sort = {"Model", "Task"};
+  query = tasks.GetQueryText();
+  OpenForReading(tasks);
+  // Both sorted by model: the tasks are walked beside the models.
+  for (; !models.IsEOF(); models.MoveNext()) {
+    if (models.m_model.empty()) continue;
+    CModelData* model =
+        cache->AddModel(models.m_model, models.m_version, models.m_versionStr, models.m_user.c_str(), models.m_date);
+    const std::string key = Lower(models.m_model);
+    while (!tasks.IsEOF() && Lower(tasks.m_model) < key) tasks.MoveNext();
+    for (; !tasks.IsEOF() && Lower(tasks.m_model) == key; tasks.MoveNext()) {
+      if (model) model->AddTask(static_cast<uint32_t>(tasks.m_taskId), tasks.m_task, tasks.m_taskName);
     }
-
-    CQelRs4OdbcStrings header(connection, kCfrProjectSuffix);
-    query = header.GetQueryText();
-    OpenForReading(header);
-    for (; !header.IsEOF(); header.MoveNext()) {
-      switch (header.m_codeNumber) {
-        case kHeaderUser:
-          m_creationUser = header.m_string1;
-          break;
-        case kHeaderInstitute:
-          SetOwner(header.m_string1);
-          break;
-        case kHeaderComment:
-          SetOwnerComment(header.m_string1);
-          break;
-        case kHeaderVersion:
-          SetVersionText(header.m_string1);
-          m_versionNumber = header.m_number1;
-          m_minorVersion = header.m_number2;
-          break;
-        case kHeaderDate:
-          m_creationDate = header.m_string1;
-          m_creationTime = header.m_string2;
-          break;
-        default:
-          break;
-      }
-    }
-    return 0;
-  } catch (const DbException& e) {
-    code = Report(e, Doing("reading", query), showMessages);
-  } catch (const RecordSetNotOpened& failed) {
-    code = failed.code;
   }
-  // Half a project is not shown as the project.
-  Close();
-  return code;
+  models.Close();
+  tasks.Close();
+
+  CQelRs4OdbcResponseS responses(&connection);
+  ReadEveryRow(responses, {"Testee", "Model", "Task", "AssNo", "PartNo"}, query, [&](const CResponsesKeyRecord& r) {
+    if (r.m_testee.empty() || r.m_model.empty() || r.m_task.empty() || r.m_assNo <= 0) return;
+    cache->AddAssessment(r.m_testee.c_str(), r.m_model.c_str(), r.m_task.c_str(), static_cast<uint32_t>(r.m_assNo),
+                         r.m_partNo, r.m_datePart, static_cast<uint32_t>(std::max(r.m_respNum, 0)), r.m_user.c_str());
+  });
+  cache->CountAssessments();
+
+  CQelRs4OdbcVariableS variables(&connection);
+  ReadEveryRow(variables, {"Testee", "Model", "Task", "AssNo"}, query, [&](const CVariablesKeyRecord& v) {
+    if (v.m_testee.empty() || v.m_model.empty() || v.m_task.empty() || v.m_assNo <= 0) return;
+    cache->AddScore(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assNo),
+                    v.m_dateAss, false, v.m_dateBirth, v.m_preference, v.m_sex,
+                    static_cast<uint32_t>(std::clamp(v.m_varNum, 0, kMaxVariables)), v.m_user.c_str(), v.m_date);
+  });
+  CQelRs4OdbcVariableS kept(&connection, kCfrHistorySuffix);
+  ReadEveryRow(kept, {"Testee", "Model", "Task", "AssNo", "Date", kCfrHistorySequence}, query,
+               [&](const CVariablesKeyRecord& v) {
+                 if (v.m_testee.empty() || v.m_model.empty() || v.m_task.empty() || v.m_assNo <= 0) return;
+                 cache->AddScoreChange(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(),
+                                       static_cast<uint32_t>(v.m_assNo), v.m_dateBirth, v.m_dateAss, v.m_user.c_str(),
+                                       v.m_date);
+               });
+  cache->CountScores();
+  cache->FindOutdatedScores();
+
+  CQelRs4OdbcUsers users(&connection);
+  ReadEveryRow(users, {}, query, [&](const CQelRs4OdbcUsers& u) {
+    if (u.m_id.empty()) return;
+    CUserRecord user;
+    user.m_id = u.m_id;
+    user.m_password = u.m_pwd;
+    user.m_type = u.m_type;
+    user.m_firstName = u.m_fname;
+    user.m_surname = u.m_sname;
+    user.m_registered = u.m_registered;
+    user.m_institute = u.m_institute;
+    user.m_comment = u.m_comment;
+    cache->SetUser(user);
+  });
+}
+
+void CProjectDbCfr::LoadHeader(CDbOdbcAccess& connection, std::string& query) {
+  CQelRs4OdbcStrings header(&connection, kCfrProjectSuffix);
+  ReadEveryRow(header, {}, query, [&](const CQelRs4OdbcStrings& row) {
+    switch (row.m_codeNumber) {
+      case kHeaderUser:
+        m_creationUser = row.m_string1;
+        break;
+      case kHeaderInstitute:
+        SetOwner(row.m_string1);
+        break;
+      case kHeaderComment:
+        SetOwnerComment(row.m_string1);
+        break;
+      case kHeaderVersion:
+        SetVersionText(row.m_string1);
+        m_versionNumber = row.m_number1;
+        m_minorVersion = row.m_number2;
+        break;
+      case kHeaderDate:
+        m_creationDate = row.m_string1;
+        m_creationTime = row.m_string2;
+        break;
+      default:
+        break;
+    }
+  });
 }
 
 // ---- responses and scores ---------------------------------------------------------
@@ -455,15 +410,8 @@ bool CProjectDbCfr::WriteResponses(const std::string& testee, const std::string&
                                    const QelDateTime& runDate, bool* newAssessment) {
   if (userAdded) *userAdded = false;
   if (newAssessment) *newAssessment = false;
-  if (!task || !CheckKeys(testee, model, task->TaskIdStr) || !HasRunData() || user.m_id.empty()) return false;
-  if (task->currentPart < 0 || task->currentPart >= kMaxParts) return false;
-  const std::string& code = task->TaskIdStr;
-  const uint32_t assessment = task->currentAssessment;
-  const size_t p = static_cast<size_t>(task->currentPart);
-  const uint32_t part = static_cast<uint32_t>(task->currentPart) + 1;
-  const uint32_t serial = task->reserved1;  // the slot's serial number (0 after Clear)
-  const int n = static_cast<int>(std::min<uint32_t>(task->trialCounts[p], kMaxResponses));
-  const int variables = std::clamp(variableCount, 0, kMaxVariables);
+  PartRun run;
+  if (!GetPartRun(testee, model, task, variableCount, &run) || user.m_id.empty()) return false;
   bool added = false;
   bool newRow = false;
   // The score set a part stored again replaces: kept in the history.
@@ -474,7 +422,7 @@ bool CProjectDbCfr::WriteResponses(const std::string& testee, const std::string&
     if (!EnsureCurrentUser(user, &added)) return false;
 
     CQelRs4OdbcResponse responses(m_connection);
-    responses.m_filter = PartFilter(kAssessmentColumn, testee, model, code, assessment, part, serial);
+    responses.m_filter = PartFilter(kAssessmentColumn, testee, model, run.code, run.assessment, run.part, run.serial);
     query = responses.GetQueryText();
     OpenForWriting(responses);
     const bool partStoredBefore = !responses.IsEOF();
@@ -487,16 +435,16 @@ bool CProjectDbCfr::WriteResponses(const std::string& testee, const std::string&
     query = responses.GetQueryText();
     responses.m_testee = testee;
     responses.m_model = model;
-    responses.m_task = code;
-    responses.m_assNo = static_cast<int32_t>(assessment);
-    responses.m_partNo = static_cast<int32_t>(part);
-    responses.m_serNo = static_cast<int32_t>(serial);
+    responses.m_task = run.code;
+    responses.m_assNo = static_cast<int32_t>(run.assessment);
+    responses.m_partNo = static_cast<int32_t>(run.part);
+    responses.m_serNo = static_cast<int32_t>(run.serial);
     responses.m_datePart = runDate;
-    responses.m_respNum = n;
+    responses.m_respNum = run.responses;
     responses.m_dateBirth = dateBirth;
     responses.m_preference = preference;
     responses.m_sex = sex;
-    PackResponseColumns(responses, p, n);
+    PackResponseColumns(responses, run.index, run.responses);
     responses.m_date = runDate;
     responses.m_user = user.m_id;
     responses.m_attributes = 0;
@@ -504,7 +452,7 @@ bool CProjectDbCfr::WriteResponses(const std::string& testee, const std::string&
     responses.Close();
 
     CQelRs4OdbcVariable rows(m_connection);
-    rows.m_filter = AssessmentFilter(kAssessmentColumn, testee, model, code, assessment);
+    rows.m_filter = AssessmentFilter(kAssessmentColumn, testee, model, run.code, run.assessment);
     query = rows.GetQueryText();
     OpenForWriting(rows);
     newRow = rows.IsEOF();
@@ -526,13 +474,13 @@ bool CProjectDbCfr::WriteResponses(const std::string& testee, const std::string&
     query = rows.GetQueryText();
     rows.m_testee = testee;
     rows.m_model = model;
-    rows.m_task = code;
-    rows.m_assNo = static_cast<int32_t>(assessment);
+    rows.m_task = run.code;
+    rows.m_assNo = static_cast<int32_t>(run.assessment);
     rows.m_dateAss = runDate;
     rows.m_dateBirth = dateBirth;
     rows.m_preference = preference;
     rows.m_sex = sex;
-    PackScoreColumns(rows, variables);
+    PackScoreColumns(rows, run.variables);
     rows.m_date = runDate;
     rows.m_user = user.m_id;
     rows.m_attributes = 0;
@@ -542,19 +490,12 @@ bool CProjectDbCfr::WriteResponses(const std::string& testee, const std::string&
   if (!ok) return false;
   if (userAdded) *userAdded = added;
   if (newAssessment) *newAssessment = newRow;
-  m_assessmentDate = runDate;
-  m_savedDate = runDate;
-  if (m_project) {
-    if (scoresKept) {
-      m_project->AddScoreChange(testee.c_str(), model.c_str(), code.c_str(), assessment, old.m_dateBirth, old.m_dateAss,
-                                old.m_user.c_str(), old.m_date);
-    }
-    m_project->UpdateAssessment(testee.c_str(), model.c_str(), code.c_str(), assessment, static_cast<int32_t>(part),
-                                runDate, static_cast<uint32_t>(n), user.m_id.c_str());
-    m_project->UpdateScore(testee.c_str(), model.c_str(), code.c_str(), assessment, runDate, false, dateBirth,
-                           preference, sex, static_cast<uint32_t>(variables), user.m_id.c_str(), runDate);
-    if (added) m_project->AddUser(&user);
+  if (scoresKept && m_project) {
+    m_project->AddScoreChange(testee.c_str(), model.c_str(), run.code.c_str(), run.assessment, old.m_dateBirth,
+                              old.m_dateAss, old.m_user.c_str(), old.m_date);
   }
+  CacheStoredRun(testee, model, run, runDate, user.m_id.c_str(), false, dateBirth, preference, sex);
+  if (added && m_project) m_project->AddUser(&user);
   return true;
 }
 
@@ -607,31 +548,22 @@ bool CProjectDbCfr::WriteVariables(const std::string& testee, const std::string&
   return true;
 }
 
-int CProjectDbCfr::ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code,
-                                   uint32_t assessment, int part, uint32_t serial, int trialsSoFar,
-                                   std::vector<std::string>* users, bool readArrays, bool fromHistory) {
-  m_rowDate = QelDateTime::Null();
-  if (!CheckKeys(testee, model, code) || !m_connection) return 0;
-  if (trialsSoFar < 0 || trialsSoFar >= kMaxResponses || part < 1 || part > kMaxParts) return 0;
-  if (readArrays && !HasRunData()) return 0;
+bool CProjectDbCfr::ReadStoredPart(const std::string& testee, const std::string& model, const std::string& code,
+                                   uint32_t assessment, uint32_t part, uint32_t serial, bool fromHistory,
+                                   std::string& query, StoredPart* row) {
   CQelRs4OdbcResponse rs(m_connection, fromHistory ? kCfrHistorySuffix : "");
-  rs.m_filter = PartFilter(kAssessmentColumn, testee, model, code, assessment, static_cast<uint32_t>(part), serial);
-  try {
-    OpenForReading(rs);
-    if (rs.IsEOF()) return 0;
-    m_rowDate = rs.m_datePart;
-    const int n = std::clamp(rs.m_respNum, 0, kMaxResponses - trialsSoFar);
-    if (users && n != 0) users->push_back(rs.m_user);
-    if (readArrays) {
-      const size_t p = static_cast<size_t>(part - 1);
-      UnpackResponseColumns(rs, p, trialsSoFar, n);
-    }
-    return n;
-  } catch (const DbException& e) {
-    Report(e, Doing("reading", rs.GetQueryText()), true);
-  } catch (const RecordSetNotOpened&) {
-  }
-  return -1;
+  rs.m_filter = PartFilter(kAssessmentColumn, testee, model, code, assessment, part, serial);
+  query = rs.GetQueryText();
+  OpenForReading(rs);
+  if (rs.IsEOF()) return false;
+  row->date = rs.m_datePart;
+  row->responses = rs.m_respNum;
+  row->user = rs.m_user;
+  row->respType = std::move(rs.m_respType);
+  row->respTime = std::move(rs.m_respTime);
+  row->respCode = std::move(rs.m_respCode);
+  row->procType = std::move(rs.m_procType);
+  return true;
 }
 
 int CProjectDbCfr::ReadResponseHistory(const std::string& testee, const std::string& model, const std::string& task,

@@ -66,10 +66,6 @@ class CProjectDbCfr : public CProjectDb {
 
   // The base close, then the creation texts emptied.
   void Close() override;
-  // Reads the connected file into the cache (headerOnly: the header rows
-  // only); 0 when loaded, else the code of the reported error (the cache is
-  // then left empty).
-  int Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly) override;
   // Copies every table of the plain project open on plain into this
   // (new) project, in one transaction; true when all were copied (false,
   // nothing written, when progress says to stop).
@@ -97,9 +93,6 @@ class CProjectDbCfr : public CProjectDb {
   bool WriteVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
                       const CUserRecord& user, bool* userAdded, int variableCount, const QelDateTime& dateBirth,
                       int32_t preference, int32_t sex);
-  int ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
-                      int part, uint32_t serial, int trialsSoFar, std::vector<std::string>* users, bool readArrays,
-                      bool fromHistory) override;
   // The kept response rows matching the given keys (empty: any), in the
   // order of keys, Date and Seq; -1 when the file cannot be read.
   int ReadResponseHistory(const std::string& testee, const std::string& model, const std::string& task,
@@ -151,7 +144,13 @@ class CProjectDbCfr : public CProjectDb {
   bool WriteProjectUser(const CUserRecord& record, const std::string& writer, bool modify);
 
  private:
+  // The file's rows with the kept testee and score rows and the project's
+  // users (nothing without a cache); its header from StringsProject.
+  void LoadRows(CDbOdbcAccess& connection, std::string& query) override;
+  void LoadHeader(CDbOdbcAccess& connection, std::string& query) override;
   bool ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot) override;
+  bool ReadStoredPart(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
+                      uint32_t part, uint32_t serial, bool fromHistory, std::string& query, StoredPart* row) override;
   // Fills the tables of a new file and its first rows.
   static bool BuildNewFile(DaoDatabase& db, const CUserRecord& creator, const std::string& institute,
                            const std::string& comment, bool withDefaultCode);

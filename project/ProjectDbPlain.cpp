@@ -173,124 +173,89 @@ bool CProjectDbPlain::CreateProjectFile(const std::string& path, const std::stri
 // ---- load -------------------------------------------------------------------
 
 int CProjectDbPlain::Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly) {
-  Close();
   m_earliestResponseDate = QelDateTime::Null();
-  if (!connection) return 0;
-  std::string query;
-  int code = 0;
-  try {
-    CProjectData* cache = m_project;
-    if (!headerOnly) {
-      CQelRsTesteeCode codes(connection);
-      codes.m_sort = {"Code"};
-      query = codes.GetQueryText();
-      OpenForReading(codes);
-      for (; !codes.IsEOF(); codes.MoveNext()) {
-        if (cache && !codes.m_code.empty()) {
-          cache->AddTesteeCode(codes.m_code, codes.m_comment.c_str(), codes.m_description.c_str(), QelDateTime::Null());
-        }
-      }
-      codes.Close();
-
-      CQelRsTestee testees(connection);
-      testees.m_sort = {"Testee"};
-      query = testees.GetQueryText();
-      OpenForReading(testees);
-      for (; !testees.IsEOF(); testees.MoveNext()) {
-        if (cache && !testees.m_testee.empty()) {
-          cache->AddTestee(testees.m_testee, testees.m_code, testees.m_firstName, testees.m_surname,
-                           testees.m_dateBirth, testees.m_preference, testees.m_sex, testees.m_comment.c_str(),
-                           QelDateTime::Null());
-        }
-      }
-      testees.Close();
-
-      CQelRsModel models(connection);
-      models.m_sort = {"Model", "TaskNo"};
-      query = models.GetQueryText();
-      OpenForReading(models);
-      CModelData* current = nullptr;
-      for (; !models.IsEOF(); models.MoveNext()) {
-        if (!cache || models.m_model.empty()) continue;
-        if (models.m_taskNo == 0) {
-          current = cache->AddModel(models.m_model, models.m_taskId, models.m_taskIdStr, nullptr, QelDateTime::Null());
-        } else if (models.m_taskNo > 0 && current && current->GetName() == models.m_model) {
-          // The cached model takes no more tasks than a model holds.
-          current->AddTask(static_cast<uint32_t>(models.m_taskId), models.m_taskIdStr, models.m_taskName);
-        }
-      }
-      models.Close();
-
-      // The latest date of the rows of serial number 0 of each assessment,
-      // for the assessment dates of the score sets below (both tables are
-      // read in the order of their keys).
-      LatestResponseDates latestOfAssessment;
-      CQelRsResponseS responses(connection);
-      responses.m_sort = {"Testee", "Model", "Task", "Assessment", "PartNo"};
-      query = responses.GetQueryText();
-      OpenForReading(responses);
-      for (; !responses.IsEOF(); responses.MoveNext()) {
-        const CQelRsResponseS& r = responses;
-        if (r.m_serNo == 0 && r.m_date.IsValid()) {
-          latestOfAssessment.Add(r.m_testee, r.m_model, r.m_task, r.m_assessment, r.m_date);
-        }
-        if (r.m_testee.empty() || r.m_model.empty() || r.m_task.empty() || r.m_assessment <= 0) continue;
-        if (cache) {
-          cache->AddAssessment(r.m_testee.c_str(), r.m_model.c_str(), r.m_task.c_str(),
-                               static_cast<uint32_t>(r.m_assessment), r.m_partNo, r.m_date,
-                               static_cast<uint32_t>(std::max(r.m_respNum, 0)), nullptr);
-        }
-        if (r.m_date.IsValid() && (!m_earliestResponseDate.IsValid() || Earlier(r.m_date, m_earliestResponseDate))) {
-          m_earliestResponseDate = r.m_date;
-        }
-      }
-      responses.Close();
-      if (cache) cache->CountAssessments();
-
-      CQelRsVariableS variables(connection);
-      variables.m_sort = {"Testee", "Model", "Task", "Assessment"};
-      query = variables.GetQueryText();
-      OpenForReading(variables);
-      for (; !variables.IsEOF(); variables.MoveNext()) {
-        const CQelRsVariableS& v = variables;
-        if (!cache || v.m_testee.empty() || v.m_model.empty() || v.m_task.empty()) continue;
-        const QelDateTime latest = latestOfAssessment.Next(v.m_testee, v.m_model, v.m_task, v.m_assessment);
-        const QelDateTime assessmentDate = latest.IsValid() ? latest : v.m_date;
-        cache->AddScore(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assessment),
-                        assessmentDate, true, ZeroDate(), 0, 0,
-                        static_cast<uint32_t>(std::clamp(v.m_varNum, 0, kMaxVariables)), nullptr, v.m_date);
-      }
-      variables.Close();
-      if (cache) {
-        cache->CountScores();
-        cache->FindOutdatedScores();
-      }
-    }
-
-    if (connection->TableExists(kPlainTableOwner)) {
-      CQelRsOwner owner(connection);
-      query = owner.GetQueryText();
-      OpenForReading(owner);
-      for (; !owner.IsEOF(); owner.MoveNext()) {
-        if (owner.m_code == kOwnerUser) {
-          SetOwner(owner.m_text);
-        } else if (owner.m_code == kOwnerComment) {
-          SetOwnerComment(owner.m_text);
-        } else if (owner.m_code == kOwnerVersion) {
-          SetVersionText(owner.m_text);
-        }
-      }
-    }
-    return 0;
-  } catch (const DbException& e) {
-    code = Report(e, Doing("reading", query), showMessages);
-  } catch (const RecordSetNotOpened& failed) {
-    code = failed.code;
-  }
-  // Half a project is not shown as the project.
-  Close();
-  m_earliestResponseDate = QelDateTime::Null();
+  const int code = CProjectDb::Load(connection, showMessages, headerOnly);
+  if (code != 0) m_earliestResponseDate = QelDateTime::Null();
   return code;
+}
+
+void CProjectDbPlain::LoadRows(CDbOdbcAccess& connection, std::string& query) {
+  CProjectData* cache = m_project;
+  CQelRsTesteeCode codes(&connection);
+  ReadEveryRow(codes, {"Code"}, query, [&](const CQelRsTesteeCode& c) {
+    if (cache && !c.m_code.empty()) {
+      cache->AddTesteeCode(c.m_code, c.m_comment.c_str(), c.m_description.c_str(), QelDateTime::Null());
+    }
+  });
+
+  CQelRsTestee testees(&connection);
+  ReadEveryRow(testees, {"Testee"}, query, [&](const CQelRsTestee& t) {
+    if (cache && !t.m_testee.empty()) {
+      cache->AddTestee(t.m_testee, t.m_code, t.m_firstName, t.m_surname, t.m_dateBirth, t.m_preference, t.m_sex,
+                       t.m_comment.c_str(), QelDateTime::Null());
+    }
+  });
+
+  CQelRsModel models(&connection);
+  CModelData* current = nullptr;
+  ReadEveryRow(models, {"Model", "TaskNo"}, query, [&](const CQelRsModel& m) {
+    if (!cache || m.m_model.empty()) return;
+    if (m.m_taskNo == 0) {
+      current = cache->AddModel(m.m_model, m.m_taskId, m.m_taskIdStr, nullptr, QelDateTime::Null());
+    } else if (m.m_taskNo > 0 && current && current->GetName() == m.m_model) {
+      // The cached model takes no more tasks than a model holds.
+      current->AddTask(static_cast<uint32_t>(m.m_taskId), m.m_taskIdStr, m.m_taskName);
+    }
+  });
+
+  // The latest date of the rows of serial number 0 of each assessment, for
+  // the assessment dates of the score sets below (both tables are read in
+  // the order of their keys).
+  LatestResponseDates latestOfAssessment;
+  CQelRsResponseS responses(&connection);
+  ReadEveryRow(responses, {"Testee", "Model", "Task", "Assessment", "PartNo"}, query, [&](const CQelRsResponseS& r) {
+    if (r.m_serNo == 0 && r.m_date.IsValid()) {
+      latestOfAssessment.Add(r.m_testee, r.m_model, r.m_task, r.m_assessment, r.m_date);
+    }
+    if (r.m_testee.empty() || r.m_model.empty() || r.m_task.empty() || r.m_assessment <= 0) return;
+    if (cache) {
+      cache->AddAssessment(r.m_testee.c_str(), r.m_model.c_str(), r.m_task.c_str(),
+                           static_cast<uint32_t>(r.m_assessment), r.m_partNo, r.m_date,
+                           static_cast<uint32_t>(std::max(r.m_respNum, 0)), nullptr);
+    }
+    if (r.m_date.IsValid() && (!m_earliestResponseDate.IsValid() || Earlier(r.m_date, m_earliestResponseDate))) {
+      m_earliestResponseDate = r.m_date;
+    }
+  });
+  if (cache) cache->CountAssessments();
+
+  CQelRsVariableS variables(&connection);
+  ReadEveryRow(variables, {"Testee", "Model", "Task", "Assessment"}, query, [&](const CQelRsVariableS& v) {
+    if (!cache || v.m_testee.empty() || v.m_model.empty() || v.m_task.empty()) return;
+    const QelDateTime latest = latestOfAssessment.Next(v.m_testee, v.m_model, v.m_task, v.m_assessment);
+    const QelDateTime assessmentDate = latest.IsValid() ? latest : v.m_date;
+    cache->AddScore(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assessment),
+                    assessmentDate, true, ZeroDate(), 0, 0,
+                    static_cast<uint32_t>(std::clamp(v.m_varNum, 0, kMaxVariables)), nullptr, v.m_date);
+  });
+  if (cache) {
+    cache->CountScores();
+    cache->FindOutdatedScores();
+  }
+}
+
+void CProjectDbPlain::LoadHeader(CDbOdbcAccess& connection, std::string& query) {
+  if (!connection.TableExists(kPlainTableOwner)) return;
+  CQelRsOwner owner(&connection);
+  ReadEveryRow(owner, {}, query, [&](const CQelRsOwner& row) {
+    if (row.m_code == kOwnerUser) {
+      SetOwner(row.m_text);
+    } else if (row.m_code == kOwnerComment) {
+      SetOwnerComment(row.m_text);
+    } else if (row.m_code == kOwnerVersion) {
+      SetVersionText(row.m_text);
+    }
+  });
 }
 
 // ---- testees and testee codes -------------------------------------------------
@@ -471,31 +436,21 @@ bool CProjectDbPlain::ReadTaskRow(const std::string& model, const std::string& c
 
 // ---- responses and variables ----------------------------------------------------
 
-int CProjectDbPlain::ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code,
-                                     uint32_t assessment, int part, uint32_t serial, int trialsSoFar,
-                                     std::vector<std::string>*, bool readArrays, bool) {
-  m_rowDate = QelDateTime::Null();
-  if (!CheckKeys(testee, model, code) || !m_connection) return 0;
-  if (trialsSoFar < 0 || trialsSoFar >= kMaxResponses || part < 1 || part > kMaxParts) return 0;
-  if (readArrays && !HasRunData()) return 0;
+bool CProjectDbPlain::ReadStoredPart(const std::string& testee, const std::string& model, const std::string& code,
+                                     uint32_t assessment, uint32_t part, uint32_t serial, bool, std::string& query,
+                                     StoredPart* row) {
   CQelRsResponse rs(m_connection);
-  rs.m_filter = PartFilter(kAssessmentColumn, testee, model, code, assessment, static_cast<uint32_t>(part), serial);
-  try {
-    OpenForReading(rs);
-    if (rs.IsEOF()) return 0;
-    m_rowDate = rs.m_date;
-    // The part's arrays hold 6000 responses: a row never fills more.
-    const int n = std::clamp(rs.m_respNum, 0, kMaxResponses - trialsSoFar);
-    if (readArrays) {
-      const size_t p = static_cast<size_t>(part - 1);
-      UnpackResponseColumns(rs, p, trialsSoFar, n);
-    }
-    return n;
-  } catch (const DbException& e) {
-    Report(e, Doing("reading", rs.GetQueryText()), true);
-  } catch (const RecordSetNotOpened&) {
-  }
-  return -1;
+  rs.m_filter = PartFilter(kAssessmentColumn, testee, model, code, assessment, part, serial);
+  query = rs.GetQueryText();
+  OpenForReading(rs);
+  if (rs.IsEOF()) return false;
+  row->date = rs.m_date;
+  row->responses = rs.m_respNum;
+  row->respType = std::move(rs.m_respType);
+  row->respTime = std::move(rs.m_respTime);
+  row->respCode = std::move(rs.m_respCode);
+  row->procType = std::move(rs.m_procType);
+  return true;
 }
 
 void CProjectDbPlain::SetVariableColumns(CQelRsVariable& rows, const QelDateTime& date, int variables) const {
@@ -506,19 +461,12 @@ void CProjectDbPlain::SetVariableColumns(CQelRsVariable& rows, const QelDateTime
 bool CProjectDbPlain::WriteResponses(const std::string& testee, const std::string& model, const CExpModelTask* task,
                                      int variableCount, const QelDateTime& runDate, bool* newVariablesRow) {
   if (newVariablesRow) *newVariablesRow = false;
-  if (!task || !CheckKeys(testee, model, task->TaskIdStr) || !HasRunData()) return false;
-  if (task->currentPart < 0 || task->currentPart >= kMaxParts) return false;
-  const std::string& code = task->TaskIdStr;
-  const uint32_t assessment = task->currentAssessment;
-  const size_t p = static_cast<size_t>(task->currentPart);
-  const uint32_t part = static_cast<uint32_t>(task->currentPart) + 1;
-  const uint32_t serial = task->reserved1;  // the slot's serial number (0 after Clear)
-  const int n = static_cast<int>(std::min<uint32_t>(task->trialCounts[p], kMaxResponses));
-  const int variables = std::clamp(variableCount, 0, kMaxVariables);
+  PartRun run;
+  if (!GetPartRun(testee, model, task, variableCount, &run)) return false;
   bool newRow = false;
   const bool ok = InWriteTransaction([&](std::string& query) {
     CQelRsResponse responses(m_connection);
-    responses.m_filter = PartFilter(kAssessmentColumn, testee, model, code, assessment, part, serial);
+    responses.m_filter = PartFilter(kAssessmentColumn, testee, model, run.code, run.assessment, run.part, run.serial);
     query = responses.GetQueryText();
     OpenForWriting(responses);
     if (responses.IsEOF()) {
@@ -528,18 +476,18 @@ bool CProjectDbPlain::WriteResponses(const std::string& testee, const std::strin
     }
     responses.m_testee = testee;
     responses.m_model = model;
-    responses.m_task = code;
-    responses.m_assessment = static_cast<int32_t>(assessment);
-    responses.m_partNo = static_cast<int32_t>(part);
-    responses.m_serNo = static_cast<int32_t>(serial);
+    responses.m_task = run.code;
+    responses.m_assessment = static_cast<int32_t>(run.assessment);
+    responses.m_partNo = static_cast<int32_t>(run.part);
+    responses.m_serNo = static_cast<int32_t>(run.serial);
     responses.m_date = runDate;
-    responses.m_respNum = n;
-    PackResponseColumns(responses, p, n);
+    responses.m_respNum = run.responses;
+    PackResponseColumns(responses, run.index, run.responses);
     responses.Update();
     responses.Close();
 
     CQelRsVariable rows(m_connection);
-    rows.m_filter = AssessmentFilter(kAssessmentColumn, testee, model, code, assessment);
+    rows.m_filter = AssessmentFilter(kAssessmentColumn, testee, model, run.code, run.assessment);
     query = rows.GetQueryText();
     OpenForWriting(rows);
     newRow = rows.IsEOF();
@@ -550,22 +498,15 @@ bool CProjectDbPlain::WriteResponses(const std::string& testee, const std::strin
     }
     rows.m_testee = testee;
     rows.m_model = model;
-    rows.m_task = code;
-    rows.m_assessment = static_cast<int32_t>(assessment);
-    SetVariableColumns(rows, runDate, variables);
+    rows.m_task = run.code;
+    rows.m_assessment = static_cast<int32_t>(run.assessment);
+    SetVariableColumns(rows, runDate, run.variables);
     rows.Update();
     return true;
   });
   if (!ok) return false;
   if (newVariablesRow) *newVariablesRow = newRow;
-  m_assessmentDate = runDate;
-  m_savedDate = runDate;
-  if (m_project) {
-    m_project->UpdateAssessment(testee.c_str(), model.c_str(), code.c_str(), assessment, static_cast<int32_t>(part),
-                                runDate, static_cast<uint32_t>(n), nullptr);
-    m_project->UpdateScore(testee.c_str(), model.c_str(), code.c_str(), assessment, runDate, true, ZeroDate(), 0, 0,
-                           static_cast<uint32_t>(variables), nullptr, runDate);
-  }
+  CacheStoredRun(testee, model, run, runDate, nullptr, true, ZeroDate(), 0, 0);
   return true;
 }
 

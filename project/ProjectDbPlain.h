@@ -43,9 +43,8 @@ class CProjectDbPlain : public CProjectDb {
   static bool CreateProjectFile(const std::string& path, const std::string& owner, const std::string& comment,
                                 const char* password, bool withDefaultCode, bool showMessages, bool replace = false);
 
-  // Reads the connected file into the cache (with headerOnly only the Owner
-  // rows); 0 when loaded, else the code of the reported database error (the
-  // cache and header are then left empty).
+  // The base load, which also finds the earliest response date (null
+  // after a load that failed).
   int Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly) override;
 
   bool WriteTestee(const CTesteeInfo& record, bool modify);
@@ -57,10 +56,6 @@ class CProjectDbPlain : public CProjectDb {
 
   bool WriteModel(const CExpModel* model);
   bool ReadModel(const std::string& name, CExpModel* model);
-
-  int ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
-                      int part, uint32_t serial, int trialsSoFar, std::vector<std::string>* users, bool readArrays,
-                      bool fromHistory) override;
 
   // Stores the run of the task's current part and assessment: its response
   // arrays from the bound run data and its first variableCount variables,
@@ -89,7 +84,12 @@ class CProjectDbPlain : public CProjectDb {
   // Date, count and the five arrays of a variables row from the bound run
   // data and score-variable table.
   void SetVariableColumns(CQelRsVariable& rows, const QelDateTime& date, int variables) const;
+  // The file's rows (read also without a cache); its header from the Owner rows.
+  void LoadRows(CDbOdbcAccess& connection, std::string& query) override;
+  void LoadHeader(CDbOdbcAccess& connection, std::string& query) override;
   bool ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot) override;
+  bool ReadStoredPart(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
+                      uint32_t part, uint32_t serial, bool fromHistory, std::string& query, StoredPart* row) override;
 
   QelDateTime m_earliestResponseDate;
 };

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "db/DbOdbcAccess.h"
 #include "db/DbRecordset.h"
@@ -37,6 +39,17 @@ inline void OpenRecordset(CRsOdbcAccess& rs, int type, unsigned options) {
 inline void OpenForReading(CRsOdbcAccess& rs) { OpenRecordset(rs, DbRecordset::kForwardOnly, DbRecordset::kReadOnly); }
 inline void OpenForWriting(CRsOdbcAccess& rs) { OpenRecordset(rs, DbRecordset::kDynaset, DbRecordset::kNoOptions); }
 inline void OpenForAppending(CRsOdbcAccess& rs) { OpenRecordset(rs, DbRecordset::kDynaset, DbRecordset::kAppendOnly); }
+
+// Opens the record set for reading, sorted by the columns (none: as
+// stored), hands each row to each in turn and closes it; query names it.
+template <class Rs, class Each>
+void ReadEveryRow(Rs& rs, std::vector<std::string> sort, std::string& query, Each each) {
+  rs.m_sort = std::move(sort);
+  query = rs.GetQueryText();
+  OpenForReading(rs);
+  for (; !rs.IsEOF(); rs.MoveNext()) each(static_cast<const Rs&>(rs));
+  rs.Close();
+}
 
 // Shows a message of a project operation in a stop box.
 void ShowStop(const std::string& text);
@@ -81,14 +94,6 @@ void CProjectDb::PackResponseColumns(Row& row, size_t part, int n) const {
   projectdb::PackResponses(row.m_respTime, m_respTimeParts[part], n);
   projectdb::PackResponses(row.m_respCode, m_respCodeParts[part], n);
   projectdb::PackResponses(row.m_procType, m_procTypeParts[part], n);
-}
-
-template <class Row>
-void CProjectDb::UnpackResponseColumns(const Row& row, size_t part, int at, int n) {
-  projectdb::UnpackResponses(row.m_respType, m_respTypeParts[part], at, n);
-  projectdb::UnpackResponses(row.m_respTime, m_respTimeParts[part], at, n);
-  projectdb::UnpackResponses(row.m_respCode, m_respCodeParts[part], at, n);
-  projectdb::UnpackResponses(row.m_procType, m_procTypeParts[part], at, n);
 }
 
 template <class Row>
