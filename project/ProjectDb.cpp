@@ -33,6 +33,7 @@ void CProjectDb::Close() {
   m_assessmentDate = QelDateTime::Null();
   m_rowDate = QelDateTime::Null();
   m_latestResponseDate = QelDateTime::Null();
+  m_savedByUser.clear();
 }
 
 bool CProjectDb::NoteWriteFailure(const DbException& e) {
@@ -217,6 +218,35 @@ void CProjectDb::CacheStoredRun(const std::string& testee, const std::string& mo
                          birthDate, preference, sex, static_cast<uint32_t>(run.variables), user, runDate);
 }
 
+int CProjectDb::ReadVariables(const std::string& testee, const std::string& model, const std::string& code,
+                              uint32_t assessment, const QelDateTime* asOf, StoredScoreSet& set, int64_t version) {
+  set = StoredScoreSet{};
+  const int n = ReadScoreSet(testee, model, code, assessment, asOf, version, set);
+  // Nothing half read stands as the stored variables.
+  if (n < 0) set = StoredScoreSet{};
+  return n;
+}
+
+int CProjectDb::ReadScoreSet(const std::string&, const std::string&, const std::string&, uint32_t, const QelDateTime*,
+                             int64_t, StoredScoreSet&) {
+  return 0;
+}
+
+int CProjectDb::ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
+                                  uint32_t assessment, const QelDateTime* asOf, QelDateTime* dateBirth,
+                                  int32_t* preference, int32_t* sex, int64_t version) {
+  StoredScoreSet set;
+  const int n = ReadVariables(testee, model, code, assessment, asOf, set, version);
+  m_variables = std::move(set.variables);
+  m_assessmentDate = set.assessmentDate;
+  m_savedDate = set.savedDate;
+  m_savedByUser = std::move(set.user);
+  if (dateBirth) *dateBirth = set.birthDate;
+  if (preference) *preference = set.preference;
+  if (sex) *sex = set.sex;
+  return n;
+}
+
 bool CProjectDb::ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code) {
   if (!slot) return false;
   slot->Clear();
@@ -362,23 +392,27 @@ const TaskVariableDef* CProjectDb::ScoreVariableRow(int i) const {
 }
 
 uint32_t CProjectDb::GetVariableAttr(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < m_attributes.size() ? m_attributes[static_cast<size_t>(i)] : 0;
+  return i >= 0 && static_cast<size_t>(i) < m_variables.size() ? m_variables[static_cast<size_t>(i)].attributes : 0;
 }
 
 std::string CProjectDb::GetVariableName(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < m_names.size() ? m_names[static_cast<size_t>(i)] : std::string();
+  return i >= 0 && static_cast<size_t>(i) < m_variables.size() ? m_variables[static_cast<size_t>(i)].name
+                                                               : std::string();
 }
 
 std::string CProjectDb::GetVariableFormat(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < m_formats.size() ? m_formats[static_cast<size_t>(i)] : std::string();
+  return i >= 0 && static_cast<size_t>(i) < m_variables.size() ? m_variables[static_cast<size_t>(i)].format
+                                                               : std::string();
 }
 
 std::string CProjectDb::GetVariableLabel(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < m_labels.size() ? m_labels[static_cast<size_t>(i)] : std::string();
+  return i >= 0 && static_cast<size_t>(i) < m_variables.size() ? m_variables[static_cast<size_t>(i)].label
+                                                               : std::string();
 }
 
 double CProjectDb::GetVariableValue(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < m_values.size() ? m_values[static_cast<size_t>(i)] : kNoVariableValue;
+  return i >= 0 && static_cast<size_t>(i) < m_variables.size() ? m_variables[static_cast<size_t>(i)].value
+                                                               : kNoVariableValue;
 }
 
 bool CProjectDb::CheckKeys(const std::string& testee, const std::string& model, const std::string& code) const {
@@ -429,14 +463,6 @@ void CProjectDb::SetVersionText(const std::string& versionText) {
   m_versionNumber = static_cast<int32_t>(std::atoi(versionText.c_str()));
   const size_t point = versionText.find('.');
   m_minorVersion = point == std::string::npos ? 0 : static_cast<int32_t>(std::atoi(versionText.c_str() + point + 1));
-}
-
-void CProjectDb::ClearVariableSet() {
-  m_attributes.clear();
-  m_names.clear();
-  m_formats.clear();
-  m_labels.clear();
-  m_values.clear();
 }
 
 }  // namespace qel

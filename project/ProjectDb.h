@@ -39,6 +39,28 @@ class ITaskLibrary;
 class ITaskRunData;
 struct TaskVariableDef;
 
+// One variable of a stored score set.
+struct VariableRow {
+  uint32_t attributes = 0;
+  std::string name;
+  std::string format;
+  std::string label;
+  double value = 0.0;
+};
+
+// A stored score set as read: its variables and the columns of its row (a
+// plain file keeps no user, birth date, preference or sex: they stay empty,
+// null and 0).
+struct StoredScoreSet {
+  std::vector<VariableRow> variables;
+  QelDateTime assessmentDate;
+  QelDateTime savedDate;
+  std::string user;
+  QelDateTime birthDate;
+  int32_t preference = 0;
+  int32_t sex = 0;
+};
+
 // The descriptor column of the score variables that PackVariableArray packs.
 enum class VariableColumn : int { kAttributes = 0, kNames = 1, kFormats = 2, kLabels = 3 };
 
@@ -60,7 +82,7 @@ class CProjectDb {
   CProjectDb& operator=(const CProjectDb&) = delete;
 
   // Clears the owning project's cache (when there is one), the header texts
-  // and numbers, and the four dates.
+  // and numbers, the four dates and who saved the variable set read last.
   virtual void Close();
   // Connects to the path with the password (read-only when asked). False
   // without a connection or a path, or when the connection fails (reported
@@ -94,6 +116,21 @@ class CProjectDb {
   int ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
                       int part, uint32_t serial, int trialsSoFar, std::vector<std::string>* users, bool readArrays,
                       bool fromHistory);
+  // The stored score set of an assessment into set (emptied first): the
+  // current row, or with a valid asOf the kept version saved at that date
+  // (the one kept last when several were saved within that second, or the
+  // one kept as version when it is not 0) where the format keeps versions
+  // (the plain one keeps none: 0, nothing read). The number of variables,
+  // 0 when no row matched, -1 on rejected keys or a failed read (reported;
+  // the set stays empty).
+  int ReadVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
+                    const QelDateTime* asOf, StoredScoreSet& set, int64_t version = 0);
+  // ReadVariables into the variable set read last, its two dates and its
+  // user; the birth date, preference and sex of the row to the pointers
+  // given.
+  int ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
+                        uint32_t assessment, const QelDateTime* asOf = nullptr, QelDateTime* dateBirth = nullptr,
+                        int32_t* preference = nullptr, int32_t* sex = nullptr, int64_t version = 0);
   // The task of the model with the code into the slot (cleared first, bound
   // to its plug-in when read); the operator is told when it is missing.
   bool ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code);
@@ -146,7 +183,9 @@ class CProjectDb {
   std::string GetVariableFormat(int i) const;
   std::string GetVariableLabel(int i) const;
   double GetVariableValue(int i) const;
-  int GetVariableCount() const { return static_cast<int>(m_values.size()); }
+  int GetVariableCount() const { return static_cast<int>(m_variables.size()); }
+  // Who saved the variable set read last (empty where the format keeps no user).
+  const std::string& GetSavedByUser() const { return m_savedByUser; }
   const QelDateTime& GetAssessmentDate() const { return m_assessmentDate; }
   const QelDateTime& GetSavedDate() const { return m_savedDate; }
   const QelDateTime& GetRowDate() const { return m_rowDate; }
@@ -192,6 +231,9 @@ class CProjectDb {
   virtual void LoadRows(CDbOdbcAccess& connection, std::string& query);
   // The header rows of the connected file, as LoadRows.
   virtual void LoadHeader(CDbOdbcAccess& connection, std::string& query);
+  // ReadVariables' work on the emptied set.
+  virtual int ReadScoreSet(const std::string& testee, const std::string& model, const std::string& code,
+                           uint32_t assessment, const QelDateTime* asOf, int64_t version, StoredScoreSet& set);
   // Reads the row of the part (1-based) and serial number of the
   // assessment, from the format's history rows with fromHistory; false when
   // there is none. The connection is open; errors leave as exceptions, with
@@ -263,7 +305,6 @@ class CProjectDb {
   void SetOwner(const std::string& owner) { m_owner = owner; }
   void SetOwnerComment(const std::string& comment) { m_comment = comment; }
   void SetVersionText(const std::string& versionText);
-  void ClearVariableSet();
   // The four response arrays of a row from part `part` of the run data (n
   // values each, nothing for 0). Rows of either format.
   template <class Row>
@@ -271,6 +312,9 @@ class CProjectDb {
   // A score row's variable count and its five variable columns from the run data.
   template <class Row>
   void PackScoreColumns(Row& row, int variables) const;
+  // The first n variables of a score row's five variable columns.
+  template <class Row>
+  static std::vector<VariableRow> UnpackScoreColumns(const Row& row, int n);
 
   CProjectData* m_project = nullptr;
   CDbOdbcAccess* m_connection;
@@ -300,11 +344,8 @@ class CProjectDb {
   QelDateTime m_assessmentDate;
   QelDateTime m_rowDate;
   QelDateTime m_latestResponseDate;
-  std::vector<uint32_t> m_attributes;
-  std::vector<std::string> m_names;
-  std::vector<std::string> m_formats;
-  std::vector<std::string> m_labels;
-  std::vector<double> m_values;
+  std::vector<VariableRow> m_variables;
+  std::string m_savedByUser;
 };
 
 }  // namespace qel

@@ -64,16 +64,6 @@ bool KeysMatchExactly(const std::string& testee, const std::string& model, const
          (task.empty() || task == rowTask);
 }
 
-template <typename T>
-void Append(std::vector<T>* list, const T& value) {
-  if (list) list->push_back(value);
-}
-
-template <typename T>
-void Empty(std::vector<T>* list) {
-  if (list) list->clear();
-}
-
 // A key as the file's text columns order it (ASCII letters in lower case).
 std::string Lower(std::string text) {
   for (char& c : text) {
@@ -137,7 +127,6 @@ void CProjectDbCfr::Close() {
   m_creationDate.clear();
   m_creationTime.clear();
   m_creationUser.clear();
-  m_savedByUser.clear();
 }
 
 // ---- creation and conversion -------------------------------------------------------
@@ -567,13 +556,8 @@ bool CProjectDbCfr::ReadStoredPart(const std::string& testee, const std::string&
 }
 
 int CProjectDbCfr::ReadResponseHistory(const std::string& testee, const std::string& model, const std::string& task,
-                                       std::vector<uint32_t>* assessments, std::vector<int32_t>* parts,
-                                       std::vector<QelDateTime>* partDates, std::vector<int32_t>* responseCounts,
-                                       std::vector<std::string>* users, std::vector<std::string>* testees,
-                                       std::vector<std::string>* models, std::vector<std::string>* tasks) {
-  Empty(assessments), Empty(parts), Empty(partDates), Empty(responseCounts);
-  Empty(users), Empty(testees), Empty(models), Empty(tasks);
-  int count = 0;
+                                       std::vector<AssessmentRow>& kept) {
+  kept.clear();
   const bool read = Reading([&](std::string& query) {
     CQelRs4OdbcResponseS rows(m_connection, kCfrHistorySuffix);
     rows.m_filter = HistoryFilter(testee, model, task);
@@ -582,36 +566,21 @@ int CProjectDbCfr::ReadResponseHistory(const std::string& testee, const std::str
     OpenForReading(rows);
     for (; !rows.IsEOF(); rows.MoveNext()) {
       if (!KeysMatchExactly(testee, model, task, rows.m_testee, rows.m_model, rows.m_task)) continue;
-      Append(assessments, static_cast<uint32_t>(rows.m_assNo));
-      Append(parts, rows.m_partNo);
-      Append(partDates, rows.m_datePart);
-      Append(responseCounts, rows.m_respNum);
-      Append(users, rows.m_user);
-      Append(testees, rows.m_testee);
-      Append(models, rows.m_model);
-      Append(tasks, rows.m_task);
-      ++count;
+      kept.push_back({.testee = rows.m_testee,
+                      .model = rows.m_model,
+                      .task = rows.m_task,
+                      .assessment = static_cast<uint32_t>(rows.m_assNo),
+                      .part = rows.m_partNo,
+                      .date = rows.m_datePart,
+                      .responseCount = static_cast<uint32_t>(rows.m_respNum),
+                      .user = rows.m_user});
     }
   });
-  return read ? count : -1;
+  return read ? static_cast<int>(kept.size()) : -1;
 }
 
-int CProjectDbCfr::ReadVariables(const std::string& testee, const std::string& model, const std::string& code,
-                                 uint32_t assessment, const QelDateTime* asOf, std::vector<uint32_t>* attributes,
-                                 std::vector<std::string>* names, std::vector<std::string>* formats,
-                                 std::vector<std::string>* labels, std::vector<double>* values, QelDateTime* dateAss,
-                                 QelDateTime* date, std::string* user, QelDateTime* dateBirth, int32_t* preference,
-                                 int32_t* sex, int64_t version) {
-  const auto emptyAll = [&] {
-    Empty(attributes), Empty(names), Empty(formats), Empty(labels), Empty(values);
-    for (QelDateTime* d : {dateAss, date, dateBirth}) {
-      if (d) *d = QelDateTime::Null();
-    }
-    if (user) user->clear();
-    if (preference) *preference = 0;
-    if (sex) *sex = 0;
-  };
-  emptyAll();
+int CProjectDbCfr::ReadScoreSet(const std::string& testee, const std::string& model, const std::string& code,
+                                uint32_t assessment, const QelDateTime* asOf, int64_t version, StoredScoreSet& set) {
   if (!CheckKeys(testee, model, code)) return -1;
   const bool fromHistory = (asOf && asOf->IsValid()) || version > 0;
   int count = 0;
@@ -633,42 +602,21 @@ int CProjectDbCfr::ReadVariables(const std::string& testee, const std::string& m
     CVariablesRecord found = rows;
     for (rows.MoveNext(); !rows.IsEOF(); rows.MoveNext()) found = rows;
     const int n = std::clamp(found.m_varNum, 0, kMaxVariables);
-    if (attributes) DWordArrayFromByteArray(found.m_varAttrs, *attributes, n);
-    if (names) StringsFromByteArray(found.m_varNames, *names, n);
-    if (formats) StringsFromByteArray(found.m_varFrmts, *formats, n);
-    if (labels) StringsFromByteArray(found.m_varLabels, *labels, n);
-    if (values) DoublesFromByteArray(found.m_varValues, *values, n);
-    if (dateAss) *dateAss = found.m_dateAss;
-    if (date) *date = found.m_date;
-    if (user) *user = found.m_user;
-    if (dateBirth) *dateBirth = found.m_dateBirth;
-    if (preference) *preference = found.m_preference;
-    if (sex) *sex = found.m_sex;
+    set.variables = UnpackScoreColumns(found, n);
+    set.assessmentDate = found.m_dateAss;
+    set.savedDate = found.m_date;
+    set.user = found.m_user;
+    set.birthDate = found.m_dateBirth;
+    set.preference = found.m_preference;
+    set.sex = found.m_sex;
     count = n;
   });
-  if (read) return count;
-  emptyAll();
-  return -1;
-}
-
-int CProjectDbCfr::ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
-                                     uint32_t assessment, const QelDateTime* asOf, QelDateTime* dateBirth,
-                                     int32_t* preference, int32_t* sex, int64_t version) {
-  ClearVariableSet();
-  m_savedByUser.clear();
-  return ReadVariables(testee, model, code, assessment, asOf, &m_attributes, &m_names, &m_formats, &m_labels, &m_values,
-                       &m_assessmentDate, &m_savedDate, &m_savedByUser, dateBirth, preference, sex, version);
+  return read ? count : -1;
 }
 
 int CProjectDbCfr::ReadVariableHistory(const std::string& testee, const std::string& model, const std::string& task,
-                                       std::vector<uint32_t>* assessments, std::vector<QelDateTime>* assessmentDates,
-                                       std::vector<bool>* flags, std::vector<int32_t>* variableCounts,
-                                       std::vector<std::string>* users, std::vector<QelDateTime>* dates,
-                                       std::vector<std::string>* testees, std::vector<std::string>* models,
-                                       std::vector<std::string>* tasks, std::vector<int64_t>* versions) {
-  Empty(assessments), Empty(assessmentDates), Empty(flags), Empty(variableCounts), Empty(users);
-  Empty(dates), Empty(testees), Empty(models), Empty(tasks), Empty(versions);
-  int count = 0;
+                                       std::vector<ScoreSetRow>& kept) {
+  kept.clear();
   const bool read = Reading([&](std::string& query) {
     // The key columns and Seq, without the arrays.
     KeptVariableKeys rows(m_connection);
@@ -678,20 +626,18 @@ int CProjectDbCfr::ReadVariableHistory(const std::string& testee, const std::str
     OpenForReading(rows);
     for (; !rows.IsEOF(); rows.MoveNext()) {
       if (!KeysMatchExactly(testee, model, task, rows.m_testee, rows.m_model, rows.m_task)) continue;
-      Append(assessments, static_cast<uint32_t>(rows.m_assNo));
-      Append(assessmentDates, rows.m_dateAss);
-      Append(flags, false);
-      Append(variableCounts, rows.m_varNum);
-      Append(users, rows.m_user);
-      Append(dates, rows.m_date);
-      Append(testees, rows.m_testee);
-      Append(models, rows.m_model);
-      Append(tasks, rows.m_task);
-      Append(versions, static_cast<int64_t>(rows.m_seq));
-      ++count;
+      kept.push_back({.testee = rows.m_testee,
+                      .model = rows.m_model,
+                      .task = rows.m_task,
+                      .assessment = static_cast<uint32_t>(rows.m_assNo),
+                      .assessmentDate = rows.m_dateAss,
+                      .variableCount = static_cast<uint32_t>(rows.m_varNum),
+                      .user = rows.m_user,
+                      .savedDate = rows.m_date,
+                      .version = rows.m_seq});
     }
   });
-  return read ? count : -1;
+  return read ? static_cast<int>(kept.size()) : -1;
 }
 
 // ---- testees and testee codes ------------------------------------------------------
@@ -767,14 +713,8 @@ bool CProjectDbCfr::ReadTestee(const std::string& name, CTesteeInfo* record) {
   });
 }
 
-int CProjectDbCfr::ReadTesteeHistory(const CTesteeFilter* filter, std::vector<std::string>* testees,
-                                     std::vector<std::string>* codes, std::vector<std::string>* firstNames,
-                                     std::vector<std::string>* surnames, std::vector<QelDateTime>* birthDates,
-                                     std::vector<std::string>* preferenceTexts, std::vector<std::string>* users,
-                                     std::vector<QelDateTime>* dates, std::vector<bool>* flags) {
-  Empty(testees), Empty(codes), Empty(firstNames), Empty(surnames), Empty(birthDates);
-  Empty(preferenceTexts), Empty(users), Empty(dates), Empty(flags);
-  int count = 0;
+int CProjectDbCfr::ReadTesteeHistory(const CTesteeFilter* filter, std::vector<TesteeRow>& kept) {
+  kept.clear();
   const bool read = Reading([&](std::string& query) {
     CQelRs4OdbcTestee rows(m_connection, kCfrHistorySuffix);
     rows.m_sort = {"Testee", "Date", kCfrHistorySequence};
@@ -792,19 +732,17 @@ int CProjectDbCfr::ReadTesteeHistory(const CTesteeFilter* filter, std::vector<st
           continue;
         }
       }
-      Append(testees, rows.m_testee);
-      Append(codes, rows.m_testeeCode);
-      Append(firstNames, rows.m_firstName);
-      Append(surnames, rows.m_surname);
-      Append(birthDates, rows.m_dateBirth);
-      Append(preferenceTexts, FormatHandednessSex(rows.m_preference, rows.m_sex));
-      Append(users, rows.m_user);
-      Append(dates, rows.m_date);
-      Append(flags, false);
-      ++count;
+      kept.push_back({.testee = rows.m_testee,
+                      .code = rows.m_testeeCode,
+                      .firstName = rows.m_firstName,
+                      .surname = rows.m_surname,
+                      .birthDate = rows.m_dateBirth,
+                      .handednessSex = FormatHandednessSex(rows.m_preference, rows.m_sex),
+                      .user = rows.m_user,
+                      .date = rows.m_date});
     }
   });
-  return read ? count : -1;
+  return read ? static_cast<int>(kept.size()) : -1;
 }
 
 bool CProjectDbCfr::WriteTesteeCode(const CTesteeCodeInfo& record, const CUserRecord& user, bool* userAdded,

@@ -24,6 +24,7 @@
 #include "common/Progress.h"
 #include "core/users/UserRecord.h"
 #include "project/ProjectDb.h"
+#include "project/ProjectHistory.h"
 
 namespace qel {
 
@@ -75,7 +76,6 @@ class CProjectDbCfr : public CProjectDb {
   const std::string& GetCreationDate() const { return m_creationDate; }
   const std::string& GetCreationTime() const { return m_creationTime; }
   const std::string& GetCreationUser() const { return m_creationUser; }
-  const std::string& GetSavedByUser() const { return m_savedByUser; }
 
   // ---- responses and scores
 
@@ -96,31 +96,11 @@ class CProjectDbCfr : public CProjectDb {
   // The kept response rows matching the given keys (empty: any), in the
   // order of keys, Date and Seq; -1 when the file cannot be read.
   int ReadResponseHistory(const std::string& testee, const std::string& model, const std::string& task,
-                          std::vector<uint32_t>* assessments, std::vector<int32_t>* parts,
-                          std::vector<QelDateTime>* partDates, std::vector<int32_t>* responseCounts,
-                          std::vector<std::string>* users, std::vector<std::string>* testees,
-                          std::vector<std::string>* models, std::vector<std::string>* tasks);
-  // The scores of an assessment: the current row, or with a valid asOf the
-  // kept version saved at that date (the one kept last when several were
-  // saved within that second, or the one whose Seq is version when it is
-  // not 0). The number of variables, 0 when no row matched, -1 on rejected
-  // keys or a failed read.
-  int ReadVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
-                    const QelDateTime* asOf, std::vector<uint32_t>* attributes, std::vector<std::string>* names,
-                    std::vector<std::string>* formats, std::vector<std::string>* labels, std::vector<double>* values,
-                    QelDateTime* dateAss, QelDateTime* date, std::string* user, QelDateTime* dateBirth,
-                    int32_t* preference, int32_t* sex, int64_t version = 0);
-  // ReadVariables into the variable set read last, its dates and its user.
-  int ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
-                        uint32_t assessment, const QelDateTime* asOf, QelDateTime* dateBirth, int32_t* preference,
-                        int32_t* sex, int64_t version = 0);
-  // The kept score rows matching the given keys; versions gets each row's Seq.
+                          std::vector<AssessmentRow>& kept);
+  // The kept score rows matching the given keys, in the order of keys, Date
+  // and Seq (each row's version its Seq); -1 when the file cannot be read.
   int ReadVariableHistory(const std::string& testee, const std::string& model, const std::string& task,
-                          std::vector<uint32_t>* assessments, std::vector<QelDateTime>* assessmentDates,
-                          std::vector<bool>* flags, std::vector<int32_t>* variableCounts,
-                          std::vector<std::string>* users, std::vector<QelDateTime>* dates,
-                          std::vector<std::string>* testees, std::vector<std::string>* models,
-                          std::vector<std::string>* tasks, std::vector<int64_t>* versions = nullptr);
+                          std::vector<ScoreSetRow>& kept);
 
   // ---- testees, codes, models, tasks and project users
 
@@ -128,10 +108,7 @@ class CProjectDbCfr : public CProjectDb {
   bool ReadTestee(const std::string& name, CTesteeInfo* record);
   // The kept testee rows (filtered as the testee search filters), sorted by
   // Testee, Date and Seq; -1 when the file cannot be read.
-  int ReadTesteeHistory(const CTesteeFilter* filter, std::vector<std::string>* testees, std::vector<std::string>* codes,
-                        std::vector<std::string>* firstNames, std::vector<std::string>* surnames,
-                        std::vector<QelDateTime>* birthDates, std::vector<std::string>* preferenceTexts,
-                        std::vector<std::string>* users, std::vector<QelDateTime>* dates, std::vector<bool>* flags);
+  int ReadTesteeHistory(const CTesteeFilter* filter, std::vector<TesteeRow>& kept);
   bool WriteTesteeCode(const CTesteeCodeInfo& record, const CUserRecord& user, bool* userAdded, bool modify);
   bool ReadTesteeCode(const std::string& code, CTesteeCodeInfo* record);
   // Appends the model and its tasks; a model of that name that is stored
@@ -149,6 +126,9 @@ class CProjectDbCfr : public CProjectDb {
   void LoadRows(CDbOdbcAccess& connection, std::string& query) override;
   void LoadHeader(CDbOdbcAccess& connection, std::string& query) override;
   bool ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot) override;
+  // The current score row, or a kept one from the twin.
+  int ReadScoreSet(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
+                   const QelDateTime* asOf, int64_t version, StoredScoreSet& set) override;
   bool ReadStoredPart(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
                       uint32_t part, uint32_t serial, bool fromHistory, std::string& query, StoredPart* row) override;
   // Fills the tables of a new file and its first rows.
@@ -158,7 +138,6 @@ class CProjectDbCfr : public CProjectDb {
   std::string m_creationDate;
   std::string m_creationTime;
   std::string m_creationUser;
-  std::string m_savedByUser;
 };
 
 }  // namespace qel

@@ -537,21 +537,10 @@ bool CProjectDbPlain::WriteVariables(const std::string& testee, const std::strin
   return true;
 }
 
-int CProjectDbPlain::ReadVariables(const std::string& testee, const std::string& model, const std::string& code,
-                                   uint32_t assessment, std::vector<uint32_t>* attributes,
-                                   std::vector<std::string>* names, std::vector<std::string>* formats,
-                                   std::vector<std::string>* labels, std::vector<double>* values,
-                                   QelDateTime* assessmentDate, QelDateTime* savedDate) {
-  const auto emptyLists = [&] {
-    for (auto* list : {names, formats, labels}) {
-      if (list) list->clear();
-    }
-    if (attributes) attributes->clear();
-    if (values) values->clear();
-  };
-  emptyLists();
-  if (assessmentDate) *assessmentDate = QelDateTime::Null();
-  if (savedDate) *savedDate = QelDateTime::Null();
+int CProjectDbPlain::ReadScoreSet(const std::string& testee, const std::string& model, const std::string& code,
+                                  uint32_t assessment, const QelDateTime* asOf, int64_t version, StoredScoreSet& set) {
+  // A plain project keeps no earlier versions.
+  if ((asOf && asOf->IsValid()) || version > 0) return 0;
   if (!CheckKeys(testee, model, code)) return -1;
   int count = 0;
   const bool read = Reading([&](std::string& query) {
@@ -562,32 +551,16 @@ int CProjectDbPlain::ReadVariables(const std::string& testee, const std::string&
     if (rows.IsEOF()) return;
     const QelDateTime rowDate = rows.m_date;
     const int n = std::clamp(rows.m_varNum, 0, kMaxVariables);
-    if (attributes) DWordArrayFromByteArray(rows.m_varAttrs, *attributes, n);
-    if (names) StringsFromByteArray(rows.m_varNames, *names, n);
-    if (formats) StringsFromByteArray(rows.m_varFrmts, *formats, n);
-    if (labels) StringsFromByteArray(rows.m_varLabels, *labels, n);
-    if (values) DoublesFromByteArray(rows.m_varValues, *values, n);
+    set.variables = UnpackScoreColumns(rows, n);
     rows.Close();
     CQelRsResponseS responses(m_connection);
     query = kPlainTableResponse;
     const QelDateTime latest = responses.GetLatestDate(testee, model, code, assessment);
-    if (assessmentDate) *assessmentDate = latest.IsValid() ? latest : rowDate;
-    if (savedDate) *savedDate = rowDate;
+    set.assessmentDate = latest.IsValid() ? latest : rowDate;
+    set.savedDate = rowDate;
     count = n;
   });
-  if (read) return count;
-  // Nothing half read stands as the stored variables.
-  emptyLists();
-  if (assessmentDate) *assessmentDate = QelDateTime::Null();
-  if (savedDate) *savedDate = QelDateTime::Null();
-  return -1;
-}
-
-int CProjectDbPlain::ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
-                                       uint32_t assessment) {
-  ClearVariableSet();
-  return ReadVariables(testee, model, code, assessment, &m_attributes, &m_names, &m_formats, &m_labels, &m_values,
-                       &m_assessmentDate, &m_savedDate);
+  return read ? count : -1;
 }
 
 }  // namespace qel

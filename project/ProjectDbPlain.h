@@ -67,16 +67,6 @@ class CProjectDbPlain : public CProjectDb {
   // (nothing stored) for one that was never run.
   bool WriteVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
                       int variableCount);
-  // The stored variables of an assessment: their number, 0 when none are
-  // stored, -1 on a failed key check, connect or read.
-  int ReadVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
-                    std::vector<uint32_t>* attributes, std::vector<std::string>* names,
-                    std::vector<std::string>* formats, std::vector<std::string>* labels, std::vector<double>* values,
-                    QelDateTime* assessmentDate, QelDateTime* savedDate);
-  // ReadVariables into the variable set read last and its two dates.
-  int ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
-                        uint32_t assessment);
-
   // The earliest response date found by the last load (null when none).
   const QelDateTime& GetEarliestResponseDate() const { return m_earliestResponseDate; }
 
@@ -88,6 +78,10 @@ class CProjectDbPlain : public CProjectDb {
   void LoadRows(CDbOdbcAccess& connection, std::string& query) override;
   void LoadHeader(CDbOdbcAccess& connection, std::string& query) override;
   bool ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot) override;
+  // The current score row and the latest date of the assessment's parts
+  // of serial number 0 as its assessment date (the row's date without one).
+  int ReadScoreSet(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
+                   const QelDateTime* asOf, int64_t version, StoredScoreSet& set) override;
   bool ReadStoredPart(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
                       uint32_t part, uint32_t serial, bool fromHistory, std::string& query, StoredPart* row) override;
 

@@ -108,4 +108,21 @@ void CProjectDb::PackScoreColumns(Row& row, int variables) const {
   ByteArrayFromDoubles(row.m_varValues, m_variableValues, variables);
 }
 
+template <class Row>
+std::vector<VariableRow> CProjectDb::UnpackScoreColumns(const Row& row, int n) {
+  std::vector<uint32_t> attributes;
+  std::vector<std::string> names, formats, labels;
+  std::vector<double> values;
+  DWordArrayFromByteArray(row.m_varAttrs, attributes, n);
+  StringsFromByteArray(row.m_varNames, names, n);
+  StringsFromByteArray(row.m_varFrmts, formats, n);
+  StringsFromByteArray(row.m_varLabels, labels, n);
+  DoublesFromByteArray(row.m_varValues, values, n);
+  std::vector<VariableRow> variables(values.size());
+  for (size_t i = 0; i < variables.size(); ++i) {
+    variables[i] = {attributes[i], std::move(names[i]), std::move(formats[i]), std::move(labels[i]), values[i]};
+  }
+  return variables;
+}
+
 }  // namespace qel
