@@ -106,12 +106,20 @@ void FillTaskSlot(const CTasksRecord& rs, CExpModelTask* slot) {
 // The key columns of VariablesHistory with each kept version's number.
 class KeptVariableKeys : public CQelRs4OdbcVariableS {
  public:
-  explicit KeptVariableKeys(CDbOdbc* database) : CQelRs4OdbcVariableS(database, kCfrHistorySuffix) { m_nFields = 12; }
+  explicit KeptVariableKeys(CDbOdbc* database)
+      : CQelRs4OdbcVariableS(database, kCfrHistorySuffix, Columns(CfrVariablesDefinition())) {}
   void DoFieldExchange(DbFieldExchange& fx) override {
-    CQelRs4OdbcVariableS::DoFieldExchange(fx);
-    fx.Long(kCfrHistorySequence, m_seq);
+    Exchange(fx, m_testee, m_model, m_task, m_assNo, m_dateAss, m_varNum, m_dateBirth, m_preference, m_sex, m_date,
+             m_user, m_seq);
   }
   int32_t m_seq = 0;
+
+ private:
+  static DaoColumns Columns(const DaoTableDefinition& variables) {
+    DaoColumns columns = IndexColumns(variables, "VariablesKeysIndex");
+    columns.push_back(&CfrHistorySequenceField());
+    return columns;
+  }
 };
 
 }  // namespace
