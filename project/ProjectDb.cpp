@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "common/ByteOrder.h"
+#include "common/Prompt.h"
 #include "core/model/ExpModelTask.h"
+#include "db/Dao.h"
 #include "db/DbException.h"
 #include "db/DbOdbcAccess.h"
 #include "engine/library/ModelTaskBinding.h"
@@ -34,6 +36,32 @@ void CProjectDb::Close() {
   m_rowDate = QelDateTime::Null();
   m_latestResponseDate = QelDateTime::Null();
   m_savedByUser.clear();
+}
+
+bool CProjectDb::CreateFile(const std::string& path, const char* password, bool replace, bool showMessages,
+                            const char* kind, const std::function<bool(DaoDatabase&)>& build) {
+  if (path.empty()) return false;
+  try {
+    DaoDatabase db;
+    db.Create(path, password ? password : "", replace);
+    if (!build(db)) return false;  // reported; the new file is dropped
+    db.Complete();
+  } catch (const DaoException& e) {
+    if (e.Code() == kDaoErrorFileExists) {
+      if (showMessages) {
+        ShowPrompt("Project\n" + projectdb::Quoted(path) + "\nalready exists!", projectdb::kCaption,
+                   kPromptOk | kPromptIconWarning);
+      }
+    } else {
+      ReportDaoException(&e, "Project creating", showMessages, path, false);
+    }
+    return false;
+  }
+  if (showMessages) {
+    ShowPrompt(std::string(kind) + "\n" + projectdb::Quoted(path) + "\nsuccesfully created!", projectdb::kCaption,
+               kPromptOk | kPromptIconInfo);
+  }
+  return true;
 }
 
 bool CProjectDb::NoteWriteFailure(const DbException& e) {

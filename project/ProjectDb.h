@@ -34,6 +34,7 @@ class CDbOdbcAccess;
 class CExpModelTask;
 class CProjectData;
 class CRsOdbcAccess;
+class DaoDatabase;
 class DbException;
 class ITaskLibrary;
 class ITaskRunData;
@@ -203,6 +204,16 @@ class CProjectDb {
   void PackVariableArray(DbBytes& out, int count, VariableColumn column) const;
 
  protected:
+  // Makes a new project file at the path, protected from its first byte by
+  // the password (none when null or empty) and given its name only when
+  // complete; build makes its tables and first rows (false: reported, and
+  // the new file is dropped). An existing file is left alone ("already
+  // exists") unless replace is set, when the complete new file takes its
+  // place. Messages only with showMessages: why it failed, or "<kind>
+  // \"<path>\" succesfully created!".
+  static bool CreateFile(const std::string& path, const char* password, bool replace, bool showMessages,
+                         const char* kind, const std::function<bool(DaoDatabase&)>& build);
+
   // One stored part as a format's row holds it.
   struct StoredPart {
     QelDateTime date;

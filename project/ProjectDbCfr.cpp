@@ -28,7 +28,6 @@ using namespace projectdb;
 
 namespace {
 
-constexpr char kCaption[] = "Qel";
 constexpr char kAssessmentColumn[] = "AssNo";
 constexpr int kHeaderUser = 1;
 constexpr int kHeaderInstitute = 2;
@@ -163,27 +162,8 @@ bool CProjectDbCfr::BuildNewFile(DaoDatabase& db, const CUserRecord& creator, co
 bool CProjectDbCfr::CreateProjectFile(const std::string& path, const CUserRecord& creator, const std::string& institute,
                                       const std::string& comment, const char* password, bool withDefaultCode,
                                       bool showMessages, bool replace) {
-  if (path.empty()) return false;
-  try {
-    DaoDatabase db;
-    db.Create(path, password ? password : "", replace);
-    if (!BuildNewFile(db, creator, institute, comment, withDefaultCode)) return false;  // the new file is dropped
-    db.Complete();
-  } catch (const DaoException& e) {
-    if (e.Code() == kDaoErrorFileExists) {
-      if (showMessages) {
-        ShowPrompt("Project\n" + Quoted(path) + "\nalready exists!", kCaption, kPromptOk | kPromptIconWarning);
-      }
-    } else {
-      ReportDaoException(&e, "Project creating", showMessages, path, false);
-    }
-    return false;
-  }
-  if (showMessages) {
-    ShowPrompt("Project (CFR compliant)\n" + Quoted(path) + "\nsuccesfully created!", kCaption,
-               kPromptOk | kPromptIconInfo);
-  }
-  return true;
+  return CreateFile(path, password, replace, showMessages, "Project (CFR compliant)",
+                    [&](DaoDatabase& db) { return BuildNewFile(db, creator, institute, comment, withDefaultCode); });
 }
 
 bool CProjectDbCfr::ConvertFromPlain(CDbOdbcAccess* plain, const std::string& cfrPath, const CUserRecord& user,

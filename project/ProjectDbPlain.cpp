@@ -31,7 +31,6 @@ constexpr char kDefaultCodeDescription[] = "This Code is used as default for Tes
 constexpr char kOwnerUser[] = "User";
 constexpr char kOwnerComment[] = "Comment";
 constexpr char kOwnerVersion[] = "Version";
-constexpr char kCaption[] = "Qel";
 constexpr size_t kModelReservedBytes = 64;  // the model header's reserved block in TaskPartTrials
 constexpr char kAssessmentColumn[] = "Assessment";
 
@@ -117,17 +116,11 @@ CProjectDbPlain::~CProjectDbPlain() = default;
 
 bool CProjectDbPlain::CreateProjectFile(const std::string& path, const std::string& owner, const std::string& comment,
                                         const char* password, bool withDefaultCode, bool showMessages, bool replace) {
-  if (path.empty()) return false;
-  const std::string key = password ? password : "";
-  try {
-    DaoDatabase db;
-    // The key protects the file from its first byte; the file gets its name
-    // only when it is complete.
-    db.Create(path, key, replace);
+  return CreateFile(path, password, replace, showMessages, "Project", [&](DaoDatabase& db) {
     for (bool (*create)(DaoDatabase*) :
          {CreateTableTesteeCode, CreateTableTestee, CreateTableModel, CreateTableResponse, CreateTableVariable,
           CreateTableAssessment, CreateTableOwner}) {
-      if (!create(&db)) return false;  // reported; the new file is dropped
+      if (!create(&db)) return false;
     }
     if (withDefaultCode) {
       CQelDBTTesteeCode code(&db);
@@ -153,21 +146,8 @@ bool CProjectDbPlain::CreateProjectFile(const std::string& path, const std::stri
     rows.m_text = kVersionText;
     rows.Update();
     rows.Close();
-    db.Complete();
-  } catch (const DaoException& e) {
-    if (e.Code() == kDaoErrorFileExists) {
-      if (showMessages) {
-        ShowPrompt("Project\n" + Quoted(path) + "\nalready exists!", kCaption, kPromptOk | kPromptIconWarning);
-      }
-    } else {
-      ReportDaoException(&e, "Project creating", showMessages, path, false);
-    }
-    return false;
-  }
-  if (showMessages) {
-    ShowPrompt("Project\n" + Quoted(path) + "\nsuccesfully created!", kCaption, kPromptOk | kPromptIconInfo);
-  }
-  return true;
+    return true;
+  });
 }
 
 // ---- load -------------------------------------------------------------------

@@ -7,12 +7,6 @@
 
 namespace qel::projectdb {
 
-namespace {
-
-constexpr char kCaption[] = "Qel";
-
-}  // namespace
-
 void ShowStop(const std::string& text) { ShowPrompt(text, kCaption, kPromptOk | kPromptIconStop); }
 
 DbFilter AssessmentFilter(const char* assessmentColumn, const std::string& testee, const std::string& model,

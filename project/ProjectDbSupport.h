@@ -51,6 +51,9 @@ void ReadEveryRow(Rs& rs, std::vector<std::string> sort, std::string& query, Eac
   rs.Close();
 }
 
+// The caption of the messages of a project operation.
+inline constexpr char kCaption[] = "Qel";
+
 // Shows a message of a project operation in a stop box.
 void ShowStop(const std::string& text);
 
