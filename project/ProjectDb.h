@@ -2,7 +2,11 @@
 // CFR format): the project file's path and password on the project's one
 // shared connection, the header texts of the open project, the binding to
 // the run data whose responses and variables are written, the variable set
-// read last, and the connect/disconnect discipline.
+// read last, and the connect/disconnect discipline. It holds the work the
+// formats share: making a new file, the write transaction and the read,
+// the one-row reads and writes, Load, the read of a stored part, of a task
+// and of a score set, and the frame of a run's write. A format gives what
+// differs through the protected hooks: its tables, columns and history rows.
 //
 // Every data operation of a format connects by itself (read-only for
 // reads), works and disconnects before it returns; no connection stays open
