@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <charconv>
+#include <cstdlib>
 
 #include "core/text/DateTimeText.h"
 #include "db/DbDateText.h"
