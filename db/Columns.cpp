@@ -6,9 +6,7 @@
 namespace qel {
 
 CColumns::CColumns(DbDatabase* database, const std::string& tableName)
-    : DbRecordset(database), m_tableNameParam(tableName) {
-  m_nFields = 11;
-}
+    : DbRecordset(database), m_tableNameParam(tableName) {}
 
 bool CColumns::Open(int, const std::string&, unsigned) {
   Close();

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <charconv>
+#include <cstdlib>
 
 #include "core/text/DateTimeText.h"
 #include "db/DbDateText.h"
@@ -204,7 +204,7 @@ std::string CRsOdbc::SqlDateLiteral(const QelDateTime& date, bool nullWhenInvali
   return nullWhenInvalid ? "NULL" : std::string();
 }
 
-CTables::CTables(DbDatabase* database) : DbRecordset(database) { m_nFields = 5; }
+CTables::CTables(DbDatabase* database) : DbRecordset(database) {}
 
 bool CTables::Open(int, const std::string&, unsigned) {
   Close();

@@ -7,9 +7,12 @@
 #include <cstring>
 
 #include "common/ByteOrder.h"
+#include "common/Prompt.h"
 #include "core/model/ExpModelTask.h"
+#include "db/Dao.h"
 #include "db/DbException.h"
 #include "db/DbOdbcAccess.h"
+#include "engine/library/ModelTaskBinding.h"
 #include "include/qel/TaskLibraryInterface.h"
 #include "include/qel/TaskRunDataInterface.h"
 #include "project/ProjectData.h"
@@ -32,6 +35,33 @@ void CProjectDb::Close() {
   m_assessmentDate = QelDateTime::Null();
   m_rowDate = QelDateTime::Null();
   m_latestResponseDate = QelDateTime::Null();
+  m_savedByUser.clear();
+}
+
+bool CProjectDb::CreateFile(const std::string& path, const char* password, bool replace, bool showMessages,
+                            const char* kind, const std::function<bool(DaoDatabase&)>& build) {
+  if (path.empty()) return false;
+  try {
+    DaoDatabase db;
+    db.Create(path, password ? password : "", replace);
+    if (!build(db)) return false;  // reported; the new file is dropped
+    db.Complete();
+  } catch (const DaoException& e) {
+    if (e.Code() == kDaoErrorFileExists) {
+      if (showMessages) {
+        ShowPrompt("Project\n" + projectdb::Quoted(path) + "\nalready exists!", projectdb::kCaption,
+                   kPromptOk | kPromptIconWarning);
+      }
+    } else {
+      ReportDaoException(&e, "Project creating", showMessages, path, false);
+    }
+    return false;
+  }
+  if (showMessages) {
+    ShowPrompt(std::string(kind) + "\n" + projectdb::Quoted(path) + "\nsuccesfully created!", projectdb::kCaption,
+               kPromptOk | kPromptIconInfo);
+  }
+  return true;
 }
 
 bool CProjectDb::NoteWriteFailure(const DbException& e) {
@@ -88,7 +118,28 @@ bool CProjectDb::Disconnect() {
   return true;
 }
 
-int CProjectDb::Load(CDbOdbcAccess*, bool, int) { return 0; }
+int CProjectDb::Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly) {
+  Close();
+  if (!connection) return 0;
+  std::string query;
+  int code = 0;
+  try {
+    if (!headerOnly) LoadRows(*connection, query);
+    LoadHeader(*connection, query);
+    return 0;
+  } catch (const DbException& e) {
+    code = Report(e, projectdb::Doing("reading", query), showMessages);
+  } catch (const projectdb::RecordSetNotOpened& failed) {
+    code = failed.code;
+  }
+  // Half a project is not shown as the project.
+  Close();
+  return code;
+}
+
+void CProjectDb::LoadRows(CDbOdbcAccess&, std::string&) {}
+
+void CProjectDb::LoadHeader(CDbOdbcAccess&, std::string&) {}
 
 bool CProjectDb::Reload(const char* path, bool showMessages) {
   Close();
@@ -131,9 +182,201 @@ bool CProjectDb::ReadResponses(const std::string& testee, const std::string& mod
   return ok;
 }
 
-int CProjectDb::ReadResponseRow(const std::string&, const std::string&, const std::string&, uint32_t, int, uint32_t,
-                                int, std::vector<std::string>*, bool, bool) {
+int CProjectDb::ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code,
+                                uint32_t assessment, int part, uint32_t serial, int trialsSoFar,
+                                std::vector<std::string>* users, bool readArrays, bool fromHistory) {
+  m_rowDate = QelDateTime::Null();
+  if (!CheckKeys(testee, model, code) || !m_connection) return 0;
+  if (trialsSoFar < 0 || trialsSoFar >= kMaxResponses || part < 1 || part > kMaxParts) return 0;
+  if (readArrays && !HasRunData()) return 0;
+  std::string query;
+  try {
+    StoredPart row;
+    if (!ReadStoredPart(testee, model, code, assessment, static_cast<uint32_t>(part), serial, fromHistory, query,
+                        &row)) {
+      return 0;
+    }
+    m_rowDate = row.date;
+    // The part's arrays hold 6000 responses: a row never fills more.
+    const int n = std::clamp(row.responses, 0, kMaxResponses - trialsSoFar);
+    if (users && row.user && n != 0) users->push_back(*row.user);
+    if (readArrays) {
+      const size_t p = static_cast<size_t>(part - 1);
+      projectdb::UnpackResponses(row.respType, m_respTypeParts[p], trialsSoFar, n);
+      projectdb::UnpackResponses(row.respTime, m_respTimeParts[p], trialsSoFar, n);
+      projectdb::UnpackResponses(row.respCode, m_respCodeParts[p], trialsSoFar, n);
+      projectdb::UnpackResponses(row.procType, m_procTypeParts[p], trialsSoFar, n);
+    }
+    return n;
+  } catch (const DbException& e) {
+    Report(e, projectdb::Doing("reading", query), true);
+  } catch (const projectdb::RecordSetNotOpened&) {
+  }
+  return -1;
+}
+
+bool CProjectDb::ReadStoredPart(const std::string&, const std::string&, const std::string&, uint32_t, uint32_t,
+                                uint32_t, bool, std::string&, StoredPart*) {
+  return false;
+}
+
+bool CProjectDb::GetPartRun(const std::string& testee, const std::string& model, const CExpModelTask* task,
+                            int variableCount, PartRun* run) const {
+  if (!task || !CheckKeys(testee, model, task->TaskIdStr) || !HasRunData()) return false;
+  if (task->currentPart < 0 || task->currentPart >= kMaxParts) return false;
+  run->code = task->TaskIdStr;
+  run->assessment = task->currentAssessment;
+  run->index = static_cast<size_t>(task->currentPart);
+  run->part = static_cast<uint32_t>(task->currentPart) + 1;
+  run->serial = task->reserved1;
+  run->responses = static_cast<int>(std::min<uint32_t>(task->trialCounts[run->index], kMaxResponses));
+  run->variables = std::clamp(variableCount, 0, kMaxVariables);
+  return true;
+}
+
+void CProjectDb::CacheStoredRun(const std::string& testee, const std::string& model, const PartRun& run,
+                                const QelDateTime& runDate, const char* user, bool useTesteeData,
+                                const QelDateTime& birthDate, int32_t preference, int32_t sex) {
+  m_assessmentDate = runDate;
+  m_savedDate = runDate;
+  if (!m_project) return;
+  m_project->UpdateAssessment(testee.c_str(), model.c_str(), run.code.c_str(), run.assessment,
+                              static_cast<int32_t>(run.part), runDate, static_cast<uint32_t>(run.responses), user);
+  m_project->UpdateScore(testee.c_str(), model.c_str(), run.code.c_str(), run.assessment, runDate, useTesteeData,
+                         birthDate, preference, sex, static_cast<uint32_t>(run.variables), user, runDate);
+}
+
+int CProjectDb::ReadVariables(const std::string& testee, const std::string& model, const std::string& code,
+                              uint32_t assessment, const QelDateTime* asOf, StoredScoreSet& set, int64_t version) {
+  set = StoredScoreSet{};
+  const int n = ReadScoreSet(testee, model, code, assessment, asOf, version, set);
+  // Nothing half read stands as the stored variables.
+  if (n < 0) set = StoredScoreSet{};
+  return n;
+}
+
+int CProjectDb::ReadScoreSet(const std::string&, const std::string&, const std::string&, uint32_t, const QelDateTime*,
+                             int64_t, StoredScoreSet&) {
   return 0;
+}
+
+int CProjectDb::ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
+                                  uint32_t assessment, const QelDateTime* asOf, QelDateTime* dateBirth,
+                                  int32_t* preference, int32_t* sex, int64_t version) {
+  StoredScoreSet set;
+  const int n = ReadVariables(testee, model, code, assessment, asOf, set, version);
+  m_variables = std::move(set.variables);
+  m_assessmentDate = set.assessmentDate;
+  m_savedDate = set.savedDate;
+  m_savedByUser = std::move(set.user);
+  if (dateBirth) *dateBirth = set.birthDate;
+  if (preference) *preference = set.preference;
+  if (sex) *sex = set.sex;
+  return n;
+}
+
+bool CProjectDb::ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code) {
+  if (!slot) return false;
+  slot->Clear();
+  if (model.empty() || code.empty()) return false;
+  const bool found = ReadTaskRow(model, code, slot);
+  if (found) BindModelTask(slot);
+  return found;
+}
+
+bool CProjectDb::ReadTaskRow(const std::string&, const std::string&, CExpModelTask*) { return false; }
+
+// ---- the work of every operation ------------------------------------------------
+
+int CProjectDb::Report(const DbException& e, const std::string& query, bool show) const {
+  return ReportDBException(&e, m_path, query, show);
+}
+
+std::string CProjectDb::RowText(const char* what, const std::string& key, const char* state) const {
+  return std::string(what) + " " + projectdb::Quoted(key) + " " + state + " in project\n" + projectdb::Quoted(m_path) +
+         "!";
+}
+
+std::string CProjectDb::TaskMissingText(const std::string& model, const std::string& code) const {
+  return "Task " + projectdb::Quoted(code) + " (model " + projectdb::Quoted(model) + ")\nmissing in project " +
+         projectdb::Quoted(m_path) + "!";
+}
+
+bool CProjectDb::InWriteTransaction(const std::function<bool(std::string& query)>& work) {
+  if (!Open(false, true)) return false;
+  bool committed = false;
+  std::string query;
+  try {
+    DbTransaction transaction(*m_connection);
+    if (work(query)) {
+      transaction.Commit();
+      committed = true;
+    }
+  } catch (const DbException& e) {
+    if (NoteWriteFailure(e)) Report(e, projectdb::Doing("writing", query), true);
+  } catch (const projectdb::RecordSetNotOpened&) {
+  }
+  if (!committed) NoteWriteNotStored();
+  Disconnect();
+  return committed;
+}
+
+bool CProjectDb::Reading(const std::function<void(std::string& query)>& work) {
+  if (!Open(true, true)) return false;
+  bool read = false;
+  std::string query;
+  try {
+    work(query);
+    read = true;
+  } catch (const DbException& e) {
+    Report(e, projectdb::Doing("reading", query), true);
+  } catch (const projectdb::RecordSetNotOpened&) {
+  }
+  Disconnect();
+  return read;
+}
+
+bool CProjectDb::PutOneRow(CRsOdbcAccess& rs, std::string& query, const char* what, const std::string& key, bool modify,
+                           const std::function<void()>& setColumns) {
+  query = rs.GetQueryText();
+  projectdb::OpenForWriting(rs);
+  const bool found = !rs.IsEOF();
+  if (found != modify) {
+    projectdb::ShowStop(RowText(what, key, found ? "exists" : "missing"));
+    return false;
+  }
+  if (found) {
+    rs.Edit();
+  } else {
+    rs.AddNew();
+  }
+  setColumns();
+  rs.Update();
+  rs.Close();
+  return true;
+}
+
+bool CProjectDb::WriteOneRow(CRsOdbcAccess& rs, const char* what, const std::string& key, bool modify,
+                             const std::function<void()>& setColumns) {
+  return InWriteTransaction([&](std::string& query) { return PutOneRow(rs, query, what, key, modify, setColumns); });
+}
+
+bool CProjectDb::ReadOneRow(CRsOdbcAccess& rs, const std::string& missing, const std::function<void()>& opened,
+                            const std::function<void()>& getColumns) {
+  bool found = false;
+  Reading([&](std::string& query) {
+    query = rs.GetQueryText();
+    projectdb::OpenForReading(rs);
+    if (opened) opened();
+    if (!getColumns) return;  // only what the table is was asked
+    if (rs.IsEOF()) {
+      projectdb::ShowStop(missing);
+      return;
+    }
+    getColumns();
+    found = true;
+  });
+  return found;
 }
 
 void CProjectDb::SetPassword(const char* password) {
@@ -177,23 +420,27 @@ const TaskVariableDef* CProjectDb::ScoreVariableRow(int i) const {
 }
 
 uint32_t CProjectDb::GetVariableAttr(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < m_attributes.size() ? m_attributes[static_cast<size_t>(i)] : 0;
+  return i >= 0 && static_cast<size_t>(i) < m_variables.size() ? m_variables[static_cast<size_t>(i)].attributes : 0;
 }
 
 std::string CProjectDb::GetVariableName(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < m_names.size() ? m_names[static_cast<size_t>(i)] : std::string();
+  return i >= 0 && static_cast<size_t>(i) < m_variables.size() ? m_variables[static_cast<size_t>(i)].name
+                                                               : std::string();
 }
 
 std::string CProjectDb::GetVariableFormat(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < m_formats.size() ? m_formats[static_cast<size_t>(i)] : std::string();
+  return i >= 0 && static_cast<size_t>(i) < m_variables.size() ? m_variables[static_cast<size_t>(i)].format
+                                                               : std::string();
 }
 
 std::string CProjectDb::GetVariableLabel(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < m_labels.size() ? m_labels[static_cast<size_t>(i)] : std::string();
+  return i >= 0 && static_cast<size_t>(i) < m_variables.size() ? m_variables[static_cast<size_t>(i)].label
+                                                               : std::string();
 }
 
 double CProjectDb::GetVariableValue(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < m_values.size() ? m_values[static_cast<size_t>(i)] : kNoVariableValue;
+  return i >= 0 && static_cast<size_t>(i) < m_variables.size() ? m_variables[static_cast<size_t>(i)].value
+                                                               : kNoVariableValue;
 }
 
 bool CProjectDb::CheckKeys(const std::string& testee, const std::string& model, const std::string& code) const {
@@ -244,14 +491,6 @@ void CProjectDb::SetVersionText(const std::string& versionText) {
   m_versionNumber = static_cast<int32_t>(std::atoi(versionText.c_str()));
   const size_t point = versionText.find('.');
   m_minorVersion = point == std::string::npos ? 0 : static_cast<int32_t>(std::atoi(versionText.c_str() + point + 1));
-}
-
-void CProjectDb::ClearVariableSet() {
-  m_attributes.clear();
-  m_names.clear();
-  m_formats.clear();
-  m_labels.clear();
-  m_values.clear();
 }
 
 }  // namespace qel

@@ -2,7 +2,11 @@
 // CFR format): the project file's path and password on the project's one
 // shared connection, the header texts of the open project, the binding to
 // the run data whose responses and variables are written, the variable set
-// read last, and the connect/disconnect discipline.
+// read last, and the connect/disconnect discipline. It holds the work the
+// formats share: making a new file, the write transaction and the read,
+// the one-row reads and writes, Load, the read of a stored part, of a task
+// and of a score set, and the frame of a run's write. A format gives what
+// differs through the protected hooks: its tables, columns and history rows.
 //
 // Every data operation of a format connects by itself (read-only for
 // reads), works and disconnects before it returns; no connection stays open
@@ -19,6 +23,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +37,34 @@ namespace qel {
 class CDbOdbcAccess;
 class CExpModelTask;
 class CProjectData;
+class CRsOdbcAccess;
+class DaoDatabase;
 class DbException;
 class ITaskLibrary;
 class ITaskRunData;
 struct TaskVariableDef;
+
+// One variable of a stored score set.
+struct VariableRow {
+  uint32_t attributes = 0;
+  std::string name;
+  std::string format;
+  std::string label;
+  double value = 0.0;
+};
+
+// A stored score set as read: its variables and the columns of its row (a
+// plain file keeps no user, birth date, preference or sex: they stay empty,
+// null and 0).
+struct StoredScoreSet {
+  std::vector<VariableRow> variables;
+  QelDateTime assessmentDate;
+  QelDateTime savedDate;
+  std::string user;
+  QelDateTime birthDate;
+  int32_t preference = 0;
+  int32_t sex = 0;
+};
 
 // The descriptor column of the score variables that PackVariableArray packs.
 enum class VariableColumn : int { kAttributes = 0, kNames = 1, kFormats = 2, kLabels = 3 };
@@ -57,7 +87,7 @@ class CProjectDb {
   CProjectDb& operator=(const CProjectDb&) = delete;
 
   // Clears the owning project's cache (when there is one), the header texts
-  // and numbers, and the four dates.
+  // and numbers, the four dates and who saved the variable set read last.
   virtual void Close();
   // Connects to the path with the password (read-only when asked). False
   // without a connection or a path, or when the connection fails (reported
@@ -65,9 +95,12 @@ class CProjectDb {
   virtual bool Open(bool readOnly, bool showMessages);
   // Closes the bound connection when it is open; true when one is bound.
   virtual bool Disconnect();
-  // Reads the connected project into the cache; 0 when loaded. The base
-  // format reads nothing.
-  virtual int Load(CDbOdbcAccess* connection, bool showMessages, int option);
+  // Reads the connected project into the cache (with headerOnly only its
+  // header): Close, then the format's rows (LoadRows) and header
+  // (LoadHeader). 0 when loaded, else the code of the reported database
+  // error, and the cache and header are left empty. The base format reads
+  // nothing.
+  virtual int Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly);
   // Close, the path replaced when one is given, connect read-only, Load;
   // true when Load gave 0. Disconnects after a connect.
   virtual bool Reload(const char* path, bool showMessages);
@@ -82,10 +115,30 @@ class CProjectDb {
                              bool readArrays, bool fromHistory);
   // Reads one stored part into the run data from trial trialsSoFar on; the
   // number of responses taken, 0 when there is no such row, -1 on a failed
-  // read. The caller holds the connection. The base format has no rows.
-  virtual int ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code,
-                              uint32_t assessment, int part, uint32_t serial, int trialsSoFar,
-                              std::vector<std::string>* users, bool readArrays, bool fromHistory);
+  // read (reported). users, when given, receives the part's user where the
+  // format keeps one and the part has responses. The caller holds the
+  // connection. The base format has no rows.
+  int ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
+                      int part, uint32_t serial, int trialsSoFar, std::vector<std::string>* users, bool readArrays,
+                      bool fromHistory);
+  // The stored score set of an assessment into set (emptied first): the
+  // current row, or with a valid asOf the kept version saved at that date
+  // (the one kept last when several were saved within that second, or the
+  // one kept as version when it is not 0) where the format keeps versions
+  // (the plain one keeps none: 0, nothing read). The number of variables,
+  // 0 when no row matched, -1 on rejected keys or a failed read (reported;
+  // the set stays empty).
+  int ReadVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
+                    const QelDateTime* asOf, StoredScoreSet& set, int64_t version = 0);
+  // ReadVariables into the variable set read last, its two dates and its
+  // user; the birth date, preference and sex of the row to the pointers
+  // given.
+  int ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
+                        uint32_t assessment, const QelDateTime* asOf = nullptr, QelDateTime* dateBirth = nullptr,
+                        int32_t* preference = nullptr, int32_t* sex = nullptr, int64_t version = 0);
+  // The task of the model with the code into the slot (cleared first, bound
+  // to its plug-in when read); the operator is told when it is missing.
+  bool ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code);
 
   // The project whose cache Load fills and Close clears; null for none.
   void SetProject(CProjectData* project) { m_project = project; }
@@ -135,7 +188,9 @@ class CProjectDb {
   std::string GetVariableFormat(int i) const;
   std::string GetVariableLabel(int i) const;
   double GetVariableValue(int i) const;
-  int GetVariableCount() const { return static_cast<int>(m_values.size()); }
+  int GetVariableCount() const { return static_cast<int>(m_variables.size()); }
+  // Who saved the variable set read last (empty where the format keeps no user).
+  const std::string& GetSavedByUser() const { return m_savedByUser; }
   const QelDateTime& GetAssessmentDate() const { return m_assessmentDate; }
   const QelDateTime& GetSavedDate() const { return m_savedDate; }
   const QelDateTime& GetRowDate() const { return m_rowDate; }
@@ -153,6 +208,103 @@ class CProjectDb {
   void PackVariableArray(DbBytes& out, int count, VariableColumn column) const;
 
  protected:
+  // Makes a new project file at the path, protected from its first byte by
+  // the password (none when null or empty) and given its name only when
+  // complete; build makes its tables and first rows (false: reported, and
+  // the new file is dropped). An existing file is left alone ("already
+  // exists") unless replace is set, when the complete new file takes its
+  // place. Messages only with showMessages: why it failed, or "<kind>
+  // \"<path>\" succesfully created!".
+  static bool CreateFile(const std::string& path, const char* password, bool replace, bool showMessages,
+                         const char* kind, const std::function<bool(DaoDatabase&)>& build);
+
+  // One stored part as a format's row holds it.
+  struct StoredPart {
+    QelDateTime date;
+    int32_t responses = 0;
+    // Who stored it, where the format keeps it.
+    std::optional<std::string> user;
+    DbBytes respType;
+    DbBytes respTime;
+    DbBytes respCode;
+    DbBytes procType;
+  };
+  // What WriteResponses stores of a task's current part.
+  struct PartRun {
+    std::string code;
+    uint32_t assessment = 0;
+    size_t index = 0;     // the part's place in the run data
+    uint32_t part = 0;    // the part's number, from 1
+    uint32_t serial = 0;  // the slot's serial number (0 after Clear)
+    int responses = 0;
+    int variables = 0;
+  };
+
+  // The rows of the connected file into the cache (Load's work; the cache
+  // may be null). Database errors leave as exceptions, with query naming
+  // what was read last. The base format has none.
+  virtual void LoadRows(CDbOdbcAccess& connection, std::string& query);
+  // The header rows of the connected file, as LoadRows.
+  virtual void LoadHeader(CDbOdbcAccess& connection, std::string& query);
+  // ReadVariables' work on the emptied set.
+  virtual int ReadScoreSet(const std::string& testee, const std::string& model, const std::string& code,
+                           uint32_t assessment, const QelDateTime* asOf, int64_t version, StoredScoreSet& set);
+  // Reads the row of the part (1-based) and serial number of the
+  // assessment, from the format's history rows with fromHistory; false when
+  // there is none. The connection is open; errors leave as exceptions, with
+  // query naming what was read. The base format has no rows.
+  virtual bool ReadStoredPart(const std::string& testee, const std::string& model, const std::string& code,
+                              uint32_t assessment, uint32_t part, uint32_t serial, bool fromHistory, std::string& query,
+                              StoredPart* row);
+  // The run of the task's current part and its first variableCount
+  // variables (at most 1500); false when it cannot be stored: a key
+  // missing, no run data bound, or no current part.
+  bool GetPartRun(const std::string& testee, const std::string& model, const CExpModelTask* task, int variableCount,
+                  PartRun* run) const;
+  // After a run was committed: its date as the dates of the variable set,
+  // and in the cache (when there is one) the part's assessment entry and
+  // the assessment's score set, written by user (null: none kept), with
+  // the birth date, preference and sex given or, with useTesteeData, the
+  // testee's.
+  void CacheStoredRun(const std::string& testee, const std::string& model, const PartRun& run,
+                      const QelDateTime& runDate, const char* user, bool useTesteeData, const QelDateTime& birthDate,
+                      int32_t preference, int32_t sex);
+
+  // A database error of an operation, reported with the path and the query;
+  // the report's code.
+  int Report(const DbException& e, const std::string& query, bool show) const;
+  // "<what> \"<key>\" <state> in project\n\"<path>\"!"
+  std::string RowText(const char* what, const std::string& key, const char* state) const;
+  // "Task \"<code>\" (model \"<model>\")\nmissing in project \"<path>\"!"
+  std::string TaskMissingText(const std::string& model, const std::string& code) const;
+  // Connects for writing and runs work in one transaction, committed when
+  // work returns true (rolled back otherwise). A database error is reported
+  // with the query that work named last (a busy or replaced project not
+  // while the caller tells it) and kept as the write failure. Disconnects;
+  // true when committed.
+  bool InWriteTransaction(const std::function<bool(std::string& query)>& work);
+  // Connects for reading and runs work; a database error is reported with
+  // the query that work named last. Disconnects; false when the connect or
+  // the read failed.
+  bool Reading(const std::function<void(std::string& query)>& work);
+  // Inside a write transaction: adds (modify false) or changes (modify
+  // true) the one row the record set is narrowed to, its columns set by
+  // setColumns; a row that is there to add or missing to change is refused
+  // and the operator told (false).
+  bool PutOneRow(CRsOdbcAccess& rs, std::string& query, const char* what, const std::string& key, bool modify,
+                 const std::function<void()>& setColumns);
+  // PutOneRow in a transaction of its own; true when committed.
+  bool WriteOneRow(CRsOdbcAccess& rs, const char* what, const std::string& key, bool modify,
+                   const std::function<void()>& setColumns);
+  // Opens the record set for reading, calls opened, then getColumns on its
+  // row (the operator is told missing when there is none); without
+  // getColumns only opened. True when a row was read.
+  bool ReadOneRow(CRsOdbcAccess& rs, const std::string& missing, const std::function<void()>& opened,
+                  const std::function<void()>& getColumns);
+  // Reads the task row of the model and code into the slot (ReadTask's
+  // work, the connection not yet open); false when none was read. The base
+  // format has no rows.
+  virtual bool ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot);
   // Notes why a write did not store; false when the caller tells the
   // operator instead of the report.
   bool NoteWriteFailure(const DbException& e);
@@ -168,17 +320,16 @@ class CProjectDb {
   void SetOwner(const std::string& owner) { m_owner = owner; }
   void SetOwnerComment(const std::string& comment) { m_comment = comment; }
   void SetVersionText(const std::string& versionText);
-  void ClearVariableSet();
   // The four response arrays of a row from part `part` of the run data (n
-  // values each, nothing for 0), and back into it from trial `at` on, the
-  // values a column lacks read as 0. Rows of either format.
+  // values each, nothing for 0). Rows of either format.
   template <class Row>
   void PackResponseColumns(Row& row, size_t part, int n) const;
-  template <class Row>
-  void UnpackResponseColumns(const Row& row, size_t part, int at, int n);
   // A score row's variable count and its five variable columns from the run data.
   template <class Row>
   void PackScoreColumns(Row& row, int variables) const;
+  // The first n variables of a score row's five variable columns.
+  template <class Row>
+  static std::vector<VariableRow> UnpackScoreColumns(const Row& row, int n);
 
   CProjectData* m_project = nullptr;
   CDbOdbcAccess* m_connection;
@@ -208,11 +359,8 @@ class CProjectDb {
   QelDateTime m_assessmentDate;
   QelDateTime m_rowDate;
   QelDateTime m_latestResponseDate;
-  std::vector<uint32_t> m_attributes;
-  std::vector<std::string> m_names;
-  std::vector<std::string> m_formats;
-  std::vector<std::string> m_labels;
-  std::vector<double> m_values;
+  std::vector<VariableRow> m_variables;
+  std::string m_savedByUser;
 };
 
 }  // namespace qel

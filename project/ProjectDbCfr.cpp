@@ -28,8 +28,6 @@ using namespace projectdb;
 
 namespace {
 
-constexpr char kCaption[] = "Qel";
-constexpr int kTaskParamWords = 32;
 constexpr char kAssessmentColumn[] = "AssNo";
 constexpr int kHeaderUser = 1;
 constexpr int kHeaderInstitute = 2;
@@ -63,16 +61,6 @@ bool KeysMatchExactly(const std::string& testee, const std::string& model, const
                       const std::string& rowTestee, const std::string& rowModel, const std::string& rowTask) {
   return (testee.empty() || testee == rowTestee) && (model.empty() || model == rowModel) &&
          (task.empty() || task == rowTask);
-}
-
-template <typename T>
-void Append(std::vector<T>* list, const T& value) {
-  if (list) list->push_back(value);
-}
-
-template <typename T>
-void Empty(std::vector<T>* list) {
-  if (list) list->clear();
 }
 
 // A key as the file's text columns order it (ASCII letters in lower case).
@@ -110,25 +98,27 @@ void TesteeItem(const CTesteeInfo& info, CTesteesRecord& item) {
 }
 
 void FillTaskSlot(const CTasksRecord& rs, CExpModelTask* slot) {
-  slot->TaskId = static_cast<uint32_t>(rs.m_taskId);
-  slot->TaskIdStr = rs.m_task;
-  slot->TaskName = rs.m_taskName;
-  slot->w = rs.m_taskWords;
-  std::fill(std::begin(slot->TaskPartTrials), std::end(slot->TaskPartTrials), 0u);
-  std::fill(std::begin(slot->TaskParam), std::end(slot->TaskParam), 0u);
-  DWordsFromByteArray(rs.m_taskPartTrials, slot->TaskPartTrials, kMaxParts);
-  DWordsFromByteArray(rs.m_taskParam, slot->TaskParam, kTaskParamWords);
+  projectdb::FillTaskSlot(slot, rs.m_taskId, rs.m_task, rs.m_taskName, rs.m_taskWords, rs.m_taskPartTrials,
+                          rs.m_taskParam);
 }
 
 // The key columns of VariablesHistory with each kept version's number.
 class KeptVariableKeys : public CQelRs4OdbcVariableS {
  public:
-  explicit KeptVariableKeys(CDbOdbc* database) : CQelRs4OdbcVariableS(database, kCfrHistorySuffix) { m_nFields = 12; }
+  explicit KeptVariableKeys(CDbOdbc* database)
+      : CQelRs4OdbcVariableS(database, kCfrHistorySuffix, Columns(CfrVariablesDefinition())) {}
   void DoFieldExchange(DbFieldExchange& fx) override {
-    CQelRs4OdbcVariableS::DoFieldExchange(fx);
-    fx.Long(kCfrHistorySequence, m_seq);
+    Exchange(fx, m_testee, m_model, m_task, m_assNo, m_dateAss, m_varNum, m_dateBirth, m_preference, m_sex, m_date,
+             m_user, m_seq);
   }
   int32_t m_seq = 0;
+
+ private:
+  static DaoColumns Columns(const DaoTableDefinition& variables) {
+    DaoColumns columns = IndexColumns(variables, "VariablesKeysIndex");
+    columns.push_back(&CfrHistorySequenceField());
+    return columns;
+  }
 };
 
 }  // namespace
@@ -139,54 +129,11 @@ CProjectDbCfr::~CProjectDbCfr() = default;
 
 std::string CProjectDbCfr::GetMarkerTableName() { return GetStringsTableName(kCfrProjectSuffix); }
 
-int CProjectDbCfr::Report(const DbException& e, const std::string& query, bool show) const {
-  return ReportDBException(&e, m_path, query, show);
-}
-
-std::string CProjectDbCfr::RowText(const char* what, const std::string& key, const char* state) const {
-  return std::string(what) + " " + Quoted(key) + " " + state + " in project\n" + Quoted(m_path) + "!";
-}
-
 void CProjectDbCfr::Close() {
   CProjectDb::Close();
   m_creationDate.clear();
   m_creationTime.clear();
   m_creationUser.clear();
-  m_savedByUser.clear();
-}
-
-bool CProjectDbCfr::InWriteTransaction(const std::function<bool(std::string& query)>& work) {
-  if (!Open(false, true)) return false;
-  bool committed = false;
-  std::string query;
-  try {
-    DbTransaction transaction(*m_connection);
-    if (work(query)) {
-      transaction.Commit();
-      committed = true;
-    }
-  } catch (const DbException& e) {
-    if (NoteWriteFailure(e)) Report(e, Doing("writing", query), true);
-  } catch (const RecordSetNotOpened&) {
-  }
-  if (!committed) NoteWriteNotStored();
-  Disconnect();
-  return committed;
-}
-
-bool CProjectDbCfr::Reading(const std::function<void(std::string& query)>& work) {
-  if (!Open(true, true)) return false;
-  bool read = false;
-  std::string query;
-  try {
-    work(query);
-    read = true;
-  } catch (const DbException& e) {
-    Report(e, Doing("reading", query), true);
-  } catch (const RecordSetNotOpened&) {
-  }
-  Disconnect();
-  return read;
 }
 
 // ---- creation and conversion -------------------------------------------------------
@@ -215,27 +162,8 @@ bool CProjectDbCfr::BuildNewFile(DaoDatabase& db, const CUserRecord& creator, co
 bool CProjectDbCfr::CreateProjectFile(const std::string& path, const CUserRecord& creator, const std::string& institute,
                                       const std::string& comment, const char* password, bool withDefaultCode,
                                       bool showMessages, bool replace) {
-  if (path.empty()) return false;
-  try {
-    DaoDatabase db;
-    db.Create(path, password ? password : "", replace);
-    if (!BuildNewFile(db, creator, institute, comment, withDefaultCode)) return false;  // the new file is dropped
-    db.Complete();
-  } catch (const DaoException& e) {
-    if (e.Code() == kDaoErrorFileExists) {
-      if (showMessages) {
-        ShowPrompt("Project\n" + Quoted(path) + "\nalready exists!", kCaption, kPromptOk | kPromptIconWarning);
-      }
-    } else {
-      ReportDaoException(&e, "Project creating", showMessages, path, false);
-    }
-    return false;
-  }
-  if (showMessages) {
-    ShowPrompt("Project (CFR compliant)\n" + Quoted(path) + "\nsuccesfully created!", kCaption,
-               kPromptOk | kPromptIconInfo);
-  }
-  return true;
+  return CreateFile(path, password, replace, showMessages, "Project (CFR compliant)",
+                    [&](DaoDatabase& db) { return BuildNewFile(db, creator, institute, comment, withDefaultCode); });
 }
 
 bool CProjectDbCfr::ConvertFromPlain(CDbOdbcAccess* plain, const std::string& cfrPath, const CUserRecord& user,
@@ -319,165 +247,120 @@ bool CProjectDbCfr::CopyFromPlain(CDbOdbcAccess* plain, const QelDateTime& teste
 
 // ---- load ------------------------------------------------------------------------
 
-int CProjectDbCfr::Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly) {
-  Close();
-  if (!connection) return 0;
-  std::string query;
-  int code = 0;
-  try {
-    CProjectData* cache = m_project;
-    if (!headerOnly && cache) {
-      cache->SetCfrContent(true);
-      CQelRs4OdbcTesteeCode codes(connection);
-      codes.m_sort = {"TesteeCode"};
-      query = codes.GetQueryText();
-      OpenForReading(codes);
-      for (; !codes.IsEOF(); codes.MoveNext()) {
-        if (codes.m_testeeCode.empty()) continue;
-        cache->AddTesteeCode(codes.m_testeeCode, codes.m_comment.c_str(), codes.m_description.c_str(), codes.m_date);
-      }
-      codes.Close();
+void CProjectDbCfr::LoadRows(CDbOdbcAccess& connection, std::string& query) {
+  CProjectData* cache = m_project;
+  if (!cache) return;
+  cache->SetCfrContent(true);
+  CQelRs4OdbcTesteeCode codes(&connection);
+  ReadEveryRow(codes, {"TesteeCode"}, query, [&](const CQelRs4OdbcTesteeCode& c) {
+    if (c.m_testeeCode.empty()) return;
+    cache->AddTesteeCode(c.m_testeeCode, c.m_comment.c_str(), c.m_description.c_str(), c.m_date);
+  });
 
-      CQelRs4OdbcTestee testees(connection);
-      testees.m_sort = {"Testee"};
-      query = testees.GetQueryText();
-      OpenForReading(testees);
-      for (; !testees.IsEOF(); testees.MoveNext()) {
-        if (testees.m_testee.empty()) continue;
-        // An audited project's cache keeps who wrote the row where a plain one keeps its comment: the
-        // lists, the tree and the change histories show it as the row's user.
-        cache->AddTestee(testees.m_testee, testees.m_testeeCode, testees.m_firstName, testees.m_surname,
-                         testees.m_dateBirth, testees.m_preference, testees.m_sex, testees.m_user.c_str(),
-                         testees.m_date);
-      }
-      testees.Close();
-      // Each testee's kept rows, oldest first: the cache puts each in front.
-      CQelRs4OdbcTestee history(connection, kCfrHistorySuffix);
-      history.m_sort = {"Testee", "Date", kCfrHistorySequence};
-      query = history.GetQueryText();
-      OpenForReading(history);
-      for (; !history.IsEOF(); history.MoveNext()) {
-        cache->AddTesteeChange(history.m_testee.c_str(), history.m_dateBirth, history.m_preference,
-                               history.m_user.c_str(), history.m_date);
-      }
-      history.Close();
+  CQelRs4OdbcTestee testees(&connection);
+  ReadEveryRow(testees, {"Testee"}, query, [&](const CQelRs4OdbcTestee& t) {
+    if (t.m_testee.empty()) return;
+    // An audited project's cache keeps who wrote the row where a plain one keeps its comment: the
+    // lists, the tree and the change histories show it as the row's user.
+    cache->AddTestee(t.m_testee, t.m_testeeCode, t.m_firstName, t.m_surname, t.m_dateBirth, t.m_preference, t.m_sex,
+                     t.m_user.c_str(), t.m_date);
+  });
+  // Each testee's kept rows, oldest first: the cache puts each in front.
+  CQelRs4OdbcTestee history(&connection, kCfrHistorySuffix);
+  ReadEveryRow(history, {"Testee", "Date", kCfrHistorySequence}, query, [&](const CQelRs4OdbcTestee& h) {
+    cache->AddTesteeChange(h.m_testee.c_str(), h.m_dateBirth, h.m_preference, h.m_user.c_str(), h.m_date);
+  });
 
-      CQelRs4OdbcModel models(connection);
-      models.m_sort = {"Model"};
-      query = models.GetQueryText();
-      OpenForReading(models);
-      CQelRs4OdbcTask tasks(connection);
-      tasks.m_sort = {"Model", "Task"};
-      query = tasks.GetQueryText();
-      OpenForReading(tasks);
-      // Both sorted by model: the tasks are walked beside the models.
-      for (; !models.IsEOF(); models.MoveNext()) {
-        if (models.m_model.empty()) continue;
-        CModelData* model = cache->AddModel(models.m_model, models.m_version, models.m_versionStr,
-                                            models.m_user.c_str(), models.m_date);
-        const std::string key = Lower(models.m_model);
-        while (!tasks.IsEOF() && Lower(tasks.m_model) < key) tasks.MoveNext();
-        for (; !tasks.IsEOF() && Lower(tasks.m_model) == key; tasks.MoveNext()) {
-          if (model) model->AddTask(static_cast<uint32_t>(tasks.m_taskId), tasks.m_task, tasks.m_taskName);
-        }
-      }
-      models.Close();
-      tasks.Close();
-
-      CQelRs4OdbcResponseS responses(connection);
-      responses.m_sort = {"Testee", "Model", "Task", "AssNo", "PartNo"};
-      query = responses.GetQueryText();
-      OpenForReading(responses);
-      for (; !responses.IsEOF(); responses.MoveNext()) {
-        const CResponsesKeyRecord& r = responses;
-        if (r.m_testee.empty() || r.m_model.empty() || r.m_task.empty() || r.m_assNo <= 0) continue;
-        cache->AddAssessment(r.m_testee.c_str(), r.m_model.c_str(), r.m_task.c_str(), static_cast<uint32_t>(r.m_assNo),
-                             r.m_partNo, r.m_datePart, static_cast<uint32_t>(std::max(r.m_respNum, 0)),
-                             r.m_user.c_str());
-      }
-      responses.Close();
-      cache->CountAssessments();
-
-      CQelRs4OdbcVariableS variables(connection);
-      variables.m_sort = {"Testee", "Model", "Task", "AssNo"};
-      query = variables.GetQueryText();
-      OpenForReading(variables);
-      for (; !variables.IsEOF(); variables.MoveNext()) {
-        const CVariablesKeyRecord& v = variables;
-        if (v.m_testee.empty() || v.m_model.empty() || v.m_task.empty() || v.m_assNo <= 0) continue;
-        cache->AddScore(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assNo),
-                        v.m_dateAss, false, v.m_dateBirth, v.m_preference, v.m_sex,
-                        static_cast<uint32_t>(std::clamp(v.m_varNum, 0, kMaxVariables)), v.m_user.c_str(), v.m_date);
-      }
-      variables.Close();
-      CQelRs4OdbcVariableS kept(connection, kCfrHistorySuffix);
-      kept.m_sort = {"Testee", "Model", "Task", "AssNo", "Date", kCfrHistorySequence};
-      query = kept.GetQueryText();
-      OpenForReading(kept);
-      for (; !kept.IsEOF(); kept.MoveNext()) {
-        const CVariablesKeyRecord& v = kept;
-        if (v.m_testee.empty() || v.m_model.empty() || v.m_task.empty() || v.m_assNo <= 0) continue;
-        cache->AddScoreChange(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assNo),
-                              v.m_dateBirth, v.m_dateAss, v.m_user.c_str(), v.m_date);
-      }
-      kept.Close();
-      cache->CountScores();
-      cache->FindOutdatedScores();
-
-      CQelRs4OdbcUsers users(connection);
-      query = users.GetQueryText();
-      OpenForReading(users);
-      for (; !users.IsEOF(); users.MoveNext()) {
-        if (users.m_id.empty()) continue;
-        CUserRecord user;
-        user.m_id = users.m_id;
-        user.m_password = users.m_pwd;
-        user.m_type = users.m_type;
-        user.m_firstName = users.m_fname;
-        user.m_surname = users.m_sname;
-        user.m_registered = users.m_registered;
-        user.m_institute = users.m_institute;
-        user.m_comment = users.m_comment;
-        cache->SetUser(user);
-      }
+  CQelRs4OdbcModel models(&connection);
+  models.m_sort = {"Model"};
+  query = models.GetQueryText();
+  OpenForReading(models);
+  CQelRs4OdbcTask tasks(&connection);
+  tasks.m_sort = {"Model", "Task"};
+  query = tasks.GetQueryText();
+  OpenForReading(tasks);
+  // Both sorted by model: the tasks are walked beside the models.
+  for (; !models.IsEOF(); models.MoveNext()) {
+    if (models.m_model.empty()) continue;
+    CModelData* model =
+        cache->AddModel(models.m_model, models.m_version, models.m_versionStr, models.m_user.c_str(), models.m_date);
+    const std::string key = Lower(models.m_model);
+    while (!tasks.IsEOF() && Lower(tasks.m_model) < key) tasks.MoveNext();
+    for (; !tasks.IsEOF() && Lower(tasks.m_model) == key; tasks.MoveNext()) {
+      if (model) model->AddTask(static_cast<uint32_t>(tasks.m_taskId), tasks.m_task, tasks.m_taskName);
     }
-
-    CQelRs4OdbcStrings header(connection, kCfrProjectSuffix);
-    query = header.GetQueryText();
-    OpenForReading(header);
-    for (; !header.IsEOF(); header.MoveNext()) {
-      switch (header.m_codeNumber) {
-        case kHeaderUser:
-          m_creationUser = header.m_string1;
-          break;
-        case kHeaderInstitute:
-          SetOwner(header.m_string1);
-          break;
-        case kHeaderComment:
-          SetOwnerComment(header.m_string1);
-          break;
-        case kHeaderVersion:
-          SetVersionText(header.m_string1);
-          m_versionNumber = header.m_number1;
-          m_minorVersion = header.m_number2;
-          break;
-        case kHeaderDate:
-          m_creationDate = header.m_string1;
-          m_creationTime = header.m_string2;
-          break;
-        default:
-          break;
-      }
-    }
-    return 0;
-  } catch (const DbException& e) {
-    code = Report(e, Doing("reading", query), showMessages);
-  } catch (const RecordSetNotOpened& failed) {
-    code = failed.code;
   }
-  // Half a project is not shown as the project.
-  Close();
-  return code;
+  models.Close();
+  tasks.Close();
+
+  CQelRs4OdbcResponseS responses(&connection);
+  ReadEveryRow(responses, {"Testee", "Model", "Task", "AssNo", "PartNo"}, query, [&](const CResponsesKeyRecord& r) {
+    if (r.m_testee.empty() || r.m_model.empty() || r.m_task.empty() || r.m_assNo <= 0) return;
+    cache->AddAssessment(r.m_testee.c_str(), r.m_model.c_str(), r.m_task.c_str(), static_cast<uint32_t>(r.m_assNo),
+                         r.m_partNo, r.m_datePart, static_cast<uint32_t>(std::max(r.m_respNum, 0)), r.m_user.c_str());
+  });
+  cache->CountAssessments();
+
+  CQelRs4OdbcVariableS variables(&connection);
+  ReadEveryRow(variables, {"Testee", "Model", "Task", "AssNo"}, query, [&](const CVariablesKeyRecord& v) {
+    if (v.m_testee.empty() || v.m_model.empty() || v.m_task.empty() || v.m_assNo <= 0) return;
+    cache->AddScore(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assNo),
+                    v.m_dateAss, false, v.m_dateBirth, v.m_preference, v.m_sex,
+                    static_cast<uint32_t>(std::clamp(v.m_varNum, 0, kMaxVariables)), v.m_user.c_str(), v.m_date);
+  });
+  CQelRs4OdbcVariableS kept(&connection, kCfrHistorySuffix);
+  ReadEveryRow(kept, {"Testee", "Model", "Task", "AssNo", "Date", kCfrHistorySequence}, query,
+               [&](const CVariablesKeyRecord& v) {
+                 if (v.m_testee.empty() || v.m_model.empty() || v.m_task.empty() || v.m_assNo <= 0) return;
+                 cache->AddScoreChange(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(),
+                                       static_cast<uint32_t>(v.m_assNo), v.m_dateBirth, v.m_dateAss, v.m_user.c_str(),
+                                       v.m_date);
+               });
+  cache->CountScores();
+  cache->FindOutdatedScores();
+
+  CQelRs4OdbcUsers users(&connection);
+  ReadEveryRow(users, {}, query, [&](const CQelRs4OdbcUsers& u) {
+    if (u.m_id.empty()) return;
+    CUserRecord user;
+    user.m_id = u.m_id;
+    user.m_password = u.m_pwd;
+    user.m_type = u.m_type;
+    user.m_firstName = u.m_fname;
+    user.m_surname = u.m_sname;
+    user.m_registered = u.m_registered;
+    user.m_institute = u.m_institute;
+    user.m_comment = u.m_comment;
+    cache->SetUser(user);
+  });
+}
+
+void CProjectDbCfr::LoadHeader(CDbOdbcAccess& connection, std::string& query) {
+  CQelRs4OdbcStrings header(&connection, kCfrProjectSuffix);
+  ReadEveryRow(header, {}, query, [&](const CQelRs4OdbcStrings& row) {
+    switch (row.m_codeNumber) {
+      case kHeaderUser:
+        m_creationUser = row.m_string1;
+        break;
+      case kHeaderInstitute:
+        SetOwner(row.m_string1);
+        break;
+      case kHeaderComment:
+        SetOwnerComment(row.m_string1);
+        break;
+      case kHeaderVersion:
+        SetVersionText(row.m_string1);
+        m_versionNumber = row.m_number1;
+        m_minorVersion = row.m_number2;
+        break;
+      case kHeaderDate:
+        m_creationDate = row.m_string1;
+        m_creationTime = row.m_string2;
+        break;
+      default:
+        break;
+    }
+  });
 }
 
 // ---- responses and scores ---------------------------------------------------------
@@ -504,15 +387,8 @@ bool CProjectDbCfr::WriteResponses(const std::string& testee, const std::string&
                                    const QelDateTime& runDate, bool* newAssessment) {
   if (userAdded) *userAdded = false;
   if (newAssessment) *newAssessment = false;
-  if (!task || !CheckKeys(testee, model, task->TaskIdStr) || !HasRunData() || user.m_id.empty()) return false;
-  if (task->currentPart < 0 || task->currentPart >= kMaxParts) return false;
-  const std::string& code = task->TaskIdStr;
-  const uint32_t assessment = task->currentAssessment;
-  const size_t p = static_cast<size_t>(task->currentPart);
-  const uint32_t part = static_cast<uint32_t>(task->currentPart) + 1;
-  const uint32_t serial = task->reserved1;  // the slot's serial number (0 after Clear)
-  const int n = static_cast<int>(std::min<uint32_t>(task->trialCounts[p], kMaxResponses));
-  const int variables = std::clamp(variableCount, 0, kMaxVariables);
+  PartRun run;
+  if (!GetPartRun(testee, model, task, variableCount, &run) || user.m_id.empty()) return false;
   bool added = false;
   bool newRow = false;
   // The score set a part stored again replaces: kept in the history.
@@ -523,7 +399,7 @@ bool CProjectDbCfr::WriteResponses(const std::string& testee, const std::string&
     if (!EnsureCurrentUser(user, &added)) return false;
 
     CQelRs4OdbcResponse responses(m_connection);
-    responses.m_filter = PartFilter(kAssessmentColumn, testee, model, code, assessment, part, serial);
+    responses.m_filter = PartFilter(kAssessmentColumn, testee, model, run.code, run.assessment, run.part, run.serial);
     query = responses.GetQueryText();
     OpenForWriting(responses);
     const bool partStoredBefore = !responses.IsEOF();
@@ -536,16 +412,16 @@ bool CProjectDbCfr::WriteResponses(const std::string& testee, const std::string&
     query = responses.GetQueryText();
     responses.m_testee = testee;
     responses.m_model = model;
-    responses.m_task = code;
-    responses.m_assNo = static_cast<int32_t>(assessment);
-    responses.m_partNo = static_cast<int32_t>(part);
-    responses.m_serNo = static_cast<int32_t>(serial);
+    responses.m_task = run.code;
+    responses.m_assNo = static_cast<int32_t>(run.assessment);
+    responses.m_partNo = static_cast<int32_t>(run.part);
+    responses.m_serNo = static_cast<int32_t>(run.serial);
     responses.m_datePart = runDate;
-    responses.m_respNum = n;
+    responses.m_respNum = run.responses;
     responses.m_dateBirth = dateBirth;
     responses.m_preference = preference;
     responses.m_sex = sex;
-    PackResponseColumns(responses, p, n);
+    PackResponseColumns(responses, run.index, run.responses);
     responses.m_date = runDate;
     responses.m_user = user.m_id;
     responses.m_attributes = 0;
@@ -553,7 +429,7 @@ bool CProjectDbCfr::WriteResponses(const std::string& testee, const std::string&
     responses.Close();
 
     CQelRs4OdbcVariable rows(m_connection);
-    rows.m_filter = AssessmentFilter(kAssessmentColumn, testee, model, code, assessment);
+    rows.m_filter = AssessmentFilter(kAssessmentColumn, testee, model, run.code, run.assessment);
     query = rows.GetQueryText();
     OpenForWriting(rows);
     newRow = rows.IsEOF();
@@ -575,13 +451,13 @@ bool CProjectDbCfr::WriteResponses(const std::string& testee, const std::string&
     query = rows.GetQueryText();
     rows.m_testee = testee;
     rows.m_model = model;
-    rows.m_task = code;
-    rows.m_assNo = static_cast<int32_t>(assessment);
+    rows.m_task = run.code;
+    rows.m_assNo = static_cast<int32_t>(run.assessment);
     rows.m_dateAss = runDate;
     rows.m_dateBirth = dateBirth;
     rows.m_preference = preference;
     rows.m_sex = sex;
-    PackScoreColumns(rows, variables);
+    PackScoreColumns(rows, run.variables);
     rows.m_date = runDate;
     rows.m_user = user.m_id;
     rows.m_attributes = 0;
@@ -591,19 +467,12 @@ bool CProjectDbCfr::WriteResponses(const std::string& testee, const std::string&
   if (!ok) return false;
   if (userAdded) *userAdded = added;
   if (newAssessment) *newAssessment = newRow;
-  m_assessmentDate = runDate;
-  m_savedDate = runDate;
-  if (m_project) {
-    if (scoresKept) {
-      m_project->AddScoreChange(testee.c_str(), model.c_str(), code.c_str(), assessment, old.m_dateBirth, old.m_dateAss,
-                                old.m_user.c_str(), old.m_date);
-    }
-    m_project->UpdateAssessment(testee.c_str(), model.c_str(), code.c_str(), assessment, static_cast<int32_t>(part),
-                                runDate, static_cast<uint32_t>(n), user.m_id.c_str());
-    m_project->UpdateScore(testee.c_str(), model.c_str(), code.c_str(), assessment, runDate, false, dateBirth,
-                           preference, sex, static_cast<uint32_t>(variables), user.m_id.c_str(), runDate);
-    if (added) m_project->AddUser(&user);
+  if (scoresKept && m_project) {
+    m_project->AddScoreChange(testee.c_str(), model.c_str(), run.code.c_str(), run.assessment, old.m_dateBirth,
+                              old.m_dateAss, old.m_user.c_str(), old.m_date);
   }
+  CacheStoredRun(testee, model, run, runDate, user.m_id.c_str(), false, dateBirth, preference, sex);
+  if (added && m_project) m_project->AddUser(&user);
   return true;
 }
 
@@ -656,41 +525,27 @@ bool CProjectDbCfr::WriteVariables(const std::string& testee, const std::string&
   return true;
 }
 
-int CProjectDbCfr::ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code,
-                                   uint32_t assessment, int part, uint32_t serial, int trialsSoFar,
-                                   std::vector<std::string>* users, bool readArrays, bool fromHistory) {
-  m_rowDate = QelDateTime::Null();
-  if (!CheckKeys(testee, model, code) || !m_connection) return 0;
-  if (trialsSoFar < 0 || trialsSoFar >= kMaxResponses || part < 1 || part > kMaxParts) return 0;
-  if (readArrays && !HasRunData()) return 0;
+bool CProjectDbCfr::ReadStoredPart(const std::string& testee, const std::string& model, const std::string& code,
+                                   uint32_t assessment, uint32_t part, uint32_t serial, bool fromHistory,
+                                   std::string& query, StoredPart* row) {
   CQelRs4OdbcResponse rs(m_connection, fromHistory ? kCfrHistorySuffix : "");
-  rs.m_filter = PartFilter(kAssessmentColumn, testee, model, code, assessment, static_cast<uint32_t>(part), serial);
-  try {
-    OpenForReading(rs);
-    if (rs.IsEOF()) return 0;
-    m_rowDate = rs.m_datePart;
-    const int n = std::clamp(rs.m_respNum, 0, kMaxResponses - trialsSoFar);
-    if (users && n != 0) users->push_back(rs.m_user);
-    if (readArrays) {
-      const size_t p = static_cast<size_t>(part - 1);
-      UnpackResponseColumns(rs, p, trialsSoFar, n);
-    }
-    return n;
-  } catch (const DbException& e) {
-    Report(e, Doing("reading", rs.GetQueryText()), true);
-  } catch (const RecordSetNotOpened&) {
-  }
-  return -1;
+  rs.m_filter = PartFilter(kAssessmentColumn, testee, model, code, assessment, part, serial);
+  query = rs.GetQueryText();
+  OpenForReading(rs);
+  if (rs.IsEOF()) return false;
+  row->date = rs.m_datePart;
+  row->responses = rs.m_respNum;
+  row->user = rs.m_user;
+  row->respType = std::move(rs.m_respType);
+  row->respTime = std::move(rs.m_respTime);
+  row->respCode = std::move(rs.m_respCode);
+  row->procType = std::move(rs.m_procType);
+  return true;
 }
 
 int CProjectDbCfr::ReadResponseHistory(const std::string& testee, const std::string& model, const std::string& task,
-                                       std::vector<uint32_t>* assessments, std::vector<int32_t>* parts,
-                                       std::vector<QelDateTime>* partDates, std::vector<int32_t>* responseCounts,
-                                       std::vector<std::string>* users, std::vector<std::string>* testees,
-                                       std::vector<std::string>* models, std::vector<std::string>* tasks) {
-  Empty(assessments), Empty(parts), Empty(partDates), Empty(responseCounts);
-  Empty(users), Empty(testees), Empty(models), Empty(tasks);
-  int count = 0;
+                                       std::vector<AssessmentRow>& kept) {
+  kept.clear();
   const bool read = Reading([&](std::string& query) {
     CQelRs4OdbcResponseS rows(m_connection, kCfrHistorySuffix);
     rows.m_filter = HistoryFilter(testee, model, task);
@@ -699,36 +554,21 @@ int CProjectDbCfr::ReadResponseHistory(const std::string& testee, const std::str
     OpenForReading(rows);
     for (; !rows.IsEOF(); rows.MoveNext()) {
       if (!KeysMatchExactly(testee, model, task, rows.m_testee, rows.m_model, rows.m_task)) continue;
-      Append(assessments, static_cast<uint32_t>(rows.m_assNo));
-      Append(parts, rows.m_partNo);
-      Append(partDates, rows.m_datePart);
-      Append(responseCounts, rows.m_respNum);
-      Append(users, rows.m_user);
-      Append(testees, rows.m_testee);
-      Append(models, rows.m_model);
-      Append(tasks, rows.m_task);
-      ++count;
+      kept.push_back({.testee = rows.m_testee,
+                      .model = rows.m_model,
+                      .task = rows.m_task,
+                      .assessment = static_cast<uint32_t>(rows.m_assNo),
+                      .part = rows.m_partNo,
+                      .date = rows.m_datePart,
+                      .responseCount = static_cast<uint32_t>(rows.m_respNum),
+                      .user = rows.m_user});
     }
   });
-  return read ? count : -1;
+  return read ? static_cast<int>(kept.size()) : -1;
 }
 
-int CProjectDbCfr::ReadVariables(const std::string& testee, const std::string& model, const std::string& code,
-                                 uint32_t assessment, const QelDateTime* asOf, std::vector<uint32_t>* attributes,
-                                 std::vector<std::string>* names, std::vector<std::string>* formats,
-                                 std::vector<std::string>* labels, std::vector<double>* values, QelDateTime* dateAss,
-                                 QelDateTime* date, std::string* user, QelDateTime* dateBirth, int32_t* preference,
-                                 int32_t* sex, int64_t version) {
-  const auto emptyAll = [&] {
-    Empty(attributes), Empty(names), Empty(formats), Empty(labels), Empty(values);
-    for (QelDateTime* d : {dateAss, date, dateBirth}) {
-      if (d) *d = QelDateTime::Null();
-    }
-    if (user) user->clear();
-    if (preference) *preference = 0;
-    if (sex) *sex = 0;
-  };
-  emptyAll();
+int CProjectDbCfr::ReadScoreSet(const std::string& testee, const std::string& model, const std::string& code,
+                                uint32_t assessment, const QelDateTime* asOf, int64_t version, StoredScoreSet& set) {
   if (!CheckKeys(testee, model, code)) return -1;
   const bool fromHistory = (asOf && asOf->IsValid()) || version > 0;
   int count = 0;
@@ -750,42 +590,21 @@ int CProjectDbCfr::ReadVariables(const std::string& testee, const std::string& m
     CVariablesRecord found = rows;
     for (rows.MoveNext(); !rows.IsEOF(); rows.MoveNext()) found = rows;
     const int n = std::clamp(found.m_varNum, 0, kMaxVariables);
-    if (attributes) DWordArrayFromByteArray(found.m_varAttrs, *attributes, n);
-    if (names) StringsFromByteArray(found.m_varNames, *names, n);
-    if (formats) StringsFromByteArray(found.m_varFrmts, *formats, n);
-    if (labels) StringsFromByteArray(found.m_varLabels, *labels, n);
-    if (values) DoublesFromByteArray(found.m_varValues, *values, n);
-    if (dateAss) *dateAss = found.m_dateAss;
-    if (date) *date = found.m_date;
-    if (user) *user = found.m_user;
-    if (dateBirth) *dateBirth = found.m_dateBirth;
-    if (preference) *preference = found.m_preference;
-    if (sex) *sex = found.m_sex;
+    set.variables = UnpackScoreColumns(found, n);
+    set.assessmentDate = found.m_dateAss;
+    set.savedDate = found.m_date;
+    set.user = found.m_user;
+    set.birthDate = found.m_dateBirth;
+    set.preference = found.m_preference;
+    set.sex = found.m_sex;
     count = n;
   });
-  if (read) return count;
-  emptyAll();
-  return -1;
-}
-
-int CProjectDbCfr::ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
-                                     uint32_t assessment, const QelDateTime* asOf, QelDateTime* dateBirth,
-                                     int32_t* preference, int32_t* sex, int64_t version) {
-  ClearVariableSet();
-  m_savedByUser.clear();
-  return ReadVariables(testee, model, code, assessment, asOf, &m_attributes, &m_names, &m_formats, &m_labels, &m_values,
-                       &m_assessmentDate, &m_savedDate, &m_savedByUser, dateBirth, preference, sex, version);
+  return read ? count : -1;
 }
 
 int CProjectDbCfr::ReadVariableHistory(const std::string& testee, const std::string& model, const std::string& task,
-                                       std::vector<uint32_t>* assessments, std::vector<QelDateTime>* assessmentDates,
-                                       std::vector<bool>* flags, std::vector<int32_t>* variableCounts,
-                                       std::vector<std::string>* users, std::vector<QelDateTime>* dates,
-                                       std::vector<std::string>* testees, std::vector<std::string>* models,
-                                       std::vector<std::string>* tasks, std::vector<int64_t>* versions) {
-  Empty(assessments), Empty(assessmentDates), Empty(flags), Empty(variableCounts), Empty(users);
-  Empty(dates), Empty(testees), Empty(models), Empty(tasks), Empty(versions);
-  int count = 0;
+                                       std::vector<ScoreSetRow>& kept) {
+  kept.clear();
   const bool read = Reading([&](std::string& query) {
     // The key columns and Seq, without the arrays.
     KeptVariableKeys rows(m_connection);
@@ -795,20 +614,18 @@ int CProjectDbCfr::ReadVariableHistory(const std::string& testee, const std::str
     OpenForReading(rows);
     for (; !rows.IsEOF(); rows.MoveNext()) {
       if (!KeysMatchExactly(testee, model, task, rows.m_testee, rows.m_model, rows.m_task)) continue;
-      Append(assessments, static_cast<uint32_t>(rows.m_assNo));
-      Append(assessmentDates, rows.m_dateAss);
-      Append(flags, false);
-      Append(variableCounts, rows.m_varNum);
-      Append(users, rows.m_user);
-      Append(dates, rows.m_date);
-      Append(testees, rows.m_testee);
-      Append(models, rows.m_model);
-      Append(tasks, rows.m_task);
-      Append(versions, static_cast<int64_t>(rows.m_seq));
-      ++count;
+      kept.push_back({.testee = rows.m_testee,
+                      .model = rows.m_model,
+                      .task = rows.m_task,
+                      .assessment = static_cast<uint32_t>(rows.m_assNo),
+                      .assessmentDate = rows.m_dateAss,
+                      .variableCount = static_cast<uint32_t>(rows.m_varNum),
+                      .user = rows.m_user,
+                      .savedDate = rows.m_date,
+                      .version = rows.m_seq});
     }
   });
-  return read ? count : -1;
+  return read ? static_cast<int>(kept.size()) : -1;
 }
 
 // ---- testees and testee codes ------------------------------------------------------
@@ -870,16 +687,9 @@ bool CProjectDbCfr::ReadTestee(const std::string& name, CTesteeInfo* record) {
   if (!record) return false;
   record->Clear();
   if (name.empty()) return false;
-  bool found = false;
-  Reading([&](std::string& query) {
-    CQelRs4OdbcTestee rows(m_connection);
-    rows.m_filter.Equal("Testee", DbValue(name));
-    query = rows.GetQueryText();
-    OpenForReading(rows);
-    if (rows.IsEOF()) {
-      ShowStop(RowText("Testee", name, "missing"));
-      return;
-    }
+  CQelRs4OdbcTestee rows(m_connection);
+  rows.m_filter.Equal("Testee", DbValue(name));
+  return ReadOneRow(rows, RowText("Testee", name, "missing"), nullptr, [&] {
     record->m_testee = rows.m_testee;
     record->m_code = rows.m_testeeCode;
     record->m_firstName = rows.m_firstName;
@@ -888,19 +698,11 @@ bool CProjectDbCfr::ReadTestee(const std::string& name, CTesteeInfo* record) {
     record->m_preference = rows.m_preference;
     record->m_sex = rows.m_sex;
     record->m_comment = rows.m_description;
-    found = true;
   });
-  return found;
 }
 
-int CProjectDbCfr::ReadTesteeHistory(const CTesteeFilter* filter, std::vector<std::string>* testees,
-                                     std::vector<std::string>* codes, std::vector<std::string>* firstNames,
-                                     std::vector<std::string>* surnames, std::vector<QelDateTime>* birthDates,
-                                     std::vector<std::string>* preferenceTexts, std::vector<std::string>* users,
-                                     std::vector<QelDateTime>* dates, std::vector<bool>* flags) {
-  Empty(testees), Empty(codes), Empty(firstNames), Empty(surnames), Empty(birthDates);
-  Empty(preferenceTexts), Empty(users), Empty(dates), Empty(flags);
-  int count = 0;
+int CProjectDbCfr::ReadTesteeHistory(const CTesteeFilter* filter, std::vector<TesteeRow>& kept) {
+  kept.clear();
   const bool read = Reading([&](std::string& query) {
     CQelRs4OdbcTestee rows(m_connection, kCfrHistorySuffix);
     rows.m_sort = {"Testee", "Date", kCfrHistorySequence};
@@ -918,19 +720,17 @@ int CProjectDbCfr::ReadTesteeHistory(const CTesteeFilter* filter, std::vector<st
           continue;
         }
       }
-      Append(testees, rows.m_testee);
-      Append(codes, rows.m_testeeCode);
-      Append(firstNames, rows.m_firstName);
-      Append(surnames, rows.m_surname);
-      Append(birthDates, rows.m_dateBirth);
-      Append(preferenceTexts, FormatHandednessSex(rows.m_preference, rows.m_sex));
-      Append(users, rows.m_user);
-      Append(dates, rows.m_date);
-      Append(flags, false);
-      ++count;
+      kept.push_back({.testee = rows.m_testee,
+                      .code = rows.m_testeeCode,
+                      .firstName = rows.m_firstName,
+                      .surname = rows.m_surname,
+                      .birthDate = rows.m_dateBirth,
+                      .handednessSex = FormatHandednessSex(rows.m_preference, rows.m_sex),
+                      .user = rows.m_user,
+                      .date = rows.m_date});
     }
   });
-  return read ? count : -1;
+  return read ? static_cast<int>(kept.size()) : -1;
 }
 
 bool CProjectDbCfr::WriteTesteeCode(const CTesteeCodeInfo& record, const CUserRecord& user, bool* userAdded,
@@ -944,29 +744,14 @@ bool CProjectDbCfr::WriteTesteeCode(const CTesteeCodeInfo& record, const CUserRe
     if (!EnsureCurrentUser(user, &added)) return false;
     CQelRs4OdbcTesteeCode rows(m_connection);
     rows.m_filter.Equal("TesteeCode", DbValue(record.m_code));
-    query = rows.GetQueryText();
-    OpenForWriting(rows);
-    if (!rows.IsEOF()) {
-      if (!modify) {
-        ShowStop(RowText("Testee Code", record.m_code, "exists"));
-        return false;
-      }
-      rows.Edit();
-    } else {
-      if (modify) {
-        ShowStop(RowText("Testee Code", record.m_code, "missing"));
-        return false;
-      }
-      rows.AddNew();
-    }
-    rows.m_testeeCode = record.m_code;
-    rows.m_comment = record.m_comment;
-    rows.m_description = record.m_description;
-    rows.m_date = now;
-    rows.m_user = user.m_id;
-    rows.m_attributes = 0;
-    rows.Update();
-    return true;
+    return PutOneRow(rows, query, "Testee Code", record.m_code, modify, [&] {
+      rows.m_testeeCode = record.m_code;
+      rows.m_comment = record.m_comment;
+      rows.m_description = record.m_description;
+      rows.m_date = now;
+      rows.m_user = user.m_id;
+      rows.m_attributes = 0;
+    });
   });
   if (!ok) return false;
   if (userAdded) *userAdded = added;
@@ -982,23 +767,16 @@ bool CProjectDbCfr::ReadTesteeCode(const std::string& code, CTesteeCodeInfo* rec
   if (!record) return false;
   record->Clear();
   if (code.empty()) return false;
-  bool found = false;
-  Reading([&](std::string& query) {
-    CQelRs4OdbcTesteeCode rows(m_connection);
-    rows.m_filter.Equal("TesteeCode", DbValue(code));
-    query = rows.GetQueryText();
-    OpenForReading(rows);
+  CQelRs4OdbcTesteeCode rows(m_connection);
+  rows.m_filter.Equal("TesteeCode", DbValue(code));
+  const auto columns = [&] {
     record->m_columns = kTesteeCodeColumnCode | kTesteeCodeColumnComment | kTesteeCodeColumnDescription;
-    if (rows.IsEOF()) {
-      ShowStop(RowText("Testee Code", code, "missing"));
-      return;
-    }
+  };
+  return ReadOneRow(rows, RowText("Testee Code", code, "missing"), columns, [&] {
     record->m_code = rows.m_testeeCode;
     record->m_comment = rows.m_comment;
     record->m_description = rows.m_description;
-    found = true;
   });
-  return found;
 }
 
 // ---- models and tasks ---------------------------------------------------------------
@@ -1102,25 +880,10 @@ bool CProjectDbCfr::ReadModel(const std::string& name, CExpModel* model) {
   return true;
 }
 
-bool CProjectDbCfr::ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code) {
-  if (!slot) return false;
-  slot->Clear();
-  if (model.empty() || code.empty()) return false;
-  bool found = false;
-  Reading([&](std::string& query) {
-    CQelRs4OdbcTask tasks(m_connection);
-    tasks.m_filter.Equal("Model", DbValue(model)).Equal("Task", DbValue(code));
-    query = tasks.GetQueryText();
-    OpenForReading(tasks);
-    if (tasks.IsEOF()) {
-      ShowStop("Task " + Quoted(code) + " (model " + Quoted(model) + ")\nmissing in project " + Quoted(m_path) + "!");
-      return;
-    }
-    FillTaskSlot(tasks, slot);
-    found = true;
-  });
-  if (found) BindModelTask(slot);
-  return found;
+bool CProjectDbCfr::ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot) {
+  CQelRs4OdbcTask tasks(m_connection);
+  tasks.m_filter.Equal("Model", DbValue(model)).Equal("Task", DbValue(code));
+  return ReadOneRow(tasks, TaskMissingText(model, code), nullptr, [&] { FillTaskSlot(tasks, slot); });
 }
 
 bool CProjectDbCfr::WriteProjectUser(const CUserRecord& record, const std::string& writer, bool modify) {

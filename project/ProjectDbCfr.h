@@ -18,22 +18,20 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/Progress.h"
 #include "core/users/UserRecord.h"
 #include "project/ProjectDb.h"
+#include "project/ProjectHistory.h"
 
 namespace qel {
 
 class CExpModel;
-class CRsOdbcAccess;
 class CTesteeCodeInfo;
 class CTesteeInfo;
 class DaoDatabase;
-class DbException;
 struct CTesteeFilter;
 
 class CProjectDbCfr : public CProjectDb {
@@ -69,10 +67,6 @@ class CProjectDbCfr : public CProjectDb {
 
   // The base close, then the creation texts emptied.
   void Close() override;
-  // Reads the connected file into the cache (headerOnly: the header rows
-  // only); 0 when loaded, else the code of the reported error (the cache is
-  // then left empty).
-  int Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly) override;
   // Copies every table of the plain project open on plain into this
   // (new) project, in one transaction; true when all were copied (false,
   // nothing written, when progress says to stop).
@@ -82,7 +76,6 @@ class CProjectDbCfr : public CProjectDb {
   const std::string& GetCreationDate() const { return m_creationDate; }
   const std::string& GetCreationTime() const { return m_creationTime; }
   const std::string& GetCreationUser() const { return m_creationUser; }
-  const std::string& GetSavedByUser() const { return m_savedByUser; }
 
   // ---- responses and scores
 
@@ -100,37 +93,14 @@ class CProjectDbCfr : public CProjectDb {
   bool WriteVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
                       const CUserRecord& user, bool* userAdded, int variableCount, const QelDateTime& dateBirth,
                       int32_t preference, int32_t sex);
-  int ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
-                      int part, uint32_t serial, int trialsSoFar, std::vector<std::string>* users, bool readArrays,
-                      bool fromHistory) override;
   // The kept response rows matching the given keys (empty: any), in the
   // order of keys, Date and Seq; -1 when the file cannot be read.
   int ReadResponseHistory(const std::string& testee, const std::string& model, const std::string& task,
-                          std::vector<uint32_t>* assessments, std::vector<int32_t>* parts,
-                          std::vector<QelDateTime>* partDates, std::vector<int32_t>* responseCounts,
-                          std::vector<std::string>* users, std::vector<std::string>* testees,
-                          std::vector<std::string>* models, std::vector<std::string>* tasks);
-  // The scores of an assessment: the current row, or with a valid asOf the
-  // kept version saved at that date (the one kept last when several were
-  // saved within that second, or the one whose Seq is version when it is
-  // not 0). The number of variables, 0 when no row matched, -1 on rejected
-  // keys or a failed read.
-  int ReadVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
-                    const QelDateTime* asOf, std::vector<uint32_t>* attributes, std::vector<std::string>* names,
-                    std::vector<std::string>* formats, std::vector<std::string>* labels, std::vector<double>* values,
-                    QelDateTime* dateAss, QelDateTime* date, std::string* user, QelDateTime* dateBirth,
-                    int32_t* preference, int32_t* sex, int64_t version = 0);
-  // ReadVariables into the variable set read last, its dates and its user.
-  int ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
-                        uint32_t assessment, const QelDateTime* asOf, QelDateTime* dateBirth, int32_t* preference,
-                        int32_t* sex, int64_t version = 0);
-  // The kept score rows matching the given keys; versions gets each row's Seq.
+                          std::vector<AssessmentRow>& kept);
+  // The kept score rows matching the given keys, in the order of keys, Date
+  // and Seq (each row's version its Seq); -1 when the file cannot be read.
   int ReadVariableHistory(const std::string& testee, const std::string& model, const std::string& task,
-                          std::vector<uint32_t>* assessments, std::vector<QelDateTime>* assessmentDates,
-                          std::vector<bool>* flags, std::vector<int32_t>* variableCounts,
-                          std::vector<std::string>* users, std::vector<QelDateTime>* dates,
-                          std::vector<std::string>* testees, std::vector<std::string>* models,
-                          std::vector<std::string>* tasks, std::vector<int64_t>* versions = nullptr);
+                          std::vector<ScoreSetRow>& kept);
 
   // ---- testees, codes, models, tasks and project users
 
@@ -138,10 +108,7 @@ class CProjectDbCfr : public CProjectDb {
   bool ReadTestee(const std::string& name, CTesteeInfo* record);
   // The kept testee rows (filtered as the testee search filters), sorted by
   // Testee, Date and Seq; -1 when the file cannot be read.
-  int ReadTesteeHistory(const CTesteeFilter* filter, std::vector<std::string>* testees, std::vector<std::string>* codes,
-                        std::vector<std::string>* firstNames, std::vector<std::string>* surnames,
-                        std::vector<QelDateTime>* birthDates, std::vector<std::string>* preferenceTexts,
-                        std::vector<std::string>* users, std::vector<QelDateTime>* dates, std::vector<bool>* flags);
+  int ReadTesteeHistory(const CTesteeFilter* filter, std::vector<TesteeRow>& kept);
   bool WriteTesteeCode(const CTesteeCodeInfo& record, const CUserRecord& user, bool* userAdded, bool modify);
   bool ReadTesteeCode(const std::string& code, CTesteeCodeInfo* record);
   // Appends the model and its tasks; a model of that name that is stored
@@ -151,19 +118,19 @@ class CProjectDbCfr : public CProjectDb {
   // reported); a task count that disagrees with the rows is reported and
   // the rows read are kept.
   bool ReadModel(const std::string& name, CExpModel* model);
-  bool ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code);
   bool WriteProjectUser(const CUserRecord& record, const std::string& writer, bool modify);
 
  private:
-  // Connects for writing and runs work in one transaction, committed when
-  // work returns true. A database error is reported with the query that
-  // work named last (a busy or replaced project not while the caller tells
-  // it) and kept as the write failure. Disconnects; true when committed.
-  bool InWriteTransaction(const std::function<bool(std::string& query)>& work);
-  // Connects for reading and runs work; false when the connect or the read failed.
-  bool Reading(const std::function<void(std::string& query)>& work);
-  int Report(const DbException& e, const std::string& query, bool show) const;
-  std::string RowText(const char* what, const std::string& key, const char* state) const;
+  // The file's rows with the kept testee and score rows and the project's
+  // users (nothing without a cache); its header from StringsProject.
+  void LoadRows(CDbOdbcAccess& connection, std::string& query) override;
+  void LoadHeader(CDbOdbcAccess& connection, std::string& query) override;
+  bool ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot) override;
+  // The current score row, or a kept one from the twin.
+  int ReadScoreSet(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
+                   const QelDateTime* asOf, int64_t version, StoredScoreSet& set) override;
+  bool ReadStoredPart(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
+                      uint32_t part, uint32_t serial, bool fromHistory, std::string& query, StoredPart* row) override;
   // Fills the tables of a new file and its first rows.
   static bool BuildNewFile(DaoDatabase& db, const CUserRecord& creator, const std::string& institute,
                            const std::string& comment, bool withDefaultCode);
@@ -171,7 +138,6 @@ class CProjectDbCfr : public CProjectDb {
   std::string m_creationDate;
   std::string m_creationTime;
   std::string m_creationUser;
-  std::string m_savedByUser;
 };
 
 }  // namespace qel

@@ -31,9 +31,7 @@ constexpr char kDefaultCodeDescription[] = "This Code is used as default for Tes
 constexpr char kOwnerUser[] = "User";
 constexpr char kOwnerComment[] = "Comment";
 constexpr char kOwnerVersion[] = "Version";
-constexpr char kCaption[] = "Qel";
 constexpr size_t kModelReservedBytes = 64;  // the model header's reserved block in TaskPartTrials
-constexpr int kTaskParamWords = 32;
 constexpr char kAssessmentColumn[] = "Assessment";
 
 std::string Trim(const std::string& text) {
@@ -104,14 +102,8 @@ class LatestResponseDates {
 QelDateTime ZeroDate() { return QelDateTime::FromValue(0.0); }
 
 void FillTaskSlot(const CQelRsModel& rs, CExpModelTask* slot) {
-  slot->TaskId = static_cast<uint32_t>(rs.m_taskId);
-  slot->TaskIdStr = rs.m_taskIdStr;
-  slot->TaskName = rs.m_taskName;
-  slot->w = rs.m_taskWords;
-  std::fill(std::begin(slot->TaskPartTrials), std::end(slot->TaskPartTrials), 0u);
-  std::fill(std::begin(slot->TaskParam), std::end(slot->TaskParam), 0u);
-  DWordsFromByteArray(rs.m_taskPartTrials, slot->TaskPartTrials, kMaxParts);
-  DWordsFromByteArray(rs.m_taskParam, slot->TaskParam, kTaskParamWords);
+  projectdb::FillTaskSlot(slot, rs.m_taskId, rs.m_taskIdStr, rs.m_taskName, rs.m_taskWords, rs.m_taskPartTrials,
+                          rs.m_taskParam);
 }
 
 }  // namespace
@@ -120,25 +112,15 @@ CProjectDbPlain::CProjectDbPlain(CDbOdbcAccess* connection) : CProjectDb(connect
 
 CProjectDbPlain::~CProjectDbPlain() = default;
 
-int CProjectDbPlain::Report(const DbException& e, const std::string& query, bool show) const {
-  return ReportDBException(&e, m_path, query, show);
-}
-
 // ---- creation ---------------------------------------------------------------
 
 bool CProjectDbPlain::CreateProjectFile(const std::string& path, const std::string& owner, const std::string& comment,
                                         const char* password, bool withDefaultCode, bool showMessages, bool replace) {
-  if (path.empty()) return false;
-  const std::string key = password ? password : "";
-  try {
-    DaoDatabase db;
-    // The key protects the file from its first byte; the file gets its name
-    // only when it is complete.
-    db.Create(path, key, replace);
+  return CreateFile(path, password, replace, showMessages, "Project", [&](DaoDatabase& db) {
     for (bool (*create)(DaoDatabase*) :
          {CreateTableTesteeCode, CreateTableTestee, CreateTableModel, CreateTableResponse, CreateTableVariable,
           CreateTableAssessment, CreateTableOwner}) {
-      if (!create(&db)) return false;  // reported; the new file is dropped
+      if (!create(&db)) return false;
     }
     if (withDefaultCode) {
       CQelDBTTesteeCode code(&db);
@@ -164,225 +146,99 @@ bool CProjectDbPlain::CreateProjectFile(const std::string& path, const std::stri
     rows.m_text = kVersionText;
     rows.Update();
     rows.Close();
-    db.Complete();
-  } catch (const DaoException& e) {
-    if (e.Code() == kDaoErrorFileExists) {
-      if (showMessages) {
-        ShowPrompt("Project\n" + Quoted(path) + "\nalready exists!", kCaption, kPromptOk | kPromptIconWarning);
-      }
-    } else {
-      ReportDaoException(&e, "Project creating", showMessages, path, false);
-    }
-    return false;
-  }
-  if (showMessages) {
-    ShowPrompt("Project\n" + Quoted(path) + "\nsuccesfully created!", kCaption, kPromptOk | kPromptIconInfo);
-  }
-  return true;
+    return true;
+  });
 }
 
 // ---- load -------------------------------------------------------------------
 
 int CProjectDbPlain::Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly) {
-  Close();
   m_earliestResponseDate = QelDateTime::Null();
-  if (!connection) return 0;
-  std::string query;
-  int code = 0;
-  try {
-    CProjectData* cache = m_project;
-    if (!headerOnly) {
-      CQelRsTesteeCode codes(connection);
-      codes.m_sort = {"Code"};
-      query = codes.GetQueryText();
-      OpenForReading(codes);
-      for (; !codes.IsEOF(); codes.MoveNext()) {
-        if (cache && !codes.m_code.empty()) {
-          cache->AddTesteeCode(codes.m_code, codes.m_comment.c_str(), codes.m_description.c_str(), QelDateTime::Null());
-        }
-      }
-      codes.Close();
-
-      CQelRsTestee testees(connection);
-      testees.m_sort = {"Testee"};
-      query = testees.GetQueryText();
-      OpenForReading(testees);
-      for (; !testees.IsEOF(); testees.MoveNext()) {
-        if (cache && !testees.m_testee.empty()) {
-          cache->AddTestee(testees.m_testee, testees.m_code, testees.m_firstName, testees.m_surname,
-                           testees.m_dateBirth, testees.m_preference, testees.m_sex, testees.m_comment.c_str(),
-                           QelDateTime::Null());
-        }
-      }
-      testees.Close();
-
-      CQelRsModel models(connection);
-      models.m_sort = {"Model", "TaskNo"};
-      query = models.GetQueryText();
-      OpenForReading(models);
-      CModelData* current = nullptr;
-      for (; !models.IsEOF(); models.MoveNext()) {
-        if (!cache || models.m_model.empty()) continue;
-        if (models.m_taskNo == 0) {
-          current = cache->AddModel(models.m_model, models.m_taskId, models.m_taskIdStr, nullptr, QelDateTime::Null());
-        } else if (models.m_taskNo > 0 && current && current->GetName() == models.m_model) {
-          // The cached model takes no more tasks than a model holds.
-          current->AddTask(static_cast<uint32_t>(models.m_taskId), models.m_taskIdStr, models.m_taskName);
-        }
-      }
-      models.Close();
-
-      // The latest date of the rows of serial number 0 of each assessment,
-      // for the assessment dates of the score sets below (both tables are
-      // read in the order of their keys).
-      LatestResponseDates latestOfAssessment;
-      CQelRsResponseS responses(connection);
-      responses.m_sort = {"Testee", "Model", "Task", "Assessment", "PartNo"};
-      query = responses.GetQueryText();
-      OpenForReading(responses);
-      for (; !responses.IsEOF(); responses.MoveNext()) {
-        const CQelRsResponseS& r = responses;
-        if (r.m_serNo == 0 && r.m_date.IsValid()) {
-          latestOfAssessment.Add(r.m_testee, r.m_model, r.m_task, r.m_assessment, r.m_date);
-        }
-        if (r.m_testee.empty() || r.m_model.empty() || r.m_task.empty() || r.m_assessment <= 0) continue;
-        if (cache) {
-          cache->AddAssessment(r.m_testee.c_str(), r.m_model.c_str(), r.m_task.c_str(),
-                               static_cast<uint32_t>(r.m_assessment), r.m_partNo, r.m_date,
-                               static_cast<uint32_t>(std::max(r.m_respNum, 0)), nullptr);
-        }
-        if (r.m_date.IsValid() && (!m_earliestResponseDate.IsValid() || Earlier(r.m_date, m_earliestResponseDate))) {
-          m_earliestResponseDate = r.m_date;
-        }
-      }
-      responses.Close();
-      if (cache) cache->CountAssessments();
-
-      CQelRsVariableS variables(connection);
-      variables.m_sort = {"Testee", "Model", "Task", "Assessment"};
-      query = variables.GetQueryText();
-      OpenForReading(variables);
-      for (; !variables.IsEOF(); variables.MoveNext()) {
-        const CQelRsVariableS& v = variables;
-        if (!cache || v.m_testee.empty() || v.m_model.empty() || v.m_task.empty()) continue;
-        const QelDateTime latest = latestOfAssessment.Next(v.m_testee, v.m_model, v.m_task, v.m_assessment);
-        const QelDateTime assessmentDate = latest.IsValid() ? latest : v.m_date;
-        cache->AddScore(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assessment),
-                        assessmentDate, true, ZeroDate(), 0, 0,
-                        static_cast<uint32_t>(std::clamp(v.m_varNum, 0, kMaxVariables)), nullptr, v.m_date);
-      }
-      variables.Close();
-      if (cache) {
-        cache->CountScores();
-        cache->FindOutdatedScores();
-      }
-    }
-
-    if (connection->TableExists(kPlainTableOwner)) {
-      CQelRsOwner owner(connection);
-      query = owner.GetQueryText();
-      OpenForReading(owner);
-      for (; !owner.IsEOF(); owner.MoveNext()) {
-        if (owner.m_code == kOwnerUser) {
-          SetOwner(owner.m_text);
-        } else if (owner.m_code == kOwnerComment) {
-          SetOwnerComment(owner.m_text);
-        } else if (owner.m_code == kOwnerVersion) {
-          SetVersionText(owner.m_text);
-        }
-      }
-    }
-    return 0;
-  } catch (const DbException& e) {
-    code = Report(e, Doing("reading", query), showMessages);
-  } catch (const RecordSetNotOpened& failed) {
-    code = failed.code;
-  }
-  // Half a project is not shown as the project.
-  Close();
-  m_earliestResponseDate = QelDateTime::Null();
+  const int code = CProjectDb::Load(connection, showMessages, headerOnly);
+  if (code != 0) m_earliestResponseDate = QelDateTime::Null();
   return code;
 }
 
+void CProjectDbPlain::LoadRows(CDbOdbcAccess& connection, std::string& query) {
+  CProjectData* cache = m_project;
+  CQelRsTesteeCode codes(&connection);
+  ReadEveryRow(codes, {"Code"}, query, [&](const CQelRsTesteeCode& c) {
+    if (cache && !c.m_code.empty()) {
+      cache->AddTesteeCode(c.m_code, c.m_comment.c_str(), c.m_description.c_str(), QelDateTime::Null());
+    }
+  });
+
+  CQelRsTestee testees(&connection);
+  ReadEveryRow(testees, {"Testee"}, query, [&](const CQelRsTestee& t) {
+    if (cache && !t.m_testee.empty()) {
+      cache->AddTestee(t.m_testee, t.m_code, t.m_firstName, t.m_surname, t.m_dateBirth, t.m_preference, t.m_sex,
+                       t.m_comment.c_str(), QelDateTime::Null());
+    }
+  });
+
+  CQelRsModel models(&connection);
+  CModelData* current = nullptr;
+  ReadEveryRow(models, {"Model", "TaskNo"}, query, [&](const CQelRsModel& m) {
+    if (!cache || m.m_model.empty()) return;
+    if (m.m_taskNo == 0) {
+      current = cache->AddModel(m.m_model, m.m_taskId, m.m_taskIdStr, nullptr, QelDateTime::Null());
+    } else if (m.m_taskNo > 0 && current && current->GetName() == m.m_model) {
+      // The cached model takes no more tasks than a model holds.
+      current->AddTask(static_cast<uint32_t>(m.m_taskId), m.m_taskIdStr, m.m_taskName);
+    }
+  });
+
+  // The latest date of the rows of serial number 0 of each assessment, for
+  // the assessment dates of the score sets below (both tables are read in
+  // the order of their keys).
+  LatestResponseDates latestOfAssessment;
+  CQelRsResponseS responses(&connection);
+  ReadEveryRow(responses, {"Testee", "Model", "Task", "Assessment", "PartNo"}, query, [&](const CQelRsResponseS& r) {
+    if (r.m_serNo == 0 && r.m_date.IsValid()) {
+      latestOfAssessment.Add(r.m_testee, r.m_model, r.m_task, r.m_assessment, r.m_date);
+    }
+    if (r.m_testee.empty() || r.m_model.empty() || r.m_task.empty() || r.m_assessment <= 0) return;
+    if (cache) {
+      cache->AddAssessment(r.m_testee.c_str(), r.m_model.c_str(), r.m_task.c_str(),
+                           static_cast<uint32_t>(r.m_assessment), r.m_partNo, r.m_date,
+                           static_cast<uint32_t>(std::max(r.m_respNum, 0)), nullptr);
+    }
+    if (r.m_date.IsValid() && (!m_earliestResponseDate.IsValid() || Earlier(r.m_date, m_earliestResponseDate))) {
+      m_earliestResponseDate = r.m_date;
+    }
+  });
+  if (cache) cache->CountAssessments();
+
+  CQelRsVariableS variables(&connection);
+  ReadEveryRow(variables, {"Testee", "Model", "Task", "Assessment"}, query, [&](const CQelRsVariableS& v) {
+    if (!cache || v.m_testee.empty() || v.m_model.empty() || v.m_task.empty()) return;
+    const QelDateTime latest = latestOfAssessment.Next(v.m_testee, v.m_model, v.m_task, v.m_assessment);
+    const QelDateTime assessmentDate = latest.IsValid() ? latest : v.m_date;
+    cache->AddScore(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assessment),
+                    assessmentDate, true, ZeroDate(), 0, 0,
+                    static_cast<uint32_t>(std::clamp(v.m_varNum, 0, kMaxVariables)), nullptr, v.m_date);
+  });
+  if (cache) {
+    cache->CountScores();
+    cache->FindOutdatedScores();
+  }
+}
+
+void CProjectDbPlain::LoadHeader(CDbOdbcAccess& connection, std::string& query) {
+  if (!connection.TableExists(kPlainTableOwner)) return;
+  CQelRsOwner owner(&connection);
+  ReadEveryRow(owner, {}, query, [&](const CQelRsOwner& row) {
+    if (row.m_code == kOwnerUser) {
+      SetOwner(row.m_text);
+    } else if (row.m_code == kOwnerComment) {
+      SetOwnerComment(row.m_text);
+    } else if (row.m_code == kOwnerVersion) {
+      SetVersionText(row.m_text);
+    }
+  });
+}
+
 // ---- testees and testee codes -------------------------------------------------
-
-std::string CProjectDbPlain::RowText(const char* what, const std::string& key, const char* state) const {
-  return std::string(what) + " " + Quoted(key) + " " + state + " in project\n" + Quoted(m_path) + "!";
-}
-
-bool CProjectDbPlain::InWriteTransaction(const std::function<bool(std::string& query)>& work) {
-  if (!Open(false, true)) return false;
-  bool committed = false;
-  std::string query;
-  try {
-    DbTransaction transaction(*m_connection);
-    if (work(query)) {
-      transaction.Commit();
-      committed = true;
-    }
-  } catch (const DbException& e) {
-    if (NoteWriteFailure(e)) Report(e, Doing("writing", query), true);
-  } catch (const RecordSetNotOpened&) {
-  }
-  if (!committed) NoteWriteNotStored();
-  Disconnect();
-  return committed;
-}
-
-bool CProjectDbPlain::Reading(const std::function<void(std::string& query)>& work) {
-  if (!Open(true, true)) return false;
-  bool read = false;
-  std::string query;
-  try {
-    work(query);
-    read = true;
-  } catch (const DbException& e) {
-    Report(e, Doing("reading", query), true);
-  } catch (const RecordSetNotOpened&) {
-  }
-  Disconnect();
-  return read;
-}
-
-bool CProjectDbPlain::WriteOneRow(CRsOdbcAccess& rs, const char* what, const std::string& key, bool modify,
-                                  const std::function<void()>& setColumns) {
-  return InWriteTransaction([&](std::string& query) {
-    query = rs.GetQueryText();
-    OpenForWriting(rs);
-    const bool found = !rs.IsEOF();
-    if (found != modify) {
-      ShowStop(RowText(what, key, found ? "exists" : "missing"));
-      return false;
-    }
-    if (found) {
-      rs.Edit();
-    } else {
-      rs.AddNew();
-    }
-    setColumns();
-    rs.Update();
-    rs.Close();
-    return true;
-  });
-}
-
-bool CProjectDbPlain::ReadOneRow(CRsOdbcAccess& rs, const char* what, const std::string& key,
-                                 const std::function<void()>& opened, const std::function<void()>& getColumns) {
-  bool found = false;
-  Reading([&](std::string& query) {
-    query = rs.GetQueryText();
-    OpenForReading(rs);
-    if (opened) opened();
-    if (!getColumns) return;  // only what the table is was asked
-    if (rs.IsEOF()) {
-      ShowStop(RowText(what, key, "missing"));
-      return;
-    }
-    getColumns();
-    found = true;
-  });
-  return found;
-}
 
 bool CProjectDbPlain::WriteTestee(const CTesteeInfo& record, bool modify) {
   if (record.m_testee.empty()) return false;
@@ -411,7 +267,7 @@ bool CProjectDbPlain::ReadTestee(const std::string& name, CTesteeInfo* record) {
   if (name.empty()) return false;
   CQelRsTestee rs(m_connection);
   rs.m_filter.Equal("Testee", DbValue(name));
-  return ReadOneRow(rs, "Testee", name, nullptr, [&] {
+  return ReadOneRow(rs, RowText("Testee", name, "missing"), nullptr, [&] {
     record->m_testee = rs.m_testee;
     record->m_code = rs.m_code;
     record->m_firstName = rs.m_firstName;
@@ -456,7 +312,8 @@ bool CProjectDbPlain::ReadTesteeCode(const std::string& code, CTesteeCodeInfo* r
     record->m_comment = rs.m_comment;
     record->m_description = rs.m_description;
   };
-  return ReadOneRow(rs, "Testee Code", code, columns, columnsOnly ? std::function<void()>() : values);
+  return ReadOneRow(rs, RowText("Testee Code", code, "missing"), columns,
+                    columnsOnly ? std::function<void()>() : values);
 }
 
 // ---- models and tasks ---------------------------------------------------------
@@ -551,54 +408,29 @@ bool CProjectDbPlain::ReadModel(const std::string& name, CExpModel* model) {
   return true;
 }
 
-bool CProjectDbPlain::ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code) {
-  if (!slot) return false;
-  slot->Clear();
-  if (model.empty() || code.empty()) return false;
-  bool found = false;
-  Reading([&](std::string& query) {
-    CQelRsModel rs(m_connection);
-    rs.m_filter.Equal("Model", DbValue(model)).Equal("TaskIdStr", DbValue(code));
-    query = rs.GetQueryText();
-    OpenForReading(rs);
-    if (rs.IsEOF()) {
-      ShowStop("Task " + Quoted(code) + " (model " + Quoted(model) + ")\nmissing in project " + Quoted(m_path) + "!");
-      return;
-    }
-    FillTaskSlot(rs, slot);
-    found = true;
-  });
-  if (found) BindModelTask(slot);
-  return found;
+bool CProjectDbPlain::ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot) {
+  CQelRsModel rs(m_connection);
+  rs.m_filter.Equal("Model", DbValue(model)).Equal("TaskIdStr", DbValue(code));
+  return ReadOneRow(rs, TaskMissingText(model, code), nullptr, [&] { FillTaskSlot(rs, slot); });
 }
 
 // ---- responses and variables ----------------------------------------------------
 
-int CProjectDbPlain::ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code,
-                                     uint32_t assessment, int part, uint32_t serial, int trialsSoFar,
-                                     std::vector<std::string>*, bool readArrays, bool) {
-  m_rowDate = QelDateTime::Null();
-  if (!CheckKeys(testee, model, code) || !m_connection) return 0;
-  if (trialsSoFar < 0 || trialsSoFar >= kMaxResponses || part < 1 || part > kMaxParts) return 0;
-  if (readArrays && !HasRunData()) return 0;
+bool CProjectDbPlain::ReadStoredPart(const std::string& testee, const std::string& model, const std::string& code,
+                                     uint32_t assessment, uint32_t part, uint32_t serial, bool, std::string& query,
+                                     StoredPart* row) {
   CQelRsResponse rs(m_connection);
-  rs.m_filter = PartFilter(kAssessmentColumn, testee, model, code, assessment, static_cast<uint32_t>(part), serial);
-  try {
-    OpenForReading(rs);
-    if (rs.IsEOF()) return 0;
-    m_rowDate = rs.m_date;
-    // The part's arrays hold 6000 responses: a row never fills more.
-    const int n = std::clamp(rs.m_respNum, 0, kMaxResponses - trialsSoFar);
-    if (readArrays) {
-      const size_t p = static_cast<size_t>(part - 1);
-      UnpackResponseColumns(rs, p, trialsSoFar, n);
-    }
-    return n;
-  } catch (const DbException& e) {
-    Report(e, Doing("reading", rs.GetQueryText()), true);
-  } catch (const RecordSetNotOpened&) {
-  }
-  return -1;
+  rs.m_filter = PartFilter(kAssessmentColumn, testee, model, code, assessment, part, serial);
+  query = rs.GetQueryText();
+  OpenForReading(rs);
+  if (rs.IsEOF()) return false;
+  row->date = rs.m_date;
+  row->responses = rs.m_respNum;
+  row->respType = std::move(rs.m_respType);
+  row->respTime = std::move(rs.m_respTime);
+  row->respCode = std::move(rs.m_respCode);
+  row->procType = std::move(rs.m_procType);
+  return true;
 }
 
 void CProjectDbPlain::SetVariableColumns(CQelRsVariable& rows, const QelDateTime& date, int variables) const {
@@ -609,19 +441,12 @@ void CProjectDbPlain::SetVariableColumns(CQelRsVariable& rows, const QelDateTime
 bool CProjectDbPlain::WriteResponses(const std::string& testee, const std::string& model, const CExpModelTask* task,
                                      int variableCount, const QelDateTime& runDate, bool* newVariablesRow) {
   if (newVariablesRow) *newVariablesRow = false;
-  if (!task || !CheckKeys(testee, model, task->TaskIdStr) || !HasRunData()) return false;
-  if (task->currentPart < 0 || task->currentPart >= kMaxParts) return false;
-  const std::string& code = task->TaskIdStr;
-  const uint32_t assessment = task->currentAssessment;
-  const size_t p = static_cast<size_t>(task->currentPart);
-  const uint32_t part = static_cast<uint32_t>(task->currentPart) + 1;
-  const uint32_t serial = task->reserved1;  // the slot's serial number (0 after Clear)
-  const int n = static_cast<int>(std::min<uint32_t>(task->trialCounts[p], kMaxResponses));
-  const int variables = std::clamp(variableCount, 0, kMaxVariables);
+  PartRun run;
+  if (!GetPartRun(testee, model, task, variableCount, &run)) return false;
   bool newRow = false;
   const bool ok = InWriteTransaction([&](std::string& query) {
     CQelRsResponse responses(m_connection);
-    responses.m_filter = PartFilter(kAssessmentColumn, testee, model, code, assessment, part, serial);
+    responses.m_filter = PartFilter(kAssessmentColumn, testee, model, run.code, run.assessment, run.part, run.serial);
     query = responses.GetQueryText();
     OpenForWriting(responses);
     if (responses.IsEOF()) {
@@ -631,18 +456,18 @@ bool CProjectDbPlain::WriteResponses(const std::string& testee, const std::strin
     }
     responses.m_testee = testee;
     responses.m_model = model;
-    responses.m_task = code;
-    responses.m_assessment = static_cast<int32_t>(assessment);
-    responses.m_partNo = static_cast<int32_t>(part);
-    responses.m_serNo = static_cast<int32_t>(serial);
+    responses.m_task = run.code;
+    responses.m_assessment = static_cast<int32_t>(run.assessment);
+    responses.m_partNo = static_cast<int32_t>(run.part);
+    responses.m_serNo = static_cast<int32_t>(run.serial);
     responses.m_date = runDate;
-    responses.m_respNum = n;
-    PackResponseColumns(responses, p, n);
+    responses.m_respNum = run.responses;
+    PackResponseColumns(responses, run.index, run.responses);
     responses.Update();
     responses.Close();
 
     CQelRsVariable rows(m_connection);
-    rows.m_filter = AssessmentFilter(kAssessmentColumn, testee, model, code, assessment);
+    rows.m_filter = AssessmentFilter(kAssessmentColumn, testee, model, run.code, run.assessment);
     query = rows.GetQueryText();
     OpenForWriting(rows);
     newRow = rows.IsEOF();
@@ -653,22 +478,15 @@ bool CProjectDbPlain::WriteResponses(const std::string& testee, const std::strin
     }
     rows.m_testee = testee;
     rows.m_model = model;
-    rows.m_task = code;
-    rows.m_assessment = static_cast<int32_t>(assessment);
-    SetVariableColumns(rows, runDate, variables);
+    rows.m_task = run.code;
+    rows.m_assessment = static_cast<int32_t>(run.assessment);
+    SetVariableColumns(rows, runDate, run.variables);
     rows.Update();
     return true;
   });
   if (!ok) return false;
   if (newVariablesRow) *newVariablesRow = newRow;
-  m_assessmentDate = runDate;
-  m_savedDate = runDate;
-  if (m_project) {
-    m_project->UpdateAssessment(testee.c_str(), model.c_str(), code.c_str(), assessment, static_cast<int32_t>(part),
-                                runDate, static_cast<uint32_t>(n), nullptr);
-    m_project->UpdateScore(testee.c_str(), model.c_str(), code.c_str(), assessment, runDate, true, ZeroDate(), 0, 0,
-                           static_cast<uint32_t>(variables), nullptr, runDate);
-  }
+  CacheStoredRun(testee, model, run, runDate, nullptr, true, ZeroDate(), 0, 0);
   return true;
 }
 
@@ -699,21 +517,10 @@ bool CProjectDbPlain::WriteVariables(const std::string& testee, const std::strin
   return true;
 }
 
-int CProjectDbPlain::ReadVariables(const std::string& testee, const std::string& model, const std::string& code,
-                                   uint32_t assessment, std::vector<uint32_t>* attributes,
-                                   std::vector<std::string>* names, std::vector<std::string>* formats,
-                                   std::vector<std::string>* labels, std::vector<double>* values,
-                                   QelDateTime* assessmentDate, QelDateTime* savedDate) {
-  const auto emptyLists = [&] {
-    for (auto* list : {names, formats, labels}) {
-      if (list) list->clear();
-    }
-    if (attributes) attributes->clear();
-    if (values) values->clear();
-  };
-  emptyLists();
-  if (assessmentDate) *assessmentDate = QelDateTime::Null();
-  if (savedDate) *savedDate = QelDateTime::Null();
+int CProjectDbPlain::ReadScoreSet(const std::string& testee, const std::string& model, const std::string& code,
+                                  uint32_t assessment, const QelDateTime* asOf, int64_t version, StoredScoreSet& set) {
+  // A plain project keeps no earlier versions.
+  if ((asOf && asOf->IsValid()) || version > 0) return 0;
   if (!CheckKeys(testee, model, code)) return -1;
   int count = 0;
   const bool read = Reading([&](std::string& query) {
@@ -724,32 +531,16 @@ int CProjectDbPlain::ReadVariables(const std::string& testee, const std::string&
     if (rows.IsEOF()) return;
     const QelDateTime rowDate = rows.m_date;
     const int n = std::clamp(rows.m_varNum, 0, kMaxVariables);
-    if (attributes) DWordArrayFromByteArray(rows.m_varAttrs, *attributes, n);
-    if (names) StringsFromByteArray(rows.m_varNames, *names, n);
-    if (formats) StringsFromByteArray(rows.m_varFrmts, *formats, n);
-    if (labels) StringsFromByteArray(rows.m_varLabels, *labels, n);
-    if (values) DoublesFromByteArray(rows.m_varValues, *values, n);
+    set.variables = UnpackScoreColumns(rows, n);
     rows.Close();
     CQelRsResponseS responses(m_connection);
     query = kPlainTableResponse;
     const QelDateTime latest = responses.GetLatestDate(testee, model, code, assessment);
-    if (assessmentDate) *assessmentDate = latest.IsValid() ? latest : rowDate;
-    if (savedDate) *savedDate = rowDate;
+    set.assessmentDate = latest.IsValid() ? latest : rowDate;
+    set.savedDate = rowDate;
     count = n;
   });
-  if (read) return count;
-  // Nothing half read stands as the stored variables.
-  emptyLists();
-  if (assessmentDate) *assessmentDate = QelDateTime::Null();
-  if (savedDate) *savedDate = QelDateTime::Null();
-  return -1;
-}
-
-int CProjectDbPlain::ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
-                                       uint32_t assessment) {
-  ClearVariableSet();
-  return ReadVariables(testee, model, code, assessment, &m_attributes, &m_names, &m_formats, &m_labels, &m_values,
-                       &m_assessmentDate, &m_savedDate);
+  return read ? count : -1;
 }
 
 }  // namespace qel

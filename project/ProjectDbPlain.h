@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +23,6 @@ namespace qel {
 
 class CExpModel;
 class CQelRsVariable;
-class CRsOdbcAccess;
-class DbException;
 class CTesteeCodeInfo;
 class CTesteeInfo;
 
@@ -46,9 +43,8 @@ class CProjectDbPlain : public CProjectDb {
   static bool CreateProjectFile(const std::string& path, const std::string& owner, const std::string& comment,
                                 const char* password, bool withDefaultCode, bool showMessages, bool replace = false);
 
-  // Reads the connected file into the cache (with headerOnly only the Owner
-  // rows); 0 when loaded, else the code of the reported database error (the
-  // cache and header are then left empty).
+  // The base load, which also finds the earliest response date (null
+  // after a load that failed).
   int Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly) override;
 
   bool WriteTestee(const CTesteeInfo& record, bool modify);
@@ -60,11 +56,6 @@ class CProjectDbPlain : public CProjectDb {
 
   bool WriteModel(const CExpModel* model);
   bool ReadModel(const std::string& name, CExpModel* model);
-  bool ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code);
-
-  int ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
-                      int part, uint32_t serial, int trialsSoFar, std::vector<std::string>* users, bool readArrays,
-                      bool fromHistory) override;
 
   // Stores the run of the task's current part and assessment: its response
   // arrays from the bound run data and its first variableCount variables,
@@ -76,48 +67,23 @@ class CProjectDbPlain : public CProjectDb {
   // (nothing stored) for one that was never run.
   bool WriteVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
                       int variableCount);
-  // The stored variables of an assessment: their number, 0 when none are
-  // stored, -1 on a failed key check, connect or read.
-  int ReadVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
-                    std::vector<uint32_t>* attributes, std::vector<std::string>* names,
-                    std::vector<std::string>* formats, std::vector<std::string>* labels, std::vector<double>* values,
-                    QelDateTime* assessmentDate, QelDateTime* savedDate);
-  // ReadVariables into the variable set read last and its two dates.
-  int ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
-                        uint32_t assessment);
-
   // The earliest response date found by the last load (null when none).
   const QelDateTime& GetEarliestResponseDate() const { return m_earliestResponseDate; }
 
  private:
-  // A database error of an operation, reported with the path and the query.
-  int Report(const DbException& e, const std::string& query, bool show) const;
   // Date, count and the five arrays of a variables row from the bound run
   // data and score-variable table.
   void SetVariableColumns(CQelRsVariable& rows, const QelDateTime& date, int variables) const;
-  // "<what> \"<key>\" <state> in project\n\"<path>\"!"
-  std::string RowText(const char* what, const std::string& key, const char* state) const;
-  // Connects for writing and runs work in one transaction, committed when
-  // work returns true (rolled back otherwise). A database error is reported
-  // with the query that work named last (a busy or replaced project not
-  // while the caller tells it) and kept as the write failure. Disconnects;
-  // true when committed.
-  bool InWriteTransaction(const std::function<bool(std::string& query)>& work);
-  // Connects for reading and runs work; a database error is reported with
-  // the query that work named last. Disconnects; false when the connect or
-  // the read failed.
-  bool Reading(const std::function<void(std::string& query)>& work);
-  // Adds (modify false) or changes (modify true) the one row the record set
-  // is narrowed to, its columns set by setColumns, in one transaction; a row
-  // that is there to add or missing to change is refused and the operator
-  // told. True when committed.
-  bool WriteOneRow(CRsOdbcAccess& rs, const char* what, const std::string& key, bool modify,
-                   const std::function<void()>& setColumns);
-  // Opens the record set for reading, calls opened, then getColumns on its
-  // row (the operator is told when there is none); without getColumns only
-  // opened. True when a row was read.
-  bool ReadOneRow(CRsOdbcAccess& rs, const char* what, const std::string& key, const std::function<void()>& opened,
-                  const std::function<void()>& getColumns);
+  // The file's rows (read also without a cache); its header from the Owner rows.
+  void LoadRows(CDbOdbcAccess& connection, std::string& query) override;
+  void LoadHeader(CDbOdbcAccess& connection, std::string& query) override;
+  bool ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot) override;
+  // The current score row and the latest date of the assessment's parts
+  // of serial number 0 as its assessment date (the row's date without one).
+  int ReadScoreSet(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
+                   const QelDateTime* asOf, int64_t version, StoredScoreSet& set) override;
+  bool ReadStoredPart(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
+                      uint32_t part, uint32_t serial, bool fromHistory, std::string& query, StoredPart* row) override;
 
   QelDateTime m_earliestResponseDate;
 };

@@ -3,14 +3,9 @@
 #include <algorithm>
 
 #include "common/Prompt.h"
+#include "core/model/ExpModelTask.h"
 
 namespace qel::projectdb {
-
-namespace {
-
-constexpr char kCaption[] = "Qel";
-
-}  // namespace
 
 void ShowStop(const std::string& text) { ShowPrompt(text, kCaption, kPromptOk | kPromptIconStop); }
 
@@ -29,6 +24,18 @@ DbFilter PartFilter(const char* assessmentColumn, const std::string& testee, con
   DbFilter filter = AssessmentFilter(assessmentColumn, testee, model, code, assessment);
   filter.Equal("PartNo", DbValue(part)).Equal("SerNo", DbValue(serial));
   return filter;
+}
+
+void FillTaskSlot(CExpModelTask* slot, int32_t taskId, const std::string& code, const std::string& name,
+                  const QelTaskWords& words, const DbBytes& partTrials, const DbBytes& param) {
+  slot->TaskId = static_cast<uint32_t>(taskId);
+  slot->TaskIdStr = code;
+  slot->TaskName = name;
+  slot->w = words;
+  std::fill(std::begin(slot->TaskPartTrials), std::end(slot->TaskPartTrials), 0u);
+  std::fill(std::begin(slot->TaskParam), std::end(slot->TaskParam), 0u);
+  DWordsFromByteArray(partTrials, slot->TaskPartTrials, kMaxParts);
+  DWordsFromByteArray(param, slot->TaskParam, kTaskParamWords);
 }
 
 void PackResponses(DbBytes& column, const int32_t* values, int n) {

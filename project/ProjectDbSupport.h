@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "db/DbOdbcAccess.h"
 #include "db/DbRecordset.h"
@@ -16,7 +18,14 @@
 #include "include/qel/DateTime.h"
 #include "project/ProjectDb.h"
 
+namespace qel {
+class CExpModelTask;
+}
+
 namespace qel::projectdb {
+
+// The parameter words of a stored task.
+inline constexpr int kTaskParamWords = 32;
 
 // A record set that could not be opened has reported why; the operation ends.
 struct RecordSetNotOpened {
@@ -30,6 +39,20 @@ inline void OpenRecordset(CRsOdbcAccess& rs, int type, unsigned options) {
 inline void OpenForReading(CRsOdbcAccess& rs) { OpenRecordset(rs, DbRecordset::kForwardOnly, DbRecordset::kReadOnly); }
 inline void OpenForWriting(CRsOdbcAccess& rs) { OpenRecordset(rs, DbRecordset::kDynaset, DbRecordset::kNoOptions); }
 inline void OpenForAppending(CRsOdbcAccess& rs) { OpenRecordset(rs, DbRecordset::kDynaset, DbRecordset::kAppendOnly); }
+
+// Opens the record set for reading, sorted by the columns (none: as
+// stored), hands each row to each in turn and closes it; query names it.
+template <class Rs, class Each>
+void ReadEveryRow(Rs& rs, std::vector<std::string> sort, std::string& query, Each each) {
+  rs.m_sort = std::move(sort);
+  query = rs.GetQueryText();
+  OpenForReading(rs);
+  for (; !rs.IsEOF(); rs.MoveNext()) each(static_cast<const Rs&>(rs));
+  rs.Close();
+}
+
+// The caption of the messages of a project operation.
+inline constexpr char kCaption[] = "Qel";
 
 // Shows a message of a project operation in a stop box.
 void ShowStop(const std::string& text);
@@ -52,6 +75,12 @@ DbFilter AssessmentFilter(const char* assessmentColumn, const std::string& teste
 DbFilter PartFilter(const char* assessmentColumn, const std::string& testee, const std::string& model,
                     const std::string& code, uint32_t assessment, uint32_t part, uint32_t serial);
 
+// A model task slot from a stored task row: its number, code, name and
+// settings, its 16 part trial counts and 32 parameter words (0 where the
+// row holds fewer).
+void FillTaskSlot(CExpModelTask* slot, int32_t taskId, const std::string& code, const std::string& name,
+                  const QelTaskWords& words, const DbBytes& partTrials, const DbBytes& param);
+
 // n values of a response array; the column gets exactly n words (none for 0).
 void PackResponses(DbBytes& column, const int32_t* values, int n);
 // n values of a stored response array into a part from position at on;
@@ -71,14 +100,6 @@ void CProjectDb::PackResponseColumns(Row& row, size_t part, int n) const {
 }
 
 template <class Row>
-void CProjectDb::UnpackResponseColumns(const Row& row, size_t part, int at, int n) {
-  projectdb::UnpackResponses(row.m_respType, m_respTypeParts[part], at, n);
-  projectdb::UnpackResponses(row.m_respTime, m_respTimeParts[part], at, n);
-  projectdb::UnpackResponses(row.m_respCode, m_respCodeParts[part], at, n);
-  projectdb::UnpackResponses(row.m_procType, m_procTypeParts[part], at, n);
-}
-
-template <class Row>
 void CProjectDb::PackScoreColumns(Row& row, int variables) const {
   row.m_varNum = variables;
   row.m_varAttrs.clear();
@@ -88,6 +109,23 @@ void CProjectDb::PackScoreColumns(Row& row, int variables) const {
   PackVariableArray(row.m_varLabels, variables, VariableColumn::kLabels);
   row.m_varValues.clear();
   ByteArrayFromDoubles(row.m_varValues, m_variableValues, variables);
+}
+
+template <class Row>
+std::vector<VariableRow> CProjectDb::UnpackScoreColumns(const Row& row, int n) {
+  std::vector<uint32_t> attributes;
+  std::vector<std::string> names, formats, labels;
+  std::vector<double> values;
+  DWordArrayFromByteArray(row.m_varAttrs, attributes, n);
+  StringsFromByteArray(row.m_varNames, names, n);
+  StringsFromByteArray(row.m_varFrmts, formats, n);
+  StringsFromByteArray(row.m_varLabels, labels, n);
+  DoublesFromByteArray(row.m_varValues, values, n);
+  std::vector<VariableRow> variables(values.size());
+  for (size_t i = 0; i < variables.size(); ++i) {
+    variables[i] = {attributes[i], std::move(names[i]), std::move(formats[i]), std::move(labels[i]), values[i]};
+  }
+  return variables;
 }
 
 }  // namespace qel

@@ -229,14 +229,10 @@ void CQelProject::SetScoreVariableTable(const ITaskLibrary* record) {
 
 // ---- testees and testee codes ---------------------------------------------------------
 
-int CQelProject::ReadTesteeHistory(const CTesteeFilter* filter, std::vector<std::string>* testees,
-                                   std::vector<std::string>* codes, std::vector<std::string>* firstNames,
-                                   std::vector<std::string>* surnames, std::vector<QelDateTime>* birthDates,
-                                   std::vector<std::string>* preferenceTexts, std::vector<std::string>* users,
-                                   std::vector<QelDateTime>* dates, std::vector<bool>* flags) {
+int CQelProject::ReadTesteeHistory(const CTesteeFilter* filter, std::vector<TesteeRow>& rows) {
+  rows.clear();
   if (!m_isCfr) return 0;
-  return m_cfr.ReadTesteeHistory(filter, testees, codes, firstNames, surnames, birthDates, preferenceTexts, users,
-                                 dates, flags);
+  return m_cfr.ReadTesteeHistory(filter, rows);
 }
 
 bool CQelProject::WriteTestee(const CTesteeInfo& record, const CUserRecord& user, bool* userAdded, bool modify,
@@ -273,7 +269,7 @@ bool CQelProject::ReadModel(const std::string& name, CExpModel* model) {
 }
 
 bool CQelProject::ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code) {
-  return m_isCfr ? m_cfr.ReadTask(slot, model, code) : m_plain.ReadTask(slot, model, code);
+  return Current().ReadTask(slot, model, code);
 }
 
 bool CQelProject::CheckModelAssessments(const std::string& testee, const std::string& modelName, CExpModel* model) {
@@ -297,13 +293,10 @@ bool CQelProject::CheckModelAssessments(const std::string& testee, const std::st
 // ---- responses and scores --------------------------------------------------------------
 
 int CQelProject::ReadResponseHistory(const std::string& testee, const std::string& model, const std::string& task,
-                                     std::vector<uint32_t>* assessments, std::vector<int32_t>* parts,
-                                     std::vector<QelDateTime>* partDates, std::vector<int32_t>* responseCounts,
-                                     std::vector<std::string>* users, std::vector<std::string>* testees,
-                                     std::vector<std::string>* models, std::vector<std::string>* tasks) {
+                                     std::vector<AssessmentRow>& rows) {
+  rows.clear();
   if (!m_isCfr) return 0;
-  return m_cfr.ReadResponseHistory(testee, model, task, assessments, parts, partDates, responseCounts, users, testees,
-                                   models, tasks);
+  return m_cfr.ReadResponseHistory(testee, model, task, rows);
 }
 
 bool CQelProject::ReadResponses(const std::string& testee, const std::string& model, CExpModelTask* task,
@@ -322,54 +315,27 @@ bool CQelProject::WriteVariables(const std::string& testee, const std::string& m
 }
 
 int CQelProject::ReadVariables(const std::string& testee, const std::string& model, const std::string& code,
-                               uint32_t assessment, const QelDateTime* asOf, std::vector<uint32_t>* attributes,
-                               std::vector<std::string>* names, std::vector<std::string>* formats,
-                               std::vector<std::string>* labels, std::vector<double>* values, QelDateTime* dateAss,
-                               QelDateTime* dateBirth, std::string* user, QelDateTime* date, int32_t* preference,
-                               int32_t* sex, int64_t version) {
-  if (m_isCfr) {
-    return m_cfr.ReadVariables(testee, model, code, assessment, asOf, attributes, names, formats, labels, values,
-                               dateAss, date, user, dateBirth, preference, sex, version);
-  }
-  for (auto* list : {names, formats, labels}) {
-    if (list) list->clear();
-  }
-  if (attributes) attributes->clear();
-  if (values) values->clear();
-  for (QelDateTime* d : {dateAss, dateBirth, date}) {
-    if (d) *d = QelDateTime::Null();
-  }
-  if (user) user->clear();
-  if (preference) *preference = 0;
-  if (sex) *sex = 0;
-  // A plain project keeps no earlier versions.
-  if ((asOf && asOf->IsValid()) || version > 0) return 0;
-  return m_plain.ReadVariables(testee, model, code, assessment, attributes, names, formats, labels, values, dateAss,
-                               date);
+                               uint32_t assessment, const QelDateTime* asOf, StoredScoreSet& set, int64_t version) {
+  return Current().ReadVariables(testee, model, code, assessment, asOf, set, version);
 }
 
 int CQelProject::ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
                                    uint32_t assessment, const QelDateTime* asOf, QelDateTime* dateBirth,
                                    int32_t* preference, int32_t* sex, int64_t version) {
-  if (m_isCfr) {
-    return m_cfr.ReadVariablesAsOf(testee, model, code, assessment, asOf, dateBirth, preference, sex, version);
+  if (!m_isCfr && ((asOf && asOf->IsValid()) || version > 0)) {
+    if (dateBirth) *dateBirth = QelDateTime::Null();
+    if (preference) *preference = 0;
+    if (sex) *sex = 0;
+    return 0;
   }
-  if (dateBirth) *dateBirth = QelDateTime::Null();
-  if (preference) *preference = 0;
-  if (sex) *sex = 0;
-  if ((asOf && asOf->IsValid()) || version > 0) return 0;
-  return m_plain.ReadVariablesAsOf(testee, model, code, assessment);
+  return Current().ReadVariablesAsOf(testee, model, code, assessment, asOf, dateBirth, preference, sex, version);
 }
 
 int CQelProject::ReadVariableHistory(const std::string& testee, const std::string& model, const std::string& task,
-                                     std::vector<uint32_t>* assessments, std::vector<QelDateTime>* assessmentDates,
-                                     std::vector<bool>* flags, std::vector<int32_t>* variableCounts,
-                                     std::vector<std::string>* users, std::vector<QelDateTime>* dates,
-                                     std::vector<std::string>* testees, std::vector<std::string>* models,
-                                     std::vector<std::string>* tasks, std::vector<int64_t>* versions) {
+                                     std::vector<ScoreSetRow>& rows) {
+  rows.clear();
   if (!m_isCfr) return 0;
-  return m_cfr.ReadVariableHistory(testee, model, task, assessments, assessmentDates, flags, variableCounts, users,
-                                   dates, testees, models, tasks, versions);
+  return m_cfr.ReadVariableHistory(testee, model, task, rows);
 }
 
 bool CQelProject::WriteResponses(const std::string& testee, const std::string& model, const CExpModelTask* task,

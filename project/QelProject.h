@@ -118,11 +118,7 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   CProjectData& GetData() { return *this; }
 
   // ---- testees and testee codes
-  int ReadTesteeHistory(const CTesteeFilter* filter, std::vector<std::string>* testees, std::vector<std::string>* codes,
-                        std::vector<std::string>* firstNames, std::vector<std::string>* surnames,
-                        std::vector<QelDateTime>* birthDates, std::vector<std::string>* preferenceTexts,
-                        std::vector<std::string>* users, std::vector<QelDateTime>* dates,
-                        std::vector<bool>* flags) override;
+  int ReadTesteeHistory(const CTesteeFilter* filter, std::vector<TesteeRow>& rows) override;
   bool WriteTestee(const CTesteeInfo& record, const CUserRecord& user, bool* userAdded, bool modify, bool keepHistory);
   bool ReadTestee(const std::string& name, CTesteeInfo* record);
   bool WriteTesteeCode(const CTesteeCodeInfo& record, const CUserRecord& user, bool* userAdded, bool modify);
@@ -138,32 +134,23 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
 
   // ---- responses and scores
   int ReadResponseHistory(const std::string& testee, const std::string& model, const std::string& task,
-                          std::vector<uint32_t>* assessments, std::vector<int32_t>* parts,
-                          std::vector<QelDateTime>* partDates, std::vector<int32_t>* responseCounts,
-                          std::vector<std::string>* users, std::vector<std::string>* testees,
-                          std::vector<std::string>* models, std::vector<std::string>* tasks) override;
+                          std::vector<AssessmentRow>& rows) override;
   bool ReadResponses(const std::string& testee, const std::string& model, CExpModelTask* task, uint32_t assessment,
                      int firstPart, int lastPart, std::vector<std::string>* users, bool readArrays);
   // The scores of the assessment rewritten from the bound run data, with the
   // testee's birth date, preference and sex from the cache.
   bool WriteVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
                       const CUserRecord& user, bool* userAdded, int variableCount);
-  // With a valid asOf (or a version): a kept version, CFR only (a plain
-  // project keeps none: 0 and nothing read).
+  // The stored score set of the assessment (CProjectDb::ReadVariables).
   int ReadVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
-                    const QelDateTime* asOf, std::vector<uint32_t>* attributes, std::vector<std::string>* names,
-                    std::vector<std::string>* formats, std::vector<std::string>* labels, std::vector<double>* values,
-                    QelDateTime* dateAss, QelDateTime* dateBirth, std::string* user, QelDateTime* date,
-                    int32_t* preference, int32_t* sex, int64_t version = 0);
+                    const QelDateTime* asOf, StoredScoreSet& set, int64_t version = 0);
+  // Into the variable set read last; a plain project keeps no earlier
+  // versions: asked for one, it answers 0 and the set read last stays.
   int ReadVariablesAsOf(const std::string& testee, const std::string& model, const std::string& code,
                         uint32_t assessment, const QelDateTime* asOf, QelDateTime* dateBirth, int32_t* preference,
                         int32_t* sex, int64_t version = 0);
   int ReadVariableHistory(const std::string& testee, const std::string& model, const std::string& task,
-                          std::vector<uint32_t>* assessments, std::vector<QelDateTime>* assessmentDates,
-                          std::vector<bool>* flags, std::vector<int32_t>* variableCounts,
-                          std::vector<std::string>* users, std::vector<QelDateTime>* dates,
-                          std::vector<std::string>* testees, std::vector<std::string>* models,
-                          std::vector<std::string>* tasks, std::vector<int64_t>* versions = nullptr) override;
+                          std::vector<ScoreSetRow>& rows) override;
   // The bound run data's current part of the task and its variables, with
   // the testee's birth date, preference and sex from the cache.
   bool WriteResponses(const std::string& testee, const std::string& model, const CExpModelTask* task,
@@ -197,7 +184,7 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   std::string GetCreationDate() const { return m_isCfr ? m_cfr.GetCreationDate() : std::string(); }
   std::string GetCreationTime() const { return m_isCfr ? m_cfr.GetCreationTime() : std::string(); }
   std::string GetCreationUser() const { return m_isCfr ? m_cfr.GetCreationUser() : std::string(); }
-  std::string GetSavedByUser() const { return m_isCfr ? m_cfr.GetSavedByUser() : std::string(); }
+  std::string GetSavedByUser() const { return Current().GetSavedByUser(); }
   bool IsCfr() const { return m_isCfr; }
 
  private:

@@ -51,31 +51,22 @@ bool CProjectScoreStore::Read(const ScoreKey& key, const QelDateTime* asOf, int6
       return true;
     }
   }
-  std::vector<uint32_t> attrs;
-  std::vector<std::string> names, formats, labels;
-  std::vector<double> values;
-  QelDateTime assessmentDate = QelDateTime::Null();
-  QelDateTime birthDate = QelDateTime::Null();
-  QelDateTime savedDate = QelDateTime::Null();
-  std::string user;
-  const int n = m_project.ReadVariables(key.testee, key.model, key.task, key.assessment, asOf, &attrs, &names, &formats,
-                                        &labels, &values, &assessmentDate, &birthDate, &user, &savedDate, nullptr,
-                                        nullptr, seq);
+  StoredScoreSet set;
+  const int n = m_project.ReadVariables(key.testee, key.model, key.task, key.assessment, asOf, set, seq);
   if (n <= 0) return false;
-  for (int i = 0; i < n; ++i) {
-    const auto k = static_cast<size_t>(i);
+  for (VariableRow& stored : set.variables) {
     ScoreVariable v;
-    v.name = k < names.size() && !names[k].empty() ? names[k] : "-";
-    v.format = k < formats.size() && !formats[k].empty() ? formats[k] : kDefaultValueFormat;
-    v.label = k < labels.size() ? labels[k] : std::string();
-    v.attr = k < attrs.size() ? attrs[k] : 0;
+    v.name = !stored.name.empty() ? std::move(stored.name) : "-";
+    v.format = !stored.format.empty() ? std::move(stored.format) : kDefaultValueFormat;
+    v.label = std::move(stored.label);
+    v.attr = stored.attributes;
     out->variables.push_back(v);
-    out->values.push_back(k < values.size() ? values[k] : kNoValue);
+    out->values.push_back(stored.value);
   }
-  out->assessmentDate = assessmentDate;
-  out->savedDate = savedDate;
-  out->user = user;
-  out->birthDate = birthDate;
+  out->assessmentDate = set.assessmentDate;
+  out->savedDate = set.savedDate;
+  out->user = set.user;
+  out->birthDate = set.birthDate;
   const bool standing = !(asOf && asOf->IsValid()) && seq == 0;
   if (standing) {
     // A plain file stores neither: the project's cache has them.
@@ -114,22 +105,16 @@ std::vector<ScoreVersion> CProjectScoreStore::GetVersions(const ScoreKey& key) {
 
   // The kept versions from the file (oldest first there), with their
   // sequence numbers.
-  std::vector<uint32_t> numbers;
-  std::vector<QelDateTime> keptAssessmentDates, keptDates;
-  std::vector<std::string> keptUsers;
-  std::vector<int64_t> seqs;
-  const int kept = m_project.ReadVariableHistory(key.testee, key.model, key.task, &numbers, &keptAssessmentDates,
-                                                 nullptr, nullptr, &keptUsers, &keptDates, nullptr, nullptr, nullptr,
-                                                 &seqs);
+  std::vector<ScoreSetRow> kept;
+  m_project.ReadVariableHistory(key.testee, key.model, key.task, kept);
   std::vector<ScoreVersion> older;
-  for (int i = 0; i < kept; ++i) {
-    const auto k = static_cast<size_t>(i);
-    if (numbers[k] != key.assessment) continue;
+  for (const ScoreSetRow& row : kept) {
+    if (row.assessment != key.assessment) continue;
     ScoreVersion v;
-    v.savedDate = keptDates[k];
-    v.assessmentDate = keptAssessmentDates[k];
-    v.user = keptUsers[k];
-    v.seq = seqs[k];
+    v.savedDate = row.savedDate;
+    v.assessmentDate = row.assessmentDate;
+    v.user = row.user;
+    v.seq = row.version;
     older.push_back(v);
   }
   // The cache lists the same kept versions newest first with their birth dates.

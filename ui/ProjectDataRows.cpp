@@ -9,6 +9,7 @@
 #include "include/qel/ModelTask.h"
 #include "project/ProjectData.h"
 #include "project/ProjectHistory.h"
+#include "project/ProjectRows.h"
 #include "project/TesteeFilter.h"
 #include "project/TesteeTexts.h"
 #include "ui/IconIndex.h"
@@ -49,39 +50,31 @@ CListRows WithColumns(const std::vector<CListColumn>& columns) {
 
 const std::vector<CListColumn>& TesteeListColumns() {
   static const std::vector<CListColumn> kColumns = {
-      {"No.", -40},       {"Id", 100},     {"Code", 100}, {"Birth date", -60}, {"First name", 50},
-      {"Surname", 50},    {"Pref", 50},    {"User", 50},  {"Date", 50},        {"Comment", 100}};
+      {"No.", -40},    {"Id", 100},  {"Code", 100}, {"Birth date", -60}, {"First name", 50},
+      {"Surname", 50}, {"Pref", 50}, {"User", 50},  {"Date", 50},        {"Comment", 100}};
   return kColumns;
 }
 
 namespace {
 
-// The columns of the testee list as a source gives them.
-struct TesteeArrays {
-  std::vector<std::string> names, codes, firstNames, surnames, preferences, users;
-  std::vector<QelDateTime> birthDates, dates;
-  std::vector<uint32_t> changeCounts;
-};
-
-CListRows TesteeRowsFrom(const TesteeArrays& a, int n, bool historyMode) {
+CListRows TesteeRowsFrom(const std::vector<TesteeRow>& rows, int n, bool historyMode) {
   CListRows out = WithColumns(TesteeListColumns());
   if (n < 0) {
     out.result = -1;
     return out;
   }
-  out.rows.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const size_t k = static_cast<size_t>(i);
-    const uint32_t changes = At(a.changeCounts, k);
-    const int image = changes >= 1 ? kIconTesteeOutdated : historyMode ? kIconTesteeHistory : kIconTestee;
-    CListRow row = NumberedRow(i, At(a.names, k), image);
+  out.rows.reserve(rows.size());
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const TesteeRow& t = rows[k];
+    const int image = t.outdatedCount >= 1 ? kIconTesteeOutdated : historyMode ? kIconTesteeHistory : kIconTestee;
+    CListRow row = NumberedRow(static_cast<int>(k), t.testee, image);
     row.cells.insert(row.cells.end(),
-                     {row.key, At(a.codes, k), ListDateText(At(a.birthDates, k)), At(a.firstNames, k),
-                      At(a.surnames, k), At(a.preferences, k), At(a.users, k), ListDateText(At(a.dates, k)),
-                      changes > 0 ? std::string(kTesteeModified) + ", " + kRebuildScores : std::string()});
+                     {row.key, t.code, ListDateText(t.birthDate), t.firstName, t.surname, t.handednessSex, t.user,
+                      ListDateText(t.date),
+                      t.outdatedCount > 0 ? std::string(kTesteeModified) + ", " + kRebuildScores : std::string()});
     out.rows.push_back(std::move(row));
   }
-  out.result = n;
+  out.result = static_cast<int>(rows.size());
   return out;
 }
 
@@ -89,10 +82,17 @@ CListRows TesteeRowsFrom(const TesteeArrays& a, int n, bool historyMode) {
 
 CListRows BuildTesteeRows(const CProjectData* project, const CTesteeFilter* filter, bool historyMode) {
   if (!project) return WithColumns(TesteeListColumns());
-  TesteeArrays a;
-  const int n = project->GetTesteeRows(a.names, filter, &a.codes, &a.firstNames, &a.surnames, &a.birthDates,
-                                       &a.preferences, &a.users, &a.dates, &a.changeCounts);
-  return TesteeRowsFrom(a, n, historyMode);
+  std::vector<std::string> names, codes, firstNames, surnames, preferences, users;
+  std::vector<QelDateTime> birthDates, dates;
+  std::vector<uint32_t> outdatedCounts;
+  const int n = project->GetTesteeRows(names, filter, &codes, &firstNames, &surnames, &birthDates, &preferences, &users,
+                                       &dates, &outdatedCounts);
+  std::vector<TesteeRow> rows;
+  for (size_t k = 0; k < static_cast<size_t>(std::max(n, 0)); ++k) {
+    rows.push_back({At(names, k), At(codes, k), At(firstNames, k), At(surnames, k), At(birthDates, k),
+                    At(preferences, k), At(users, k), At(dates, k), At(outdatedCounts, k)});
+  }
+  return TesteeRowsFrom(rows, n, historyMode);
 }
 
 CListRows BuildTesteeHistoryRows(IProjectHistory* history, const std::string& testee) {
@@ -101,12 +101,9 @@ CListRows BuildTesteeHistoryRows(IProjectHistory* history, const std::string& te
   filter.m_testee = testee;
   // An identifier names one testee: "Ann" is not the start of "Anna"'s history.
   filter.m_wholeMatch = 1;
-  TesteeArrays a;
-  std::vector<bool> flags;
-  const int n = history->ReadTesteeHistory(testee.empty() ? nullptr : &filter, &a.names, &a.codes, &a.firstNames,
-                                           &a.surnames, &a.birthDates, &a.preferences, &a.users, &a.dates, &flags);
-  for (bool flag : flags) a.changeCounts.push_back(flag ? 1 : 0);
-  return TesteeRowsFrom(a, n, true);
+  std::vector<TesteeRow> rows;
+  const int n = history->ReadTesteeHistory(testee.empty() ? nullptr : &filter, rows);
+  return TesteeRowsFrom(rows, n, true);
 }
 
 // ---- testee codes -----------------------------------------------------------------------
@@ -136,8 +133,8 @@ CListRows BuildTesteeCodeRows(const CProjectData* project) {
 // ---- models --------------------------------------------------------------------------------
 
 const std::vector<CListColumn>& ModelListColumns() {
-  static const std::vector<CListColumn> kColumns = {{"No.", -40},   {"Id", 60},   {"Version", 100}, {"Tasks", -100},
-                                                    {"User", 50},   {"Date", 50}, {"Comment", 100}};
+  static const std::vector<CListColumn> kColumns = {{"No.", -40}, {"Id", 60},   {"Version", 100}, {"Tasks", -100},
+                                                    {"User", 50}, {"Date", 50}, {"Comment", 100}};
   return kColumns;
 }
 
@@ -153,10 +150,9 @@ CListRows BuildModelRows(const CProjectData* project) {
     const size_t k = static_cast<size_t>(i);
     const uint32_t missing = At(unavailable, k);
     CListRow row = NumberedRow(i, At(names, k), kIconModel);
-    row.cells.insert(row.cells.end(),
-                     {missing > 0 ? row.key + "*" : row.key, SignedText(At(versions, k)), SignedText(At(taskCounts, k)),
-                      At(users, k), ListDateText(At(dates, k)),
-                      missing > 0 ? "Tasks not available: " + NumberText(missing) : std::string()});
+    row.cells.insert(row.cells.end(), {missing > 0 ? row.key + "*" : row.key, SignedText(At(versions, k)),
+                                       SignedText(At(taskCounts, k)), At(users, k), ListDateText(At(dates, k)),
+                                       missing > 0 ? "Tasks not available: " + NumberText(missing) : std::string()});
     out.rows.push_back(std::move(row));
   }
   out.result = std::max(n, 0);
@@ -166,7 +162,7 @@ CListRows BuildModelRows(const CProjectData* project) {
 // ---- tasks of an experiment model ---------------------------------------------------------
 
 const std::vector<CListColumn>& TaskListColumns() {
-  static const std::vector<CListColumn> kColumns = {{"No.", -40}, {"Id", 60},    {"Name", 100},
+  static const std::vector<CListColumn> kColumns = {{"No.", -40}, {"Id", 60},     {"Name", 100},
                                                     {"Ver", -60}, {"Parts", -60}, {"Vars", 200}};
   return kColumns;
 }
@@ -197,8 +193,8 @@ CListRows BuildTaskRows(const CExpModel* model) {
 // ---- parts and assessments of one model task -------------------------------------------------
 
 const std::vector<CListColumn>& AssessmentListColumns() {
-  static const std::vector<CListColumn> kColumns = {{"No.", -40},  {"Testee", 100}, {"Model", 100},
-                                                    {"Task", 100}, {"Part", -40},    {"AnoMax", -40},
+  static const std::vector<CListColumn> kColumns = {{"No.", -40},          {"Testee", 100}, {"Model", 100},
+                                                    {"Task", 100},         {"Part", -40},   {"AnoMax", -40},
                                                     {"Ano completed", 200}};
   return kColumns;
 }
@@ -233,50 +229,37 @@ CListRows BuildAssessmentRows(const CProjectData* project, const std::string& te
 // ---- responses and scores ---------------------------------------------------------------------
 
 const std::vector<CListColumn>& ResponseListColumns() {
-  static const std::vector<CListColumn> kColumns = {{"No.", -40},  {"Testee", 100},   {"Model", 100},
-                                                    {"Task", 100}, {"Ano", -40},      {"Part", -40},
-                                                    {"TestDate", -60}, {"Resps", -60}, {"User", 60}};
+  static const std::vector<CListColumn> kColumns = {{"No.", -40},      {"Testee", 100}, {"Model", 100},
+                                                    {"Task", 100},     {"Ano", -40},    {"Part", -40},
+                                                    {"TestDate", -60}, {"Resps", -60},  {"User", 60}};
   return kColumns;
 }
 
 namespace {
 
-struct ResponseArrays {
-  std::vector<uint32_t> numbers, counts;
-  std::vector<int32_t> parts;
-  std::vector<QelDateTime> dates;
-  std::vector<std::string> users, testees, models, tasks;
-};
-
-// The row's own text when the source gave one, else the filter's.
-const std::string& OwnOrFilter(const std::vector<std::string>& own, size_t k, const std::string& filter) {
-  return k < own.size() ? own[k] : filter;
+// The filter's text where it names the testee, model or task, else the row's own.
+const std::string& OwnOrFilter(const std::string& own, const std::string& filter) {
+  return filter.empty() ? own : filter;
 }
 
-CListRows ResponseRowsFrom(const ResponseArrays& a, int n, const std::string& testee, const std::string& model,
-                           const std::string& task) {
+CListRows ResponseRowsFrom(const std::vector<AssessmentRow>& rows, int n, const std::string& testee,
+                           const std::string& model, const std::string& task) {
   CListRows out = WithColumns(ResponseListColumns());
   if (n < 0) {
     out.result = -1;
     return out;
   }
-  out.rows.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const size_t k = static_cast<size_t>(i);
-    CListRow row = NumberedRow(i, NumberText(At(a.numbers, k)), kIconAssessment);
-    row.cells.insert(row.cells.end(),
-                     {OwnOrFilter(a.testees, k, testee), OwnOrFilter(a.models, k, model),
-                      OwnOrFilter(a.tasks, k, task), row.key, NumberText(static_cast<uint32_t>(At(a.parts, k))),
-                      ListDateText(At(a.dates, k)), NumberText(At(a.counts, k)), At(a.users, k)});
+  out.rows.reserve(rows.size());
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const AssessmentRow& a = rows[k];
+    CListRow row = NumberedRow(static_cast<int>(k), NumberText(a.assessment), kIconAssessment);
+    row.cells.insert(row.cells.end(), {OwnOrFilter(a.testee, testee), OwnOrFilter(a.model, model),
+                                       OwnOrFilter(a.task, task), row.key, NumberText(static_cast<uint32_t>(a.part)),
+                                       ListDateText(a.date), NumberText(a.responseCount), a.user});
     out.rows.push_back(std::move(row));
   }
-  out.result = n;
+  out.result = static_cast<int>(rows.size());
   return out;
-}
-
-// The per-row name lists are asked for only where the filter leaves the name open.
-std::vector<std::string>* OpenName(std::vector<std::string>& list, const std::string& filter) {
-  return filter.empty() ? &list : nullptr;
 }
 
 }  // namespace
@@ -284,63 +267,60 @@ std::vector<std::string>* OpenName(std::vector<std::string>& list, const std::st
 CListRows BuildResponseRows(const CProjectData* project, const std::string& testee, const std::string& model,
                             const std::string& task) {
   if (!project) return WithColumns(ResponseListColumns());
-  ResponseArrays a;
-  const int n = project->GetAssessmentRows(FilterOrNull(testee), FilterOrNull(model), FilterOrNull(task), &a.numbers,
-                                           &a.parts, &a.dates, &a.counts, &a.users, &a.testees, &a.models, &a.tasks);
-  return ResponseRowsFrom(a, n, testee, model, task);
+  std::vector<uint32_t> numbers, counts;
+  std::vector<int32_t> parts;
+  std::vector<QelDateTime> dates;
+  std::vector<std::string> users, testees, models, tasks;
+  const int n = project->GetAssessmentRows(FilterOrNull(testee), FilterOrNull(model), FilterOrNull(task), &numbers,
+                                           &parts, &dates, &counts, &users, &testees, &models, &tasks);
+  std::vector<AssessmentRow> rows;
+  for (size_t k = 0; k < static_cast<size_t>(std::max(n, 0)); ++k) {
+    rows.push_back({At(testees, k), At(models, k), At(tasks, k), At(numbers, k), At(parts, k), At(dates, k),
+                    At(counts, k), At(users, k)});
+  }
+  return ResponseRowsFrom(rows, n, testee, model, task);
 }
 
 CListRows BuildResponseHistoryRows(IProjectHistory* history, const std::string& testee, const std::string& model,
                                    const std::string& task) {
   if (!history) return WithColumns(ResponseListColumns());
-  ResponseArrays a;
-  std::vector<int32_t> counts;
-  const int n = history->ReadResponseHistory(testee, model, task, &a.numbers, &a.parts, &a.dates, &counts, &a.users,
-                                             OpenName(a.testees, testee), OpenName(a.models, model),
-                                             OpenName(a.tasks, task));
-  for (int32_t count : counts) a.counts.push_back(static_cast<uint32_t>(count));
-  return ResponseRowsFrom(a, n, testee, model, task);
+  std::vector<AssessmentRow> rows;
+  const int n = history->ReadResponseHistory(testee, model, task, rows);
+  return ResponseRowsFrom(rows, n, testee, model, task);
 }
 
 const std::vector<CListColumn>& ScoreListColumns() {
-  static const std::vector<CListColumn> kColumns = {
-      {"No.", -40}, {"Testee", 100},   {"Model", 100}, {"Task", 100}, {"Ano", -40},
-      {"TestDate", -60}, {"Vars", -60}, {"User", 60},  {"Date", 60},  {"Comment", 100}};
+  static const std::vector<CListColumn> kColumns = {{"No.", -40}, {"Testee", 100},   {"Model", 100}, {"Task", 100},
+                                                    {"Ano", -40}, {"TestDate", -60}, {"Vars", -60},  {"User", 60},
+                                                    {"Date", 60}, {"Comment", 100}};
   return kColumns;
 }
 
 namespace {
 
-struct ScoreArrays {
-  std::vector<uint32_t> numbers, counts;
-  std::vector<uint8_t> outdated;
-  std::vector<QelDateTime> dates, saved;
-  std::vector<std::string> users, testees, models, tasks;
-};
-
-CListRows ScoreRowsFrom(ScoreArrays& a, int n, const std::string& testee, const std::string& model,
+CListRows ScoreRowsFrom(std::vector<ScoreSetRow>& rows, int n, const std::string& testee, const std::string& model,
                         const std::string& task, bool historyMode, std::vector<QelDateTime>* savedDates) {
   CListRows out = WithColumns(ScoreListColumns());
+  if (savedDates) savedDates->clear();
   if (n < 0) {
     out.result = -1;
-    a.saved.clear();
-  } else {
-    out.rows.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      const size_t k = static_cast<size_t>(i);
-      const bool old = At(a.outdated, k) != 0;
-      CListRow row = NumberedRow(i, NumberText(At(a.numbers, k)),
-                                 old ? kIconScoreOutdated : historyMode ? kIconScoreHistory : kIconScore);
-      row.cells.insert(row.cells.end(),
-                       {OwnOrFilter(a.testees, k, testee), OwnOrFilter(a.models, k, model),
-                        OwnOrFilter(a.tasks, k, task), row.key, ListDateText(At(a.dates, k)),
-                        NumberText(At(a.counts, k)), At(a.users, k), ListDateText(At(a.saved, k)),
-                        old ? kTesteeModified : ""});
-      out.rows.push_back(std::move(row));
-    }
-    out.result = n;
+    return out;
   }
-  if (savedDates) *savedDates = std::move(a.saved);
+  out.rows.reserve(rows.size());
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const ScoreSetRow& score = rows[k];
+    CListRow row = NumberedRow(static_cast<int>(k), NumberText(score.assessment),
+                               score.outdated ? kIconScoreOutdated
+                               : historyMode  ? kIconScoreHistory
+                                              : kIconScore);
+    row.cells.insert(row.cells.end(),
+                     {OwnOrFilter(score.testee, testee), OwnOrFilter(score.model, model), OwnOrFilter(score.task, task),
+                      row.key, ListDateText(score.assessmentDate), NumberText(score.variableCount), score.user,
+                      ListDateText(score.savedDate), score.outdated ? kTesteeModified : ""});
+    out.rows.push_back(std::move(row));
+    if (savedDates) savedDates->push_back(score.savedDate);
+  }
+  out.result = static_cast<int>(rows.size());
   return out;
 }
 
@@ -348,32 +328,33 @@ CListRows ScoreRowsFrom(ScoreArrays& a, int n, const std::string& testee, const 
 
 CListRows BuildScoreRows(const CProjectData* project, const std::string& testee, const std::string& model,
                          const std::string& task, bool historyMode, std::vector<QelDateTime>* savedDates) {
-  ScoreArrays a;
   if (!project) {
     if (savedDates) savedDates->clear();
     return WithColumns(ScoreListColumns());
   }
-  const int n = project->GetScoreRows(FilterOrNull(testee), FilterOrNull(model), FilterOrNull(task), &a.numbers,
-                                      &a.dates, &a.outdated, &a.counts, &a.users, &a.saved, &a.testees, &a.models,
-                                      &a.tasks);
-  return ScoreRowsFrom(a, n, testee, model, task, historyMode, savedDates);
+  std::vector<uint32_t> numbers, counts;
+  std::vector<uint8_t> outdated;
+  std::vector<QelDateTime> dates, saved;
+  std::vector<std::string> users, testees, models, tasks;
+  const int n = project->GetScoreRows(FilterOrNull(testee), FilterOrNull(model), FilterOrNull(task), &numbers, &dates,
+                                      &outdated, &counts, &users, &saved, &testees, &models, &tasks);
+  std::vector<ScoreSetRow> rows;
+  for (size_t k = 0; k < static_cast<size_t>(std::max(n, 0)); ++k) {
+    rows.push_back({At(testees, k), At(models, k), At(tasks, k), At(numbers, k), At(dates, k), At(outdated, k) != 0,
+                    At(counts, k), At(users, k), At(saved, k)});
+  }
+  return ScoreRowsFrom(rows, n, testee, model, task, historyMode, savedDates);
 }
 
 CListRows BuildScoreHistoryRows(IProjectHistory* history, const std::string& testee, const std::string& model,
                                 const std::string& task, std::vector<QelDateTime>* savedDates) {
-  ScoreArrays a;
   if (!history) {
     if (savedDates) savedDates->clear();
     return WithColumns(ScoreListColumns());
   }
-  std::vector<bool> flags;
-  std::vector<int32_t> counts;
-  const int n = history->ReadVariableHistory(testee, model, task, &a.numbers, &a.dates, &flags, &counts, &a.users,
-                                             &a.saved, OpenName(a.testees, testee), OpenName(a.models, model),
-                                             OpenName(a.tasks, task));
-  for (bool flag : flags) a.outdated.push_back(flag ? 1 : 0);
-  for (int32_t count : counts) a.counts.push_back(static_cast<uint32_t>(count));
-  return ScoreRowsFrom(a, n, testee, model, task, true, savedDates);
+  std::vector<ScoreSetRow> rows;
+  const int n = history->ReadVariableHistory(testee, model, task, rows);
+  return ScoreRowsFrom(rows, n, testee, model, task, true, savedDates);
 }
 
 // ---- users ------------------------------------------------------------------------------------
@@ -402,9 +383,9 @@ CListRows BuildUserRows(const std::vector<CUserRecord>* users) {
 // ---- change histories ---------------------------------------------------------------------------
 
 const std::vector<CListColumn>& TesteeUpdateListColumns() {
-  static const std::vector<CListColumn> kColumns = {
-      {"No.", -40},         {"DateNew", 60}, {"UserNew", 60}, {"BirthDateNew", 60}, {"PrefNew", 40},
-      {"DateOld", 60},      {"UserOld", 60}, {"BirthDateOld", 60}, {"PrefOld", 40}};
+  static const std::vector<CListColumn> kColumns = {{"No.", -40},         {"DateNew", 60},      {"UserNew", 60},
+                                                    {"BirthDateNew", 60}, {"PrefNew", 40},      {"DateOld", 60},
+                                                    {"UserOld", 60},      {"BirthDateOld", 60}, {"PrefOld", 40}};
   return kColumns;
 }
 
@@ -448,7 +429,8 @@ CListRows BuildTesteeUpdateRows(const CProjectData* project, const std::string& 
 }
 
 QelDateTime CScoreVersions::GetNewDate(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < savedDates.size() ? savedDates[static_cast<size_t>(i)] : QelDateTime::Null();
+  return i >= 0 && static_cast<size_t>(i) < savedDates.size() ? savedDates[static_cast<size_t>(i)]
+                                                              : QelDateTime::Null();
 }
 
 std::string CScoreVersions::GetNewUser(int i) const {
@@ -456,9 +438,9 @@ std::string CScoreVersions::GetNewUser(int i) const {
 }
 
 const std::vector<CListColumn>& ScoreUpdateListColumns() {
-  static const std::vector<CListColumn> kColumns = {{"No.", -40},          {"DateNew", 60}, {"UserNew", 60},
-                                                    {"BirthDateNew", 60},  {"DateOld", 60}, {"UserOld", 60},
-                                                    {"BirthDateOld", 60},  {"TestDate", 60}};
+  static const std::vector<CListColumn> kColumns = {{"No.", -40},         {"DateNew", 60}, {"UserNew", 60},
+                                                    {"BirthDateNew", 60}, {"DateOld", 60}, {"UserOld", 60},
+                                                    {"BirthDateOld", 60}, {"TestDate", 60}};
   return kColumns;
 }
 
@@ -468,12 +450,12 @@ CListRows BuildScoreUpdateRows(const CProjectData* project, const std::string& t
   CScoreVersions found;
   if (project) {
     std::vector<QelDateTime> births, testDates;
-    const int n = project->GetScoreChanges(testee.c_str(), model.c_str(), task.c_str(), assessment, &births,
-                                           &testDates, &found.users, &found.savedDates);
+    const int n = project->GetScoreChanges(testee.c_str(), model.c_str(), task.c_str(), assessment, &births, &testDates,
+                                           &found.users, &found.savedDates);
     VersionRows(out, n, testee, kIconScoreChanged, [&](size_t i, std::vector<std::string>& cells) {
       for (size_t v : {i, i + 1})
-        cells.insert(cells.end(), {ListDateText(At(found.savedDates, v)), At(found.users, v),
-                                   ListDateText(At(births, v))});
+        cells.insert(cells.end(),
+                     {ListDateText(At(found.savedDates, v)), At(found.users, v), ListDateText(At(births, v))});
       cells.push_back(ListDateText(At(testDates, i)));
     });
   }

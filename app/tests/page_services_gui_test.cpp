@@ -150,9 +150,8 @@ class PageServicesTest : public ::testing::Test {
   }
 
   int KeptTesteeRows() {
-    std::vector<std::string> users;
-    return m_project->Project().ReadTesteeHistory(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                  &users, nullptr, nullptr);
+    std::vector<TesteeRow> kept;
+    return m_project->Project().ReadTesteeHistory(nullptr, kept);
   }
 
   TempFolder m_folder;
@@ -226,13 +225,10 @@ TEST_F(PageServicesTest, TesteesEnteredAndEditedOnTheTesteesPageAreWrittenThroug
                 }));
   reread(&stored);
   EXPECT_EQ(ListDateText(stored.m_dateBirth), Date(1980, 5, 18));
-  std::vector<std::string> users;
-  std::vector<QelDateTime> births;
-  ASSERT_EQ(m_project->Project().ReadTesteeHistory(nullptr, nullptr, nullptr, nullptr, nullptr, &births, nullptr,
-                                                   &users, nullptr, nullptr),
-            1);
-  EXPECT_EQ(users[0], "anna");
-  EXPECT_EQ(ListDateText(births[0]), Date(1980, 5, 17));
+  std::vector<TesteeRow> kept;
+  ASSERT_EQ(m_project->Project().ReadTesteeHistory(nullptr, kept), 1);
+  EXPECT_EQ(kept[0].user, "anna");
+  EXPECT_EQ(ListDateText(kept[0].birthDate), Date(1980, 5, 17));
   EXPECT_EQ(m_project->GetData().GetTesteeChangeCount("T01"), 1);
   EXPECT_TRUE(m_project->GetData().IsUser("bert"));
 
@@ -275,8 +271,7 @@ TEST_F(PageServicesTest, TheTesteeHistoryShowsTheKeptRowsAndTheUpdatesCompareNew
   page->Refresh();
   // The page's "Testees history": every kept row, as it stood, with who wrote it.
   wxCommandEvent history(wxEVT_BUTTON, CDlgTabTestee::kIdHistory);
-  wxTEST_DIALOG(page->ProcessWindowEvent(history),
-                Drive<CDlgTesteeHistory>([](CDlgTesteeHistory* dialog) {
+  wxTEST_DIALOG(page->ProcessWindowEvent(history), Drive<CDlgTesteeHistory>([](CDlgTesteeHistory* dialog) {
                   EXPECT_EQ(dialog->GetTitle(), "Project Audited: History of updates of testees data");
                   EXPECT_EQ(Label(dialog, CDlgHistoryBase::kIdCount), "1");
                   EXPECT_FALSE(dialog->FindWindow(CDlgHistoryBase::kIdEmpty)->IsShown());
@@ -418,9 +413,8 @@ TEST_F(PageServicesTest, TheScoreHistoriesShowARewrittenScoresSavedVersions) {
   // The versions of the assessment's score: bert's against anna's, and past
   // the oldest nothing.
   CDlgAssessmentScoreHistory versions(m_frame, m_project.get(), kCfrTestee, kCfrModel, kCfrCode, 1, 0);
-  EXPECT_EQ(versions.GetTitle(),
-            std::string("Project Runs, testee ") + kCfrTestee + ", model Model, task TP, assno 1: " +
-                CDlgAssessmentScoreHistory::kMode);
+  EXPECT_EQ(versions.GetTitle(), std::string("Project Runs, testee ") + kCfrTestee +
+                                     ", model Model, task TP, assno 1: " + CDlgAssessmentScoreHistory::kMode);
   EXPECT_EQ(Label(&versions, CDlgHistoryBase::kIdCount), "1");
   ASSERT_EQ(versions.List().GetItemCount(), 1);
   EXPECT_EQ(versions.GetNewUser(), "bert");

@@ -1,24 +1,18 @@
 #include "db/cfr/CfrRecordsets.h"
 
 #include <map>
+#include <utility>
 
 #include "common/Prompt.h"
 #include "core/text/DateTimeText.h"
 #include "db/cfr/CfrTables.h"
 #include "db/plain/PlainRecordsets.h"
-#include "db/plain/PlainTables.h"
 
 namespace qel {
 
 namespace {
 
 constexpr char kCaption[] = "Qel";
-
-void ExchangeAudit(DbFieldExchange& fx, QelDateTime& date, std::string& user, int32_t& attributes) {
-  fx.Date("Date", date);
-  fx.Text("User", user);
-  fx.Long("Attributes", attributes);
-}
 
 // The key of a testee as the files compare it: ASCII letters without case.
 std::string FoldedKey(const std::string& text) {
@@ -111,16 +105,13 @@ bool HasModel(const CQelRsModel& row) { return !row.m_model.empty(); }
 
 // ---- TesteeCodes ---------------------------------------------------------------
 
-CQelRs4OdbcTesteeCode::CQelRs4OdbcTesteeCode(CDbOdbc* database) : CRsOdbcAccess(database) {
-  m_nFields = 6;
+CQelRs4OdbcTesteeCode::CQelRs4OdbcTesteeCode(CDbOdbc* database)
+    : CDefinedRecordset(database, AllColumns(CfrTesteeCodesDefinition()), kCfrMemoLength) {
   m_tableName = kCfrTableTesteeCodes;
 }
 
 void CQelRs4OdbcTesteeCode::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("TesteeCode", m_testeeCode);
-  fx.Text("Comment", m_comment);
-  fx.Text("Description", m_description, kCfrMemoLength);
-  ExchangeAudit(fx, m_date, m_user, m_attributes);
+  Exchange(fx, m_testeeCode, m_comment, m_description, m_date, m_user, m_attributes);
 }
 
 bool CQelRs4OdbcTesteeCode::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
@@ -141,23 +132,16 @@ bool CQelRs4OdbcTesteeCode::CopyFromPlain(CDbOdbc* plain, const QelDateTime& dat
 
 // ---- Testees -------------------------------------------------------------------
 
-CQelRs4OdbcTestee::CQelRs4OdbcTestee(CDbOdbc* database, const std::string& suffix) : CRsOdbcAccess(database) {
-  m_nFields = 11;
+CQelRs4OdbcTestee::CQelRs4OdbcTestee(CDbOdbc* database, const std::string& suffix)
+    : CDefinedRecordset(database, AllColumns(CfrTesteesDefinition()), kCfrMemoLength) {
   SetSuffix(suffix);
 }
 
 void CQelRs4OdbcTestee::SetSuffix(const std::string& suffix) { m_tableName = GetTesteesTableName(suffix); }
 
 void CQelRs4OdbcTestee::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Testee", m_testee);
-  fx.Text("TesteeCode", m_testeeCode);
-  fx.Text("FirstName", m_firstName);
-  fx.Text("Surname", m_surname);
-  fx.Date("DateBirth", m_dateBirth);
-  fx.Long("Preference", m_preference);
-  fx.Long("Sex", m_sex);
-  fx.Text("Description", m_description, kCfrMemoLength);
-  ExchangeAudit(fx, m_date, m_user, m_attributes);
+  Exchange(fx, m_testee, m_testeeCode, m_firstName, m_surname, m_dateBirth, m_preference, m_sex, m_description, m_date,
+           m_user, m_attributes);
 }
 
 bool CQelRs4OdbcTestee::DiffersFrom(const CTesteesRecord& item) const {
@@ -209,17 +193,12 @@ bool CQelRs4OdbcTestee::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, c
 
 // ---- Models and Tasks -----------------------------------------------------------
 
-CQelRs4OdbcModel::CQelRs4OdbcModel(CDbOdbc* database) : CRsOdbcAccess(database) {
-  m_nFields = 7;
+CQelRs4OdbcModel::CQelRs4OdbcModel(CDbOdbc* database) : CDefinedRecordset(database, AllColumns(CfrModelsDefinition())) {
   m_tableName = kCfrTableModels;
 }
 
 void CQelRs4OdbcModel::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Model", m_model);
-  fx.Long("Version", m_version);
-  fx.Text("VersionStr", m_versionStr);
-  fx.Long("TaskNum", m_taskNum);
-  ExchangeAudit(fx, m_date, m_user, m_attributes);
+  Exchange(fx, m_model, m_version, m_versionStr, m_taskNum, m_date, m_user, m_attributes);
 }
 
 bool CQelRs4OdbcModel::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
@@ -239,21 +218,13 @@ bool CQelRs4OdbcModel::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, co
       progress);
 }
 
-CQelRs4OdbcTask::CQelRs4OdbcTask(CDbOdbc* database) : CRsOdbcAccess(database) {
-  m_nFields = 27;
+CQelRs4OdbcTask::CQelRs4OdbcTask(CDbOdbc* database) : CDefinedRecordset(database, AllColumns(CfrTasksDefinition())) {
   m_tableName = kCfrTableTasks;
 }
 
 void CQelRs4OdbcTask::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Model", m_model);
-  fx.Text("Task", m_task);
-  fx.Long("TaskId", m_taskId);
-  fx.Text("TaskName", m_taskName);
-  uint32_t* words = m_taskWords.data();
-  for (int i = 0; i < QelTaskWords::kCount; ++i) fx.Long(kTaskWordColumns[i], words[i]);
-  fx.Binary("TaskPartTrials", m_taskPartTrials);
-  fx.Binary("TaskParam", m_taskParam);
-  ExchangeAudit(fx, m_date, m_user, m_attributes);
+  Exchange(fx, m_model, m_task, m_taskId, m_taskName, m_taskWords, m_taskPartTrials, m_taskParam, m_date, m_user,
+           m_attributes);
 }
 
 bool CQelRs4OdbcTask::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, const std::string& user,
@@ -278,30 +249,16 @@ bool CQelRs4OdbcTask::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date, con
 
 // ---- Responses -------------------------------------------------------------------
 
-CQelRs4OdbcResponse::CQelRs4OdbcResponse(CDbOdbc* database, const std::string& suffix) : CRsOdbcAccess(database) {
-  m_nFields = 18;
+CQelRs4OdbcResponse::CQelRs4OdbcResponse(CDbOdbc* database, const std::string& suffix)
+    : CDefinedRecordset(database, AllColumns(CfrResponsesDefinition())) {
   SetSuffix(suffix);
 }
 
 void CQelRs4OdbcResponse::SetSuffix(const std::string& suffix) { m_tableName = GetResponsesTableName(suffix); }
 
 void CQelRs4OdbcResponse::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Testee", m_testee);
-  fx.Text("Model", m_model);
-  fx.Text("Task", m_task);
-  fx.Long("AssNo", m_assNo);
-  fx.Long("PartNo", m_partNo);
-  fx.Long("SerNo", m_serNo);
-  fx.Date("DatePart", m_datePart);
-  fx.Long("RespNum", m_respNum);
-  fx.Date("DateBirth", m_dateBirth);
-  fx.Long("Preference", m_preference);
-  fx.Long("Sex", m_sex);
-  fx.Binary("RespType", m_respType);
-  fx.Binary("RespTime", m_respTime);
-  fx.Binary("RespCode", m_respCode);
-  fx.Binary("ProcType", m_procType);
-  ExchangeAudit(fx, m_date, m_user, m_attributes);
+  Exchange(fx, m_testee, m_model, m_task, m_assNo, m_partNo, m_serNo, m_datePart, m_respNum, m_dateBirth, m_preference,
+           m_sex, m_respType, m_respTime, m_respCode, m_procType, m_date, m_user, m_attributes);
 }
 
 bool CQelRs4OdbcResponse::UpdateFromRecord(const CResponsesRecord& record, const QelDateTime& date,
@@ -341,49 +298,27 @@ bool CQelRs4OdbcResponse::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date,
   return CopyScoreRowsFromPlain<CQelRs4OdbcResponse, CQelRsResponse>(*this, plain, date, user, progress);
 }
 
-CQelRs4OdbcResponseS::CQelRs4OdbcResponseS(CDbOdbc* database, const std::string& suffix) : CRsOdbcAccess(database) {
-  m_nFields = 10;
+CQelRs4OdbcResponseS::CQelRs4OdbcResponseS(CDbOdbc* database, const std::string& suffix)
+    : CDefinedRecordset(database, IndexColumns(CfrResponsesDefinition(), "ResponsesKeysIndex")) {
   m_tableName = GetResponsesTableName(suffix);
 }
 
 void CQelRs4OdbcResponseS::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Testee", m_testee);
-  fx.Text("Model", m_model);
-  fx.Text("Task", m_task);
-  fx.Long("AssNo", m_assNo);
-  fx.Long("PartNo", m_partNo);
-  fx.Long("SerNo", m_serNo);
-  fx.Date("DatePart", m_datePart);
-  fx.Long("RespNum", m_respNum);
-  fx.Date("Date", m_date);
-  fx.Text("User", m_user);
+  Exchange(fx, m_testee, m_model, m_task, m_assNo, m_partNo, m_serNo, m_datePart, m_respNum, m_date, m_user);
 }
 
 // ---- Variables -------------------------------------------------------------------
 
-CQelRs4OdbcVariable::CQelRs4OdbcVariable(CDbOdbc* database, const std::string& suffix) : CRsOdbcAccess(database) {
-  m_nFields = 17;
+CQelRs4OdbcVariable::CQelRs4OdbcVariable(CDbOdbc* database, const std::string& suffix)
+    : CDefinedRecordset(database, AllColumns(CfrVariablesDefinition())) {
   SetSuffix(suffix);
 }
 
 void CQelRs4OdbcVariable::SetSuffix(const std::string& suffix) { m_tableName = GetVariablesTableName(suffix); }
 
 void CQelRs4OdbcVariable::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Testee", m_testee);
-  fx.Text("Model", m_model);
-  fx.Text("Task", m_task);
-  fx.Long("AssNo", m_assNo);
-  fx.Date("DateAss", m_dateAss);
-  fx.Long("VarNum", m_varNum);
-  fx.Date("DateBirth", m_dateBirth);
-  fx.Long("Preference", m_preference);
-  fx.Long("Sex", m_sex);
-  fx.Binary("VarAttrs", m_varAttrs);
-  fx.Binary("VarNames", m_varNames);
-  fx.Binary("VarFrmts", m_varFrmts);
-  fx.Binary("VarLabels", m_varLabels);
-  fx.Binary("VarValues", m_varValues);
-  ExchangeAudit(fx, m_date, m_user, m_attributes);
+  Exchange(fx, m_testee, m_model, m_task, m_assNo, m_dateAss, m_varNum, m_dateBirth, m_preference, m_sex, m_varAttrs,
+           m_varNames, m_varFrmts, m_varLabels, m_varValues, m_date, m_user, m_attributes);
 }
 
 bool CQelRs4OdbcVariable::UpdateFromRecord(const CVariablesRecord& record, const QelDateTime& date,
@@ -422,44 +357,30 @@ bool CQelRs4OdbcVariable::CopyFromPlain(CDbOdbc* plain, const QelDateTime& date,
   return CopyScoreRowsFromPlain<CQelRs4OdbcVariable, CQelRsVariable>(*this, plain, date, user, progress);
 }
 
-CQelRs4OdbcVariableS::CQelRs4OdbcVariableS(CDbOdbc* database, const std::string& suffix) : CRsOdbcAccess(database) {
-  m_nFields = 11;
+CQelRs4OdbcVariableS::CQelRs4OdbcVariableS(CDbOdbc* database, const std::string& suffix)
+    : CQelRs4OdbcVariableS(database, suffix, IndexColumns(CfrVariablesDefinition(), "VariablesKeysIndex")) {}
+
+CQelRs4OdbcVariableS::CQelRs4OdbcVariableS(CDbOdbc* database, const std::string& suffix, DaoColumns columns)
+    : CDefinedRecordset(database, std::move(columns)) {
   SetSuffix(suffix);
 }
 
 void CQelRs4OdbcVariableS::SetSuffix(const std::string& suffix) { m_tableName = GetVariablesTableName(suffix); }
 
 void CQelRs4OdbcVariableS::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Testee", m_testee);
-  fx.Text("Model", m_model);
-  fx.Text("Task", m_task);
-  fx.Long("AssNo", m_assNo);
-  fx.Date("DateAss", m_dateAss);
-  fx.Long("VarNum", m_varNum);
-  fx.Date("DateBirth", m_dateBirth);
-  fx.Long("Preference", m_preference);
-  fx.Long("Sex", m_sex);
-  fx.Date("Date", m_date);
-  fx.Text("User", m_user);
+  Exchange(fx, m_testee, m_model, m_task, m_assNo, m_dateAss, m_varNum, m_dateBirth, m_preference, m_sex, m_date,
+           m_user);
 }
 
 // ---- Users, Register, Strings ------------------------------------------------------
 
-CQelRs4OdbcUsers::CQelRs4OdbcUsers(CDbOdbc* database) : CRsOdbcAccess(database) {
-  m_nFields = 11;
+CQelRs4OdbcUsers::CQelRs4OdbcUsers(CDbOdbc* database) : CDefinedRecordset(database, AllColumns(CfrUsersDefinition())) {
   m_tableName = kCfrTableUsers;
 }
 
 void CQelRs4OdbcUsers::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Id", m_id);
-  fx.Text("PWD", m_pwd);
-  fx.Long("Type", m_type);
-  fx.Text("Fname", m_fname);
-  fx.Text("Sname", m_sname);
-  fx.Date("Registered", m_registered);
-  fx.Text("Institute", m_institute);
-  fx.Text("Comment", m_comment);
-  ExchangeAudit(fx, m_date, m_user, m_attributes);
+  Exchange(fx, m_id, m_pwd, m_type, m_fname, m_sname, m_registered, m_institute, m_comment, m_date, m_user,
+           m_attributes);
 }
 
 bool CQelRs4OdbcUsers::AddUser(const CUserRecord& record, const std::string& user) {
@@ -513,24 +434,20 @@ void CQelRs4OdbcRegister::DoFieldExchange(DbFieldExchange& fx) {
   fx.Text("Entry", m_entry);
   fx.Text("String", m_string);
   fx.Long("Int", m_int);
-  ExchangeAudit(fx, m_date, m_user, m_attributes);
+  fx.Date("Date", m_date);
+  fx.Text("User", m_user);
+  fx.Long("Attributes", m_attributes);
 }
 
-CQelRs4OdbcStrings::CQelRs4OdbcStrings(CDbOdbc* database, const std::string& suffix) : CRsOdbcAccess(database) {
-  m_nFields = 7;
+CQelRs4OdbcStrings::CQelRs4OdbcStrings(CDbOdbc* database, const std::string& suffix)
+    : CDefinedRecordset(database, AllColumns(CfrStringsDefinition())) {
   SetSuffix(suffix);
 }
 
 void CQelRs4OdbcStrings::SetSuffix(const std::string& suffix) { m_tableName = GetStringsTableName(suffix); }
 
 void CQelRs4OdbcStrings::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Long("CodeNumber", m_codeNumber);
-  fx.Text("CodeString", m_codeString);
-  fx.Long("Number1", m_number1);
-  fx.Long("Number2", m_number2);
-  fx.Text("String1", m_string1);
-  fx.Text("String2", m_string2);
-  fx.Long("Attributes", m_attributes);
+  Exchange(fx, m_codeNumber, m_codeString, m_number1, m_number2, m_string1, m_string2, m_attributes);
 }
 
 void FillUsersRow(CUsersRecord& row, const CUserRecord& record) {

@@ -1,6 +1,7 @@
 // The record sets through which every read and write of an existing CFR
 // project file or workstation users database goes: one class per table,
-// its row record first, its columns bound by name in the record's order.
+// its row record first, its columns those of its table's definition
+// (db/cfr/CfrTables.h) or of its keys index, bound in the record's order.
 // The tables with History twins and Strings take a name suffix.
 //
 // The copy operations fill a new CFR project from the tables of a plain
@@ -17,6 +18,7 @@
 #include "common/Progress.h"
 #include "core/users/UserRecord.h"
 #include "db/DbOdbcAccess.h"
+#include "db/DefinedRecordset.h"
 #include "db/cfr/CfrRecords.h"
 
 namespace qel {
@@ -28,7 +30,7 @@ class CQelRsVariable;
 // Longest texts of the Memo columns.
 inline constexpr size_t kCfrMemoLength = 163830;
 
-class CQelRs4OdbcTesteeCode : public CTesteeCodesRecord, public CRsOdbcAccess {
+class CQelRs4OdbcTesteeCode : public CTesteeCodesRecord, public CDefinedRecordset {
  public:
   explicit CQelRs4OdbcTesteeCode(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
@@ -36,7 +38,7 @@ class CQelRs4OdbcTesteeCode : public CTesteeCodesRecord, public CRsOdbcAccess {
                      const ProgressReport& progress = {});
 };
 
-class CQelRs4OdbcTestee : public CTesteesRecord, public CRsOdbcAccess {
+class CQelRs4OdbcTestee : public CTesteesRecord, public CDefinedRecordset {
  public:
   CQelRs4OdbcTestee(CDbOdbc* database, const std::string& suffix = std::string());
   void DoFieldExchange(DbFieldExchange& fx) override;
@@ -55,7 +57,7 @@ class CQelRs4OdbcTestee : public CTesteesRecord, public CRsOdbcAccess {
                      const ProgressReport& progress = {});
 };
 
-class CQelRs4OdbcModel : public CModelsRecord, public CRsOdbcAccess {
+class CQelRs4OdbcModel : public CModelsRecord, public CDefinedRecordset {
  public:
   explicit CQelRs4OdbcModel(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
@@ -63,7 +65,7 @@ class CQelRs4OdbcModel : public CModelsRecord, public CRsOdbcAccess {
                      const ProgressReport& progress = {});
 };
 
-class CQelRs4OdbcTask : public CTasksRecord, public CRsOdbcAccess {
+class CQelRs4OdbcTask : public CTasksRecord, public CDefinedRecordset {
  public:
   explicit CQelRs4OdbcTask(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
@@ -71,7 +73,7 @@ class CQelRs4OdbcTask : public CTasksRecord, public CRsOdbcAccess {
                      const ProgressReport& progress = {});
 };
 
-class CQelRs4OdbcResponse : public CResponsesRecord, public CRsOdbcAccess {
+class CQelRs4OdbcResponse : public CResponsesRecord, public CDefinedRecordset {
  public:
   CQelRs4OdbcResponse(CDbOdbc* database, const std::string& suffix = std::string());
   void DoFieldExchange(DbFieldExchange& fx) override;
@@ -86,13 +88,13 @@ class CQelRs4OdbcResponse : public CResponsesRecord, public CRsOdbcAccess {
 };
 
 // The key columns of Responses (or a twin), without the arrays.
-class CQelRs4OdbcResponseS : public CResponsesKeyRecord, public CRsOdbcAccess {
+class CQelRs4OdbcResponseS : public CResponsesKeyRecord, public CDefinedRecordset {
  public:
   CQelRs4OdbcResponseS(CDbOdbc* database, const std::string& suffix = std::string());
   void DoFieldExchange(DbFieldExchange& fx) override;
 };
 
-class CQelRs4OdbcVariable : public CVariablesRecord, public CRsOdbcAccess {
+class CQelRs4OdbcVariable : public CVariablesRecord, public CDefinedRecordset {
  public:
   CQelRs4OdbcVariable(CDbOdbc* database, const std::string& suffix = std::string());
   void DoFieldExchange(DbFieldExchange& fx) override;
@@ -108,14 +110,18 @@ class CQelRs4OdbcVariable : public CVariablesRecord, public CRsOdbcAccess {
 };
 
 // The key columns of Variables (or a twin), without the arrays.
-class CQelRs4OdbcVariableS : public CVariablesKeyRecord, public CRsOdbcAccess {
+class CQelRs4OdbcVariableS : public CVariablesKeyRecord, public CDefinedRecordset {
  public:
   CQelRs4OdbcVariableS(CDbOdbc* database, const std::string& suffix = std::string());
   void DoFieldExchange(DbFieldExchange& fx) override;
   void SetSuffix(const std::string& suffix);
+
+ protected:
+  // Binding the given columns (the key columns and more).
+  CQelRs4OdbcVariableS(CDbOdbc* database, const std::string& suffix, DaoColumns columns);
 };
 
-class CQelRs4OdbcUsers : public CUsersRecord, public CRsOdbcAccess {
+class CQelRs4OdbcUsers : public CUsersRecord, public CDefinedRecordset {
  public:
   explicit CQelRs4OdbcUsers(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
@@ -138,7 +144,7 @@ class CQelRs4OdbcRegister : public CRegisterRecord, public CRsOdbcAccess {
   void DoFieldExchange(DbFieldExchange& fx) override;
 };
 
-class CQelRs4OdbcStrings : public CStringsRecord, public CRsOdbcAccess {
+class CQelRs4OdbcStrings : public CStringsRecord, public CDefinedRecordset {
  public:
   CQelRs4OdbcStrings(CDbOdbc* database, const std::string& suffix = std::string());
   void DoFieldExchange(DbFieldExchange& fx) override;

@@ -26,10 +26,7 @@ std::vector<DaoColumnEntry> WithAuditColumns(std::vector<DaoColumnEntry> columns
 DaoTableDefinition TwinOf(const DaoTableDefinition& table) {
   DaoTableDefinition twin;
   twin.fields = table.fields;
-  DaoFieldInfo sequence;
-  sequence.name = kCfrHistorySequence;
-  sequence.type = kDaoLong;
-  sequence.attributes = kDaoFixedField | kDaoAutoIncrField;
+  DaoFieldInfo sequence = CfrHistorySequenceField();
   sequence.ordinalPosition = static_cast<int>(twin.fields.size()) + 1;
   twin.fields.push_back(sequence);
   return twin;
@@ -42,6 +39,17 @@ bool CreateWithTwin(DaoDatabase* database, const std::string& base, const std::s
 }
 
 }  // namespace
+
+const DaoFieldInfo& CfrHistorySequenceField() {
+  static const DaoFieldInfo field = [] {
+    DaoFieldInfo sequence;
+    sequence.name = kCfrHistorySequence;
+    sequence.type = kDaoLong;
+    sequence.attributes = kDaoFixedField | kDaoAutoIncrField;
+    return sequence;
+  }();
+  return field;
+}
 
 const DaoTableDefinition& CfrTesteeCodesDefinition() {
   static const DaoTableDefinition definition =

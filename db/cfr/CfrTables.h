@@ -41,6 +41,8 @@ const DaoTableDefinition& CfrResponsesDefinition();
 const DaoTableDefinition& CfrVariablesDefinition();
 const DaoTableDefinition& CfrUsersDefinition();
 const DaoTableDefinition& CfrStringsDefinition();
+// The Seq column that ends every twin.
+const DaoFieldInfo& CfrHistorySequenceField();
 // The six relations of a CFR project (RelTesteeToCode ... RelVariableToTask).
 const std::vector<DaoRelationInfo>& CfrRelations();
 

@@ -1,79 +1,55 @@
 #include "db/plain/PlainRecordsets.h"
 
+#include <utility>
+
 #include "db/plain/PlainTables.h"
 
 namespace qel {
 
-CQelRsOwner::CQelRsOwner(CDbOdbc* database) : CRsOdbcAccess(database) {
-  m_nFields = 2;
+CQelRsOwner::CQelRsOwner(CDbOdbc* database) : CDefinedRecordset(database, AllColumns(PlainOwnerDefinition())) {
   m_tableName = kPlainTableOwner;
 }
 
-void CQelRsOwner::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Code", m_code);
-  fx.Text("Text", m_text);
-}
+void CQelRsOwner::DoFieldExchange(DbFieldExchange& fx) { Exchange(fx, m_code, m_text); }
 
-CQelRsTesteeCode::CQelRsTesteeCode(CDbOdbc* database) : CRsOdbcAccess(database) {
-  m_nFields = 3;
+CQelRsTesteeCode::CQelRsTesteeCode(CDbOdbc* database)
+    : CDefinedRecordset(database, AllColumns(PlainTesteeCodeDefinition()), kTesteeCodeDescriptionLength) {
   m_tableName = kPlainTableTesteeCode;
   m_variableColumns = true;
 }
 
-void CQelRsTesteeCode::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Code", m_code);
-  if (TableHasColumn("Comment")) fx.Text("Comment", m_comment);
-  if (TableHasColumn("Description")) fx.Text("Description", m_description, kTesteeCodeDescriptionLength);
-}
+void CQelRsTesteeCode::DoFieldExchange(DbFieldExchange& fx) { Exchange(fx, m_code, m_comment, m_description); }
 
-CQelRsTestee::CQelRsTestee(CDbOdbc* database) : CRsOdbcAccess(database) {
-  m_nFields = 8;
+CQelRsTestee::CQelRsTestee(CDbOdbc* database)
+    : CDefinedRecordset(database, AllColumns(PlainTesteeDefinition()), kTesteeCommentLength) {
   m_tableName = kPlainTableTestee;
 }
 
 void CQelRsTestee::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Testee", m_testee);
-  fx.Text("Code", m_code);
-  fx.Text("FirstName", m_firstName);
-  fx.Text("Surname", m_surname);
-  fx.Date("DateBirth", m_dateBirth);
-  fx.Long("Preference", m_preference);
-  fx.Long("Sex", m_sex);
-  fx.Text("Comment", m_comment, kTesteeCommentLength);
+  Exchange(fx, m_testee, m_code, m_firstName, m_surname, m_dateBirth, m_preference, m_sex, m_comment);
 }
 
 CQelRsModel::CQelRsModel(CDbOdbc* database)
-    : CRsOdbcAccess(database), m_taskPartTrials(kTaskPartTrialsBytes), m_taskParam(kTaskParamBytes) {
-  m_nFields = 25;
+    : CDefinedRecordset(database, AllColumns(PlainModelDefinition())),
+      m_taskPartTrials(kTaskPartTrialsBytes),
+      m_taskParam(kTaskParamBytes) {
   m_tableName = kPlainTableModel;
 }
 
 void CQelRsModel::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Model", m_model);
-  fx.Long("TaskNo", m_taskNo);
-  fx.Long("TaskId", m_taskId);
-  fx.Text("TaskIdStr", m_taskIdStr);
-  fx.Text("TaskName", m_taskName);
-  uint32_t* words = m_taskWords.data();
-  for (int i = 0; i < QelTaskWords::kCount; ++i) fx.Long(kTaskWordColumns[i], words[i]);
-  fx.Binary("TaskPartTrials", m_taskPartTrials);
-  fx.Binary("TaskParam", m_taskParam);
+  Exchange(fx, m_model, m_taskNo, m_taskId, m_taskIdStr, m_taskName, m_taskWords, m_taskPartTrials, m_taskParam);
 }
 
-CQelRsResponseS::CQelRsResponseS(CDbOdbc* database) : CRsOdbcAccess(database) {
-  m_nFields = 8;
+CQelRsResponseS::CQelRsResponseS(CDbOdbc* database)
+    : CQelRsResponseS(database, IndexColumns(PlainResponseDefinition(), "ResponseKeysIndex")) {}
+
+CQelRsResponseS::CQelRsResponseS(CDbOdbc* database, DaoColumns columns)
+    : CDefinedRecordset(database, std::move(columns)) {
   m_tableName = kPlainTableResponse;
 }
 
 void CQelRsResponseS::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Testee", m_testee);
-  fx.Text("Model", m_model);
-  fx.Text("Task", m_task);
-  fx.Long("Assessment", m_assessment);
-  fx.Long("PartNo", m_partNo);
-  fx.Long("SerNo", m_serNo);
-  fx.Date("Date", m_date);
-  fx.Long("RespNum", m_respNum);
+  Exchange(fx, m_testee, m_model, m_task, m_assessment, m_partNo, m_serNo, m_date, m_respNum);
 }
 
 QelDateTime CQelRsResponseS::GetLatestDate(const std::string& testee, const std::string& model, const std::string& task,
@@ -98,53 +74,40 @@ QelDateTime CQelRsResponseS::GetLatestDate(const std::string& testee, const std:
 }
 
 CQelRsResponse::CQelRsResponse(CDbOdbc* database)
-    : CQelRsResponseS(database),
+    : CQelRsResponseS(database, AllColumns(PlainResponseDefinition())),
       m_respType(kResponseArrayBytes),
       m_respTime(kResponseArrayBytes),
       m_respCode(kResponseArrayBytes),
-      m_procType(kResponseArrayBytes) {
-  m_nFields = 12;
-}
+      m_procType(kResponseArrayBytes) {}
 
 void CQelRsResponse::DoFieldExchange(DbFieldExchange& fx) {
-  CQelRsResponseS::DoFieldExchange(fx);
-  fx.Binary("RespType", m_respType);
-  fx.Binary("RespTime", m_respTime);
-  fx.Binary("RespCode", m_respCode);
-  fx.Binary("ProcType", m_procType);
+  Exchange(fx, m_testee, m_model, m_task, m_assessment, m_partNo, m_serNo, m_date, m_respNum, m_respType, m_respTime,
+           m_respCode, m_procType);
 }
 
-CQelRsVariableS::CQelRsVariableS(CDbOdbc* database) : CRsOdbcAccess(database) {
-  m_nFields = 6;
+CQelRsVariableS::CQelRsVariableS(CDbOdbc* database)
+    : CQelRsVariableS(database, IndexColumns(PlainVariableDefinition(), "VariableKeysIndex")) {}
+
+CQelRsVariableS::CQelRsVariableS(CDbOdbc* database, DaoColumns columns)
+    : CDefinedRecordset(database, std::move(columns)) {
   m_tableName = kPlainTableVariable;
 }
 
 void CQelRsVariableS::DoFieldExchange(DbFieldExchange& fx) {
-  fx.Text("Testee", m_testee);
-  fx.Text("Model", m_model);
-  fx.Text("Task", m_task);
-  fx.Long("Assessment", m_assessment);
-  fx.Date("Date", m_date);
-  fx.Long("VarNum", m_varNum);
+  Exchange(fx, m_testee, m_model, m_task, m_assessment, m_date, m_varNum);
 }
 
 CQelRsVariable::CQelRsVariable(CDbOdbc* database)
-    : CQelRsVariableS(database),
+    : CQelRsVariableS(database, AllColumns(PlainVariableDefinition())),
       m_varAttrs(kVarAttrsBytes),
       m_varNames(kVarNamesBytes),
       m_varFrmts(kVarFrmtsBytes),
       m_varLabels(kVarLabelsBytes),
-      m_varValues(kVarValuesBytes) {
-  m_nFields = 11;
-}
+      m_varValues(kVarValuesBytes) {}
 
 void CQelRsVariable::DoFieldExchange(DbFieldExchange& fx) {
-  CQelRsVariableS::DoFieldExchange(fx);
-  fx.Binary("VarAttrs", m_varAttrs);
-  fx.Binary("VarNames", m_varNames);
-  fx.Binary("VarFrmts", m_varFrmts);
-  fx.Binary("VarLabels", m_varLabels);
-  fx.Binary("VarValues", m_varValues);
+  Exchange(fx, m_testee, m_model, m_task, m_assessment, m_date, m_varNum, m_varAttrs, m_varNames, m_varFrmts,
+           m_varLabels, m_varValues);
 }
 
 CQelDBTOwner::CQelDBTOwner(DaoDatabase* database) : CQelRsDao(database) {

@@ -1,6 +1,7 @@
 // The record sets through which the plain project's operations and its
 // conversion reach the tables of a plain project file, and the two that
-// write the first rows of a new one.
+// write the first rows of a new one. Each binds the columns of its table's
+// definition (db/plain/PlainTables.h), or those of its keys index.
 //
 // Thread contract: user-interface thread only.
 #pragma once
@@ -8,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "db/DbOdbcAccess.h"
+#include "db/DefinedRecordset.h"
 #include "db/QelRsDao.h"
 #include "include/qel/ModelTask.h"
 
@@ -26,7 +27,7 @@ inline constexpr size_t kVarValuesBytes = 12000;      // 1500 doubles
 inline constexpr size_t kTesteeCodeDescriptionLength = 16383;
 inline constexpr size_t kTesteeCommentLength = 163830;
 
-class CQelRsOwner : public CRsOdbcAccess {
+class CQelRsOwner : public CDefinedRecordset {
  public:
   explicit CQelRsOwner(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
@@ -36,7 +37,7 @@ class CQelRsOwner : public CRsOdbcAccess {
 };
 
 // Reads Code alone from a TesteeCode table that lacks the other columns.
-class CQelRsTesteeCode : public CRsOdbcAccess {
+class CQelRsTesteeCode : public CDefinedRecordset {
  public:
   explicit CQelRsTesteeCode(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
@@ -46,7 +47,7 @@ class CQelRsTesteeCode : public CRsOdbcAccess {
   std::string m_description;
 };
 
-class CQelRsTestee : public CRsOdbcAccess {
+class CQelRsTestee : public CDefinedRecordset {
  public:
   explicit CQelRsTestee(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
@@ -61,7 +62,7 @@ class CQelRsTestee : public CRsOdbcAccess {
   std::string m_comment;
 };
 
-class CQelRsModel : public CRsOdbcAccess {
+class CQelRsModel : public CDefinedRecordset {
  public:
   explicit CQelRsModel(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
@@ -77,7 +78,7 @@ class CQelRsModel : public CRsOdbcAccess {
 };
 
 // The key columns of Response, without the arrays.
-class CQelRsResponseS : public CRsOdbcAccess {
+class CQelRsResponseS : public CDefinedRecordset {
  public:
   explicit CQelRsResponseS(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
@@ -95,6 +96,9 @@ class CQelRsResponseS : public CRsOdbcAccess {
   int32_t m_serNo = 0;
   QelDateTime m_date;
   int32_t m_respNum = 0;
+
+ protected:
+  CQelRsResponseS(CDbOdbc* database, DaoColumns columns);
 };
 
 class CQelRsResponse : public CQelRsResponseS {
@@ -109,7 +113,7 @@ class CQelRsResponse : public CQelRsResponseS {
 };
 
 // The key columns of Variable, without the arrays.
-class CQelRsVariableS : public CRsOdbcAccess {
+class CQelRsVariableS : public CDefinedRecordset {
  public:
   explicit CQelRsVariableS(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
@@ -120,6 +124,9 @@ class CQelRsVariableS : public CRsOdbcAccess {
   int32_t m_assessment = 0;
   QelDateTime m_date;
   int32_t m_varNum = 0;
+
+ protected:
+  CQelRsVariableS(CDbOdbc* database, DaoColumns columns);
 };
 
 class CQelRsVariable : public CQelRsVariableS {

@@ -7,6 +7,7 @@
 #include "db/Dao.h"
 #include "db/DbDateText.h"
 #include "db/DbOdbcAccess.h"
+#include "db/DefinedRecordset.h"
 #include "db/QelRsDao.h"
 #include "db/tests/support/DbTestTools.h"
 #include "tests/support/common/PromptRecorder.h"
@@ -49,6 +50,25 @@ class CPeople : public CRsOdbcAccess {
   QelDateTime m_born;
   int32_t m_count = 0;
   DbBytes m_data;
+};
+
+// People as their table's definition has them; what DoFieldExchange hands
+// over is each test's.
+class CDefinedPeople : public CDefinedRecordset {
+ public:
+  using Binding = void (*)(CDefinedPeople&, DbFieldExchange&);
+  CDefinedPeople(CDbOdbc* db, DaoColumns columns, Binding binding)
+      : CDefinedRecordset(db, std::move(columns)), m_binding(binding) {
+    m_tableName = "People";
+  }
+  void DoFieldExchange(DbFieldExchange& fx) override { m_binding(*this, fx); }
+  using CDefinedRecordset::Exchange;
+
+  std::string m_name, m_note, m_nick;
+  QelDateTime m_born;
+  int32_t m_count = 0;
+  DbBytes m_data;
+  Binding m_binding;
 };
 
 class DbRecordsets : public ::testing::Test {
@@ -151,6 +171,47 @@ TEST_F(DbRecordsets, EmptyTextsFollowTheColumnRulesAndSetTextFieldGuardsRequired
   if (HaveProgram("sqlite3")) {
     const ProgramResult r = RunSqlShell("sqlite3", path_, "SELECT quote(Note), Nick FROM People;");
     EXPECT_EQ(r.output, "NULL| \n");
+  }
+}
+
+TEST_F(DbRecordsets, ADefinedRecordSetTakesNamesAndKindsFromTheDefinitionAndRefusesMembersThatDoNotMatch) {
+  Add("a", "note", 7);
+  using P = CDefinedPeople;
+  // Every column, one member for each in order: the row reads back.
+  CDefinedPeople all(&db_, AllColumns(PeopleDefinition()), [](P& p, DbFieldExchange& fx) {
+    p.Exchange(fx, p.m_name, p.m_note, p.m_nick, p.m_born, p.m_count, p.m_data);
+  });
+  ASSERT_TRUE(all.Open(DbRecordset::kForwardOnly, "", DbRecordset::kReadOnly));
+  EXPECT_EQ(all.m_name + "|" + all.m_note + "|" + all.m_nick + "|" + std::to_string(all.m_count), "a|note|n|7");
+  EXPECT_EQ(FormatStoredDate(all.m_born), "1990.02.03 04:05:06");
+  EXPECT_EQ(all.m_data, (DbBytes{1, 2, 3}));
+  // The columns of an index alone.
+  CDefinedPeople key(&db_, IndexColumns(PeopleDefinition(), "PeopleIndex"),
+                     [](P& p, DbFieldExchange& fx) { p.Exchange(fx, p.m_name); });
+  ASSERT_TRUE(key.Open(DbRecordset::kForwardOnly, "", DbRecordset::kReadOnly));
+  EXPECT_EQ(key.GetODBCFieldCount(), 1);
+  EXPECT_EQ(key.m_name, "a");
+
+  const struct {
+    const char* what;
+    CDefinedPeople::Binding binding;
+  } kMismatches[] = {
+      {"a member short",
+       [](P& p, DbFieldExchange& fx) { p.Exchange(fx, p.m_name, p.m_note, p.m_nick, p.m_born, p.m_count); }},
+      {"a member more",
+       [](P& p, DbFieldExchange& fx) {
+         p.Exchange(fx, p.m_name, p.m_note, p.m_nick, p.m_born, p.m_count, p.m_data, p.m_count);
+       }},
+      {"a number for the date",
+       [](P& p, DbFieldExchange& fx) { p.Exchange(fx, p.m_name, p.m_note, p.m_nick, p.m_count, p.m_count, p.m_data); }},
+      {"bytes for a text",
+       [](P& p, DbFieldExchange& fx) { p.Exchange(fx, p.m_name, p.m_data, p.m_nick, p.m_born, p.m_count, p.m_data); }},
+  };
+  for (const auto& c : kMismatches) {
+    PromptRecorder prompts;
+    CDefinedPeople wrong(&db_, AllColumns(PeopleDefinition()), c.binding);
+    EXPECT_FALSE(wrong.Open(DbRecordset::kForwardOnly, "", DbRecordset::kReadOnly)) << c.what;
+    EXPECT_EQ(prompts.ShownTexts().size(), 1u) << c.what;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/model/ExpModelTask.h"
 #include "core/rundata/TaskRunData.h"
@@ -20,6 +21,14 @@
 namespace qel {
 
 namespace test {
+
+// One column of the rows a read gave, in row order.
+template <class Row, class T>
+std::vector<T> ColumnOf(const std::vector<Row>& rows, T Row::*member) {
+  std::vector<T> column;
+  for (const Row& row : rows) column.push_back(row.*member);
+  return column;
+}
 
 class AllTasksLoaded final : public ITaskAvailability {
  public:

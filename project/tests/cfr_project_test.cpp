@@ -45,9 +45,10 @@ class CfrProjectTest : public ::testing::Test {
 };
 
 TEST_F(CfrProjectTest, ANewFileHasItsElevenTablesItsHeaderAndItsCreator) {
-  EXPECT_EQ(Sql(path_, "SELECT name FROM sqlite_master WHERE type='table' AND name <> 'sqlite_sequence' ORDER BY rowid;"),
-            "TesteeCodes\nTestees\nTesteesHistory\nModels\nTasks\nResponses\nResponsesHistory\nVariables\n"
-            "VariablesHistory\nUsers\nStringsProject\n");
+  EXPECT_EQ(
+      Sql(path_, "SELECT name FROM sqlite_master WHERE type='table' AND name <> 'sqlite_sequence' ORDER BY rowid;"),
+      "TesteeCodes\nTestees\nTesteesHistory\nModels\nTasks\nResponses\nResponsesHistory\nVariables\n"
+      "VariablesHistory\nUsers\nStringsProject\n");
   EXPECT_EQ(Sql(path_, "SELECT Id, Fname, User, Attributes FROM Users;"), "admin|First admin|admin|0\n");
   EXPECT_EQ(Sql(path_, "SELECT CodeNumber, String1 FROM StringsProject WHERE CodeNumber IN (1, 2, 3, 4);"),
             "1|admin\n2|Clinic\n3|Study\n4|01.04\n");
@@ -121,11 +122,9 @@ TEST_F(CfrProjectTest, PartOnePartTwoAndPartOneAgainLeaveExactlyTheirRowsAndTwin
             "O'Neil|1|2024.03.02 10:00:00|3|2024.03.02 10:00:00|jdoe|0|1\n");
   EXPECT_EQ(Sql(path_, "SELECT Id FROM Users ORDER BY Id;"), "admin\njdoe\nother\n");
   // The kept part reads back whole, with the user who stored it.
-  std::vector<std::string> users;
-  EXPECT_EQ(project.db.ReadResponseHistory(kCfrTestee, "", "", nullptr, nullptr, nullptr, nullptr, &users, nullptr,
-                                           nullptr, nullptr),
-            1);
-  EXPECT_EQ(users, std::vector<std::string>{"jdoe"});
+  std::vector<AssessmentRow> keptParts;
+  EXPECT_EQ(project.db.ReadResponseHistory(kCfrTestee, "", "", keptParts), 1);
+  EXPECT_EQ(ColumnOf(keptParts, &AssessmentRow::user), std::vector<std::string>{"jdoe"});
   ASSERT_TRUE(project.db.Open(true, false));
   EXPECT_EQ(project.db.ReadResponseRow(kCfrTestee, kCfrModel, kCfrCode, 1, 1, 0, 0, nullptr, true, true), 50);
   project.db.Disconnect();
@@ -184,39 +183,31 @@ TEST_F(CfrProjectTest, AsOfReadsFindEachVersionAlsoForSavesWithinOneSecond) {
     ASSERT_TRUE(project.db.WriteVariables(kCfrTestee, kCfrModel, kCfrCode, 1, jdoe_, nullptr, 3,
                                           QelDateTime::FromDate(1970, 5, 6), 1, 2));
   }
-  std::vector<QelDateTime> dates;
-  std::vector<int64_t> versions;
-  ASSERT_EQ(project.db.ReadVariableHistory(kCfrTestee, kCfrModel, kCfrCode, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                           &dates, nullptr, nullptr, nullptr, &versions),
-            3);
+  std::vector<ScoreSetRow> kept;
+  ASSERT_EQ(project.db.ReadVariableHistory(kCfrTestee, kCfrModel, kCfrCode, kept), 3);
+  const std::vector<QelDateTime> dates = ColumnOf(kept, &ScoreSetRow::savedDate);
+  const std::vector<int64_t> versions = ColumnOf(kept, &ScoreSetRow::version);
   EXPECT_EQ(versions, (std::vector<int64_t>{1, 2, 3}));
   // The first kept version is the run's own.
-  std::vector<double> values;
-  EXPECT_EQ(project.db.ReadVariables(kCfrTestee, kCfrModel, kCfrCode, 1, &dates[0], nullptr, nullptr, nullptr, nullptr,
-                                     &values, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
-            3);
-  EXPECT_EQ(values[0], 1.0);
+  StoredScoreSet set;
+  EXPECT_EQ(project.db.ReadVariables(kCfrTestee, kCfrModel, kCfrCode, 1, &dates[0], set), 3);
+  EXPECT_EQ(set.variables[0].value, 1.0);
   // Each version by its number; by its date alone, the one kept last then.
   for (int v = 1; v <= 2; ++v) {
-    EXPECT_EQ(project.db.ReadVariables(kCfrTestee, kCfrModel, kCfrCode, 1, &dates[1], nullptr, nullptr, nullptr,
-                                       nullptr, &values, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       versions[static_cast<size_t>(v)]),
-              3);
-    EXPECT_EQ(values[0], 10.0 + v - 1) << v;
+    EXPECT_EQ(
+        project.db.ReadVariables(kCfrTestee, kCfrModel, kCfrCode, 1, &dates[1], set, versions[static_cast<size_t>(v)]),
+        3);
+    EXPECT_EQ(set.variables[0].value, 10.0 + v - 1) << v;
   }
   if (dates[1].value == dates[2].value) {
-    EXPECT_EQ(project.db.ReadVariables(kCfrTestee, kCfrModel, kCfrCode, 1, &dates[1], nullptr, nullptr, nullptr,
-                                       nullptr, &values, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
-              3);
-    EXPECT_EQ(values[0], 11.0);
+    EXPECT_EQ(project.db.ReadVariables(kCfrTestee, kCfrModel, kCfrCode, 1, &dates[1], set), 3);
+    EXPECT_EQ(set.variables[0].value, 11.0);
   }
   // A date that matches no kept version reads nothing.
   const QelDateTime never = QelDateTime::FromDate(2001, 1, 1);
-  QelDateTime saved = kDay1;
-  EXPECT_EQ(project.db.ReadVariables(kCfrTestee, kCfrModel, kCfrCode, 1, &never, nullptr, nullptr, nullptr, nullptr,
-                                     &values, nullptr, &saved, nullptr, nullptr, nullptr, nullptr),
-            0);
-  EXPECT_FALSE(saved.IsValid());
+  set.savedDate = kDay1;
+  EXPECT_EQ(project.db.ReadVariables(kCfrTestee, kCfrModel, kCfrCode, 1, &never, set), 0);
+  EXPECT_FALSE(set.savedDate.IsValid());
   // The current version without a date, with its user.
   EXPECT_EQ(project.db.ReadVariablesAsOf(kCfrTestee, kCfrModel, kCfrCode, 1, nullptr, nullptr, nullptr, nullptr), 3);
   EXPECT_EQ(project.db.GetVariableValue(0), 12.0);
@@ -245,8 +236,9 @@ TEST_F(CfrProjectTest, ATesteeChangedWithHistoryKeepsItsRowAndRefusalsChangeNoth
   CTesteeInfo missing = testee;
   missing.m_testee = "Nobody";
   EXPECT_FALSE(project.db.WriteTestee(missing, jdoe_, nullptr, true, true));
-  EXPECT_EQ(prompts.ShownTexts(), (std::vector<std::string>{"Testee \"O'Neil\" exists in project\n\"" + path_ + "\"!",
-                                                              "Testee \"Nobody\" missing in project\n\"" + path_ + "\"!"}));
+  EXPECT_EQ(prompts.ShownTexts(),
+            (std::vector<std::string>{"Testee \"O'Neil\" exists in project\n\"" + path_ + "\"!",
+                                      "Testee \"Nobody\" missing in project\n\"" + path_ + "\"!"}));
   EXPECT_EQ(Sql(path_, "SELECT * FROM Testees; SELECT count(*) FROM TesteesHistory;"), before);
   EXPECT_EQ(project.cache.GetTesteeChangeCount(kCfrTestee), 1);
 
@@ -257,14 +249,10 @@ TEST_F(CfrProjectTest, ATesteeChangedWithHistoryKeepsItsRowAndRefusalsChangeNoth
   ASSERT_TRUE(project.db.WriteTestee(testee, jdoe_, nullptr, true, true));
   CTesteeFilter filter;
   filter.m_testee = "Ne";
-  std::vector<std::string> names;
-  EXPECT_EQ(project.db.ReadTesteeHistory(&filter, &names, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                         nullptr, nullptr),
-            1);
-  EXPECT_EQ(names, std::vector<std::string>{"Neil"});
-  EXPECT_EQ(project.db.ReadTesteeHistory(nullptr, &names, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                         nullptr, nullptr),
-            2);
+  std::vector<TesteeRow> kept;
+  EXPECT_EQ(project.db.ReadTesteeHistory(&filter, kept), 1);
+  EXPECT_EQ(ColumnOf(kept, &TesteeRow::testee), std::vector<std::string>{"Neil"});
+  EXPECT_EQ(project.db.ReadTesteeHistory(nullptr, kept), 2);
 }
 
 TEST_F(CfrProjectTest, AModelReadsWithTheTasksItHasAndSaysWhenTheCountDisagrees) {

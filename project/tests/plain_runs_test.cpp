@@ -103,19 +103,14 @@ TEST_F(PlainRunsTest, StoringTheSameAssessmentAndPartTwiceLeavesOneRowOfEach) {
   }
   EXPECT_EQ(project_->runData->category[1][250], 0);
 
-  std::vector<uint32_t> attributes;
-  std::vector<std::string> names, formats, labels;
-  std::vector<double> values;
-  QelDateTime assessed, saved;
-  EXPECT_EQ(project_->db.ReadVariables(kTestee, kModel, kCode, 1, &attributes, &names, &formats, &labels, &values,
-                                       &assessed, &saved),
-            3);
-  EXPECT_EQ(names, (std::vector<std::string>{"Nlu_tp", "Tlu_tp", "Slu_tp"}));
-  EXPECT_EQ(formats, (std::vector<std::string>{"%.0f", "%.1f", "%.2f"}));
-  EXPECT_EQ(labels[2], "SD of tap time");
-  EXPECT_EQ(values, (std::vector<double>{2.0, 2.5, 3.0}));
-  EXPECT_EQ(attributes[1], kVarValid | 1u);
-  EXPECT_EQ(saved.value, QelDateTime::FromDate(2024, 3, 5, 11, 0, 0).value);
+  StoredScoreSet set;
+  EXPECT_EQ(project_->db.ReadVariables(kTestee, kModel, kCode, 1, nullptr, set), 3);
+  EXPECT_EQ(ColumnOf(set.variables, &VariableRow::name), (std::vector<std::string>{"Nlu_tp", "Tlu_tp", "Slu_tp"}));
+  EXPECT_EQ(ColumnOf(set.variables, &VariableRow::format), (std::vector<std::string>{"%.0f", "%.1f", "%.2f"}));
+  EXPECT_EQ(set.variables[2].label, "SD of tap time");
+  EXPECT_EQ(ColumnOf(set.variables, &VariableRow::value), (std::vector<double>{2.0, 2.5, 3.0}));
+  EXPECT_EQ(set.variables[1].attributes, kVarValid | 1u);
+  EXPECT_EQ(set.savedDate.value, QelDateTime::FromDate(2024, 3, 5, 11, 0, 0).value);
 }
 
 TEST_F(PlainRunsTest, ARunOf7000TrialsStores6000AndReadsNeverPassAPart) {

@@ -186,9 +186,8 @@ TEST_F(QelProjectTest, RequestsGoToTheOpenFilesFormat) {
   ASSERT_TRUE(run.ReadResponses(kCfrTestee, kCfrModel, again, 1, 1, 1));
   EXPECT_EQ(again.trialCounts[0], 20u);
   EXPECT_EQ(runData->reactionTime[0][19], 319);
-  EXPECT_EQ(audited.ReadVariableHistory("", "", "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr),
-            0);
+  std::vector<ScoreSetRow> keptScores;
+  EXPECT_EQ(audited.ReadVariableHistory("", "", "", keptScores), 0);
 
   CQelProject simple(tasks_);
   simple.AttachRunData(runData.get());
@@ -196,23 +195,20 @@ TEST_F(QelProjectTest, RequestsGoToTheOpenFilesFormat) {
   EXPECT_TRUE(simple.IsOpen());
   EXPECT_FALSE(simple.IsOpenCfr());
   EXPECT_EQ(simple.GetVersionText(), "04.00");
-  EXPECT_EQ(simple.ReadTesteeHistory(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr),
-            0);
-  EXPECT_EQ(
-      simple.ReadResponseHistory("", "", "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
-      0);
+  std::vector<TesteeRow> keptTestees;
+  EXPECT_EQ(simple.ReadTesteeHistory(nullptr, keptTestees), 0);
+  std::vector<AssessmentRow> keptParts;
+  EXPECT_EQ(simple.ReadResponseHistory("", "", "", keptParts), 0);
   EXPECT_FALSE(simple.WriteProjectUser(jdoe_, "jdoe", false));
   EXPECT_EQ(simple.GetCreationDate() + simple.GetCreationTime() + simple.GetCreationUser() + simple.GetSavedByUser(),
             "");
   const QelDateTime asOf = QelDateTime::FromDate(2024, 1, 1);
-  std::vector<double> values{1.0};
-  QelDateTime birth = asOf;
-  EXPECT_EQ(simple.ReadVariables("T", "M", "C", 1, &asOf, nullptr, nullptr, nullptr, nullptr, &values, nullptr, &birth,
-                                 nullptr, nullptr, nullptr, nullptr),
-            0);
-  EXPECT_TRUE(values.empty());
-  EXPECT_FALSE(birth.IsValid());
+  StoredScoreSet set;
+  set.variables.resize(1);
+  set.birthDate = asOf;
+  EXPECT_EQ(simple.ReadVariables("T", "M", "C", 1, &asOf, set), 0);
+  EXPECT_TRUE(set.variables.empty());
+  EXPECT_FALSE(set.birthDate.IsValid());
   EXPECT_EQ(simple.ReadVariablesAsOf("T", "M", "C", 1, &asOf, nullptr, nullptr, nullptr), 0);
   EXPECT_TRUE(simple.CheckModelAssessments("T", "M", nullptr));
 }

@@ -35,61 +35,31 @@ std::vector<int> Images(const CListRows& rows) {
 // unreadable file does. It records what each read was asked for.
 class ScriptedHistory final : public IProjectHistory {
  public:
-  int ReadTesteeHistory(const CTesteeFilter* filter, std::vector<std::string>* testees,
-                        std::vector<std::string>* codes, std::vector<std::string>* firstNames,
-                        std::vector<std::string>* surnames, std::vector<QelDateTime>* birthDates,
-                        std::vector<std::string>* preferenceTexts, std::vector<std::string>* users,
-                        std::vector<QelDateTime>* dates, std::vector<bool>* flags) override {
+  int ReadTesteeHistory(const CTesteeFilter* filter, std::vector<TesteeRow>& rows) override {
     hadFilter = filter != nullptr;
     if (filter) askedFilter = *filter;
+    rows.clear();
     if (failing) return -1;
-    *testees = {"Ann", "Ann"};
-    *codes = {"Clinic", "Clinic"};
-    *firstNames = {"Ann", "Ann"};
-    *surnames = {"Smith", "Smith"};
-    *birthDates = {Day(1950, 1, 1), Day(1951, 1, 1)};
-    *preferenceTexts = {"R, Female", "L, Female"};
-    *users = {"anna", "bert"};
-    *dates = {Day(2024, 1, 1), Day(2024, 2, 1)};
-    *flags = {false, false};
+    rows = {{"Ann", "Clinic", "Ann", "Smith", Day(1950, 1, 1), "R, Female", "anna", Day(2024, 1, 1)},
+            {"Ann", "Clinic", "Ann", "Smith", Day(1951, 1, 1), "L, Female", "bert", Day(2024, 2, 1)}};
     return 2;
   }
   int ReadResponseHistory(const std::string& testee, const std::string& model, const std::string& task,
-                          std::vector<uint32_t>* assessments, std::vector<int32_t>* parts,
-                          std::vector<QelDateTime>* partDates, std::vector<int32_t>* responseCounts,
-                          std::vector<std::string>* users, std::vector<std::string>* testees,
-                          std::vector<std::string>* models, std::vector<std::string>* tasks) override {
+                          std::vector<AssessmentRow>& rows) override {
     asked = {testee, model, task};
-    askedNames = {testees != nullptr, models != nullptr, tasks != nullptr};
+    rows.clear();
     if (failing) return -1;
-    *assessments = {1, 2};
-    *parts = {1, 2};
-    *partDates = {Day(2024, 3, 1), Day(2024, 3, 2)};
-    *responseCounts = {40, 41};
-    *users = {"anna", "bert"};
-    if (testees) *testees = {"Ann", "Ben"};
-    if (models) *models = {"Attention", "Memory"};
-    if (tasks) *tasks = {"TP", "FL"};
+    rows = {{"Ann", "Attention", "TP", 1, 1, Day(2024, 3, 1), 40, "anna"},
+            {"Ben", "Memory", "FL", 2, 2, Day(2024, 3, 2), 41, "bert"}};
     return 2;
   }
   int ReadVariableHistory(const std::string& testee, const std::string& model, const std::string& task,
-                          std::vector<uint32_t>* assessments, std::vector<QelDateTime>* assessmentDates,
-                          std::vector<bool>* flags, std::vector<int32_t>* variableCounts,
-                          std::vector<std::string>* users, std::vector<QelDateTime>* dates,
-                          std::vector<std::string>* testees, std::vector<std::string>* models,
-                          std::vector<std::string>* tasks, std::vector<int64_t>*) override {
+                          std::vector<ScoreSetRow>& rows) override {
     asked = {testee, model, task};
-    askedNames = {testees != nullptr, models != nullptr, tasks != nullptr};
+    rows.clear();
     if (failing) return -1;
-    *assessments = {3, 3};
-    *assessmentDates = {Day(2024, 4, 1), Day(2024, 4, 1)};
-    *flags = {false, false};
-    *variableCounts = {12, 12};
-    *users = {"anna", "bert"};
-    *dates = {Day(2024, 4, 2), Day(2024, 4, 9)};
-    if (testees) *testees = {"Ann", "Ann"};
-    if (models) *models = {"Attention", "Attention"};
-    if (tasks) *tasks = {"TP", "TP"};
+    rows = {{"Ann", "Attention", "TP", 3, Day(2024, 4, 1), false, 12, "anna", Day(2024, 4, 2), 1},
+            {"Ann", "Attention", "TP", 3, Day(2024, 4, 1), false, 12, "bert", Day(2024, 4, 9), 2}};
     return 2;
   }
 
@@ -97,7 +67,6 @@ class ScriptedHistory final : public IProjectHistory {
   bool hadFilter = false;
   CTesteeFilter askedFilter;
   std::vector<std::string> asked;
-  std::vector<bool> askedNames;
 };
 
 TEST(HistoryRowsTest, TesteeHistoryRowsShowEveryKeptVersionWithTheHistoryIcon) {
@@ -120,12 +89,11 @@ TEST(HistoryRowsTest, TesteeHistoryRowsShowEveryKeptVersionWithTheHistoryIcon) {
   EXPECT_FALSE(history.hadFilter) << "every testee's history is read without a filter";
 }
 
-TEST(HistoryRowsTest, ResponseAndScoreHistoryRowsAskForTheNamesTheFilterLeavesOpen) {
+TEST(HistoryRowsTest, ResponseAndScoreHistoryRowsShowTheFilterOrTheRowsOwnNames) {
   ScriptedHistory history;
   CListRows rows = BuildResponseHistoryRows(&history, "Ann", "", "");
   ASSERT_EQ(rows.result, 2);
   EXPECT_EQ(history.asked, (std::vector<std::string>{"Ann", "", ""}));
-  EXPECT_EQ(history.askedNames, (std::vector<bool>{false, true, true}));
   EXPECT_EQ(Column(rows, 1), (std::vector<std::string>{"Ann", "Ann"}));
   EXPECT_EQ(Column(rows, 2), (std::vector<std::string>{"Attention", "Memory"}));
   EXPECT_EQ(Column(rows, 4), (std::vector<std::string>{"1", "2"}));
@@ -135,7 +103,6 @@ TEST(HistoryRowsTest, ResponseAndScoreHistoryRowsAskForTheNamesTheFilterLeavesOp
   std::vector<QelDateTime> saved;
   rows = BuildScoreHistoryRows(&history, "", "Attention", "TP", &saved);
   ASSERT_EQ(rows.result, 2);
-  EXPECT_EQ(history.askedNames, (std::vector<bool>{true, false, false}));
   EXPECT_EQ(Images(rows), (std::vector<int>{kIconScoreHistory, kIconScoreHistory}));
   EXPECT_EQ(Column(rows, 3), (std::vector<std::string>{"TP", "TP"}));
   EXPECT_EQ(Column(rows, 7), (std::vector<std::string>{"anna", "bert"}));
