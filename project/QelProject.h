@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "project/ProjectDbCfr.h"
 #include "project/ProjectDbPlain.h"
 #include "project/ProjectHistory.h"
+#include "project/RunStoreRetry.h"
 
 namespace qel {
 
@@ -148,6 +150,12 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   // testee's birth date, preference and sex from the cache.
   bool WriteVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
                       const CUserRecord& user, bool* userAdded, int variableCount);
+  // As WriteVariables, for a score rebuilt from its stored responses: a
+  // project that is busy or replaced (or a write that fails otherwise)
+  // keeps the score until it is stored or the operator discards it, as a
+  // finished run's store does (project/RunStoreRetry.h).
+  bool WriteRebuiltScore(const std::string& testee, const std::string& model, const std::string& code,
+                         uint32_t assessment, const CUserRecord& user, bool* userAdded, int variableCount);
   // With a valid asOf (or a version): a kept version, CFR only (a plain
   // project keeps none: 0 and nothing read).
   int ReadVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
@@ -206,6 +214,10 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   // Steps of Check: the run data bound, the flags cleared, the path given
   // to both databases, the file connected and classified (left connected).
   void Connect(const std::string& path, bool showMessages);
+  // Runs write (one attempt through the open file's database, true when
+  // stored) until it stores or the operator discards the work; a busy or
+  // replaced project is told by the question, not by the database's report.
+  bool StoreUntilStoredOrDiscarded(StoredWork work, const std::function<bool()>& write);
 
   CDbOdbcAccess m_connection;
   std::string m_path;
