@@ -181,7 +181,8 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
 
   // ---- the run engine's view (as the logged-in user); a run the project
   // cannot store (busy, replaced by another workstation, or a failed write)
-  // is kept until it is stored or the operator discards it
+  // is kept until it is stored or the operator discards it; with nobody to
+  // ask, the store reports it and gives false, the run left with the caller
   // (project/RunStoreRetry.h).
   bool ReadResponses(const std::string& testeeCode, const std::string& modelName, CExpModelTask& task,
                      uint32_t assessment, int firstPart, int lastPart) override;
