@@ -101,7 +101,8 @@ CTesteeFormAccess CTesteeForm::Access(bool codesAvailable) const {
 
 bool CTesteeForm::IsComplete(bool codeRowSelected) const {
   return !m_info.m_testee.empty() && !m_info.m_code.empty() && codeRowSelected && !m_info.m_firstName.empty() &&
-         !m_info.m_surname.empty() && m_info.m_preference != -1 && m_info.m_sex != -1 && m_info.m_dateBirth.IsValid();
+         !m_info.m_surname.empty() && m_info.m_preference != -1 && m_info.m_sex != -1 &&
+         (m_info.m_dateBirth.IsValid() || m_birthDateRefused);
 }
 
 std::string CTesteeForm::Caption(bool complete) const {

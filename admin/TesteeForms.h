@@ -74,7 +74,9 @@ class CTesteeForm {
   // What may be used; codesAvailable: the project has testee codes (without
   // them nothing is editable).
   CTesteeFormAccess Access(bool codesAvailable) const;
-  // Id, a code with a selected row, names, preference, sex and a valid birth date.
+  // Id, a code with a selected row, names, preference, sex and a birth
+  // date: a valid one, or one typed after today (the field is filled; "Save"
+  // then tells the operator why it is refused).
   bool IsComplete(bool codeRowSelected) const;
   std::string Caption(bool complete) const;
   bool SaveShown() const { return m_mode != RecordMode::kView && m_modified; }
@@ -87,8 +89,8 @@ class CTesteeForm {
 
   // The birth date the picker gives (its date part). A date after today
   // (typed: the picker's range ends today) is refused as the range does:
-  // the testee keeps no birth date, and BirthDateRefused() tells why.
-  // False when refused.
+  // the testee keeps no birth date, and BirthDateRefused() tells why (the
+  // record is not saved while it holds). False when refused.
   bool SetBirthDate(const QelDateTime& date, const QelDateTime& today);
   bool BirthDateRefused() const { return m_birthDateRefused; }
   // What the project's tables would refuse of a complete record, one line

@@ -48,6 +48,8 @@ int ShowPrompt(const std::string& text, const std::string& caption, unsigned sty
 
 PromptHandler SetPromptHandler(PromptHandler handler) { return std::exchange(Handler(), std::move(handler)); }
 
+bool HasPromptHandler() { return static_cast<bool>(Handler()); }
+
 void PostPrompt(const std::string& text, const std::string& caption, unsigned style) {
   PromptPoster poster;
   {

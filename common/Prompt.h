@@ -35,6 +35,9 @@ int ShowPrompt(const std::string& text, const std::string& caption = "Qel", unsi
 
 // Installs a handler; returns the previous one. An empty handler restores the default.
 PromptHandler SetPromptHandler(PromptHandler handler);
+// Whether a handler is installed: without one nobody answers a question
+// (ShowPrompt gives the style's default answer).
+bool HasPromptHandler();
 
 // From any thread (timer, device and worker threads): hands the message to
 // the user-interface thread, which shows it later; never blocks or waits for

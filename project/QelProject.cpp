@@ -368,28 +368,42 @@ bool CQelProject::WriteResponses(const std::string& testeeCode, const std::strin
   // the arrays that reads fill.
   if (&runData != m_runData) AttachRunData(const_cast<CTaskRunData*>(&runData));
   const CUserRecord& user = g_LoggedUser;
+  return StoreUntilStoredOrDiscarded(StoredWork::kRun, [&] {
+    return WriteResponses(testeeCode, modelName, &task, user, userAdded, variableCount, runDate, newVariablesRow);
+  });
+}
+
+bool CQelProject::WriteRebuiltScore(const std::string& testee, const std::string& model, const std::string& code,
+                                    uint32_t assessment, const CUserRecord& user, bool* userAdded, int variableCount) {
+  return StoreUntilStoredOrDiscarded(StoredWork::kRebuiltScore, [&] {
+    return WriteVariables(testee, model, code, assessment, user, userAdded, variableCount);
+  });
+}
+
+bool CQelProject::StoreUntilStoredOrDiscarded(StoredWork work, const std::function<bool()>& write) {
   // Every attempt connects anew to the file at the path (a replaced file is
   // reached anew); a busy or replaced project is told by the question.
-  return StoreRunUntilStoredOrDiscarded(GetPath(), [&] {
-    CProjectDb& db = Current();
-    db.ClearWriteFailure();
-    struct Telling {
-      CProjectDb& db;
-      explicit Telling(CProjectDb& d) : db(d) { db.SetCallerTellsBusy(true); }
-      ~Telling() { db.SetCallerTellsBusy(false); }
-    } telling(db);
-    if (WriteResponses(testeeCode, modelName, &task, user, userAdded, variableCount, runDate, newVariablesRow)) {
-      return StoreOutcome::kStored;
-    }
-    switch (db.GetWriteFailure()) {
-      case CProjectDb::WriteFailure::kBusy:
-        return StoreOutcome::kBusy;
-      case CProjectDb::WriteFailure::kReplaced:
-        return StoreOutcome::kReplaced;
-      default:
-        return StoreOutcome::kFailed;
-    }
-  });
+  return StoreRunUntilStoredOrDiscarded(
+             GetPath(),
+             [&] {
+               CProjectDb& db = Current();
+               db.ClearWriteFailure();
+               struct Telling {
+                 CProjectDb& db;
+                 explicit Telling(CProjectDb& d) : db(d) { db.SetCallerTellsBusy(true); }
+                 ~Telling() { db.SetCallerTellsBusy(false); }
+               } telling(db);
+               if (write()) return StoreOutcome::kStored;
+               switch (db.GetWriteFailure()) {
+                 case CProjectDb::WriteFailure::kBusy:
+                   return StoreOutcome::kBusy;
+                 case CProjectDb::WriteFailure::kReplaced:
+                   return StoreOutcome::kReplaced;
+                 default:
+                   return StoreOutcome::kFailed;
+               }
+             },
+             work) == StoreResult::kStored;
 }
 
 }  // namespace qel

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "project/ProjectDbCfr.h"
 #include "project/ProjectDbPlain.h"
 #include "project/ProjectHistory.h"
+#include "project/RunStoreRetry.h"
 
 namespace qel {
 
@@ -141,6 +143,12 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   // testee's birth date, preference and sex from the cache.
   bool WriteVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
                       const CUserRecord& user, bool* userAdded, int variableCount);
+  // As WriteVariables, for a score rebuilt from its stored responses: a
+  // project that is busy or replaced (or a write that fails otherwise)
+  // keeps the score until it is stored or the operator discards it, as a
+  // finished run's store does (project/RunStoreRetry.h).
+  bool WriteRebuiltScore(const std::string& testee, const std::string& model, const std::string& code,
+                         uint32_t assessment, const CUserRecord& user, bool* userAdded, int variableCount);
   // The stored score set of the assessment (CProjectDb::ReadVariables).
   int ReadVariables(const std::string& testee, const std::string& model, const std::string& code, uint32_t assessment,
                     const QelDateTime* asOf, StoredScoreSet& set, int64_t version = 0);
@@ -160,7 +168,8 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
 
   // ---- the run engine's view (as the logged-in user); a run the project
   // cannot store (busy, replaced by another workstation, or a failed write)
-  // is kept until it is stored or the operator discards it
+  // is kept until it is stored or the operator discards it; with nobody to
+  // ask, the store reports it and gives false, the run left with the caller
   // (project/RunStoreRetry.h).
   bool ReadResponses(const std::string& testeeCode, const std::string& modelName, CExpModelTask& task,
                      uint32_t assessment, int firstPart, int lastPart) override;
@@ -193,6 +202,10 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   // Steps of Check: the run data bound, the flags cleared, the path given
   // to both databases, the file connected and classified (left connected).
   void Connect(const std::string& path, bool showMessages);
+  // Runs write (one attempt through the open file's database, true when
+  // stored) until it stores or the operator discards the work; a busy or
+  // replaced project is told by the question, not by the database's report.
+  bool StoreUntilStoredOrDiscarded(StoredWork work, const std::function<bool()>& write);
 
   CDbOdbcAccess m_connection;
   std::string m_path;

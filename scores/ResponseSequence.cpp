@@ -152,4 +152,33 @@ std::vector<SequenceLabel> PeriodLabels(const CIntervalList& list, int width, in
   return ThinLabels(labels, width, textWidth);
 }
 
+std::vector<SequenceOverlap> RowOverlaps(const CIntervalList& list, const CIntervalList& other) {
+  std::vector<SequenceOverlap> overlaps;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const int32_t off = list.GetOffset(i);
+    int32_t c = list.GetOnset(i);
+    for (int k = other.FindFirstOverlap(c, off); k >= 0; k = other.FindFirstOverlap(c, off)) {
+      SequenceOverlap o;
+      o.tap = i;
+      if (GetOverlapPercent(other.GetOnset(k), other.GetOffset(k), c, off, o.low, o.high, o.percent) < 1) break;
+      overlaps.push_back(o);
+      c = o.high + 1;
+    }
+  }
+  return overlaps;
+}
+
+std::vector<SequenceLabel> OverlapLabels(const std::vector<SequenceOverlap>& overlaps, int width, int fromSeconds,
+                                         int toSeconds, const TextWidth& textWidth) {
+  std::vector<SequenceLabel> labels;
+  for (const SequenceOverlap& o : overlaps) {
+    SequenceLabel label;
+    label.text = std::to_string(o.percent) + "%";
+    label.left = SequenceX(o.low, 0, width, fromSeconds, toSeconds) + 1;
+    label.width = textWidth(label.text);
+    labels.push_back(std::move(label));
+  }
+  return ThinLabels(labels, width, textWidth);
+}
+
 }  // namespace qel

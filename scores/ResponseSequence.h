@@ -89,4 +89,21 @@ std::vector<SequenceLabel> ThinLabels(const std::vector<SequenceLabel>& labels, 
 std::vector<SequenceLabel> PeriodLabels(const CIntervalList& list, int width, int fromSeconds, int toSeconds,
                                         const TextWidth& textWidth);
 
+// Where the other hand's taps overlap the taps of a row: per stretch the
+// row's tap, the stretch's ends (ms) and its share of the two taps' mean
+// length, in the row's order.
+struct SequenceOverlap {
+  int tap = 0;
+  int32_t low = 0;
+  int32_t high = 0;
+  int32_t percent = 0;
+};
+std::vector<SequenceOverlap> RowOverlaps(const CIntervalList& list, const CIntervalList& other);
+
+// The overlaps' percentages ("<percent>%", each from a pixel past its
+// stretch's start) as drawn in a row of that width showing the window,
+// thinned as above.
+std::vector<SequenceLabel> OverlapLabels(const std::vector<SequenceOverlap>& overlaps, int width, int fromSeconds,
+                                         int toSeconds, const TextWidth& textWidth);
+
 }  // namespace qel

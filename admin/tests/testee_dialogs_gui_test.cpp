@@ -6,10 +6,12 @@
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/x11/XTestInput.h"
+#include "tests/support/x11/XWindows.h"
 
 namespace qel {
 
@@ -207,36 +211,119 @@ TEST_F(TesteeDialogTest, AWriteThatFailsKeepsTheTesteeInTheDialog) {
   EXPECT_EQ(m_dialog->GetReturnCode(), wxID_OK);
 }
 
-// A birth date typed into the picker's text after today is refused as the
-// picker's range refuses it: the testee has no birth date, and "Save" says why.
-TEST_F(TesteeDialogTest, ABirthDateTypedAfterTodayIsRefused) {
-  Open(RecordMode::kNew, NewTesteeRecord());
-  FillNew(true, true, true, false, true, true);
+// The operator, at the keyboard and the mouse: clicks into a field, types,
+// leaves a field with Tab, presses a button, all through the X server.
+class Operator {
+ public:
+  bool Ok() const { return m_keys.Ok() && m_screen.Ok(); }
+  // Keys go to the dialog, as a window manager gives them to the window clicked.
+  void Focus(wxTopLevelWindow* window) {
+    const std::optional<XTopWindow> shown = m_screen.Find(window->GetTitle().utf8_string());
+    ASSERT_TRUE(shown.has_value()) << "the dialog is not on the screen";
+    m_screen.Focus(shown->id);
+  }
+  void Click(wxWindow* control) {
+    const wxRect rect = control->GetScreenRect();
+    m_keys.MoveTo(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    m_keys.Click(1);
+    m_keys.Sync();
+  }
+  void Type(const std::string& text) {
+    m_keys.Type(text);
+    m_keys.Sync();
+  }
+  void Press(const char* keysym) {
+    m_keys.KeyNamed(keysym, true);
+    m_keys.KeyNamed(keysym, false);
+    m_keys.Sync();
+  }
+  void PressWith(const char* modifier, const char* keysym) {
+    m_keys.KeyNamed(modifier, true);
+    Press(keysym);
+    m_keys.KeyNamed(modifier, false);
+    m_keys.Sync();
+  }
+
+ private:
+  XTestInput m_keys;
+  XWindows m_screen;
+};
+
+// The text field of the birth date picker.
+wxTextCtrl* PickerText(wxWindow* dialog) {
   wxTextCtrl* typed = nullptr;
   std::function<void(wxWindow*)> find = [&](wxWindow* w) {
     if (!typed) typed = wxDynamicCast(w, wxTextCtrl);
     for (wxWindow* child : w->GetChildren()) find(child);
   };
-  find(m_dialog->FindWindow(CDlgTestee::kIdBirthDate));
+  find(dialog->FindWindow(CDlgTestee::kIdBirthDate));
+  return typed;
+}
+
+bool HasFocusIn(wxWindow* window) {
+  for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent()) {
+    if (w == window) return true;
+  }
+  return false;
+}
+
+// A birth date typed into the picker's field after today fills the field,
+// so a record complete but for it offers "Save"; pressed, "Save" tells the
+// operator why the date is refused, and the dialog stays open with what was
+// typed. Typed and pressed as the operator does it; a date of the past then
+// saves.
+TEST_F(TesteeDialogTest, ABirthDateTypedAfterTodayIsToldAtSaveAndStaysInTheDialog) {
+  Operator op;
+  ASSERT_TRUE(op.Ok());
+  Open(RecordMode::kNew, NewTesteeRecord());
+  std::vector<int> writtenBirthDates;
+  m_dialog->SetWriter([&](const CTesteeInfo& record) {
+    int y = 0, m = 0, d = 0;
+    writtenBirthDates.push_back(record.m_dateBirth.Split(&y, &m, &d) ? y * 10000 + m * 100 + d : 0);
+    return true;
+  });
+  m_dialog->SetReturnCode(0);
+  FillNew(true, true, true, false, true, true);
+  wxTextCtrl* typed = PickerText(m_dialog);
   ASSERT_NE(typed, nullptr) << "the picker's text";
-  const wxDateTime next = wxDateTime::Today() + wxDateSpan::Years(4);
-  typed->SetValue(next.Format("%m/%d/%Y"));
-  Pump(30);
+  wxWindow* save = m_dialog->FindWindow(wxID_OK);
+  const std::string future = (wxDateTime::Today() + wxDateSpan::Years(4)).Format("%m/%d/%Y").utf8_string();
+  // Clicks into the date field, types the date over its text and leaves it with Tab.
+  auto typeDate = [&](const std::string& date) {
+    op.Focus(m_dialog);
+    op.Click(typed);
+    ASSERT_TRUE(PumpUntil([&] { return HasFocusIn(m_dialog->FindWindow(CDlgTestee::kIdBirthDate)); }))
+        << "the date field did not take the focus";
+    op.PressWith("Control_L", "a");  // what the field holds is typed over
+    op.Type(date);
+    ASSERT_TRUE(PumpUntil([&] { return typed->GetValue().utf8_string() == date; })) << typed->GetValue();
+    op.Press("Tab");
+    ASSERT_TRUE(PumpUntil([&] { return !HasFocusIn(m_dialog->FindWindow(CDlgTestee::kIdBirthDate)); }));
+    Pump(30);
+  };
+  typeDate(future);
+  EXPECT_EQ(typed->GetValue().utf8_string(), future) << "the field left keeps the date as typed";
   EXPECT_FALSE(m_dialog->Record().m_dateBirth.IsValid());
-  EXPECT_EQ(m_dialog->GetTitle(), "New Testee data - NOT COMPLETED!");
-  EXPECT_FALSE(m_dialog->FindWindow(wxID_OK)->IsEnabled());
-  Press(m_dialog, wxID_OK);
+  EXPECT_EQ(m_dialog->GetTitle().utf8_string(), "New Testee data");
+  ASSERT_TRUE(save->IsEnabled()) << "Save is not offered for the complete record";
+  op.Click(save);
+  ASSERT_TRUE(PumpUntil([&] { return !m_messages.Shown().empty(); })) << "Save told nothing";
   ASSERT_EQ(m_messages.Shown().size(), 1u);
   EXPECT_EQ(m_messages.Shown()[0].text, kFutureBirthDateMessage);
-  EXPECT_TRUE(m_dialog->IsShown());
-  EXPECT_EQ(typed->GetValue(), next.Format("%m/%d/%Y"));  // what was typed stays
-
-  typed->SetValue("05/17/1980");
+  EXPECT_EQ(m_messages.Shown()[0].style & 0xF0, static_cast<unsigned>(kPromptIconStop));
   Pump(30);
-  int y = 0, m = 0, d = 0;
-  ASSERT_TRUE(m_dialog->Record().m_dateBirth.Split(&y, &m, &d));
-  EXPECT_EQ(y * 10000 + m * 100 + d, 19800517);
-  EXPECT_TRUE(m_dialog->FindWindow(wxID_OK)->IsEnabled());
+  EXPECT_TRUE(m_dialog->IsShown());
+  EXPECT_NE(m_dialog->GetReturnCode(), wxID_OK);
+  EXPECT_TRUE(writtenBirthDates.empty());
+  EXPECT_EQ(typed->GetValue().utf8_string(), future) << "what was typed stays";
+  EXPECT_EQ(m_dialog->Record().m_firstName, "Ann");
+
+  typeDate("05/17/1980");
+  op.Click(save);
+  ASSERT_TRUE(PumpUntil([&] { return !writtenBirthDates.empty(); })) << "Save wrote nothing";
+  EXPECT_EQ(writtenBirthDates, std::vector<int>{19800517});
+  EXPECT_EQ(m_dialog->GetReturnCode(), wxID_OK);
+  EXPECT_EQ(m_messages.Shown().size(), 1u);
 }
 
 CTesteeInfo Stored() {

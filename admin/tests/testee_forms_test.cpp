@@ -198,8 +198,10 @@ TEST(TesteeForm, ABirthDateAfterTodayIsRefusedAsThePickersRangeDoes) {
       EXPECT_EQ(form.Info().m_dateBirth.status, c.date.status);
       EXPECT_EQ(form.IsComplete(true), c.date.IsValid());
     } else {
+      // The field is filled (the record complete, "Save" offered), but no
+      // birth date is kept and "Save" refuses the record.
       EXPECT_FALSE(form.Info().m_dateBirth.IsValid());
-      EXPECT_FALSE(form.IsComplete(true));
+      EXPECT_TRUE(form.IsComplete(true));
     }
   }
   CTesteeForm form(RecordMode::kNew, CompleteTestee());

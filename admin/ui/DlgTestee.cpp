@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <vector>
 
 #include "admin/ui/AdminListKinds.h"
@@ -154,6 +155,8 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IAdminProject* project, RecordMode mode
   Bind(wxEVT_TEXT, &CDlgTestee::OnText, this, kIdComment);
   Bind(wxEVT_COMBOBOX, &CDlgTestee::OnCombo, this, kIdPreference);
   Bind(wxEVT_COMBOBOX, &CDlgTestee::OnCombo, this, kIdSex);
+  // The picker hands on its field's text changes under its own id.
+  Bind(wxEVT_TEXT, &CDlgTestee::OnBirthText, this, kIdBirthDate);
   Bind(wxEVT_DATE_CHANGED, &CDlgTestee::OnDate, this, kIdBirthDate);
   Bind(QEL_EVT_NOTIFY, &CDlgTestee::OnNotify, this);
   Bind(wxEVT_BUTTON, &CDlgTestee::OnOk, this, wxID_OK);
@@ -239,11 +242,32 @@ void CDlgTestee::OnCombo(wxCommandEvent& event) {
   Edited();
 }
 
+void CDlgTestee::OnBirthText(wxCommandEvent& event) { m_birthText = event.GetString(); }
+
+wxTextCtrl* CDlgTestee::BirthText() const {
+  std::function<wxTextCtrl*(wxWindow*)> find = [&find](wxWindow* w) -> wxTextCtrl* {
+    if (auto* text = wxDynamicCast(w, wxTextCtrl)) return text;
+    for (wxWindow* child : w->GetChildren()) {
+      if (wxTextCtrl* text = find(child)) return text;
+    }
+    return nullptr;
+  };
+  return find(m_pBirth);
+}
+
 void CDlgTestee::OnDate(wxDateEvent& event) {
   if (m_showing) return;
   // Only the date part counts; no date leaves the birth date null, and so
-  // does a date after today (typed: the picker offers none).
-  m_form.SetBirthDate(FromWxDate(event.GetDate()), CurrentLocalDateTime());
+  // does a date after today (typed: the picker offers none), which "Save"
+  // then refuses with the reason.
+  if (!m_form.SetBirthDate(FromWxDate(event.GetDate()), CurrentLocalDateTime())) {
+    // Leaving the field, the picker puts the last date its calendar took
+    // (one within its range) into it: the field keeps the date as typed.
+    CallAfter([this, typed = m_birthText] {
+      wxTextCtrl* text = BirthText();
+      if (text && m_form.BirthDateRefused() && text->GetValue() != typed) text->ChangeValue(typed);
+    });
+  }
   Edited();
 }
 
@@ -264,7 +288,13 @@ void CDlgTestee::Save() {
   UpdateControls();
   ShowTexts();
   if (!m_complete) {
-    ShowStopMessage(m_form.BirthDateRefused() ? kFutureBirthDateMessage : kEmptyFieldsMessage);
+    ShowStopMessage(kEmptyFieldsMessage);
+    return;
+  }
+  // A birth date typed after today fills its field, so "Save" is offered
+  // and tells the operator; the typed date stays in the picker.
+  if (m_form.BirthDateRefused()) {
+    ShowStopMessage(kFutureBirthDateMessage);
     return;
   }
   // What the tables would refuse is refused here, while the typed record

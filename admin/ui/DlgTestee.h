@@ -8,6 +8,7 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/string.h>
 
 #include <functional>
 #include <string>
@@ -76,7 +77,10 @@ class CDlgTestee : public wxDialog {
   void Save();
   void OnText(wxCommandEvent& event);
   void OnCombo(wxCommandEvent& event);
+  void OnBirthText(wxCommandEvent& event);
   void OnDate(wxDateEvent& event);
+  // The birth date picker's text field.
+  wxTextCtrl* BirthText() const;
   void OnNotify(CQelNotifyEvent& event);
   void OnOk(wxCommandEvent& event);
   void OnCancel(wxCommandEvent& event);
@@ -93,6 +97,7 @@ class CDlgTestee : public wxDialog {
   bool m_codeRowSelected = false;
   int m_codeNotices = 0;  // row-selected notices of the codes list so far
   int m_showing = 0;      // fields being shown: their change events are ours
+  wxString m_birthText;   // the birth date field's text as last typed
   ChangesOpener m_changesOpener;
   TesteeWriter m_writer;
   CommentFileChooser m_chooser = ChooseCommentFile;

@@ -2,7 +2,9 @@
 // file, the program's Tapping plug-in and a run dialog on the real devices
 // (keys pressed through the X test extension, sound on SDL's disk driver):
 // what it lists and enables, and a practice and a test run started from
-// its buttons, the test run stored into the open project.
+// its buttons, the test run stored into the open project, its score
+// rebuilt (also while another workstation, a process of its own, keeps the
+// project busy).
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -13,6 +15,7 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -28,7 +31,9 @@
 #include "engine/library/TaskLibraries.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "engine/rundlg/ui/DlgRun.h"
+#include "project/RunStoreRetry.h"
 #include "project/TesteeInfo.h"
+#include "project/tests/BusyProjectSupport.h"
 #include "scores/ScoreDocument.h"
 #include "scores/ui/DlgScore.h"
 #include "tests/support/common/PromptRecorder.h"
@@ -497,6 +502,30 @@ TEST_F(AssessmentsPageTest, APracticeRunStoresNothingAndATestRunIsStoredInTheOpe
     EXPECT_FALSE(stored.variables[i].name.empty()) << "variable " << i + 1;
     EXPECT_FALSE(stored.variables[i].label.empty()) << "variable " << i + 1;
   }
+
+  // Build score again while another workstation holds the project's write
+  // lock past the lock wait: the rebuilt score is not lost to the busy
+  // project. The operator is asked Retry or Discard while it is busy, and
+  // Retry stores it once the other workstation has let go.
+  OtherWorkstation other(m_path, OtherWorkstation::Lock::kImmediate, std::chrono::seconds(8));
+  bool heldAtQuestion = false;
+  ScriptedOperator op([&](const ScriptedOperator::Seen& seen, int) -> int {
+    if (seen.style != (kPromptRetryDiscard | kPromptIconWarning)) return kAnswerYes;
+    heldAtQuestion = !other.HasLetGo();
+    return kAnswerRetry;
+  });
+  titles.clear();
+  closer.Start(kCloserMs);
+  ASSERT_TRUE(Click(Page::kIdBuildScore));
+  closer.Stop();
+  EXPECT_TRUE(other.WaitUntilLetGo());
+  EXPECT_EQ(op.Texts(),
+            (std::vector<std::string>{"Save this score into database?",
+                                      RunStoreQuestion(StoreOutcome::kBusy, m_path, StoredWork::kRebuiltScore)}));
+  EXPECT_TRUE(heldAtQuestion) << "the operator was asked while the project was busy";
+  ASSERT_EQ(titles.size(), 2u) << "the score is shown as stored after the rebuild";
+  EXPECT_NE(titles[1].find("after recalculation!"), std::string::npos) << titles[1];
+  EXPECT_EQ(StoredAssessments("P01"), 1);
 }
 
 }  // namespace test

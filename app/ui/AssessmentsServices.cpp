@@ -264,7 +264,9 @@ bool CProgramAssessments::RebuildScore(wxWindow* parent, const CTesteeInfo& test
 
   out->outdatedBefore = static_cast<int>(project.GetOutdatedScoreCount(name.c_str()));
   bool usersAdded = false;
-  if (!project.WriteVariables(name, model, code, assessment, g_LoggedUser, &usersAdded, result)) return false;
+  // A busy or replaced project keeps the rebuilt score until it is stored or
+  // the operator discards it.
+  if (!project.WriteRebuiltScore(name, model, code, assessment, g_LoggedUser, &usersAdded, result)) return false;
   out->usersAdded = usersAdded;
   out->outdatedAfter = static_cast<int>(project.GetOutdatedScoreCount(name.c_str()));
   return true;

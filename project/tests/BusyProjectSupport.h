@@ -236,6 +236,16 @@ class SharedProject {
                               &userAdded, &newRow);
   }
 
+  // Rebuilds the stored run's score as "Build score" does: its variables'
+  // values become kRebuiltValue, kRebuiltValue + 0.5, ... and are written
+  // over the stored ones.
+  static constexpr double kRebuiltValue = 40.0;
+  bool StoreRebuiltScore() {
+    for (int i = 0; i < 3; ++i) m_runData->values[i] = kRebuiltValue + i * 0.5;
+    bool userAdded = false;
+    return m_project.WriteRebuiltScore(kSharedTestee, kSharedModel, kSharedTask, 1, m_user, &userAdded, 3);
+  }
+
   // The stored run as the sqlite3 shell reads it: its trial count, reaction
   // times (hex), variable count and values (hex); empty when none is stored.
   std::string StoredRun() const {
@@ -246,13 +256,14 @@ class SharedProject {
                            variables + " v;")
         .output;
   }
-  // What StoredRun reads when the run is stored whole.
-  static std::string WholeRun() {
+  // What StoredRun reads when the run is stored whole (its variables'
+  // values from firstValue on, in steps of 0.5).
+  static std::string WholeRun(double firstValue = kSharedSeed) {
     std::vector<int32_t> times;
     for (int i = 0; i < kSharedTrials; ++i) times.push_back(RunValue(1, 0, i, kSharedSeed));
     std::string values;
     for (int i = 0; i < 3; ++i) {
-      const double v = kSharedSeed + i * 0.5;
+      const double v = firstValue + i * 0.5;
       const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
       char byte[3];
       for (size_t b = 0; b < sizeof v; ++b) {

@@ -1,8 +1,8 @@
-// A finished run stored into a project that another workstation keeps busy
-// past the lock wait, or replaces by compacting it in place: the operator
-// is told why in plain words and asked "Retry or Discard?"; Retry stores the
-// run whole (in the new file when the file was replaced), Discard stores
-// nothing and is told. The other workstation is a process of its own.
+// A finished run (or a rebuilt score) stored into a project that another
+// workstation keeps busy past the lock wait, or replaces by compacting it
+// in place: the operator is told why in plain words and asked "Retry or
+// Discard?"; Retry stores the run whole (in the new file when the file was
+// replaced), Discard stores nothing and is told. The other workstation is a process of its own.
 #include <sys/stat.h>
 
 #include "project/RunStoreRetry.h"
@@ -117,6 +117,40 @@ TEST_F(BusyProject, ARunThatCannotBeStoredForAnotherReasonIsKeptToo) {
   EXPECT_EQ(project.StoredRun(), SharedProject::WholeRun());
 }
 
+// "Build score" on a shared project: the rebuilt score finding the project
+// busy is stored on Retry once the other workstation has let go; on Discard
+// the project keeps the score saved before.
+TEST_F(BusyProject, ARebuiltScoreFindingTheProjectBusyIsStoredOnRetryOrDiscardedAsAFinishedRunIs) {
+  struct Case {
+    const char* what;
+    bool cfr;
+    int answer;
+  } cases[] = {
+      {"plain, Retry", false, kAnswerRetry},
+      {"audited, Retry", true, kAnswerRetry},
+      {"audited, Discard", true, kAnswerCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SharedProject project(dir_.File("Rebuilt" + std::to_string(&c - cases) + ".qep"), c.cfr);
+    ASSERT_TRUE(project.StoreRun());
+    OtherWorkstation other(project.Path(), Lock::kImmediate, 8s);
+    bool heldAtQuestion = false;
+    ScriptedOperator op([&](const ScriptedOperator::Seen&, int index) {
+      if (index == 0) heldAtQuestion = !other.HasLetGo();
+      return index == 0 ? c.answer : kAnswerOk;
+    });
+    EXPECT_EQ(project.StoreRebuiltScore(), c.answer == kAnswerRetry);
+    EXPECT_TRUE(other.WaitUntilLetGo());
+    std::vector<std::string> told{RunStoreQuestion(StoreOutcome::kBusy, project.Path(), StoredWork::kRebuiltScore)};
+    if (c.answer == kAnswerCancel) told.push_back(RunDiscardedText(project.Path(), StoredWork::kRebuiltScore));
+    EXPECT_EQ(op.Texts(), told) << "no other message";
+    EXPECT_TRUE(heldAtQuestion) << "the operator was asked while the project was busy";
+    EXPECT_EQ(project.StoredRun(),
+              SharedProject::WholeRun(c.answer == kAnswerRetry ? SharedProject::kRebuiltValue : kSharedSeed));
+  }
+}
+
 TEST(RunStoreRetry, TheQuestionNamesTheProjectAndSaysWhyInPlainWords) {
   const std::string path = "/data/Study.qep";
   EXPECT_EQ(RunStoreQuestion(StoreOutcome::kBusy, path),
@@ -132,6 +166,21 @@ TEST(RunStoreRetry, TheQuestionNamesTheProjectAndSaysWhyInPlainWords) {
             "stores it again; Discard throws it away.\r\n\r\nRetry or Discard?");
   EXPECT_EQ(RunDiscardedText(path),
             "The run was discarded: nothing of it was stored in the project \"/data/Study.qep\".");
+  // A rebuilt score.
+  EXPECT_EQ(RunStoreQuestion(StoreOutcome::kReplaced, path, StoredWork::kRebuiltScore),
+            "The project \"/data/Study.qep\" was replaced while the rebuilt score was being stored: another "
+            "workstation compacted or copied it.\r\n\r\nThe rebuilt score is not stored yet. Retry stores it in the "
+            "project file that is there now; Discard throws it away and keeps the score saved before.\r\n\r\n"
+            "Retry or Discard?");
+  EXPECT_EQ(RunDiscardedText(path, StoredWork::kRebuiltScore),
+            "The rebuilt score was discarded: the project \"/data/Study.qep\" keeps the score saved before.");
+  // Nobody to ask.
+  EXPECT_EQ(RunNotStoredText(StoreOutcome::kBusy, path),
+            "The project \"/data/Study.qep\" is busy: another workstation is reading or writing it.\r\n\r\n"
+            "The run is not stored: nobody can be asked to retry or discard it, so it is not tried again.");
+  EXPECT_EQ(RunNotStoredText(StoreOutcome::kFailed, path, StoredWork::kRebuiltScore),
+            "The rebuilt score could not be stored in the project \"/data/Study.qep\".\r\n\r\n"
+            "The rebuilt score is not stored: nobody can be asked to retry or discard it, so it is not tried again.");
 }
 
 // Only Discard gives the run up: any other answer (a box closed without a
@@ -142,7 +191,7 @@ TEST(RunStoreRetry, EveryAnswerButDiscardTriesAgain) {
   size_t attempts = 0;
   std::vector<int> answers{kAnswerRetry, kAnswerOk, kAnswerNo};
   ScriptedOperator op([&](const ScriptedOperator::Seen&, int index) { return answers[static_cast<size_t>(index)]; });
-  EXPECT_TRUE(StoreRunUntilStoredOrDiscarded("/p.qep", [&] { return outcomes[attempts++]; }));
+  EXPECT_EQ(StoreRunUntilStoredOrDiscarded("/p.qep", [&] { return outcomes[attempts++]; }), StoreResult::kStored);
   EXPECT_EQ(attempts, 4u);
   EXPECT_EQ(op.Texts(), (std::vector<std::string>{RunStoreQuestion(StoreOutcome::kBusy, "/p.qep"),
                                                   RunStoreQuestion(StoreOutcome::kReplaced, "/p.qep"),
@@ -150,12 +199,37 @@ TEST(RunStoreRetry, EveryAnswerButDiscardTriesAgain) {
 
   attempts = 0;
   ScriptedOperator discards([](const ScriptedOperator::Seen&, int) { return kAnswerCancel; });
-  EXPECT_FALSE(StoreRunUntilStoredOrDiscarded("/p.qep", [&] {
-    ++attempts;
-    return StoreOutcome::kBusy;
-  }));
+  EXPECT_EQ(StoreRunUntilStoredOrDiscarded("/p.qep",
+                                           [&] {
+                                             ++attempts;
+                                             return StoreOutcome::kBusy;
+                                           }),
+            StoreResult::kDiscarded);
   EXPECT_EQ(attempts, 1u);
   EXPECT_EQ(discards.Texts().back(), RunDiscardedText("/p.qep"));
+}
+
+// With no handler installed nobody can answer (every question would get its
+// default, Retry): a store that fails is reported as not stored and not
+// tried again, and the caller still holds the work. A store that failed
+// for ever would otherwise be tried for ever; here the third attempt would
+// store.
+TEST(RunStoreRetry, WithNobodyToAskAFailedStoreIsReportedAndNotTriedAgain) {
+  const PromptHandler previous = SetPromptHandler(nullptr);
+  for (const StoreOutcome outcome : {StoreOutcome::kBusy, StoreOutcome::kReplaced, StoreOutcome::kFailed}) {
+    for (const StoredWork work : {StoredWork::kRun, StoredWork::kRebuiltScore}) {
+      SCOPED_TRACE(RunNotStoredText(outcome, "/p.qep", work));
+      int attempts = 0;
+      testing::internal::CaptureStderr();
+      const StoreResult result = StoreRunUntilStoredOrDiscarded(
+          "/p.qep", [&] { return ++attempts < 3 ? outcome : StoreOutcome::kStored; }, work);
+      const std::string reported = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(result, StoreResult::kNotStored);
+      EXPECT_EQ(attempts, 1);
+      EXPECT_EQ(reported, "Qel: " + RunNotStoredText(outcome, "/p.qep", work) + "\n");
+    }
+  }
+  SetPromptHandler(previous);
 }
 
 }  // namespace

@@ -144,52 +144,83 @@ TEST(SequenceLabels, KeptWhenTheyStartASpacePastTheLastKept) {
   }
 }
 
-// Taps every `every` ms for eight seconds: the band's period labels as
+// Taps every `every` ms for eight seconds: the band's period labels, and
+// the overlap percentages of the left row with the hands in turn (each
+// left tap [t, t + 6u) overlaps the right tap [t + 5u, t + 11u) of its
+// period and the one before by u, 16 %, with u a tenth of the period), as
 // drawn. Dense taps keep the first label and then only labels that stand
 // clear of the last one drawn; sparse taps keep them all.
-TEST_F(Sequence, PeriodLabelsNeverRunTogether) {
+TEST_F(Sequence, PeriodAndOverlapLabelsNeverRunTogether) {
+  enum class Labels { kPeriods, kOverlaps };
   struct Case {
+    Labels labels;
     int32_t every;
     bool allKept;
-  } const cases[] = {{110, false}, {157, false}, {1000, true}};
+  } const cases[] = {{Labels::kPeriods, 110, false},  {Labels::kPeriods, 157, false},  {Labels::kPeriods, 1000, true},
+                     {Labels::kOverlaps, 110, false}, {Labels::kOverlaps, 160, false}, {Labels::kOverlaps, 1000, true}};
   const int band = 720;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.every);
+    SCOPED_TRACE(std::string(c.labels == Labels::kPeriods ? "periods, every " : "overlaps, every ") +
+                 std::to_string(c.every));
     std::vector<Event> events;
+    const int32_t u = c.every / 10;
     for (int32_t t = 0; t < 8000; t += c.every) {
-      events.push_back({t, kLeftDown});
-      events.push_back({t + c.every / 2, kLeftUp});
+      if (c.labels == Labels::kPeriods) {
+        events.push_back({t, kLeftDown});
+        events.push_back({t + c.every / 2, kLeftUp});
+        continue;
+      }
+      // The words: the keys down after them (bits 0-1), the key that changed (bits 2-3).
+      const bool first = t == 0;
+      events.push_back({t, first ? kLeftDown : 0x7});  // left down, right still down
+      if (!first) events.push_back({t + u, 0x9});      // right up, left down
+      events.push_back({t + 5 * u, 0xB});              // right down, left down
+      events.push_back({t + 6 * u, 0x6});              // left up, right down
     }
-    Part(0, events);
+    if (c.labels == Labels::kOverlaps) events.push_back({events.back().at + 5 * u, kRightUp});
+    Part(c.labels == Labels::kPeriods ? 0 : 2, events);
     CResponseSequence s(&m_task, m_runData.get());
-    const CIntervalList& taps = s.Band(0);
-    ASSERT_GT(taps.GetCount(), 5);
-    const std::vector<SequenceLabel> drawn = PeriodLabels(taps, band, s.From(), s.To(), FixedWidth);
+    auto x = [&](int32_t t) { return SequenceX(t, 0, band, s.From(), s.To()); };
+    // Every label in its order along the time axis, and the labels drawn.
+    std::vector<SequenceLabel> all;
+    std::vector<SequenceLabel> drawn;
+    if (c.labels == Labels::kPeriods) {
+      const CIntervalList& taps = s.Band(0);
+      ASSERT_GT(taps.GetCount(), 5);
+      // Each period from the second tap on, centred between its onset and the one before.
+      for (int i = 1; i < taps.GetCount(); ++i) {
+        const std::string text = std::to_string(taps.GetPeriod(i));
+        all.push_back(
+            {text, (x(taps.GetOnset(i - 1)) + x(taps.GetOnset(i))) / 2 - FixedWidth(text) / 2, FixedWidth(text)});
+      }
+      drawn = PeriodLabels(taps, band, s.From(), s.To(), FixedWidth);
+    } else {
+      const std::vector<SequenceOverlap> overlaps = RowOverlaps(s.Key(2, 0), s.Key(2, 1));
+      ASSERT_EQ(overlaps.size(), static_cast<size_t>(2 * s.Key(2, 0).GetCount() - 1));
+      // Each overlap's percentage from a pixel past its start.
+      for (const SequenceOverlap& o : overlaps) {
+        EXPECT_EQ(o.high - o.low, u);
+        all.push_back({std::to_string(o.percent) + "%", x(o.low) + 1, FixedWidth(std::to_string(o.percent) + "%")});
+      }
+      EXPECT_EQ(all[0].text, "16%");
+      drawn = OverlapLabels(overlaps, band, s.From(), s.To(), FixedWidth);
+    }
     ASSERT_FALSE(drawn.empty());
-    // The first label: the second tap's period, centred between the two first onsets.
-    const int first = (SequenceX(taps.GetOnset(0), 0, band, s.From(), s.To()) +
-                       SequenceX(taps.GetOnset(1), 0, band, s.From(), s.To())) /
-                      2;
-    EXPECT_EQ(drawn[0].text, std::to_string(taps.GetPeriod(1)));
-    EXPECT_EQ(drawn[0].left, first - drawn[0].width / 2);
+    EXPECT_EQ(drawn[0].text, all[0].text);
+    EXPECT_EQ(drawn[0].left, all[0].left);
     for (size_t i = 1; i < drawn.size(); ++i) {
       EXPECT_GE(drawn[i].left, drawn[i - 1].Right() + FixedWidth(" ")) << "label " << i << " runs into the one before";
     }
-    EXPECT_EQ(drawn.size() == static_cast<size_t>(taps.GetCount() - 1), c.allKept);
+    EXPECT_EQ(drawn.size() == all.size(), c.allKept);
     // A label is left out only when it would start within a space of the last one drawn.
     size_t k = 0;
-    for (int i = 1; i < taps.GetCount(); ++i) {
-      const int centre = (SequenceX(taps.GetOnset(i - 1), 0, band, s.From(), s.To()) +
-                          SequenceX(taps.GetOnset(i), 0, band, s.From(), s.To())) /
-                         2;
-      const std::string text = std::to_string(taps.GetPeriod(i));
-      const int left = centre - FixedWidth(text) / 2;
-      if (k < drawn.size() && drawn[k].left == left && drawn[k].text == text) {
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (k < drawn.size() && drawn[k].left == all[i].left && drawn[k].text == all[i].text) {
         ++k;
         continue;
       }
       ASSERT_GT(k, 0u) << "the first label is left out";
-      EXPECT_LT(left, drawn[k - 1].Right() + FixedWidth(" ")) << "label " << i << " left out though clear";
+      EXPECT_LT(all[i].left, drawn[k - 1].Right() + FixedWidth(" ")) << "label " << i << " left out though clear";
     }
     EXPECT_EQ(k, drawn.size());
   }

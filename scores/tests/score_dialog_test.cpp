@@ -9,7 +9,6 @@
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/print.h>
-#include <wx/renderer.h>
 #include <wx/stattext.h>
 
 #include <regex>
@@ -27,6 +26,7 @@
 #include "scores/ui/ScoreSheetPage.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/fakes/FakeTaskLibrary.h"
+#include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/ui/DlgHelp.h"
 
@@ -449,27 +449,7 @@ TEST(ScoreDialogColumns, EveryColumnHoldsItsLongestText) {
     SCOPED_TRACE(view);
     ASSERT_GT(list->GetColumnCount(), 3);
     ASSERT_GT(list->GetItemCount(), 0);
-    int before = 0;  // the columns before the labels
-    for (int c = 0; c < list->GetColumnCount(); ++c) {
-      wxListItem heading;
-      heading.SetMask(wxLIST_MASK_TEXT);
-      list->GetColumn(c, heading);
-      int widest = 0;
-      std::string longest;
-      for (long r = 0; r < list->GetItemCount(); ++r) {
-        const int w = list->GetTextExtent(list->GetItemText(r, c)).x;
-        if (w > widest) longest = list->GetItemText(r, c).utf8_string();
-        widest = std::max(widest, w);
-      }
-      // The list draws a cell's text in its column less 8 pixels, a heading with 6 on either side.
-      int room = list->GetColumnWidth(c) - 8;
-      if (c == 0 && list->HasCheckBoxes()) room -= 2 + wxRendererNative::Get().GetCheckBoxSize(list).x + 10;
-      const std::string title = heading.GetText().utf8_string();
-      EXPECT_GE(room, widest) << "column " << c << " \"" << title << "\" cuts \"" << longest << "\"";
-      EXPECT_GE(list->GetColumnWidth(c), list->GetTextExtent(heading.GetText()).x + 12) << "heading " << title;
-      if (c + 1 < list->GetColumnCount()) before += list->GetColumnWidth(c);
-    }
-    EXPECT_LE(before, list->GetClientSize().x) << "columns fall off the list's right edge";
+    ExpectColumnsHoldTheirTexts(list, view);
   };
   ASSERT_EQ(dialog.GetView(), ScoreView::kBasic);
   ASSERT_TRUE(list->HasCheckBoxes());

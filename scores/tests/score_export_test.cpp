@@ -215,6 +215,7 @@ TEST_F(ScoreExportTest, TemplateWithGraphKeepsItsChartFormulaTitleAndLayout) {
       "c = BarChart()\n"
       "c.title = 'Taps'\n"
       "c.add_data(Reference(t, min_col=4, min_row=1, max_row=3), titles_from_data=True)\n"
+      "c.set_categories(Reference(t, min_col=1, min_row=2, max_row=3))\n"
       "g.add_chart(c, 'A4')\n"
       "wb.save(sys.argv[1])\n",
       made);
@@ -234,22 +235,34 @@ TEST_F(ScoreExportTest, TemplateWithGraphKeepsItsChartFormulaTitleAndLayout) {
                                           "print(sorted(n for n in b.namelist() if '/charts/' in n or "
                                           "'/drawings/' in n))\n",
                                           made, path});
-  ASSERT_EQ(parts.exitCode, 0) << parts.errors;
+  EXPECT_EQ(parts.exitCode, 0) << parts.errors;
   EXPECT_EQ(parts.output,
             "True\n"
             "['xl/worksheets/sheet2.xml']\n"
             "['xl/charts/chart1.xml', 'xl/drawings/_rels/drawing1.xml.rels', 'xl/drawings/drawing1.xml']\n");
+  // The workbook as a reader sees it: the graph sheet's cells and its chart
+  // (read from the sheet's drawing through their relationships; the reader
+  // does not look at the sheet's own mention of its drawing, so that is
+  // looked for), whose series are the task sheet's columns, and the task
+  // sheet's rows.
   EXPECT_EQ(Python("import sys, openpyxl, zipfile\n"
                    "wb = openpyxl.load_workbook(sys.argv[1])\n"
                    "g = wb['Graph']\n"
                    "print(g['A1'].value, g['A1'].font.b, [str(r) for r in g.merged_cells.ranges], g['B2'].value,\n"
                    "      g['B2'].number_format, g.column_dimensions['A'].width)\n"
+                   "for ws in wb.worksheets:\n"
+                   "  for c in ws._charts:\n"
+                   "    print(ws.title, type(c).__name__, ''.join(r.t for p in c.title.tx.rich.p for r in p.r or []),\n"
+                   "          c.anchor._from.col, c.anchor._from.row)\n"
+                   "    for s in c.series: print(s.tx.strRef.f, s.val.numRef.f, (s.cat.strRef or s.cat.numRef).f)\n"
                    "print('<drawing ' in zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())\n"
                    "t = wb['TP']\n"
                    "print(t.column_dimensions['A'].width)\n"
                    "for row in t.iter_rows(values_only=True): print(list(row))\n",
                    path),
             "Tapping profile True ['A1:D1'] =TP!D2*2 0.0 24.0\n"
+            "Graph BarChart Taps 0 3\n"
+            "'TP'!D1 'TP'!$D$2:$D$3 'TP'!$A$2:$A$3\n"
             "True\n"
             "16.0\n"
             "['TesteeId', 'Age', 'Tlu_tp', 'Nlu_tp']\n"

@@ -40,6 +40,9 @@ constexpr int kHeadingMargin = 16;
 // The list draws a row's check box 2 pixels in, with 5 on either side.
 constexpr int kCheckBoxMargin = 12;
 constexpr int kTappingTaskId = 35;
+// The room between a group box's frame and its controls (the toolkit puts
+// them on the frame's line).
+constexpr int kGroupInset = 4;
 constexpr int kHelpPercent = 100;
 const char* const kViewCaptions[5] = {"B-Score", "Z-Score", "Z-Norm", "D-Score", "C-Score"};
 const char* const kListTips[5] = {"List of basic score variables", "Z-score bars of marked variables",
@@ -156,8 +159,8 @@ void CDlgScore::Build() {
   m_summary->SetToolTip("Mark summary z-scores only");
   m_detailed->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SetMarks(true, false); });
   m_summary->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SetMarks(false, true); });
-  mark->Add(m_detailed);
-  mark->Add(m_summary);
+  mark->Add(m_detailed, 0, wxLEFT | wxRIGHT, kGroupInset);
+  mark->Add(m_summary, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGroupInset);
   side->Add(mark, 0, wxTOP | wxEXPAND, 6);
 
   auto* ages = new wxStaticBoxSizer(wxHORIZONTAL, this, "Age range");
@@ -191,12 +194,13 @@ void CDlgScore::Build() {
     StepAgeHigh(-1);
     e.Veto();
   });
+  ages->AddSpacer(kGroupInset);
   ages->Add(new wxStaticText(ages->GetStaticBox(), wxID_ANY, "From"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
   ages->Add(m_ageLow, 0, wxALIGN_CENTER_VERTICAL);
   ages->Add(m_ageLowSpin, 0, wxRIGHT, 6);
   ages->Add(new wxStaticText(ages->GetStaticBox(), wxID_ANY, "To"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
   ages->Add(m_ageHigh, 0, wxALIGN_CENTER_VERTICAL);
-  ages->Add(m_ageHighSpin);
+  ages->Add(m_ageHighSpin, 0, wxRIGHT | wxBOTTOM, kGroupInset);
   side->Add(ages, 0, wxTOP | wxEXPAND, 6);
 
   m_changeNo = new wxStaticText(this, wxID_ANY, " ");

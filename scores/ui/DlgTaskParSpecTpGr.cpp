@@ -145,32 +145,23 @@ void CDlgTaskParSpecTpGr::DrawRow(wxDC& dc, const wxSize& size, const CIntervalL
   const int to = m_sequence.To();
   auto x = [&](int32_t t) { return SequenceX(t, 0, size.x, from, to); };
   dc.SetPen(*wxTRANSPARENT_PEN);
-  std::vector<SequenceLabel> labels;
-  const TextWidth measure = [&dc](const std::string& text) { return dc.GetTextExtent(text).x; };
   for (int i = 0; i < list.GetCount(); ++i) {
-    const int32_t on = list.GetOnset(i);
-    const int32_t off = list.GetOffset(i);
-    const bool valid = list.IsValid(i);
-    dc.SetBrush(wxBrush(valid ? kValid : kInvalid));
-    dc.DrawRectangle(x(on), 0, std::max(1, x(off) - x(on)), size.y);
-    if (!other) continue;
-    int32_t c = on;
-    for (int k = other->FindFirstOverlap(c, off); k >= 0; k = other->FindFirstOverlap(c, off)) {
-      int32_t low = 0, high = 0, percent = 0;
-      if (GetOverlapPercent(other->GetOnset(k), other->GetOffset(k), c, off, low, high, percent) < 1) break;
-      SequenceLabel label;
-      label.text = std::to_string(percent) + "%";
-      label.left = x(low) + 1;
-      label.width = measure(label.text);
-      labels.push_back(std::move(label));
-      dc.SetBrush(wxBrush(valid ? kValidOverlap : kInvalidOverlap));
-      dc.DrawRectangle(x(low), 0, std::max(1, x(high) - x(low)), size.y);
-      c = high + 1;
+    dc.SetBrush(wxBrush(list.IsValid(i) ? kValid : kInvalid));
+    dc.DrawRectangle(x(list.GetOnset(i)), 0, std::max(1, x(list.GetOffset(i)) - x(list.GetOnset(i))), size.y);
+  }
+  if (other) {
+    const std::vector<SequenceOverlap> overlaps = RowOverlaps(list, *other);
+    for (const SequenceOverlap& o : overlaps) {
+      dc.SetBrush(wxBrush(list.IsValid(o.tap) ? kValidOverlap : kInvalidOverlap));
+      dc.DrawRectangle(x(o.low), 0, std::max(1, x(o.high) - x(o.low)), size.y);
+    }
+    const TextWidth measure = [&dc](const std::string& text) { return dc.GetTextExtent(text).x; };
+    dc.SetTextForeground(*wxWHITE);
+    dc.SetBackgroundMode(wxPENSTYLE_TRANSPARENT);
+    for (const SequenceLabel& l : OverlapLabels(overlaps, size.x, from, to, measure)) {
+      dc.DrawText(l.text, l.left, left ? size.y - h : 0);
     }
   }
-  dc.SetTextForeground(*wxWHITE);
-  dc.SetBackgroundMode(wxPENSTYLE_TRANSPARENT);
-  for (const SequenceLabel& l : ThinLabels(labels, size.x, measure)) dc.DrawText(l.text, l.left, left ? size.y - h : 0);
   dc.SetPen(*wxWHITE_PEN);
   const int window = m_sequence.Window();
   for (int k = 0; k <= window; ++k) {

@@ -1,7 +1,8 @@
 // The program's windows around its main window, in a program folder of its
-// own with the built plug-ins and help books: its prompt boxes, the help
-// book viewer, the model's print preview, and the page and font setup of
-// printing (the toolkit's own dialogs).
+// own with the built plug-ins and help books: its prompt boxes (a question,
+// a stop, a run not stored, no sound device, a long path, a file to
+// replace), the help book viewer, the model's print preview, and the page
+// and font setup of printing (the toolkit's own dialogs).
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -28,6 +29,7 @@
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibraries.h"
 #include "engine/library/TaskLibrary.h"
+#include "engine/rundlg/RunSound.h"
 #include "include/qel/Resources.h"
 #include "project/RunStoreRetry.h"
 #include "tests/gallery/Gallery.h"
@@ -75,6 +77,10 @@ TEST(ProgramPrompts, PromptBoxes) {
                                      "Qel", kPromptRetryDiscard | kPromptIconWarning);
                         }),
               "retry or discard box");
+  // A test run of a task that needs sound on a workstation without a sound device.
+  ExpectDrawn(SnapModal("Qel", "prompt_no_sound_device",
+                        [] { ShowPrompt(NoSoundDeviceText("Tapping"), "Qel", kPromptOk | kPromptIconStop); }),
+              "no sound device box");
   // A long path and an error of the database engine: the lines break to fit the screen.
   const std::string longPath =
       "/home/clinic/Projects/2024 neuropsychology study of attention/second wave/participants_of_the_morning_group_"

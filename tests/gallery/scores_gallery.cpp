@@ -3,10 +3,11 @@
 // bars and the norm curve, the export dialog, the score table to print,
 // the response-sequence graph of the four tapping parts; a saved score of
 // an audited project with three versions in the changes view (plain and
-// grouped); and the dialog's help.
+// grouped); and the dialog's help. The B view and the changes views are
+// checked whole: no control cut off, every column holding its texts.
 #include <gtest/gtest.h>
-#include <wx/button.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/listctrl.h>
 
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "scores/ui/DlgTaskParSpecTpGr.h"
 #include "scores/ui/ScoreSheetPage.h"
 #include "tests/gallery/Gallery.h"
+#include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/ui/DlgHelp.h"
 
@@ -74,8 +76,9 @@ class VersionedStore final : public IScoreStore {
   }
   std::vector<ScoreVersion> GetVersions(const ScoreKey&) override {
     std::vector<ScoreVersion> versions;
-    for (int v = 2; v >= 0; --v) versions.push_back({m_scores[v].savedDate, m_scores[v].assessmentDate,
-                                                     m_scores[v].birthDate, m_scores[v].user, v == 2 ? 0 : v + 1});
+    for (int v = 2; v >= 0; --v)
+      versions.push_back({m_scores[v].savedDate, m_scores[v].assessmentDate, m_scores[v].birthDate, m_scores[v].user,
+                          v == 2 ? 0 : v + 1});
     return versions;
   }
   bool ReadVersion(const ScoreKey&, const ScoreVersion& version, StoredScore* out) override {
@@ -161,6 +164,9 @@ class ScoreWindows : public ::testing::Test {
 TEST_F(ScoreWindows, ScoreDialogViews) {
   auto* dialog = new CDlgScore(nullptr, Score());
   ExpectDrawn(Snap(dialog, "score_dialog"), "score dialog");
+  // The B view whole at its first size: no control cut off, no value cut.
+  ExpectWhole(dialog, "score dialog");
+  ExpectColumnsHoldTheirTexts(dialog->List(), "score dialog, B view");
   int checked = 0;
   for (int row = 0; row < dialog->List()->GetItemCount() && checked < 8; ++row) {
     if (dialog->CheckRow(row, true)) ++checked;
@@ -177,6 +183,7 @@ TEST_F(ScoreWindows, ScoreDialogViews) {
   }
   dialog->ShowView(ScoreView::kZNorm);
   ExpectDrawn(Snap(dialog, "score_dialog_norm_curve"), "norm curve");
+  ExpectWhole(dialog, "score dialog, norm curve");
   dialog->ShowView(ScoreView::kBasic);
   auto* exporter = new CDlgScoreExport(dialog, *dialog, false);
   ExpectDrawn(Snap(exporter, "score_export"), "score export");
@@ -197,12 +204,13 @@ TEST_F(ScoreWindows, ScoreDialogViews) {
       dialog, {&dialog->Document(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kPrinted}, std::string(), true);
   ExpectDrawn(Snap(table, "score_table"), "score table");
   // Its Print button asks the toolkit's print dialog where to print.
-  ExpectDrawn(SnapModal("", "print_score_sheet",
-                        [&] {
-                          PrintScoreSheet(table, {&dialog->Document(), ScoreView::kBasic, false,
-                                                  ScoreHeaderData::Mode::kPrinted});
-                        }),
-              "print dialog");
+  ExpectDrawn(
+      SnapModal(
+          "", "print_score_sheet",
+          [&] {
+            PrintScoreSheet(table, {&dialog->Document(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kPrinted});
+          }),
+      "print dialog");
   table->Destroy();
   dialog->Destroy();
 }
@@ -217,8 +225,12 @@ TEST_F(ScoreWindows, ChangesBetweenSavedVersionsAndHelp) {
   dialog->ShowView(ScoreView::kChanges);
   ASSERT_EQ(dialog->GetView(), ScoreView::kChanges);
   ExpectDrawn(Snap(dialog, "score_dialog_changes"), "changes view");
+  ExpectWhole(dialog, "changes view");
+  ExpectColumnsHoldTheirTexts(dialog->List(), "changes view");
   dialog->SetListOption(true, false, false);
   ExpectDrawn(Snap(dialog, "score_dialog_changes_grouped"), "grouped changes view");
+  ExpectWhole(dialog, "grouped changes view");
+  ExpectColumnsHoldTheirTexts(dialog->List(), "grouped changes view");
   dialog->SetListOption(false, false, false);
   dialog->ShowView(ScoreView::kBasic);
   // The help of the basic view, with the program's texts as the sources hold them.

@@ -25,7 +25,7 @@ constexpr int64_t kMs = 1'000'000;
 // Events come into the log as the run clock passes them.
 class FakeStamps final : public IRunStamps {
  public:
-  int64_t NowNs() override { return m_clock ? m_clock->GetElapsedNs() : 0; }
+  int64_t NowNs() override { return (m_clock ? m_clock->GetElapsedNs() : 0) + m_beatLateNs; }
   bool NextEvent(int64_t* runNs, bool* press) override {
     if (m_next >= m_events.size() || m_events[m_next].first > NowNs()) return false;
     *runNs = m_events[m_next].first;
@@ -50,6 +50,7 @@ class FakeStamps final : public IRunStamps {
   bool m_hasFrame = false;
   int64_t m_frameOffsetNs = 0;  // the frame stamp relative to the clock when it is asked for
   int64_t m_triggerNs = -1;     // the voice key's trigger, run clock ns; -1 none
+  int64_t m_beatLateNs = 0;     // how far into its ms each beat runs (the timer thread is woken late)
 };
 
 struct StampCase {
@@ -100,20 +101,24 @@ INSTANTIATE_TEST_SUITE_P(Stamps, ResponseStampTest,
 
 // The response window is judged by the reaction time that is stored, so a
 // response is an anticipation exactly when its stored time lies before the
-// window's start, whichever part of a ms the onset fell on: with the window
-// at 150 ms, 149.3 ms is early (it would be stored as 149) and 149.85 ms is
-// in the window (stored as 150).
+// window's start, and late exactly when it lies after the window's end,
+// whichever part of a ms the onset fell on: with the window at 150 ms,
+// 149.3 ms is early (it would be stored as 149) and 149.85 ms is in the
+// window (stored as 150); with the window ending at 400 ms, 400.6 ms is
+// late (stored as 401) and 400.4 ms is not (stored as 400). A press past
+// the end's ms is taken in only by a beat that runs late in its ms.
 struct WindowCase {
   const char* name;
   int64_t frameOffsetNs;  // the onset within its ms
+  int64_t beatLateNs;     // how far into its ms each beat after the onset runs
   int64_t pressNs;        // after the onset
   int32_t category;
   int32_t rt;  // recorded
 };
 
-class WindowStartTest : public testing::TestWithParam<WindowCase> {};
+class WindowEdgeTest : public testing::TestWithParam<WindowCase> {};
 
-TEST_P(WindowStartTest, EarlyIsDecidedOnTheStoredReactionTime) {
+TEST_P(WindowEdgeTest, EarlyAndLateAreDecidedOnTheStoredReactionTime) {
   const WindowCase& c = GetParam();
   FakeStamps stamps;
   RunRig rig(&stamps);
@@ -121,14 +126,16 @@ TEST_P(WindowStartTest, EarlyIsDecidedOnTheStoredReactionTime) {
   stamps.m_hasFrame = true;
   stamps.m_frameOffsetNs = c.frameOffsetNs;
   rig.Words().TaskVRLow = 150;
+  rig.Words().TaskVRHigh = 400;
   // The plug-in's poll answers from the beat that takes the press in.
-  const int32_t pollMs = static_cast<int32_t>((c.frameOffsetNs + c.pressNs + kMs - 1) / kMs);
+  const int32_t pollMs = static_cast<int32_t>((c.frameOffsetNs + c.pressNs - c.beatLateNs + kMs - 1) / kMs);
   rig.m_script.trials = {TrialScript{pollMs, 50, 1}};
   rig.SetTrials({"T1"});
   ASSERT_TRUE(rig.Start());
   ASSERT_TRUE(rig.RunUntil([&] { return !rig.m_script.Calls(kCmdShowSignal).empty(); }));
   const int64_t onsetNs = int64_t{rig.m_script.Calls(kCmdShowSignal)[0].at} * kMs + c.frameOffsetNs;
   stamps.m_events = {{onsetNs + c.pressNs, true}};
+  stamps.m_beatLateNs = c.beatLateNs;
   ASSERT_TRUE(rig.RunUntil([&] { return !rig.Records().empty(); }));
   EXPECT_EQ(rig.m_machine->GetTimes().signalOnNs, onsetNs);
   EXPECT_EQ(rig.m_machine->GetTimes().responseNs, onsetNs + c.pressNs);
@@ -142,16 +149,22 @@ TEST_P(WindowStartTest, EarlyIsDecidedOnTheStoredReactionTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Window, WindowStartTest,
+    Window, WindowEdgeTest,
     testing::Values(
         // The onset late in its ms: the press falls in the window's first
         // ms of the clock, but 149.3 ms after the onset.
-        WindowCase{"LateOnsetPressRoundedBelowTheStart", 700'000, 149'300'000, kCatAnticipation, 0},
-        WindowCase{"LateOnsetPressRoundedToTheStart", 700'000, 149'850'000, kCatHit, 150},
+        WindowCase{"LateOnsetPressRoundedBelowTheStart", 700'000, 0, 149'300'000, kCatAnticipation, 0},
+        WindowCase{"LateOnsetPressRoundedToTheStart", 700'000, 0, 149'850'000, kCatHit, 150},
         // The onset early in its ms: the press falls in the ms before the
         // window's first, but 149.85 ms after the onset.
-        WindowCase{"EarlyOnsetPressRoundedToTheStart", 100'000, 149'850'000, kCatHit, 150},
-        WindowCase{"EarlyOnsetPressRoundedBelowTheStart", 100'000, 149'300'000, kCatAnticipation, 0}),
+        WindowCase{"EarlyOnsetPressRoundedToTheStart", 100'000, 0, 149'850'000, kCatHit, 150},
+        WindowCase{"EarlyOnsetPressRoundedBelowTheStart", 100'000, 0, 149'300'000, kCatAnticipation, 0},
+        // The beat of the window's last ms runs 0.8 ms into it and takes in
+        // a press of that ms: 400.6 ms after the onset is past the end (no
+        // response in the window: the target missed, the time kept), 400.4
+        // ms is not.
+        WindowCase{"PressRoundedPastTheEnd", 0, 800'000, 400'600'000, kCatMiss, 401},
+        WindowCase{"PressRoundedToTheEnd", 0, 800'000, 400'400'000, kCatHit, 400}),
     [](const testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 // The device layer's log and one reader's replay of it, on the run clock:

@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
+#include <wx/renderer.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -14,6 +15,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <string>
 
 namespace qel {
 
@@ -109,6 +111,33 @@ void ExpectWhole(wxWindow* window, const std::string& name) {
   ASSERT_NE(window, nullptr) << name;
   ExpectOwnRoomWhole(window, name);
   ExpectChildrenWhole(window, name);
+}
+
+void ExpectColumnsHoldTheirTexts(wxListCtrl* list, const std::string& name) {
+  ASSERT_NE(list, nullptr) << name;
+  ASSERT_TRUE(list->InReportView()) << name;
+  int before = 0;  // the columns before the last
+  for (int c = 0; c < list->GetColumnCount(); ++c) {
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    list->GetColumn(c, heading);
+    int widest = 0;
+    std::string longest;
+    for (long r = 0; r < list->GetItemCount(); ++r) {
+      const int w = list->GetTextExtent(list->GetItemText(r, c)).x;
+      if (w > widest) longest = list->GetItemText(r, c).utf8_string();
+      widest = std::max(widest, w);
+    }
+    // The list draws a cell's text in its column less 8 pixels, a heading with 6 on either side.
+    int room = list->GetColumnWidth(c) - 8;
+    if (c == 0 && list->HasCheckBoxes()) room -= 2 + wxRendererNative::Get().GetCheckBoxSize(list).x + 10;
+    const std::string title = heading.GetText().utf8_string();
+    EXPECT_GE(room, widest) << name << ": column " << c << " \"" << title << "\" cuts \"" << longest << "\"";
+    EXPECT_GE(list->GetColumnWidth(c), list->GetTextExtent(heading.GetText()).x + 12)
+        << name << ": the heading \"" << title << "\" is cut";
+    if (c + 1 < list->GetColumnCount()) before += list->GetColumnWidth(c);
+  }
+  EXPECT_LE(before, list->GetClientSize().x) << name << ": columns fall off the list's right edge";
 }
 
 }  // namespace test

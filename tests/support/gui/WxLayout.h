@@ -4,6 +4,7 @@
 
 #include <string>
 
+class wxListCtrl;
 class wxWindow;
 
 namespace qel {
@@ -20,6 +21,14 @@ namespace test {
 // checked whole but not looked into. `name` names the window in the
 // messages.
 void ExpectWhole(wxWindow* window, const std::string& name);
+
+// A test failure for every column of a report list that cuts its longest
+// text (a value shown as "248...."): each cell's text, measured in the
+// list's font, fits its column less the list's own margins (and, in the
+// first column, the check box), each heading its column; and the columns
+// before the last stand within the list (the last, a list's labels, may
+// reach past it). `name` names the list in the messages.
+void ExpectColumnsHoldTheirTexts(wxListCtrl* list, const std::string& name);
 
 }  // namespace test
 
