@@ -120,10 +120,10 @@ int ClampHelpPercent(int percent);
 
 // The project tree pane's width at the first start, when no earlier session
 // stored one: wide enough for the given texts (the counted groups a project
-// shows under the root: "TesteeCodes [000]", and the root before a project
-// is opened), each where the tree puts it by its level, with a margin; at
-// most a quarter of the screen, at least the smallest pane (10 pixels). A
-// project's path in the root's text is as long as it is and sizes nothing.
+// shows under the root: "TesteeCodes [000]"), each where the tree puts it by
+// its level, with a margin; at most a quarter of the screen, at least the
+// smallest pane (10 pixels). The root's own text, the project's path, is
+// as long as the path is and sizes nothing.
 struct TreePaneText {
   int level;  // 0 the root, 1 a group under it
   int width;  // of the text in the tree's font

@@ -20,7 +20,6 @@ constexpr const char* kTaskNotAvailable = "<TASK NOT AVAILABLE>";
 constexpr const char* kUndefined = "<<Undefined>>";
 constexpr const char* kCfrSuffix = " (21CFR part11)";
 // The groups under the root.
-constexpr const char* kRootName = "Project";
 constexpr const char* kUsersGroupName = "Users";
 constexpr const char* kCodesGroupName = "TesteeCodes";
 constexpr const char* kTesteesGroupName = "Testees";
@@ -530,12 +529,6 @@ std::string CProjectTree::RootLabel(const std::string& path, bool cfrProject) {
   return cfrProject ? path + kCfrSuffix : path;
 }
 
-std::string CProjectTree::RootTextWithoutProject() {
-  CProjectTreeNode root;
-  root.Init(nullptr, CProjectTreeNode::kRoot, kRootName, RootLabel(std::string(), false).c_str());
-  return root.GetText();
-}
-
 std::vector<std::string> CProjectTree::CountedGroupTexts(int digits) {
   const std::string count = "[" + std::string(static_cast<size_t>(std::max(digits, 1)), '0') + "]";
   std::vector<std::string> texts;
@@ -547,7 +540,7 @@ std::vector<std::string> CProjectTree::CountedGroupTexts(int digits) {
 void CProjectTree::BuildRoot(const std::string& path) {
   m_root.Clear(true);
   if (m_context.items) m_context.items->DeleteAllItems();
-  m_root.Init(&m_context, CProjectTreeNode::kRoot, kRootName,
+  m_root.Init(&m_context, CProjectTreeNode::kRoot, "Project",
               RootLabel(m_context.cache ? path : std::string(), m_context.CfrProject()).c_str());
   m_root.m_expanded = true;
   m_root.Rebuild(true, false);

@@ -163,8 +163,6 @@ class CProjectTree {
   // The root's label: the project path, with " (21CFR part11)" for a CFR
   // project; "<<Undefined>>" without one.
   static std::string RootLabel(const std::string& path, bool cfrProject);
-  // The root's text before a project is opened: "Project <<Undefined>>".
-  static std::string RootTextWithoutProject();
   // The texts of the groups under the root whose labels are counts (users,
   // testee codes, testees, models), each as it reads with a count of
   // `digits` digits: "TesteeCodes [000]".

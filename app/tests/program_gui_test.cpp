@@ -287,7 +287,7 @@ TEST_F(ProgramTest, SettingsAndGeometryPersistAcrossTwoRuns) {
 // counts of up to three digits (100 pixels cut "Testees" and "Models"); the
 // next start keeps the width the operator left it at
 // (SettingsAndGeometryPersistAcrossTwoRuns).
-TEST_F(ProgramTest, TheTreePaneOpensWideEnoughForItsRootAndGroupsAtTheFirstStart) {
+TEST_F(ProgramTest, TheTreePaneOpensWideEnoughForItsGroupsAtTheFirstStart) {
   LinkProgramFiles(true, true);
   PromptRecorder prompts;
   SetTreePaneFactory([](wxWindow* parent) -> wxWindow* { return new CLeftView(parent, wxID_ANY); });
@@ -306,8 +306,6 @@ TEST_F(ProgramTest, TheTreePaneOpensWideEnoughForItsRootAndGroupsAtTheFirstStart
   }
   tree->Expand(root);
   Pump(100);
-  // The root reads "Project <<Undefined>>" until a project is opened.
-  groups.push_back(root);
   for (const wxTreeItemId& item : groups) {
     wxRect text;
     ASSERT_TRUE(tree->GetBoundingRect(item, text, true));

@@ -265,11 +265,7 @@ int CMainFrame::OpeningTreeWidth() const {
     if (wxImageList* icons = tree->GetImageList()) icons->GetSize(0, indents.icon, height);
     else indents.icon = 0;
   }
-  // The root as it reads before a project is opened (a project's path sizes
-  // nothing: it is as long as it is), and the groups under the root, counts
-  // of up to three digits.
-  constexpr int kRootLevel = 0;
-  texts.push_back({kRootLevel, m_pTree->GetTextExtent(wxString::FromUTF8(CProjectTree::RootTextWithoutProject())).x});
+  // The groups under the root, counts of up to three digits.
   constexpr int kCountDigits = 3;
   constexpr int kGroupLevel = 1;
   for (const std::string& group : CProjectTree::CountedGroupTexts(kCountDigits)) {
