@@ -58,9 +58,9 @@ bool CProjectScoreStore::Read(const ScoreKey& key, const QelDateTime* asOf, int6
   QelDateTime birthDate = QelDateTime::Null();
   QelDateTime savedDate = QelDateTime::Null();
   std::string user;
-  const int n = m_project.ReadVariables(key.testee, key.model, key.task, key.assessment, asOf, &attrs, &names, &formats,
-                                        &labels, &values, &assessmentDate, &birthDate, &user, &savedDate, nullptr,
-                                        nullptr, seq);
+  const int n =
+      m_project.ReadVariables(key.testee, key.model, key.task, key.assessment, asOf, &attrs, &names, &formats, &labels,
+                              &values, &assessmentDate, &birthDate, &user, &savedDate, nullptr, nullptr, seq);
   if (n <= 0) return false;
   for (int i = 0; i < n; ++i) {
     const auto k = static_cast<size_t>(i);
@@ -118,9 +118,9 @@ std::vector<ScoreVersion> CProjectScoreStore::GetVersions(const ScoreKey& key) {
   std::vector<QelDateTime> keptAssessmentDates, keptDates;
   std::vector<std::string> keptUsers;
   std::vector<int64_t> seqs;
-  const int kept = m_project.ReadVariableHistory(key.testee, key.model, key.task, &numbers, &keptAssessmentDates,
-                                                 nullptr, nullptr, &keptUsers, &keptDates, nullptr, nullptr, nullptr,
-                                                 &seqs);
+  const int kept =
+      m_project.ReadVariableHistory(key.testee, key.model, key.task, &numbers, &keptAssessmentDates, nullptr, nullptr,
+                                    &keptUsers, &keptDates, nullptr, nullptr, nullptr, &seqs);
   std::vector<ScoreVersion> older;
   for (int i = 0; i < kept; ++i) {
     const auto k = static_cast<size_t>(i);
@@ -148,6 +148,14 @@ std::vector<uint32_t> CProjectScoreStore::GetAssessments(const std::string& test
   m_project.GetScoreRows(testee.c_str(), model.c_str(), task.c_str(), &numbers, nullptr, nullptr, nullptr, nullptr,
                          nullptr, nullptr, nullptr, nullptr);
   return numbers;
+}
+
+std::vector<uint32_t> CProjectScoreStore::GetVariableCounts(const std::string& testee, const std::string& model,
+                                                            const std::string& task) {
+  std::vector<uint32_t> counts;
+  m_project.GetScoreRows(testee.c_str(), model.c_str(), task.c_str(), nullptr, nullptr, nullptr, &counts, nullptr,
+                         nullptr, nullptr, nullptr, nullptr);
+  return counts;
 }
 
 QelDateTime CProjectScoreStore::GetDuration(const ScoreKey& key) {

@@ -315,6 +315,9 @@ class WideTaskStore final : public IScoreStore {
   std::vector<uint32_t> GetAssessments(const std::string&, const std::string&, const std::string&) override {
     return {};
   }
+  std::vector<uint32_t> GetVariableCounts(const std::string&, const std::string&, const std::string&) override {
+    return {};
+  }
   QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
   std::string GetUserFirstName(const std::string&) override { return std::string(); }
   std::string GetUserSurname(const std::string&) override { return std::string(); }
@@ -423,6 +426,9 @@ class VersionedScoreStore final : public IScoreStore {
   }
   std::vector<uint32_t> GetAssessments(const std::string&, const std::string&, const std::string&) override {
     return {1};
+  }
+  std::vector<uint32_t> GetVariableCounts(const std::string&, const std::string&, const std::string&) override {
+    return {static_cast<uint32_t>(m_scores[2].values.size())};
   }
   QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
   const ITaskRunData* ReadResponses(const ScoreKey&, CExpModelTask*) override { return nullptr; }

@@ -5,8 +5,8 @@
 // an audited project with three versions in the changes view (plain and
 // grouped); and the dialog's help.
 #include <gtest/gtest.h>
-#include <wx/button.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/listctrl.h>
 
 #include <fstream>
@@ -74,8 +74,9 @@ class VersionedStore final : public IScoreStore {
   }
   std::vector<ScoreVersion> GetVersions(const ScoreKey&) override {
     std::vector<ScoreVersion> versions;
-    for (int v = 2; v >= 0; --v) versions.push_back({m_scores[v].savedDate, m_scores[v].assessmentDate,
-                                                     m_scores[v].birthDate, m_scores[v].user, v == 2 ? 0 : v + 1});
+    for (int v = 2; v >= 0; --v)
+      versions.push_back({m_scores[v].savedDate, m_scores[v].assessmentDate, m_scores[v].birthDate, m_scores[v].user,
+                          v == 2 ? 0 : v + 1});
     return versions;
   }
   bool ReadVersion(const ScoreKey&, const ScoreVersion& version, StoredScore* out) override {
@@ -84,6 +85,9 @@ class VersionedStore final : public IScoreStore {
   }
   std::vector<uint32_t> GetAssessments(const std::string&, const std::string&, const std::string&) override {
     return {2};
+  }
+  std::vector<uint32_t> GetVariableCounts(const std::string&, const std::string&, const std::string&) override {
+    return {static_cast<uint32_t>(m_scores[2].values.size())};
   }
   QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
   // The photographed score windows read no responses (the graph is photographed on the run's own).
@@ -197,12 +201,13 @@ TEST_F(ScoreWindows, ScoreDialogViews) {
       dialog, {&dialog->Document(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kPrinted}, std::string(), true);
   ExpectDrawn(Snap(table, "score_table"), "score table");
   // Its Print button asks the toolkit's print dialog where to print.
-  ExpectDrawn(SnapModal("", "print_score_sheet",
-                        [&] {
-                          PrintScoreSheet(table, {&dialog->Document(), ScoreView::kBasic, false,
-                                                  ScoreHeaderData::Mode::kPrinted});
-                        }),
-              "print dialog");
+  ExpectDrawn(
+      SnapModal(
+          "", "print_score_sheet",
+          [&] {
+            PrintScoreSheet(table, {&dialog->Document(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kPrinted});
+          }),
+      "print dialog");
   table->Destroy();
   dialog->Destroy();
 }
