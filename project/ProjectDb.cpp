@@ -90,6 +90,12 @@ bool CProjectDb::Disconnect() {
 
 int CProjectDb::Load(CDbOdbcAccess*, bool, int) { return 0; }
 
+void CProjectDb::ReportLoad(int table, int tables, const char* name, size_t row) const {
+  if (!m_loadProgress || row % kLoadReportRows != 0) return;
+  m_loadProgress(std::string("Reading the ") + name + ": " + std::to_string(row) + " rows", static_cast<size_t>(table),
+                 static_cast<size_t>(tables));
+}
+
 bool CProjectDb::Reload(const char* path, bool showMessages) {
   Close();
   if (path) m_path = path;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Progress.h"
 #include "db/DbValue.h"
 #include "include/qel/DateTime.h"
 #include "include/qel/ModelTask.h"
@@ -86,6 +87,11 @@ class CProjectDb {
   virtual int ReadResponseRow(const std::string& testee, const std::string& model, const std::string& code,
                               uint32_t assessment, int part, uint32_t serial, int trialsSoFar,
                               std::vector<std::string>* users, bool readArrays, bool fromHistory);
+
+  // Told how far Load is: the table it reads (done of total tables) and,
+  // in words, how many of its rows it has read. Loading goes on whatever
+  // the report answers: a project is never half loaded. Empty: none told.
+  void SetLoadProgress(const ProgressReport& report) { m_loadProgress = report; }
 
   // The project whose cache Load fills and Close clears; null for none.
   void SetProject(CProjectData* project) { m_project = project; }
@@ -153,6 +159,11 @@ class CProjectDb {
   void PackVariableArray(DbBytes& out, int count, VariableColumn column) const;
 
  protected:
+  // For Load, at each row read of a table: reports the table's first row
+  // and then every kLoadReportRows-th.
+  void ReportLoad(int table, int tables, const char* name, size_t row) const;
+  static constexpr size_t kLoadReportRows = 4096;
+
   // Notes why a write did not store; false when the caller tells the
   // operator instead of the report.
   bool NoteWriteFailure(const DbException& e);
@@ -182,6 +193,7 @@ class CProjectDb {
 
   CProjectData* m_project = nullptr;
   CDbOdbcAccess* m_connection;
+  ProgressReport m_loadProgress;
   std::string m_path;
   std::string m_password;
   std::string m_owner;

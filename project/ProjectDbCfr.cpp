@@ -30,6 +30,7 @@ namespace {
 
 constexpr char kCaption[] = "Qel";
 constexpr int kTaskParamWords = 32;
+constexpr int kLoadTables = 8;  // the tables Load reads, for its progress
 constexpr char kAssessmentColumn[] = "AssNo";
 constexpr int kHeaderUser = 1;
 constexpr int kHeaderInstitute = 2;
@@ -332,7 +333,8 @@ int CProjectDbCfr::Load(CDbOdbcAccess* connection, bool showMessages, int header
       codes.m_sort = {"TesteeCode"};
       query = codes.GetQueryText();
       OpenForReading(codes);
-      for (; !codes.IsEOF(); codes.MoveNext()) {
+      for (size_t row = 0; !codes.IsEOF(); codes.MoveNext()) {
+        ReportLoad(0, kLoadTables, "testee codes", row++);
         if (codes.m_testeeCode.empty()) continue;
         cache->AddTesteeCode(codes.m_testeeCode, codes.m_comment.c_str(), codes.m_description.c_str(), codes.m_date);
       }
@@ -342,7 +344,8 @@ int CProjectDbCfr::Load(CDbOdbcAccess* connection, bool showMessages, int header
       testees.m_sort = {"Testee"};
       query = testees.GetQueryText();
       OpenForReading(testees);
-      for (; !testees.IsEOF(); testees.MoveNext()) {
+      for (size_t row = 0; !testees.IsEOF(); testees.MoveNext()) {
+        ReportLoad(1, kLoadTables, "testees", row++);
         if (testees.m_testee.empty()) continue;
         // An audited project's cache keeps who wrote the row where a plain one keeps its comment: the
         // lists, the tree and the change histories show it as the row's user.
@@ -356,7 +359,8 @@ int CProjectDbCfr::Load(CDbOdbcAccess* connection, bool showMessages, int header
       history.m_sort = {"Testee", "Date", kCfrHistorySequence};
       query = history.GetQueryText();
       OpenForReading(history);
-      for (; !history.IsEOF(); history.MoveNext()) {
+      for (size_t row = 0; !history.IsEOF(); history.MoveNext()) {
+        ReportLoad(2, kLoadTables, "testees' kept rows", row++);
         cache->AddTesteeChange(history.m_testee.c_str(), history.m_dateBirth, history.m_preference,
                                history.m_user.c_str(), history.m_date);
       }
@@ -371,7 +375,8 @@ int CProjectDbCfr::Load(CDbOdbcAccess* connection, bool showMessages, int header
       query = tasks.GetQueryText();
       OpenForReading(tasks);
       // Both sorted by model: the tasks are walked beside the models.
-      for (; !models.IsEOF(); models.MoveNext()) {
+      for (size_t row = 0; !models.IsEOF(); models.MoveNext()) {
+        ReportLoad(3, kLoadTables, "models", row++);
         if (models.m_model.empty()) continue;
         CModelData* model = cache->AddModel(models.m_model, models.m_version, models.m_versionStr,
                                             models.m_user.c_str(), models.m_date);
@@ -388,7 +393,8 @@ int CProjectDbCfr::Load(CDbOdbcAccess* connection, bool showMessages, int header
       responses.m_sort = {"Testee", "Model", "Task", "AssNo", "PartNo"};
       query = responses.GetQueryText();
       OpenForReading(responses);
-      for (; !responses.IsEOF(); responses.MoveNext()) {
+      for (size_t row = 0; !responses.IsEOF(); responses.MoveNext()) {
+        ReportLoad(4, kLoadTables, "responses", row++);
         const CResponsesKeyRecord& r = responses;
         if (r.m_testee.empty() || r.m_model.empty() || r.m_task.empty() || r.m_assNo <= 0) continue;
         cache->AddAssessment(r.m_testee.c_str(), r.m_model.c_str(), r.m_task.c_str(), static_cast<uint32_t>(r.m_assNo),
@@ -402,7 +408,8 @@ int CProjectDbCfr::Load(CDbOdbcAccess* connection, bool showMessages, int header
       variables.m_sort = {"Testee", "Model", "Task", "AssNo"};
       query = variables.GetQueryText();
       OpenForReading(variables);
-      for (; !variables.IsEOF(); variables.MoveNext()) {
+      for (size_t row = 0; !variables.IsEOF(); variables.MoveNext()) {
+        ReportLoad(5, kLoadTables, "score sets", row++);
         const CVariablesKeyRecord& v = variables;
         if (v.m_testee.empty() || v.m_model.empty() || v.m_task.empty() || v.m_assNo <= 0) continue;
         cache->AddScore(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assNo),
@@ -414,7 +421,8 @@ int CProjectDbCfr::Load(CDbOdbcAccess* connection, bool showMessages, int header
       kept.m_sort = {"Testee", "Model", "Task", "AssNo", "Date", kCfrHistorySequence};
       query = kept.GetQueryText();
       OpenForReading(kept);
-      for (; !kept.IsEOF(); kept.MoveNext()) {
+      for (size_t row = 0; !kept.IsEOF(); kept.MoveNext()) {
+        ReportLoad(6, kLoadTables, "kept score sets", row++);
         const CVariablesKeyRecord& v = kept;
         if (v.m_testee.empty() || v.m_model.empty() || v.m_task.empty() || v.m_assNo <= 0) continue;
         cache->AddScoreChange(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assNo),
@@ -427,7 +435,8 @@ int CProjectDbCfr::Load(CDbOdbcAccess* connection, bool showMessages, int header
       CQelRs4OdbcUsers users(connection);
       query = users.GetQueryText();
       OpenForReading(users);
-      for (; !users.IsEOF(); users.MoveNext()) {
+      for (size_t row = 0; !users.IsEOF(); users.MoveNext()) {
+        ReportLoad(7, kLoadTables, "users", row++);
         if (users.m_id.empty()) continue;
         CUserRecord user;
         user.m_id = users.m_id;

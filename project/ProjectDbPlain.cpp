@@ -32,6 +32,7 @@ constexpr char kOwnerUser[] = "User";
 constexpr char kOwnerComment[] = "Comment";
 constexpr char kOwnerVersion[] = "Version";
 constexpr char kCaption[] = "Qel";
+constexpr int kLoadTables = 5;              // the tables Load reads, for its progress
 constexpr size_t kModelReservedBytes = 64;  // the model header's reserved block in TaskPartTrials
 constexpr int kTaskParamWords = 32;
 constexpr char kAssessmentColumn[] = "Assessment";
@@ -196,7 +197,8 @@ int CProjectDbPlain::Load(CDbOdbcAccess* connection, bool showMessages, int head
       codes.m_sort = {"Code"};
       query = codes.GetQueryText();
       OpenForReading(codes);
-      for (; !codes.IsEOF(); codes.MoveNext()) {
+      for (size_t row = 0; !codes.IsEOF(); codes.MoveNext()) {
+        ReportLoad(0, kLoadTables, "testee codes", row++);
         if (cache && !codes.m_code.empty()) {
           cache->AddTesteeCode(codes.m_code, codes.m_comment.c_str(), codes.m_description.c_str(), QelDateTime::Null());
         }
@@ -207,7 +209,8 @@ int CProjectDbPlain::Load(CDbOdbcAccess* connection, bool showMessages, int head
       testees.m_sort = {"Testee"};
       query = testees.GetQueryText();
       OpenForReading(testees);
-      for (; !testees.IsEOF(); testees.MoveNext()) {
+      for (size_t row = 0; !testees.IsEOF(); testees.MoveNext()) {
+        ReportLoad(1, kLoadTables, "testees", row++);
         if (cache && !testees.m_testee.empty()) {
           cache->AddTestee(testees.m_testee, testees.m_code, testees.m_firstName, testees.m_surname,
                            testees.m_dateBirth, testees.m_preference, testees.m_sex, testees.m_comment.c_str(),
@@ -221,7 +224,8 @@ int CProjectDbPlain::Load(CDbOdbcAccess* connection, bool showMessages, int head
       query = models.GetQueryText();
       OpenForReading(models);
       CModelData* current = nullptr;
-      for (; !models.IsEOF(); models.MoveNext()) {
+      for (size_t row = 0; !models.IsEOF(); models.MoveNext()) {
+        ReportLoad(2, kLoadTables, "models", row++);
         if (!cache || models.m_model.empty()) continue;
         if (models.m_taskNo == 0) {
           current = cache->AddModel(models.m_model, models.m_taskId, models.m_taskIdStr, nullptr, QelDateTime::Null());
@@ -240,7 +244,8 @@ int CProjectDbPlain::Load(CDbOdbcAccess* connection, bool showMessages, int head
       responses.m_sort = {"Testee", "Model", "Task", "Assessment", "PartNo"};
       query = responses.GetQueryText();
       OpenForReading(responses);
-      for (; !responses.IsEOF(); responses.MoveNext()) {
+      for (size_t row = 0; !responses.IsEOF(); responses.MoveNext()) {
+        ReportLoad(3, kLoadTables, "responses", row++);
         const CQelRsResponseS& r = responses;
         if (r.m_serNo == 0 && r.m_date.IsValid()) {
           latestOfAssessment.Add(r.m_testee, r.m_model, r.m_task, r.m_assessment, r.m_date);
@@ -262,7 +267,8 @@ int CProjectDbPlain::Load(CDbOdbcAccess* connection, bool showMessages, int head
       variables.m_sort = {"Testee", "Model", "Task", "Assessment"};
       query = variables.GetQueryText();
       OpenForReading(variables);
-      for (; !variables.IsEOF(); variables.MoveNext()) {
+      for (size_t row = 0; !variables.IsEOF(); variables.MoveNext()) {
+        ReportLoad(4, kLoadTables, "score sets", row++);
         const CQelRsVariableS& v = variables;
         if (!cache || v.m_testee.empty() || v.m_model.empty() || v.m_task.empty()) continue;
         const QelDateTime latest = latestOfAssessment.Next(v.m_testee, v.m_model, v.m_task, v.m_assessment);
