@@ -50,6 +50,12 @@ bool CProjectDb::NoteWriteFailure(const DbException& e) {
 }
 
 bool CProjectDb::Open(bool readOnly, bool showMessages) {
+  if (m_holdReads && m_readOnlyOpen && m_connection && m_connection->IsOpen()) {
+    if (readOnly) return true;  // the held connection reads on
+    m_holdReads = false;
+    Disconnect();
+    m_holdReads = true;
+  }
   m_connectResult = kNotConnected;
   // A write begins here.
   if (!readOnly) m_writeFailure = WriteFailure::kNone;
@@ -64,6 +70,7 @@ bool CProjectDb::Open(bool readOnly, bool showMessages) {
   try {
     if (m_connection->Open(m_path, readOnly ? kDbOpenReadOnly : kDbOpenNone)) {
       m_connectResult = 0;
+      m_readOnlyOpen = readOnly;
       return true;
     }
     // The connection reported why its tables could not be read.
@@ -78,6 +85,8 @@ bool CProjectDb::Open(bool readOnly, bool showMessages) {
 
 bool CProjectDb::Disconnect() {
   if (!m_connection) return false;
+  if (m_holdReads && m_readOnlyOpen && m_connection->IsOpen()) return true;
+  m_readOnlyOpen = false;
   if (m_connection->IsOpen()) {
     try {
       m_connection->Close();
@@ -86,6 +95,11 @@ bool CProjectDb::Disconnect() {
     }
   }
   return true;
+}
+
+void CProjectDb::HoldReads(bool hold) {
+  m_holdReads = hold;
+  if (!hold && m_readOnlyOpen) Disconnect();
 }
 
 int CProjectDb::Load(CDbOdbcAccess*, bool, int) { return 0; }

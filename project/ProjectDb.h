@@ -65,7 +65,13 @@ class CProjectDb {
   // with the path when showMessages is set; the connect result keeps its code).
   virtual bool Open(bool readOnly, bool showMessages);
   // Closes the bound connection when it is open; true when one is bound.
+  // While reads are held, a read-only connection stays open.
   virtual bool Disconnect();
+  // While held, the read-only connection that a read opens stays open for
+  // the reads after it (an export reads thousands of score sets one by
+  // one); a write closes it before it connects, and so does the end of the
+  // hold.
+  void HoldReads(bool hold);
   // Reads the connected project into the cache; 0 when loaded. The base
   // format reads nothing.
   virtual int Load(CDbOdbcAccess* connection, bool showMessages, int option);
@@ -205,6 +211,8 @@ class CProjectDb {
   std::time_t m_fileTime = 0;
   WriteFailure m_writeFailure = WriteFailure::kNone;
   bool m_callerTellsBusy = false;
+  bool m_holdReads = false;
+  bool m_readOnlyOpen = false;  // the connection this object opened is open, read-only
 
   int32_t* m_respTypeParts[kMaxParts] = {};
   int32_t* m_respTimeParts[kMaxParts] = {};

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "common/Prompt.h"
 #include "core/model/ExpModel.h"
@@ -56,14 +59,14 @@ int CompareKeyText(const std::string& a, const std::string& b) {
 }
 
 // One assessment's keys, in the order of the file's index on them.
-struct AssessmentKey {
-  std::string testee;
-  std::string model;
-  std::string task;
+struct AssessmentKeyRef {
+  const std::string& testee;
+  const std::string& model;
+  const std::string& task;
   int32_t assessment = 0;
 };
 
-int CompareAssessments(const AssessmentKey& a, const std::string& testee, const std::string& model,
+int CompareAssessments(const AssessmentKeyRef& a, const std::string& testee, const std::string& model,
                        const std::string& task, int32_t assessment) {
   if (int d = CompareKeyText(a.testee, testee)) return d;
   if (int d = CompareKeyText(a.model, model)) return d;
@@ -73,30 +76,51 @@ int CompareAssessments(const AssessmentKey& a, const std::string& testee, const 
 
 // The latest date of the response rows of serial number 0 of each
 // assessment, gathered from rows in key order and found again by rows
-// read in the same order.
+// read in the same order. Each assessment takes a few numbers: its names
+// are kept once (a project of 100,000 testees has half a million).
 class LatestResponseDates {
  public:
   void Add(const std::string& testee, const std::string& model, const std::string& task, int32_t assessment,
            const QelDateTime& date) {
-    if (m_dates.empty() || CompareAssessments(m_dates.back().first, testee, model, task, assessment) != 0) {
-      m_dates.push_back({AssessmentKey{testee, model, task, assessment}, date});
-    } else if (Earlier(m_dates.back().second, date)) {
-      m_dates.back().second = date;
+    if (!m_dates.empty() && Compare(m_dates.back(), testee, model, task, assessment) == 0) {
+      if (Earlier(m_dates.back().date, date)) m_dates.back().date = date;
+      return;
     }
+    // Rows come in key order: a testee is the last one kept or a new one.
+    if (m_testees.empty() || m_testees.back() != testee) m_testees.push_back(testee);
+    m_dates.push_back({static_cast<uint32_t>(m_testees.size() - 1), Name(m_models, m_modelIndex, model),
+                       Name(m_tasks, m_taskIndex, task), assessment, date});
   }
   // Null when the assessment has none. Asked in key order.
   QelDateTime Next(const std::string& testee, const std::string& model, const std::string& task, int32_t assessment) {
-    while (m_at < m_dates.size() && CompareAssessments(m_dates[m_at].first, testee, model, task, assessment) < 0) {
-      ++m_at;
-    }
-    if (m_at < m_dates.size() && CompareAssessments(m_dates[m_at].first, testee, model, task, assessment) == 0) {
-      return m_dates[m_at].second;
+    while (m_at < m_dates.size() && Compare(m_dates[m_at], testee, model, task, assessment) < 0) ++m_at;
+    if (m_at < m_dates.size() && Compare(m_dates[m_at], testee, model, task, assessment) == 0) {
+      return m_dates[m_at].date;
     }
     return QelDateTime::Null();
   }
 
  private:
-  std::vector<std::pair<AssessmentKey, QelDateTime>> m_dates;
+  struct Entry {
+    uint32_t testee, model, task;
+    int32_t assessment;
+    QelDateTime date;
+  };
+  static uint32_t Name(std::vector<std::string>& names, std::unordered_map<std::string, uint32_t>& index,
+                       const std::string& name) {
+    const auto [at, added] = index.try_emplace(name, static_cast<uint32_t>(names.size()));
+    if (added) names.push_back(name);
+    return at->second;
+  }
+  int Compare(const Entry& e, const std::string& testee, const std::string& model, const std::string& task,
+              int32_t assessment) const {
+    return CompareAssessments(AssessmentKeyRef{m_testees[e.testee], m_models[e.model], m_tasks[e.task], e.assessment},
+                              testee, model, task, assessment);
+  }
+
+  std::deque<Entry> m_dates;  // grows without copying what it holds
+  std::vector<std::string> m_testees, m_models, m_tasks;
+  std::unordered_map<std::string, uint32_t> m_modelIndex, m_taskIndex;
   size_t m_at = 0;
 };
 

@@ -111,6 +111,11 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   // (it does not stop: a project is never half loaded).
   bool Open(const std::string& path, bool showMessages, bool headerOnly, const ProgressReport& progress = {});
   bool IsOpen() const { return !GetPath().empty(); }
+  // While held, reads share one read-only connection (CProjectDb::HoldReads).
+  void HoldReads(bool hold) {
+    m_plain.HoldReads(hold);
+    m_cfr.HoldReads(hold);
+  }
   bool IsOpenCfr() const { return IsOpen() && m_opened && m_isCfr; }
   bool IsPasswordRequired() const { return m_passwordRequired; }
   int GetOpenResult() const { return m_openResult; }

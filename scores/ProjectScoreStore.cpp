@@ -177,6 +177,8 @@ const ITaskRunData* CProjectScoreStore::ReadResponses(const ScoreKey& key, CExpM
   return runData;
 }
 
+void CProjectScoreStore::HoldReads(bool hold) { m_project.HoldReads(hold); }
+
 std::string CProjectScoreStore::GetUserFirstName(const std::string& user) {
   return m_project.GetUserFirstName(user.c_str());
 }

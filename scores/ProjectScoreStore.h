@@ -34,6 +34,7 @@ class CProjectScoreStore : public IScoreStore {
   QelDateTime GetDuration(const ScoreKey& key) override;
   // Into the run data the project is bound to.
   const ITaskRunData* ReadResponses(const ScoreKey& key, CExpModelTask* task) override;
+  void HoldReads(bool hold) override;
   std::string GetUserFirstName(const std::string& user) override;
   std::string GetUserSurname(const std::string& user) override;
 

@@ -170,6 +170,12 @@ bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std
   CExpModelTask modelTask;
   if (!store.ReadTask(model, task, &modelTask)) return false;
   const bool tester = options.testerColumns;
+  // One connection for all the scores read.
+  struct Hold {
+    explicit Hold(IScoreStore& s) : store(s) { store.HoldReads(true); }
+    ~Hold() { store.HoldReads(false); }
+    IScoreStore& store;
+  } hold(store);
   // The table is as wide as the largest score, which the project's lists
   // tell without reading a score; the rows are then written as each score
   // is read, none held.

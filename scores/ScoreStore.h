@@ -74,6 +74,10 @@ class IScoreStore {
   // per-part trial counts set) in the run data the store reads them into;
   // null when there is none or the read fails.
   virtual const ITaskRunData* ReadResponses(const ScoreKey& key, CExpModelTask* task) = 0;
+  // Many reads follow (an export of many scores): the store may keep open
+  // what it reads through until HoldReads(false). A store that opens
+  // nothing does nothing.
+  virtual void HoldReads(bool /*hold*/) {}
   virtual std::string GetUserFirstName(const std::string& user) = 0;
   virtual std::string GetUserSurname(const std::string& user) = 0;
 };
