@@ -117,12 +117,14 @@ std::string Testee(int i) {
   return name;
 }
 
-// count x 20 bytes: each text with a closing zero.
+// A packed column of texts: each with a closing zero, from the start of
+// count x 20 zero bytes.
 DbBytes PackedTexts(const std::vector<std::string>& texts) {
   DbBytes bytes(texts.size() * kVariableTextBytes, 0);
-  for (size_t i = 0; i < texts.size(); ++i) {
-    std::copy_n(texts[i].begin(), std::min<size_t>(texts[i].size(), kVariableTextBytes - 1),
-                bytes.begin() + static_cast<std::ptrdiff_t>(i * kVariableTextBytes));
+  size_t at = 0;
+  for (const std::string& text : texts) {
+    std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    at += text.size() + 1;
   }
   return bytes;
 }
