@@ -461,6 +461,7 @@ int ScoreDialogOnce() {
   // lists and texts are drawn (the window system and the fonts are ready).
   auto* main = new wxFrame(nullptr, wxID_ANY, "Qel", wxDefaultPosition, wxSize(1024, 768));
   auto* list = new wxListCtrl(main, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+  list->EnableCheckBoxes(true);  // as the Export page's testee list
   list->AppendColumn("Testee");
   list->AppendColumn("Score");
   for (long i = 0; i < 20; ++i) list->SetItem(list->InsertItem(i, "P" + std::to_string(i)), 1, "12.5");

@@ -259,6 +259,33 @@ TEST_F(ScoreDialogTest, PrintedSheetIsAsLargeAsOnTheScreen) {
   }
 }
 
+// The operator's click on a row's box: the box shows the sheet's mark,
+// taken for a Z score, refused (the box stays empty) on a row without one,
+// and the marks stay as the list is drawn anew.
+TEST_F(ScoreDialogTest, ARowsBoxShowsTheMarkTheSheetTook) {
+  PromptRecorder prompts;
+  CDlgScore dialog(nullptr, NormedScore());
+  wxListCtrl* list = dialog.List();
+  ASSERT_EQ(list->GetItemCount(), 5);
+  auto click = [list](long row, bool on) {
+    wxListEvent event(on ? wxEVT_LIST_ITEM_CHECKED : wxEVT_LIST_ITEM_UNCHECKED, list->GetId());
+    event.SetEventObject(list);
+    event.m_itemIndex = row;
+    list->GetEventHandler()->ProcessEvent(event);
+  };
+  click(0, true);  // no Z score
+  click(2, true);
+  click(4, true);
+  click(4, false);
+  EXPECT_FALSE(list->IsItemChecked(0));
+  EXPECT_TRUE(list->IsItemChecked(2));
+  EXPECT_FALSE(list->IsItemChecked(4));
+  EXPECT_TRUE(dialog.Document().Sheet().AnyChecked());
+  dialog.ShowView(ScoreView::kChanges);
+  dialog.ShowView(ScoreView::kBasic);
+  EXPECT_TRUE(list->IsItemChecked(2));
+}
+
 TEST_F(ScoreDialogTest, BarChartBitmapShowsTheCheckedBars) {
   PromptRecorder prompts;
   CDlgScore dialog(nullptr, NormedScore());

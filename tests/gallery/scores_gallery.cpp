@@ -173,7 +173,7 @@ TEST_F(ScoreWindows, ScoreDialogViews) {
   dialog->ShowView(ScoreView::kZ);
   ExpectDrawn(Snap(dialog, "score_dialog_zbars"), "Z-score bars");
   for (int row = 0; row < dialog->List()->GetItemCount(); ++row) {
-    const long key = dialog->List()->GetItemData(row);
+    const long key = dialog->RowKey(row);
     if (key > 0 && dialog->Document().Sheet().HasZScore(static_cast<int>(key - 1))) {
       dialog->SelectRow(row);
       break;
