@@ -1,9 +1,12 @@
 #include "db/Dao.h"
 
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "db/DbDateText.h"
 #include "db/DbFilter.h"
@@ -175,8 +178,121 @@ void DaoDatabase::Close() noexcept {
   m_reportedName.reset();
 }
 
-void CopyDaoDatabase(const std::string& source, const std::string& sourceKey, const std::string& target,
-                     const std::string& targetKey) {
+namespace {
+
+// The statement that makes the index of the table (in the schema: an
+// attached database's name; empty: the main one).
+std::string IndexStatement(const std::string& schema, const std::string& table, const DaoIndexInfo& index) {
+  std::string list;
+  for (const DaoIndexFieldInfo& f : index.fields) {
+    if (!list.empty()) list += ", ";
+    list += QuoteIdentifier(f.name) + (f.descending ? " DESC" : " ASC");
+  }
+  return std::string(index.unique || index.primary ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+         (schema.empty() ? std::string() : QuoteIdentifier(schema) + ".") + QuoteIdentifier(index.name) + " ON " +
+         QuoteIdentifier(table) + " (" + list + ")";
+}
+
+// Gives up the work on its connection once its time is over.
+class Deadline {
+ public:
+  explicit Deadline(int maxMs) : m_end(std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs)) {}
+  static int Handler(void* state) {
+    auto* self = static_cast<Deadline*>(state);
+    if (std::chrono::steady_clock::now() < self->m_end) return 0;
+    self->m_passed = true;
+    return 1;
+  }
+  bool Passed() const { return m_passed; }
+
+ private:
+  std::chrono::steady_clock::time_point m_end;
+  bool m_passed = false;
+};
+
+// Virtual machine steps between two calls of a progress handler.
+constexpr int kHandlerSteps = 1000;
+
+// Reports how far a copy is (the bytes its file holds of those the source
+// uses) from SQLite's progress handler, at most every tenth of a second,
+// and stops the copy when the report says so.
+class CopyProgress {
+ public:
+  CopyProgress(const ProgressReport& report, std::string copyPath, size_t total)
+      : m_report(report), m_copyPath(std::move(copyPath)), m_total(total) {}
+
+  static int Handler(void* state) { return static_cast<CopyProgress*>(state)->Tick() ? 0 : 1; }
+  bool Stopped() const { return m_stopped; }
+
+ private:
+  bool Tick() {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_reported && now - m_last < std::chrono::milliseconds(100)) return true;
+    m_reported = true;
+    m_last = now;
+    struct stat st {};
+    const size_t done = ::stat(m_copyPath.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+    if (!ReportProgress(m_report, kCopyStep, std::min(done, m_total), m_total)) m_stopped = true;
+    return !m_stopped;
+  }
+
+  const ProgressReport& m_report;
+  std::string m_copyPath;
+  size_t m_total;
+  bool m_reported = false, m_stopped = false;
+  std::chrono::steady_clock::time_point m_last;
+};
+
+}  // namespace
+
+int AddMissingDaoIndexes(SqliteConnection& connection, std::span<const DaoTableIndex> indexes,
+                         const std::string& schema, int maxMs) {
+  const std::string master = (schema.empty() ? std::string() : QuoteIdentifier(schema) + ".") + "sqlite_master";
+  auto has = [&](const char* type, const std::string& name) {
+    SqliteStatement statement(connection, "SELECT 1 FROM " + master + " WHERE type = ? AND lower(name) = lower(?)");
+    statement.Bind(1, DbValue(type));
+    statement.Bind(2, DbValue(name));
+    return statement.Step();
+  };
+  std::vector<std::string> statements;
+  for (const DaoTableIndex& wanted : indexes) {
+    if (has("table", wanted.table) && !has("index", wanted.index.name)) {
+      statements.push_back(IndexStatement(schema, wanted.table, wanted.index));
+    }
+  }
+  if (statements.empty()) return 0;
+  Deadline deadline(maxMs);
+  if (maxMs > 0) {
+    // No wait for the lock: the work is for another time when someone writes.
+    connection.SetLockWait(0);
+    try {
+      connection.Execute("BEGIN IMMEDIATE");
+    } catch (const DbException& e) {
+      connection.SetLockWait(SqliteConnection::kDefaultLockWaitMs);
+      if (e.Kind() == DbErrorKind::kBusy) return 0;
+      throw;
+    }
+    connection.SetLockWait(SqliteConnection::kDefaultLockWaitMs);
+    ::sqlite3_progress_handler(connection.Handle(), kHandlerSteps, &Deadline::Handler, &deadline);
+  } else {
+    connection.Execute("BEGIN");
+  }
+  try {
+    for (const std::string& statement : statements) connection.Execute(statement);
+    if (maxMs > 0) ::sqlite3_progress_handler(connection.Handle(), 0, nullptr, nullptr);
+    connection.Execute("COMMIT");
+  } catch (const DbException&) {
+    if (maxMs > 0) ::sqlite3_progress_handler(connection.Handle(), 0, nullptr, nullptr);
+    if (connection.InTransaction()) connection.Execute("ROLLBACK");
+    if (deadline.Passed()) return 0;
+    throw;
+  }
+  return static_cast<int>(statements.size());
+}
+
+bool CopyDaoDatabase(const std::string& source, const std::string& sourceKey, const std::string& target,
+                     const std::string& targetKey, const ProgressReport& progress,
+                     std::span<const DaoTableIndex> indexes) {
   constexpr char kCopyName[] = "copy";
   const std::string copyName = QuoteIdentifier(kCopyName);
   // The copy is attached to the source's connection, and an attached file
@@ -184,6 +300,16 @@ void CopyDaoDatabase(const std::string& source, const std::string& sourceKey, co
   // opened for writing where it may be (nothing is written to it).
   SqliteConnection from;
   AsDao([&] { from.Open(source, sourceKey, ::access(source.c_str(), W_OK) != 0); });
+  // The bytes of the source's pages in use: about as many as the copy's.
+  const size_t total = AsDao([&] {
+    auto pragma = [&](const char* name) {
+      SqliteStatement statement(from, std::string("PRAGMA ") + name);
+      return statement.Step() ? statement.ColumnInteger(0) : 0;
+    };
+    const int64_t pages = pragma("page_count") - pragma("freelist_count");
+    return static_cast<size_t>(std::max<int64_t>(pages, 0) * pragma("page_size"));
+  });
+  if (!ReportProgress(progress, kCopyStep, 0, total)) return false;
   // In place, the target's lock is taken before the copy: it keeps other
   // connections from writing rows that the copy would not hold until the
   // copy is in place.
@@ -195,20 +321,33 @@ void CopyDaoDatabase(const std::string& source, const std::string& sourceKey, co
   // The copy is written through the source's connection, which must not
   // check relations while the tables fill in any order.
   copy.Connection().Close();
+  CopyProgress watch(progress, copy.GetWorkingPath(), total);
+  bool stopped = false;
   AsDao([&] {
     from.Execute("PRAGMA foreign_keys=OFF");
     from.Execute("ATTACH DATABASE ? AS " + copyName + " KEY ?", {DbValue(copy.GetWorkingPath()), DbValue(targetKey)});
     try {
       from.Execute("PRAGMA " + copyName + ".journal_mode=MEMORY");
+      if (progress) ::sqlite3_progress_handler(from.Handle(), kHandlerSteps, &CopyProgress::Handler, &watch);
       from.Execute("SELECT sqlcipher_export(?)", {DbValue(std::string(kCopyName))});
+      AddMissingDaoIndexes(from, indexes, kCopyName);
+      ::sqlite3_progress_handler(from.Handle(), 0, nullptr, nullptr);
     } catch (...) {
+      ::sqlite3_progress_handler(from.Handle(), 0, nullptr, nullptr);
       from.Execute("DETACH DATABASE " + copyName);
+      // Stopped: the copy is dropped with its connection's work.
+      if (watch.Stopped()) {
+        stopped = true;
+        return;
+      }
       throw;
     }
     from.Execute("DETACH DATABASE " + copyName);
   });
   from.Close();
+  if (stopped) return false;  // the half-made copy goes with copy
   copy.Complete(inPlace ? &lock : nullptr);
+  return true;
 }
 
 bool CreateDaoTable(DaoDatabase* database, const std::string& name, std::span<const DaoFieldInfo> fields,
@@ -234,15 +373,7 @@ bool CreateDaoTable(DaoDatabase* database, const std::string& name, std::span<co
     connection.Execute("SAVEPOINT create_table");
     try {
       connection.Execute("CREATE TABLE " + QuoteIdentifier(name) + " (" + columns + ")");
-      for (const DaoIndexInfo& index : indexes) {
-        std::string list;
-        for (const DaoIndexFieldInfo& f : index.fields) {
-          if (!list.empty()) list += ", ";
-          list += QuoteIdentifier(f.name) + (f.descending ? " DESC" : " ASC");
-        }
-        connection.Execute(std::string(index.unique || index.primary ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
-                           QuoteIdentifier(index.name) + " ON " + QuoteIdentifier(name) + " (" + list + ")");
-      }
+      for (const DaoIndexInfo& index : indexes) connection.Execute(IndexStatement(std::string(), name, index));
       connection.Execute("RELEASE create_table");
     } catch (const DbException&) {
       connection.Execute("ROLLBACK TO create_table");

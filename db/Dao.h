@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/Progress.h"
 #include "db/DatabaseFileLock.h"
 #include "db/DbException.h"
 #include "db/DbValue.h"
@@ -172,15 +173,39 @@ class DaoDatabase {
   std::unique_ptr<ReportedFileName> m_reportedName;
 };
 
+// An index that a table of a file should have: a file made before the
+// index was defined lacks it.
+struct DaoTableIndex {
+  std::string table;
+  DaoIndexInfo index;
+};
+
+// Adds, in one transaction, those of the indexes whose table the database
+// (schema: an attached database's name; empty: the main one) has and which
+// it lacks. With maxMs > 0 the work starts only when no other connection
+// is writing the file (it does not wait for the lock) and is given up when
+// it takes longer than maxMs, so that other connections never wait longer
+// than that for it; given up, nothing is changed. The number of indexes
+// added: 0 when none was missing or the work was given up. Throws a
+// DbException when the file cannot be read or written.
+int AddMissingDaoIndexes(SqliteConnection& connection, std::span<const DaoTableIndex> indexes,
+                         const std::string& schema = std::string(), int maxMs = 0);
+
 // Copies the database at source, opened with sourceKey, into a new file at
 // target protected by targetKey (an empty key: none): every table, index,
 // trigger, row and row counter, without the free space that deleted rows
 // left. The target is replaced only by the complete copy; a target that is
 // the source itself (IsSameFile) gets its new key this way, and the source
 // takes no other connection's writes while it is copied. Errors leave as a
-// DaoException (a wrong source key: kDaoErrorPassword).
-void CopyDaoDatabase(const std::string& source, const std::string& sourceKey, const std::string& target,
-                     const std::string& targetKey);
+// DaoException (a wrong source key: kDaoErrorPassword). The copy gets those
+// of the indexes that its tables lack (see AddMissingDaoIndexes). It reports
+// to progress (kCopyStep) how many bytes it has written of about how many;
+// false when progress says to stop: the target is then as it was and
+// nothing is left beside it.
+inline constexpr char kCopyStep[] = "Copying the project";
+bool CopyDaoDatabase(const std::string& source, const std::string& sourceKey, const std::string& target,
+                     const std::string& targetKey, const ProgressReport& progress = {},
+                     std::span<const DaoTableIndex> indexes = {});
 
 // Creates the table with its columns and indexes in one step: a failure
 // leaves no part of it. Reported as "Creating table <name>: <database>" and

@@ -1,5 +1,7 @@
 #include "project/AssessmentData.h"
 
+#include <unordered_set>
+
 #include "project/CacheDetail.h"
 #include "project/ModelData.h"
 
@@ -7,6 +9,11 @@ namespace qel {
 
 using cache_detail::Empty;
 using cache_detail::Put;
+
+const std::string* cache_detail::SharedText(const char* text) {
+  static std::unordered_set<std::string> texts;  // its elements never move
+  return &*texts.emplace(text ? text : "").first;
+}
 
 void CAssessmentRowLists::EmptyAll() const {
   Empty(numbers);
@@ -25,8 +32,9 @@ CTaskAssessments::~CTaskAssessments() { Clear(); }
 
 int CTaskAssessments::Append(uint32_t number, int32_t part, const QelDateTime& date, uint32_t responseCount,
                              const char* user) {
-  Entry entry{number, part, date, responseCount, cache_detail::TextOrEmpty(user)};
-  m_entries.push_back(std::move(entry));
+  Entry entry{number, part, date, responseCount, cache_detail::SharedText(user)};
+  cache_detail::MakeRoomForOne(m_entries);
+  m_entries.push_back(entry);
   return GetCount();
 }
 
@@ -41,11 +49,11 @@ int CTaskAssessments::Update(uint32_t number, int32_t part, const QelDateTime& d
                              const char* user) {
   const int i = FindEntry(number, part);
   if (i < 0) return Append(number, part, date, responseCount, user);
-  std::string newUser = cache_detail::TextOrEmpty(user);
+  const std::string* newUser = cache_detail::SharedText(user);
   Entry& entry = m_entries[static_cast<size_t>(i)];
   entry.date = date;
   entry.responseCount = responseCount;
-  entry.user = std::move(newUser);
+  entry.user = newUser;
   return 1;
 }
 
@@ -59,7 +67,7 @@ int CTaskAssessments::GetLists(const CAssessmentRowLists& lists) const {
     Put(lists.parts, entry.part);
     Put(lists.dates, entry.date);
     Put(lists.responseCounts, entry.responseCount);
-    Put(lists.users, entry.user);
+    Put(lists.users, *entry.user);
   }
   return GetCount();
 }

@@ -68,7 +68,7 @@ class CTaskAssessments {
     int32_t part = 0;
     QelDateTime date;
     uint32_t responseCount = 0;
-    std::string user;
+    const std::string* user;  // cache_detail::SharedText
   };
 
   const CModelTaskData* m_task;

@@ -18,6 +18,20 @@ namespace cache_detail {
 // A null text is stored empty.
 inline std::string TextOrEmpty(const char* text) { return text ? std::string(text) : std::string(); }
 
+// A text that many items hold (the user who wrote a row, in a project of
+// hundreds of thousands of rows and a few users): kept once for the
+// process, the items hold its address. A null text is the empty one.
+// Throws std::bad_alloc when a new one cannot be kept.
+const std::string* SharedText(const char* text);
+
+// The capacity a list of a few items grows to: one more while it is
+// short, so that no room stands empty in thousands of short lists.
+inline size_t ShortListGrowth(size_t size) { return size < 16 ? size + 1 : 2 * size; }
+template <class T>
+void MakeRoomForOne(std::vector<T>& list) {
+  if (list.size() == list.capacity()) list.reserve(ShortListGrowth(list.size()));
+}
+
 // A date is kept only when it is valid; anything else becomes null.
 inline QelDateTime ValidOrNull(const QelDateTime& date) { return date.IsValid() ? date : QelDateTime::Null(); }
 
@@ -56,6 +70,7 @@ inline bool DatesDiffer(const QelDateTime& a, const QelDateTime& b) {
 template <class T>
 T* AppendOwned(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item) {
   T* raw = item.get();
+  MakeRoomForOne(list);
   list.push_back(std::move(item));
   return raw;
 }

@@ -80,6 +80,12 @@ bool CProjectDb::NoteWriteFailure(const DbException& e) {
 }
 
 bool CProjectDb::Open(bool readOnly, bool showMessages) {
+  if (m_holdReads && m_readOnlyOpen && m_connection && m_connection->IsOpen()) {
+    if (readOnly) return true;  // the held connection reads on
+    m_holdReads = false;
+    Disconnect();
+    m_holdReads = true;
+  }
   m_connectResult = kNotConnected;
   // A write begins here.
   if (!readOnly) m_writeFailure = WriteFailure::kNone;
@@ -94,6 +100,7 @@ bool CProjectDb::Open(bool readOnly, bool showMessages) {
   try {
     if (m_connection->Open(m_path, readOnly ? kDbOpenReadOnly : kDbOpenNone)) {
       m_connectResult = 0;
+      m_readOnlyOpen = readOnly;
       return true;
     }
     // The connection reported why its tables could not be read.
@@ -108,6 +115,8 @@ bool CProjectDb::Open(bool readOnly, bool showMessages) {
 
 bool CProjectDb::Disconnect() {
   if (!m_connection) return false;
+  if (m_holdReads && m_readOnlyOpen && m_connection->IsOpen()) return true;
+  m_readOnlyOpen = false;
   if (m_connection->IsOpen()) {
     try {
       m_connection->Close();
@@ -116,6 +125,11 @@ bool CProjectDb::Disconnect() {
     }
   }
   return true;
+}
+
+void CProjectDb::HoldReads(bool hold) {
+  m_holdReads = hold;
+  if (!hold && m_readOnlyOpen) Disconnect();
 }
 
 int CProjectDb::Load(CDbOdbcAccess* connection, bool showMessages, int headerOnly) {
@@ -140,6 +154,12 @@ int CProjectDb::Load(CDbOdbcAccess* connection, bool showMessages, int headerOnl
 void CProjectDb::LoadRows(CDbOdbcAccess&, std::string&) {}
 
 void CProjectDb::LoadHeader(CDbOdbcAccess&, std::string&) {}
+
+void CProjectDb::ReportLoad(int table, int tables, const char* name, size_t row) const {
+  if (!m_loadProgress || row % kLoadReportRows != 0) return;
+  m_loadProgress(std::string("Reading the ") + name + ": " + std::to_string(row) + " rows", static_cast<size_t>(table),
+                 static_cast<size_t>(tables));
+}
 
 bool CProjectDb::Reload(const char* path, bool showMessages) {
   Close();

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Progress.h"
 #include "db/DbValue.h"
 #include "include/qel/DateTime.h"
 #include "include/qel/ModelTask.h"
@@ -94,7 +95,13 @@ class CProjectDb {
   // with the path when showMessages is set; the connect result keeps its code).
   virtual bool Open(bool readOnly, bool showMessages);
   // Closes the bound connection when it is open; true when one is bound.
+  // While reads are held, a read-only connection stays open.
   virtual bool Disconnect();
+  // While held, the read-only connection that a read opens stays open for
+  // the reads after it (an export reads thousands of score sets one by
+  // one); a write closes it before it connects, and so does the end of the
+  // hold.
+  void HoldReads(bool hold);
   // Reads the connected project into the cache (with headerOnly only its
   // header): Close, then the format's rows (LoadRows) and header
   // (LoadHeader). 0 when loaded, else the code of the reported database
@@ -139,6 +146,11 @@ class CProjectDb {
   // The task of the model with the code into the slot (cleared first, bound
   // to its plug-in when read); the operator is told when it is missing.
   bool ReadTask(CExpModelTask* slot, const std::string& model, const std::string& code);
+
+  // Told how far Load is: the table it reads (done of total tables) and,
+  // in words, how many of its rows it has read. Loading goes on whatever
+  // the report answers: a project is never half loaded. Empty: none told.
+  void SetLoadProgress(const ProgressReport& report) { m_loadProgress = report; }
 
   // The project whose cache Load fills and Close clears; null for none.
   void SetProject(CProjectData* project) { m_project = project; }
@@ -305,6 +317,20 @@ class CProjectDb {
   // work, the connection not yet open); false when none was read. The base
   // format has no rows.
   virtual bool ReadTaskRow(const std::string& model, const std::string& code, CExpModelTask* slot);
+
+  // For Load, at each row read of a table: reports the table's first row
+  // and then every kLoadReportRows-th.
+  void ReportLoad(int table, int tables, const char* name, size_t row) const;
+  static constexpr size_t kLoadReportRows = 4096;
+  // each, with every row it is handed reported to ReportLoad first.
+  template <class Each>
+  auto Counted(int table, int tables, const char* name, Each each) const {
+    return [this, table, tables, name, each, row = size_t{0}](const auto& r) mutable {
+      ReportLoad(table, tables, name, row++);
+      each(r);
+    };
+  }
+
   // Notes why a write did not store; false when the caller tells the
   // operator instead of the report.
   bool NoteWriteFailure(const DbException& e);
@@ -333,6 +359,7 @@ class CProjectDb {
 
   CProjectData* m_project = nullptr;
   CDbOdbcAccess* m_connection;
+  ProgressReport m_loadProgress;
   std::string m_path;
   std::string m_password;
   std::string m_owner;
@@ -344,6 +371,8 @@ class CProjectDb {
   std::time_t m_fileTime = 0;
   WriteFailure m_writeFailure = WriteFailure::kNone;
   bool m_callerTellsBusy = false;
+  bool m_holdReads = false;
+  bool m_readOnlyOpen = false;  // the connection this object opened is open, read-only
 
   int32_t* m_respTypeParts[kMaxParts] = {};
   int32_t* m_respTimeParts[kMaxParts] = {};

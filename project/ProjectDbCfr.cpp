@@ -28,6 +28,7 @@ using namespace projectdb;
 
 namespace {
 
+constexpr int kLoadTables = 8;  // the tables Load reads, for its progress
 constexpr char kAssessmentColumn[] = "AssNo";
 constexpr int kHeaderUser = 1;
 constexpr int kHeaderInstitute = 2;
@@ -252,24 +253,26 @@ void CProjectDbCfr::LoadRows(CDbOdbcAccess& connection, std::string& query) {
   if (!cache) return;
   cache->SetCfrContent(true);
   CQelRs4OdbcTesteeCode codes(&connection);
-  ReadEveryRow(codes, {"TesteeCode"}, query, [&](const CQelRs4OdbcTesteeCode& c) {
-    if (c.m_testeeCode.empty()) return;
-    cache->AddTesteeCode(c.m_testeeCode, c.m_comment.c_str(), c.m_description.c_str(), c.m_date);
-  });
+  ReadEveryRow(codes, {"TesteeCode"}, query,
+               Counted(0, kLoadTables, "testee codes", [&](const CQelRs4OdbcTesteeCode& c) {
+                 if (c.m_testeeCode.empty()) return;
+                 cache->AddTesteeCode(c.m_testeeCode, c.m_comment.c_str(), c.m_description.c_str(), c.m_date);
+               }));
 
   CQelRs4OdbcTestee testees(&connection);
-  ReadEveryRow(testees, {"Testee"}, query, [&](const CQelRs4OdbcTestee& t) {
-    if (t.m_testee.empty()) return;
-    // An audited project's cache keeps who wrote the row where a plain one keeps its comment: the
-    // lists, the tree and the change histories show it as the row's user.
-    cache->AddTestee(t.m_testee, t.m_testeeCode, t.m_firstName, t.m_surname, t.m_dateBirth, t.m_preference, t.m_sex,
-                     t.m_user.c_str(), t.m_date);
-  });
+  ReadEveryRow(testees, {"Testee"}, query, Counted(1, kLoadTables, "testees", [&](const CQelRs4OdbcTestee& t) {
+                 if (t.m_testee.empty()) return;
+                 // An audited project's cache keeps who wrote the row where a plain one keeps its comment: the
+                 // lists, the tree and the change histories show it as the row's user.
+                 cache->AddTestee(t.m_testee, t.m_testeeCode, t.m_firstName, t.m_surname, t.m_dateBirth, t.m_preference,
+                                  t.m_sex, t.m_user.c_str(), t.m_date);
+               }));
   // Each testee's kept rows, oldest first: the cache puts each in front.
   CQelRs4OdbcTestee history(&connection, kCfrHistorySuffix);
-  ReadEveryRow(history, {"Testee", "Date", kCfrHistorySequence}, query, [&](const CQelRs4OdbcTestee& h) {
-    cache->AddTesteeChange(h.m_testee.c_str(), h.m_dateBirth, h.m_preference, h.m_user.c_str(), h.m_date);
-  });
+  ReadEveryRow(history, {"Testee", "Date", kCfrHistorySequence}, query,
+               Counted(2, kLoadTables, "testees' kept rows", [&](const CQelRs4OdbcTestee& h) {
+                 cache->AddTesteeChange(h.m_testee.c_str(), h.m_dateBirth, h.m_preference, h.m_user.c_str(), h.m_date);
+               }));
 
   CQelRs4OdbcModel models(&connection);
   models.m_sort = {"Model"};
@@ -280,7 +283,8 @@ void CProjectDbCfr::LoadRows(CDbOdbcAccess& connection, std::string& query) {
   query = tasks.GetQueryText();
   OpenForReading(tasks);
   // Both sorted by model: the tasks are walked beside the models.
-  for (; !models.IsEOF(); models.MoveNext()) {
+  for (size_t row = 0; !models.IsEOF(); models.MoveNext()) {
+    ReportLoad(3, kLoadTables, "models", row++);
     if (models.m_model.empty()) continue;
     CModelData* model =
         cache->AddModel(models.m_model, models.m_version, models.m_versionStr, models.m_user.c_str(), models.m_date);
@@ -294,45 +298,49 @@ void CProjectDbCfr::LoadRows(CDbOdbcAccess& connection, std::string& query) {
   tasks.Close();
 
   CQelRs4OdbcResponseS responses(&connection);
-  ReadEveryRow(responses, {"Testee", "Model", "Task", "AssNo", "PartNo"}, query, [&](const CResponsesKeyRecord& r) {
-    if (r.m_testee.empty() || r.m_model.empty() || r.m_task.empty() || r.m_assNo <= 0) return;
-    cache->AddAssessment(r.m_testee.c_str(), r.m_model.c_str(), r.m_task.c_str(), static_cast<uint32_t>(r.m_assNo),
-                         r.m_partNo, r.m_datePart, static_cast<uint32_t>(std::max(r.m_respNum, 0)), r.m_user.c_str());
-  });
+  ReadEveryRow(responses, {"Testee", "Model", "Task", "AssNo", "PartNo"}, query,
+               Counted(4, kLoadTables, "responses", [&](const CResponsesKeyRecord& r) {
+                 if (r.m_testee.empty() || r.m_model.empty() || r.m_task.empty() || r.m_assNo <= 0) return;
+                 cache->AddAssessment(r.m_testee.c_str(), r.m_model.c_str(), r.m_task.c_str(),
+                                      static_cast<uint32_t>(r.m_assNo), r.m_partNo, r.m_datePart,
+                                      static_cast<uint32_t>(std::max(r.m_respNum, 0)), r.m_user.c_str());
+               }));
   cache->CountAssessments();
 
   CQelRs4OdbcVariableS variables(&connection);
-  ReadEveryRow(variables, {"Testee", "Model", "Task", "AssNo"}, query, [&](const CVariablesKeyRecord& v) {
-    if (v.m_testee.empty() || v.m_model.empty() || v.m_task.empty() || v.m_assNo <= 0) return;
-    cache->AddScore(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assNo),
-                    v.m_dateAss, false, v.m_dateBirth, v.m_preference, v.m_sex,
-                    static_cast<uint32_t>(std::clamp(v.m_varNum, 0, kMaxVariables)), v.m_user.c_str(), v.m_date);
-  });
+  ReadEveryRow(variables, {"Testee", "Model", "Task", "AssNo"}, query,
+               Counted(5, kLoadTables, "score sets", [&](const CVariablesKeyRecord& v) {
+                 if (v.m_testee.empty() || v.m_model.empty() || v.m_task.empty() || v.m_assNo <= 0) return;
+                 cache->AddScore(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(),
+                                 static_cast<uint32_t>(v.m_assNo), v.m_dateAss, false, v.m_dateBirth, v.m_preference,
+                                 v.m_sex, static_cast<uint32_t>(std::clamp(v.m_varNum, 0, kMaxVariables)),
+                                 v.m_user.c_str(), v.m_date);
+               }));
   CQelRs4OdbcVariableS kept(&connection, kCfrHistorySuffix);
   ReadEveryRow(kept, {"Testee", "Model", "Task", "AssNo", "Date", kCfrHistorySequence}, query,
-               [&](const CVariablesKeyRecord& v) {
+               Counted(6, kLoadTables, "kept score sets", [&](const CVariablesKeyRecord& v) {
                  if (v.m_testee.empty() || v.m_model.empty() || v.m_task.empty() || v.m_assNo <= 0) return;
                  cache->AddScoreChange(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(),
                                        static_cast<uint32_t>(v.m_assNo), v.m_dateBirth, v.m_dateAss, v.m_user.c_str(),
                                        v.m_date);
-               });
+               }));
   cache->CountScores();
   cache->FindOutdatedScores();
 
   CQelRs4OdbcUsers users(&connection);
-  ReadEveryRow(users, {}, query, [&](const CQelRs4OdbcUsers& u) {
-    if (u.m_id.empty()) return;
-    CUserRecord user;
-    user.m_id = u.m_id;
-    user.m_password = u.m_pwd;
-    user.m_type = u.m_type;
-    user.m_firstName = u.m_fname;
-    user.m_surname = u.m_sname;
-    user.m_registered = u.m_registered;
-    user.m_institute = u.m_institute;
-    user.m_comment = u.m_comment;
-    cache->SetUser(user);
-  });
+  ReadEveryRow(users, {}, query, Counted(7, kLoadTables, "users", [&](const CQelRs4OdbcUsers& u) {
+                 if (u.m_id.empty()) return;
+                 CUserRecord user;
+                 user.m_id = u.m_id;
+                 user.m_password = u.m_pwd;
+                 user.m_type = u.m_type;
+                 user.m_firstName = u.m_fname;
+                 user.m_surname = u.m_sname;
+                 user.m_registered = u.m_registered;
+                 user.m_institute = u.m_institute;
+                 user.m_comment = u.m_comment;
+                 cache->SetUser(user);
+               }));
 }
 
 void CProjectDbCfr::LoadHeader(CDbOdbcAccess& connection, std::string& query) {

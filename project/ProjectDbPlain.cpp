@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "common/Prompt.h"
 #include "core/model/ExpModel.h"
@@ -31,6 +34,7 @@ constexpr char kDefaultCodeDescription[] = "This Code is used as default for Tes
 constexpr char kOwnerUser[] = "User";
 constexpr char kOwnerComment[] = "Comment";
 constexpr char kOwnerVersion[] = "Version";
+constexpr int kLoadTables = 5;              // the tables Load reads, for its progress
 constexpr size_t kModelReservedBytes = 64;  // the model header's reserved block in TaskPartTrials
 constexpr char kAssessmentColumn[] = "Assessment";
 
@@ -53,14 +57,14 @@ int CompareKeyText(const std::string& a, const std::string& b) {
 }
 
 // One assessment's keys, in the order of the file's index on them.
-struct AssessmentKey {
-  std::string testee;
-  std::string model;
-  std::string task;
+struct AssessmentKeyRef {
+  const std::string& testee;
+  const std::string& model;
+  const std::string& task;
   int32_t assessment = 0;
 };
 
-int CompareAssessments(const AssessmentKey& a, const std::string& testee, const std::string& model,
+int CompareAssessments(const AssessmentKeyRef& a, const std::string& testee, const std::string& model,
                        const std::string& task, int32_t assessment) {
   if (int d = CompareKeyText(a.testee, testee)) return d;
   if (int d = CompareKeyText(a.model, model)) return d;
@@ -70,30 +74,51 @@ int CompareAssessments(const AssessmentKey& a, const std::string& testee, const 
 
 // The latest date of the response rows of serial number 0 of each
 // assessment, gathered from rows in key order and found again by rows
-// read in the same order.
+// read in the same order. Each assessment takes a few numbers: its names
+// are kept once (a project of 100,000 testees has half a million).
 class LatestResponseDates {
  public:
   void Add(const std::string& testee, const std::string& model, const std::string& task, int32_t assessment,
            const QelDateTime& date) {
-    if (m_dates.empty() || CompareAssessments(m_dates.back().first, testee, model, task, assessment) != 0) {
-      m_dates.push_back({AssessmentKey{testee, model, task, assessment}, date});
-    } else if (Earlier(m_dates.back().second, date)) {
-      m_dates.back().second = date;
+    if (!m_dates.empty() && Compare(m_dates.back(), testee, model, task, assessment) == 0) {
+      if (Earlier(m_dates.back().date, date)) m_dates.back().date = date;
+      return;
     }
+    // Rows come in key order: a testee is the last one kept or a new one.
+    if (m_testees.empty() || m_testees.back() != testee) m_testees.push_back(testee);
+    m_dates.push_back({static_cast<uint32_t>(m_testees.size() - 1), Name(m_models, m_modelIndex, model),
+                       Name(m_tasks, m_taskIndex, task), assessment, date});
   }
   // Null when the assessment has none. Asked in key order.
   QelDateTime Next(const std::string& testee, const std::string& model, const std::string& task, int32_t assessment) {
-    while (m_at < m_dates.size() && CompareAssessments(m_dates[m_at].first, testee, model, task, assessment) < 0) {
-      ++m_at;
-    }
-    if (m_at < m_dates.size() && CompareAssessments(m_dates[m_at].first, testee, model, task, assessment) == 0) {
-      return m_dates[m_at].second;
+    while (m_at < m_dates.size() && Compare(m_dates[m_at], testee, model, task, assessment) < 0) ++m_at;
+    if (m_at < m_dates.size() && Compare(m_dates[m_at], testee, model, task, assessment) == 0) {
+      return m_dates[m_at].date;
     }
     return QelDateTime::Null();
   }
 
  private:
-  std::vector<std::pair<AssessmentKey, QelDateTime>> m_dates;
+  struct Entry {
+    uint32_t testee, model, task;
+    int32_t assessment;
+    QelDateTime date;
+  };
+  static uint32_t Name(std::vector<std::string>& names, std::unordered_map<std::string, uint32_t>& index,
+                       const std::string& name) {
+    const auto [at, added] = index.try_emplace(name, static_cast<uint32_t>(names.size()));
+    if (added) names.push_back(name);
+    return at->second;
+  }
+  int Compare(const Entry& e, const std::string& testee, const std::string& model, const std::string& task,
+              int32_t assessment) const {
+    return CompareAssessments(AssessmentKeyRef{m_testees[e.testee], m_models[e.model], m_tasks[e.task], e.assessment},
+                              testee, model, task, assessment);
+  }
+
+  std::deque<Entry> m_dates;  // grows without copying what it holds
+  std::vector<std::string> m_testees, m_models, m_tasks;
+  std::unordered_map<std::string, uint32_t> m_modelIndex, m_taskIndex;
   size_t m_at = 0;
 };
 
@@ -162,62 +187,65 @@ int CProjectDbPlain::Load(CDbOdbcAccess* connection, bool showMessages, int head
 void CProjectDbPlain::LoadRows(CDbOdbcAccess& connection, std::string& query) {
   CProjectData* cache = m_project;
   CQelRsTesteeCode codes(&connection);
-  ReadEveryRow(codes, {"Code"}, query, [&](const CQelRsTesteeCode& c) {
-    if (cache && !c.m_code.empty()) {
-      cache->AddTesteeCode(c.m_code, c.m_comment.c_str(), c.m_description.c_str(), QelDateTime::Null());
-    }
-  });
+  ReadEveryRow(codes, {"Code"}, query, Counted(0, kLoadTables, "testee codes", [&](const CQelRsTesteeCode& c) {
+                 if (cache && !c.m_code.empty()) {
+                   cache->AddTesteeCode(c.m_code, c.m_comment.c_str(), c.m_description.c_str(), QelDateTime::Null());
+                 }
+               }));
 
   CQelRsTestee testees(&connection);
-  ReadEveryRow(testees, {"Testee"}, query, [&](const CQelRsTestee& t) {
-    if (cache && !t.m_testee.empty()) {
-      cache->AddTestee(t.m_testee, t.m_code, t.m_firstName, t.m_surname, t.m_dateBirth, t.m_preference, t.m_sex,
-                       t.m_comment.c_str(), QelDateTime::Null());
-    }
-  });
+  ReadEveryRow(testees, {"Testee"}, query, Counted(1, kLoadTables, "testees", [&](const CQelRsTestee& t) {
+                 if (cache && !t.m_testee.empty()) {
+                   cache->AddTestee(t.m_testee, t.m_code, t.m_firstName, t.m_surname, t.m_dateBirth, t.m_preference,
+                                    t.m_sex, t.m_comment.c_str(), QelDateTime::Null());
+                 }
+               }));
 
   CQelRsModel models(&connection);
   CModelData* current = nullptr;
-  ReadEveryRow(models, {"Model", "TaskNo"}, query, [&](const CQelRsModel& m) {
-    if (!cache || m.m_model.empty()) return;
-    if (m.m_taskNo == 0) {
-      current = cache->AddModel(m.m_model, m.m_taskId, m.m_taskIdStr, nullptr, QelDateTime::Null());
-    } else if (m.m_taskNo > 0 && current && current->GetName() == m.m_model) {
-      // The cached model takes no more tasks than a model holds.
-      current->AddTask(static_cast<uint32_t>(m.m_taskId), m.m_taskIdStr, m.m_taskName);
-    }
-  });
+  ReadEveryRow(models, {"Model", "TaskNo"}, query, Counted(2, kLoadTables, "models", [&](const CQelRsModel& m) {
+                 if (!cache || m.m_model.empty()) return;
+                 if (m.m_taskNo == 0) {
+                   current = cache->AddModel(m.m_model, m.m_taskId, m.m_taskIdStr, nullptr, QelDateTime::Null());
+                 } else if (m.m_taskNo > 0 && current && current->GetName() == m.m_model) {
+                   // The cached model takes no more tasks than a model holds.
+                   current->AddTask(static_cast<uint32_t>(m.m_taskId), m.m_taskIdStr, m.m_taskName);
+                 }
+               }));
 
   // The latest date of the rows of serial number 0 of each assessment, for
   // the assessment dates of the score sets below (both tables are read in
   // the order of their keys).
   LatestResponseDates latestOfAssessment;
   CQelRsResponseS responses(&connection);
-  ReadEveryRow(responses, {"Testee", "Model", "Task", "Assessment", "PartNo"}, query, [&](const CQelRsResponseS& r) {
-    if (r.m_serNo == 0 && r.m_date.IsValid()) {
-      latestOfAssessment.Add(r.m_testee, r.m_model, r.m_task, r.m_assessment, r.m_date);
-    }
-    if (r.m_testee.empty() || r.m_model.empty() || r.m_task.empty() || r.m_assessment <= 0) return;
-    if (cache) {
-      cache->AddAssessment(r.m_testee.c_str(), r.m_model.c_str(), r.m_task.c_str(),
-                           static_cast<uint32_t>(r.m_assessment), r.m_partNo, r.m_date,
-                           static_cast<uint32_t>(std::max(r.m_respNum, 0)), nullptr);
-    }
-    if (r.m_date.IsValid() && (!m_earliestResponseDate.IsValid() || Earlier(r.m_date, m_earliestResponseDate))) {
-      m_earliestResponseDate = r.m_date;
-    }
-  });
+  ReadEveryRow(
+      responses, {"Testee", "Model", "Task", "Assessment", "PartNo"}, query,
+      Counted(3, kLoadTables, "responses", [&](const CQelRsResponseS& r) {
+        if (r.m_serNo == 0 && r.m_date.IsValid()) {
+          latestOfAssessment.Add(r.m_testee, r.m_model, r.m_task, r.m_assessment, r.m_date);
+        }
+        if (r.m_testee.empty() || r.m_model.empty() || r.m_task.empty() || r.m_assessment <= 0) return;
+        if (cache) {
+          cache->AddAssessment(r.m_testee.c_str(), r.m_model.c_str(), r.m_task.c_str(),
+                               static_cast<uint32_t>(r.m_assessment), r.m_partNo, r.m_date,
+                               static_cast<uint32_t>(std::max(r.m_respNum, 0)), nullptr);
+        }
+        if (r.m_date.IsValid() && (!m_earliestResponseDate.IsValid() || Earlier(r.m_date, m_earliestResponseDate))) {
+          m_earliestResponseDate = r.m_date;
+        }
+      }));
   if (cache) cache->CountAssessments();
 
   CQelRsVariableS variables(&connection);
-  ReadEveryRow(variables, {"Testee", "Model", "Task", "Assessment"}, query, [&](const CQelRsVariableS& v) {
-    if (!cache || v.m_testee.empty() || v.m_model.empty() || v.m_task.empty()) return;
-    const QelDateTime latest = latestOfAssessment.Next(v.m_testee, v.m_model, v.m_task, v.m_assessment);
-    const QelDateTime assessmentDate = latest.IsValid() ? latest : v.m_date;
-    cache->AddScore(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(), static_cast<uint32_t>(v.m_assessment),
-                    assessmentDate, true, ZeroDate(), 0, 0,
-                    static_cast<uint32_t>(std::clamp(v.m_varNum, 0, kMaxVariables)), nullptr, v.m_date);
-  });
+  ReadEveryRow(variables, {"Testee", "Model", "Task", "Assessment"}, query,
+               Counted(4, kLoadTables, "score sets", [&](const CQelRsVariableS& v) {
+                 if (!cache || v.m_testee.empty() || v.m_model.empty() || v.m_task.empty()) return;
+                 const QelDateTime latest = latestOfAssessment.Next(v.m_testee, v.m_model, v.m_task, v.m_assessment);
+                 const QelDateTime assessmentDate = latest.IsValid() ? latest : v.m_date;
+                 cache->AddScore(v.m_testee.c_str(), v.m_model.c_str(), v.m_task.c_str(),
+                                 static_cast<uint32_t>(v.m_assessment), assessmentDate, true, ZeroDate(), 0, 0,
+                                 static_cast<uint32_t>(std::clamp(v.m_varNum, 0, kMaxVariables)), nullptr, v.m_date);
+               }));
   if (cache) {
     cache->CountScores();
     cache->FindOutdatedScores();

@@ -1,11 +1,17 @@
 #include "project/QelProject.h"
 
+#include <unistd.h>
+
+#include <set>
+
 #include "common/Prompt.h"
 #include "core/model/ExpModel.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/users/LoggedUser.h"
 #include "db/Dao.h"
 #include "db/DbException.h"
+#include "db/cfr/CfrTables.h"
+#include "db/plain/PlainTables.h"
 #include "project/RunStoreRetry.h"
 #include "project/TesteeInfo.h"
 
@@ -123,6 +129,13 @@ constexpr char kPasswordCaption[] = "Setting password";
 
 std::string Text(const char* text) { return text ? text : ""; }
 
+// The key-column indexes of either format (a file has the tables of one).
+std::vector<DaoTableIndex> KeyIndexes() {
+  std::vector<DaoTableIndex> indexes = PlainKeyIndexes();
+  for (DaoTableIndex& index : CfrKeyIndexes()) indexes.push_back(std::move(index));
+  return indexes;
+}
+
 void ShowPasswordChanged(const std::string& path, const std::string& oldPassword, const std::string& newPassword) {
   if (oldPassword.empty() && newPassword.empty()) return;
   ShowPrompt("Password of project\n" + Quoted(path) + "\nsuccesfully changed.\n", kCaption,
@@ -132,10 +145,10 @@ void ShowPasswordChanged(const std::string& path, const std::string& oldPassword
 }  // namespace
 
 bool CQelProject::CompactProject(const std::string& path, const std::string& newPath, const char* password,
-                                 const char* newPassword, bool showMessages) {
+                                 const char* newPassword, bool showMessages, const ProgressReport& progress) {
   if (path.empty() || newPath.empty()) return false;
   try {
-    CopyDaoDatabase(path, Text(password), newPath, Text(newPassword));
+    if (!CopyDaoDatabase(path, Text(password), newPath, Text(newPassword), progress, KeyIndexes())) return false;
   } catch (const DaoException& e) {
     if (e.Code() == kDaoErrorNotADatabase) {
       if (showMessages) ShowNotAProject(path);
@@ -186,15 +199,32 @@ void CQelProject::Connect(const std::string& path, bool showMessages) {
   m_passwordRequired = m_openResult == kPasswordResult;
 }
 
+bool CQelProject::AddMissingKeyIndexes(const std::string& path) {
+  static std::set<std::string> tried;
+  if (path.empty() || tried.count(path) || ::access(path.c_str(), W_OK) != 0) return false;
+  try {
+    SqliteConnection connection;
+    connection.Open(path, m_plain.GetPassword(), false);
+    tried.insert(path);
+    return AddMissingDaoIndexes(connection, KeyIndexes(), std::string(), kKeyIndexMaxMs) > 0;
+  } catch (const DbException&) {
+    return false;  // not now: the file is as it was
+  }
+}
+
 bool CQelProject::Check(const std::string& path, bool showMessages) {
   Connect(path.empty() ? m_path : path, showMessages);
   if (m_connection.IsOpen()) m_connection.Close();
   return m_openResult == kOpened;
 }
 
-bool CQelProject::Open(const std::string& path, bool showMessages, bool headerOnly) {
+bool CQelProject::Open(const std::string& path, bool showMessages, bool headerOnly, const ProgressReport& progress) {
   Connect(path.empty() ? m_path : path, showMessages);
-  if (m_opened) m_openResult = Current().Load(&m_connection, showMessages, headerOnly ? 1 : 0);
+  if (m_opened) {
+    Current().SetLoadProgress(progress);
+    m_openResult = Current().Load(&m_connection, showMessages, headerOnly ? 1 : 0);
+    Current().SetLoadProgress({});
+  }
   if (m_connection.IsOpen()) m_connection.Close();
   return m_openResult == kOpened;
 }

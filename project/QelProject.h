@@ -85,9 +85,11 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   // when it is complete, and the source is never changed. Told on success
   // ("...succesfully compacted...", then, when a password is involved,
   // "Password of project...succesfully changed."); a failure is reported
-  // with the caption "Project compacting". False for an empty path.
+  // with the caption "Project compacting". False for an empty path. The
+  // copy reports to progress how far it is; when progress says to stop,
+  // false (nothing told), newPath as it was and nothing left beside it.
   static bool CompactProject(const std::string& path, const std::string& newPath, const char* password,
-                             const char* newPassword, bool showMessages);
+                             const char* newPassword, bool showMessages, const ProgressReport& progress = {});
   // Protects the project at path with newPassword instead of oldPassword
   // (an empty one: none). The file is replaced only by its complete copy
   // under the new key. Told on success unless both passwords are empty; a
@@ -97,9 +99,25 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
                                     bool showMessages);
 
   // ---- open and state
+  // A file made before the key-column indexes (what a load reads, so that
+  // it reads no response array) gets them here when the user may write it,
+  // no other workstation is writing it, and it is done within
+  // kKeyIndexMaxMs, which is less than the time other workstations wait
+  // for a lock; else (or when it fails) the file is left as it was and
+  // gets them when compacted. Tried once per file and program run, with
+  // the password set; true when indexes were added.
+  bool AddMissingKeyIndexes(const std::string& path);
+  static constexpr int kKeyIndexMaxMs = 2000;
   bool Check(const std::string& path, bool showMessages);
-  bool Open(const std::string& path, bool showMessages, bool headerOnly);
+  // Connects and loads the project; the load tells progress how far it is
+  // (it does not stop: a project is never half loaded).
+  bool Open(const std::string& path, bool showMessages, bool headerOnly, const ProgressReport& progress = {});
   bool IsOpen() const { return !GetPath().empty(); }
+  // While held, reads share one read-only connection (CProjectDb::HoldReads).
+  void HoldReads(bool hold) {
+    m_plain.HoldReads(hold);
+    m_cfr.HoldReads(hold);
+  }
   bool IsOpenCfr() const { return IsOpen() && m_opened && m_isCfr; }
   bool IsPasswordRequired() const { return m_passwordRequired; }
   int GetOpenResult() const { return m_openResult; }

@@ -38,8 +38,13 @@ void CScoreData::Reset() {
   m_savedDate = QelDateTime::Null();
   m_outdated = 0;
   m_variableCount = 0;
-  m_user.clear();
+  m_user = nullptr;
   m_changes.clear();
+}
+
+const std::string& CScoreData::GetUser() const {
+  static const std::string none;
+  return m_user ? *m_user : none;
 }
 
 void CScoreData::Set(uint32_t number, const QelDateTime& assessmentDate, const QelDateTime& birthDate,
@@ -50,12 +55,12 @@ void CScoreData::Set(uint32_t number, const QelDateTime& assessmentDate, const Q
 
 void CScoreData::SetData(const QelDateTime& assessmentDate, const QelDateTime& birthDate, uint32_t variableCount,
                          const char* user, const QelDateTime& savedDate) {
-  std::string newUser = cache_detail::TextOrEmpty(user);  // the only step that can fail comes first
+  const std::string* newUser = cache_detail::SharedText(user);  // the only step that can fail comes first
   m_assessmentDate = assessmentDate;
   m_birthDate = birthDate;
   m_outdated = 0;
   m_variableCount = variableCount;
-  m_user = std::move(newUser);
+  m_user = newUser;
   m_savedDate = savedDate;
 }
 

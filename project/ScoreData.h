@@ -71,7 +71,7 @@ class CScoreData {
   uint32_t GetNumber() const { return m_number; }
   const QelDateTime& GetAssessmentDate() const { return m_assessmentDate; }
   const QelDateTime& GetBirthDate() const { return m_birthDate; }
-  const std::string& GetUser() const { return m_user; }
+  const std::string& GetUser() const;
   const QelDateTime& GetSavedDate() const { return m_savedDate; }
   bool IsOutdatedRecorded() const { return m_outdated != 0; }
   uint32_t GetVariableCount() const { return m_variableCount; }
@@ -86,8 +86,8 @@ class CScoreData {
 
   uint32_t m_number = 0;
   QelDateTime m_assessmentDate;
-  QelDateTime m_birthDate;  // the testee's birth date when the scores were computed
-  std::string m_user;
+  QelDateTime m_birthDate;              // the testee's birth date when the scores were computed
+  const std::string* m_user = nullptr;  // cache_detail::SharedText; null: none
   QelDateTime m_savedDate;
   std::vector<Change> m_changes;  // newest first
   uint8_t m_outdated = 0;

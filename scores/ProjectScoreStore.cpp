@@ -135,6 +135,14 @@ std::vector<uint32_t> CProjectScoreStore::GetAssessments(const std::string& test
   return numbers;
 }
 
+std::vector<uint32_t> CProjectScoreStore::GetVariableCounts(const std::string& testee, const std::string& model,
+                                                            const std::string& task) {
+  std::vector<uint32_t> counts;
+  m_project.GetScoreRows(testee.c_str(), model.c_str(), task.c_str(), nullptr, nullptr, nullptr, &counts, nullptr,
+                         nullptr, nullptr, nullptr, nullptr);
+  return counts;
+}
+
 QelDateTime CProjectScoreStore::GetDuration(const ScoreKey& key) {
   const CTesteeData* testee = m_project.FindTestee(key.testee.c_str());
   if (!testee) return QelDateTime::Null();
@@ -153,6 +161,8 @@ const ITaskRunData* CProjectScoreStore::ReadResponses(const ScoreKey& key, CExpM
   }
   return runData;
 }
+
+void CProjectScoreStore::HoldReads(bool hold) { m_project.HoldReads(hold); }
 
 std::string CProjectScoreStore::GetUserFirstName(const std::string& user) {
   return m_project.GetUserFirstName(user.c_str());

@@ -29,9 +29,12 @@ class CProjectScoreStore : public IScoreStore {
   bool ReadVersion(const ScoreKey& key, const ScoreVersion& version, StoredScore* out) override;
   std::vector<uint32_t> GetAssessments(const std::string& testee, const std::string& model,
                                        const std::string& task) override;
+  std::vector<uint32_t> GetVariableCounts(const std::string& testee, const std::string& model,
+                                          const std::string& task) override;
   QelDateTime GetDuration(const ScoreKey& key) override;
   // Into the run data the project is bound to.
   const ITaskRunData* ReadResponses(const ScoreKey& key, CExpModelTask* task) override;
+  void HoldReads(bool hold) override;
   std::string GetUserFirstName(const std::string& user) override;
   std::string GetUserSurname(const std::string& user) override;
 

@@ -170,26 +170,22 @@ bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std
   CExpModelTask modelTask;
   if (!store.ReadTask(model, task, &modelTask)) return false;
   const bool tester = options.testerColumns;
-  // Every stored score is read once, in list order.
-  struct Row {
-    CTesteeInfo testee;
-    uint32_t number = 0;
-    StoredScore score;
-  };
-  std::vector<Row> rows;
+  // One connection for all the scores read.
+  struct Hold {
+    explicit Hold(IScoreStore& s) : store(s) { store.HoldReads(true); }
+    ~Hold() { store.HoldReads(false); }
+    IScoreStore& store;
+  } hold(store);
+  // The table is as wide as the largest score, which the project's lists
+  // tell without reading a score; the rows are then written as each score
+  // is read, none held.
   size_t columns = 0;
+  size_t listed = 0;
   for (size_t t = 0; t < testees.size(); ++t) {
     if (!ReportProgress(progress, "Reading the scores", t, testees.size())) return false;
-    const std::string& id = testees[t];
-    CTesteeInfo testee;
-    if (!store.ReadTestee(id, &testee)) continue;
-    for (uint32_t number : store.GetAssessments(id, model, task)) {
-      Row row;
-      if (!store.ReadScore({id, model, task, number}, nullptr, &row.score) || row.score.values.empty()) continue;
-      row.testee = testee;
-      row.number = number;
-      columns = std::max(columns, row.score.values.size());
-      rows.push_back(std::move(row));
+    for (uint32_t count : store.GetVariableCounts(testees[t], model, task)) {
+      columns = std::max(columns, static_cast<size_t>(count));
+      ++listed;
     }
   }
   // As many variable columns as the largest score has, at most the task's; named by the
@@ -203,45 +199,59 @@ bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std
       names.push_back(modelTask.GetScoreVariableName(static_cast<int>(i)));
       formats.push_back(modelTask.GetScoreVariableFormat(static_cast<int>(i), false));
     }
-  } else {
-    for (const Row& row : rows) {
-      if (row.score.variables.size() < columns) continue;
-      for (size_t i = 0; i < columns; ++i) {
-        names.push_back(row.score.variables[i].name);
-        formats.push_back(row.score.variables[i].format);
+  } else if (columns > 0) {
+    StoredScore score;
+    for (size_t t = 0; t < testees.size() && names.empty(); ++t) {
+      for (uint32_t number : store.GetAssessments(testees[t], model, task)) {
+        if (!store.ReadScore({testees[t], model, task, number}, nullptr, &score)) continue;
+        if (score.variables.size() < columns) continue;
+        for (size_t i = 0; i < columns; ++i) {
+          names.push_back(score.variables[i].name);
+          formats.push_back(score.variables[i].format);
+        }
+        break;
       }
-      break;
     }
   }
   rs.ClearColumns();
   if (!rs.DefineScoreColumns(names, kTextSqlType, tester, false)) return false;
   if (!rs.CreateTable(options.dataOnly, options.append)) return false;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    if (!ReportProgress(progress, "Writing the rows", r, rows.size())) return false;
-    const Row& row = rows[r];
-    const CTesteeInfo& testee = row.testee;
-    const StoredScore& s = row.score;
-    QelDateTime birth = testee.m_dateBirth.IsValid() ? testee.m_dateBirth : QelDateTime::Null();
-    const std::string sex = birth.IsValid() ? GetSexName(testee.m_sex) : std::string();
-    const std::string pref = birth.IsValid() ? GetHandednessCode(testee.m_preference) : std::string();
-    if (s.birthDate.IsValid()) birth = s.birthDate;
-    double age = 0.0;
-    const std::string ageText =
-        AgeInYears(birth, s.assessmentDate, &age) ? FormatValue(age, kDefaultValueFormat) : std::string("NULL");
-    rs.ClearValues();
-    if (tester) {
-      rs.SetTextValue("TesterId", s.user);
-      rs.SetTextValue("TFname", store.GetUserFirstName(s.user));
-      rs.SetTextValue("TSname", store.GetUserSurname(s.user));
+  size_t done = 0;
+  StoredScore s;
+  for (const std::string& id : testees) {
+    const std::vector<uint32_t> numbers = store.GetAssessments(id, model, task);
+    if (numbers.empty()) continue;
+    CTesteeInfo testee;
+    if (!store.ReadTestee(id, &testee)) {
+      done += numbers.size();
+      continue;
     }
-    SetScoreIdentity(rs, testee, options.noTesteeName, sex, pref, birth, s.assessmentDate, ageText, model, task,
-                     row.number);
-    for (size_t i = 0; i < names.size() && i < s.values.size(); ++i) {
-      if (HasValue(s.values[i])) rs.SetValue(names[i], FormatValue(s.values[i], formats[i]));
+    for (uint32_t number : numbers) {
+      if (!ReportProgress(progress, "Writing the rows", done, listed)) return false;
+      ++done;
+      if (!store.ReadScore({id, model, task, number}, nullptr, &s) || s.values.empty()) continue;
+      QelDateTime birth = testee.m_dateBirth.IsValid() ? testee.m_dateBirth : QelDateTime::Null();
+      const std::string sex = birth.IsValid() ? GetSexName(testee.m_sex) : std::string();
+      const std::string pref = birth.IsValid() ? GetHandednessCode(testee.m_preference) : std::string();
+      if (s.birthDate.IsValid()) birth = s.birthDate;
+      double age = 0.0;
+      const std::string ageText =
+          AgeInYears(birth, s.assessmentDate, &age) ? FormatValue(age, kDefaultValueFormat) : std::string("NULL");
+      rs.ClearValues();
+      if (tester) {
+        rs.SetTextValue("TesterId", s.user);
+        rs.SetTextValue("TFname", store.GetUserFirstName(s.user));
+        rs.SetTextValue("TSname", store.GetUserSurname(s.user));
+      }
+      SetScoreIdentity(rs, testee, options.noTesteeName, sex, pref, birth, s.assessmentDate, ageText, model, task,
+                       number);
+      for (size_t i = 0; i < names.size() && i < s.values.size(); ++i) {
+        if (HasValue(s.values[i])) rs.SetValue(names[i], FormatValue(s.values[i], formats[i]));
+      }
+      rs.InsertRow();
     }
-    rs.InsertRow();
   }
-  return ReportProgress(progress, "Writing the rows", rows.size(), rows.size());
+  return ReportProgress(progress, "Writing the rows", listed, listed);
 }
 
 int ScoreExportSource::VariableCount() const {

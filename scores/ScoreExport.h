@@ -47,9 +47,10 @@ bool WriteScoreTable(CRsOdbcExport& rs, const CScoreDocument& score, const Score
                      bool defineColumns, const std::string& table = std::string());
 // The "norm" row of a template: the norm value of every shown Z variable.
 bool WriteNormRow(CRsOdbcExport& rs, const CScoreDocument& score, const std::string& table = std::string());
-// The stored scores of the testees (in list order) for the model and task.
-// Reports each testee read and each row written to progress; false when
-// progress says to stop.
+// The stored scores of the testees (in list order) for the model and task,
+// each row written as its score is read (none is held). Reports each
+// testee whose scores are counted and each row written to progress; false
+// when progress says to stop.
 bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std::string>& testees,
                     const std::string& model, const std::string& task, const ScoreExportOptions& options,
                     const ProgressReport& progress = {});

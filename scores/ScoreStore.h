@@ -32,7 +32,7 @@ struct StoredScore {
   QelDateTime assessmentDate = QelDateTime::Null();
   QelDateTime savedDate = QelDateTime::Null();
   QelDateTime birthDate = QelDateTime::Null();  // the birth date it was computed with (null: not stored)
-  std::string user;                               // who saved it (empty in a plain project)
+  std::string user;                             // who saved it (empty in a plain project)
 };
 
 // One saved version of a score (the current one first, then older ones).
@@ -64,12 +64,20 @@ class IScoreStore {
   // The stored scores of a testee for a model and task: their assessment numbers.
   virtual std::vector<uint32_t> GetAssessments(const std::string& testee, const std::string& model,
                                                const std::string& task) = 0;
+  // How many variables each of those scores holds, in the same order, as
+  // the project lists them (without reading the scores).
+  virtual std::vector<uint32_t> GetVariableCounts(const std::string& testee, const std::string& model,
+                                                  const std::string& task) = 0;
   // Span from the first to the last response of the assessment, in days (null when none).
   virtual QelDateTime GetDuration(const ScoreKey& key) = 0;
   // The assessment's stored responses of every part of the task (its
   // per-part trial counts set) in the run data the store reads them into;
   // null when there is none or the read fails.
   virtual const ITaskRunData* ReadResponses(const ScoreKey& key, CExpModelTask* task) = 0;
+  // Many reads follow (an export of many scores): the store may keep open
+  // what it reads through until HoldReads(false). A store that opens
+  // nothing does nothing.
+  virtual void HoldReads(bool /*hold*/) {}
   virtual std::string GetUserFirstName(const std::string& user) = 0;
   virtual std::string GetUserSurname(const std::string& user) = 0;
 };

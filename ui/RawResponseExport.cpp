@@ -23,6 +23,9 @@ namespace {
 
 constexpr int kRespColumnSize = 10;
 constexpr int kScoreColumnsKind = 4;  // no variable columns are asked for
+constexpr int kStopped = -2;
+constexpr char kReadingStep[] = "Reading the responses";
+constexpr char kWritingStep[] = "Writing the trials";
 
 void Stop(const std::string& text) { ShowPrompt(text, "Qel", kPromptOk | kPromptIconStop); }
 
@@ -45,7 +48,8 @@ RawTrialTexts MakeRawTrialTexts(int32_t type, int32_t code, int32_t proc, int pr
   return texts;
 }
 
-int WriteRawResponses(CRsOdbcExport& rs, CQelProject& project, const DataPageScore& score, bool testerColumns) {
+int WriteRawResponses(CRsOdbcExport& rs, CQelProject& project, const DataPageScore& score, bool testerColumns,
+                      const ProgressReport& progress) {
   rs.ClearColumns();
   rs.DefineScoreColumns({}, kScoreColumnsKind, testerColumns, true);
   rs.AddTextColumn("RespType", kRespColumnSize);
@@ -62,6 +66,7 @@ int WriteRawResponses(CRsOdbcExport& rs, CQelProject& project, const DataPageSco
   const int parts = std::clamp(task.GetPartCount(), 0, kMaxParts);
   if (parts == 0) return 0;
   std::vector<std::string> testers;
+  if (!ReportProgress(progress, kReadingStep, 0, 0)) return kStopped;
   // Parts without stored rows simply have no trials.
   project.ReadResponses(score.testee, score.model, &task, score.assessment, 1, parts, &testers, true);
 
@@ -69,11 +74,17 @@ int WriteRawResponses(CRsOdbcExport& rs, CQelProject& project, const DataPageSco
   int32_t* const* times = project.GetRespTimeParts();
   int32_t* const* codes = project.GetRespCodeParts();
   int32_t* const* procs = project.GetProcTypeParts();
+  auto trialsOf = [&](int p) {
+    return std::max(std::min<int>(static_cast<int>(task.trialCounts[p]), kMaxResponses), 0);
+  };
+  size_t trials = 0;
+  for (int p = 0; p < parts; ++p) trials += static_cast<size_t>(trialsOf(p));
   int rows = 0;
   size_t written = 0;  // parts written: the k-th one was stored by the k-th tester
   for (int p = 0; p < parts; ++p) {
-    const int n = std::min<int>(static_cast<int>(task.trialCounts[p]), kMaxResponses);
+    const int n = trialsOf(p);
     if (n <= 0) continue;
+    if (!ReportProgress(progress, kWritingStep, static_cast<size_t>(rows), trials)) return kStopped;
     if (!types[p] || !times[p] || !codes[p] || !procs[p]) break;  // no arrays bound to read into
     rs.ClearValues();
     if (testerColumns) {
@@ -109,11 +120,12 @@ int WriteRawResponses(CRsOdbcExport& rs, CQelProject& project, const DataPageSco
       ++rows;
     }
   }
+  if (!ReportProgress(progress, kWritingStep, static_cast<size_t>(rows), trials)) return kStopped;
   return rows;
 }
 
-bool ExportRawResponses(const std::string& path, CQelProject& project, const DataPageScore& score,
-                        bool testerColumns) {
+bool ExportRawResponses(const std::string& path, CQelProject& project, const DataPageScore& score, bool testerColumns,
+                        const ProgressReport& progress) {
   try {
     CDbOdbcText db;
     if (!db.OpenFile(path, CDbOdbcText::kModeCreate)) {
@@ -123,9 +135,10 @@ bool ExportRawResponses(const std::string& path, CQelProject& project, const Dat
     int rows = -1;
     {
       CRsOdbcExportText rs(&db);
-      rows = WriteRawResponses(rs, project, score, testerColumns);
+      rows = WriteRawResponses(rs, project, score, testerColumns, progress);
       rs.Close();
     }
+    if (rows == kStopped) return false;  // the new file is dropped with the connection
     if (rows < 0) {
       Stop("Cannot write the file:\n" + path);
       return false;  // the new file is dropped with the connection

@@ -347,7 +347,15 @@ bool CDlgProject::OpenWithPassword() {
   m_pProject->SetPassword(f.password.c_str());
   // A first silent try tells whether the project needs a password; once the
   // operator is asked for it, a wrong one is told.
-  const bool opened = m_pProject->Open(f.path, m_form.PasswordRequired() || IsShown(), false);
+  // The working project, made by an older version, gets the indexes that
+  // make its loading quick.
+  const ProjectDlgMode mode = m_form.Mode();
+  if (mode == ProjectDlgMode::kOpenBrowse || mode == ProjectDlgMode::kOpenPath)
+    m_pProject->AddMissingKeyIndexes(f.path);
+  // A large project takes a while: its loading is shown (it cannot be
+  // stopped, the project would be half loaded).
+  CWxProgress progress(IsShown() ? this : GetParent(), "Opening the project", CWxProgress::Stop::kNever);
+  const bool opened = m_pProject->Open(f.path, m_form.PasswordRequired() || IsShown(), false, progress.Report());
   const int result = m_pProject->GetOpenResult();
   if (opened && result == CQelProject::kOpened) {
     m_form.SetPasswordRequired(false);
@@ -400,8 +408,10 @@ bool CDlgProject::ShowUsers() {
 bool CDlgProject::Compact() {
   const CProjectFormFields& f = m_form.Fields();
   if (f.path.empty() || f.newPath.empty()) return false;
-  wxBusyCursor wait;
-  return CQelProject::CompactProject(f.path, f.newPath, f.password.c_str(), f.newPassword.c_str(), true);
+  // Cancelled, what stood at the new path stays and nothing is left beside it.
+  CWxProgress progress(this, "Compacting the project");
+  return CQelProject::CompactProject(f.path, f.newPath, f.password.c_str(), f.newPassword.c_str(), true,
+                                     progress.Report());
 }
 
 bool CDlgProject::ChangePassword() {

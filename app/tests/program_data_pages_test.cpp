@@ -40,9 +40,8 @@ class ProgramDataPagesTest : public ::testing::Test {
       ASSERT_TRUE(data.Store("T01", 1, 1, {{1, 300, 1, 1}, {2, 350, 2, 2}}, data.Anna(), day));
       ASSERT_TRUE(data.Store("T02", 1, 1, {{1, 320, 2, 1}}, data.Anna(), day));
     }
-    SetDocProjectFactory([this]() -> std::unique_ptr<IDocProject> {
-      return std::make_unique<CProgramProject>(runData_.get());
-    });
+    SetDocProjectFactory(
+        [this]() -> std::unique_ptr<IDocProject> { return std::make_unique<CProgramProject>(runData_.get()); });
     g_LoggedUser.m_id = "anna";
     g_LoggedUser.m_type = 1;
   }
@@ -75,7 +74,7 @@ TEST_F(ProgramDataPagesTest, NothingIsListedOrWrittenWithoutAnOpenProject) {
   EXPECT_EQ(services_.GetProjectData(), nullptr);
   EXPECT_EQ(services_.GetProject(), nullptr);
   const std::string raw = dir_.File("raw.txt");
-  EXPECT_FALSE(services_.ExportRawResponses(raw, Score("T01")));
+  EXPECT_FALSE(services_.ExportRawResponses(raw, Score("T01"), {}));
   EXPECT_FALSE(std::filesystem::exists(raw));
   ScoreExportSettings settings;
   EXPECT_FALSE(services_.ExportScores(nullptr, {"T01"}, kDataModel, code_, &settings));
@@ -91,7 +90,7 @@ TEST_F(ProgramDataPagesTest, APlainProjectsRawResponsesHaveNoTesterColumnsIn21Cf
   ASSERT_TRUE(kCfrMode);
   OpenProject();
   const std::string raw = dir_.File("R_T01.txt");
-  ASSERT_TRUE(services_.ExportRawResponses(raw, Score("T01")));
+  ASSERT_TRUE(services_.ExportRawResponses(raw, Score("T01"), {}));
   const std::vector<std::string> lines = Lines(raw);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].substr(0, 14), "TesteeId|Code|");
@@ -108,7 +107,7 @@ TEST_F(ProgramDataPagesTest, AnAuditedProjectsRawResponsesNameTheirTesters) {
   OpenProject(audited);
   ASSERT_TRUE(GetProgramProject()->IsOpenCfr());
   const std::string raw = dir_.File("R_T03.txt");
-  ASSERT_TRUE(services_.ExportRawResponses(raw, Score("T03")));
+  ASSERT_TRUE(services_.ExportRawResponses(raw, Score("T03"), {}));
   const std::vector<std::string> lines = Lines(raw);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].substr(0, 23), "TesterId|TFname|TSname|");

@@ -65,15 +65,15 @@ void CProgramDataPages::ShowScoreHistory(wxWindow* parent, const DataPageScore& 
   if (m_scoreHistory && OpenProject()) m_scoreHistory(parent, filter);
 }
 
-bool CProgramDataPages::ExportRawResponses(const std::string& path, const DataPageScore& score) {
+bool CProgramDataPages::ExportRawResponses(const std::string& path, const DataPageScore& score,
+                                           const ProgressReport& progress) {
   CQelProject* project = OpenProject();
   if (!project) return false;
-  return qel::ExportRawResponses(path, *project, score, kCfrMode && project->IsOpenCfr());
+  return qel::ExportRawResponses(path, *project, score, kCfrMode && project->IsOpenCfr(), progress);
 }
 
 bool CProgramDataPages::ExportScores(wxWindow* parent, const std::vector<std::string>& testees,
-                                     const std::string& model, const std::string& task,
-                                     ScoreExportSettings* settings) {
+                                     const std::string& model, const std::string& task, ScoreExportSettings* settings) {
   CQelProject* project = OpenProject();
   if (!project || !settings) return false;
   CProjectScoreStore store(*project);

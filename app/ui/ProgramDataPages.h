@@ -29,7 +29,7 @@ class CProgramDataPages final : public IDataPageServices {
                     const CTesteeSearchOptions& options, std::string* selected) override;
   void ShowAssessments(wxWindow* parent, const DataPageScore& filter) override;
   void ShowScoreHistory(wxWindow* parent, const DataPageScore& filter) override;
-  bool ExportRawResponses(const std::string& path, const DataPageScore& score) override;
+  bool ExportRawResponses(const std::string& path, const DataPageScore& score, const ProgressReport& progress) override;
   bool ExportScores(wxWindow* parent, const std::vector<std::string>& testees, const std::string& model,
                     const std::string& task, ScoreExportSettings* settings) override;
 

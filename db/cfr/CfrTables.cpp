@@ -255,4 +255,9 @@ bool CreateTableStrings(DaoDatabase* database, const std::string& suffix) {
   return CreateDaoTable(database, GetStringsTableName(suffix), CfrStringsDefinition());
 }
 
+std::vector<DaoTableIndex> CfrKeyIndexes() {
+  return {{kCfrTableResponsesBase, CfrResponsesDefinition().indexes.at(1)},
+          {kCfrTableVariablesBase, CfrVariablesDefinition().indexes.at(1)}};
+}
+
 }  // namespace qel

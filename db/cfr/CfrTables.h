@@ -46,6 +46,10 @@ const DaoFieldInfo& CfrHistorySequenceField();
 // The six relations of a CFR project (RelTesteeToCode ... RelVariableToTask).
 const std::vector<DaoRelationInfo>& CfrRelations();
 
+// The key-column indexes of Responses and Variables (what a load reads),
+// which files made before them lack.
+std::vector<DaoTableIndex> CfrKeyIndexes();
+
 // The base name and the suffix (an empty suffix gives the base name).
 std::string GetTesteesTableName(const std::string& suffix);
 std::string GetResponsesTableName(const std::string& suffix);

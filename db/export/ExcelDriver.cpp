@@ -7,12 +7,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
 
 #include "db/DbException.h"
 #include "db/DbFieldExchange.h"
 #include "db/DbOdbc.h"
 #include "db/MemoryCursor.h"
 #include "db/NewFile.h"
+#include "db/export/ScratchFile.h"
 #include "db/export/XlsxPackage.h"
 #include "db/export/XlsxUpdate.h"
 
@@ -70,7 +75,125 @@ int SizeOfType(int type) {
   return kReadTextSize;
 }
 
+enum class SpoolKind : uint8_t { kInteger, kReal, kText, kBytes, kDate };
+
+template <class T>
+void PutRaw(std::string* out, const T& v) {
+  out->append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <class T>
+bool GetRaw(ScratchReader& in, T* v) {
+  return in.Read(v, sizeof *v);
+}
+
 }  // namespace
+
+// A table's inserted rows in a scratch file, in the order they came: per
+// row its count of cells with a value, then each cell's column, kind and
+// value, in this process's byte order.
+class ExcelRowSpool {
+ public:
+  using Cells = std::vector<std::pair<uint32_t, DbValue>>;
+
+  void Append(const std::vector<DbValue>& row) {
+    m_row.clear();
+    uint32_t cells = 0;
+    for (const DbValue& v : row) cells += v.IsNull() ? 0 : 1;
+    PutRaw(&m_row, cells);
+    for (size_t c = 0; c < row.size(); ++c) {
+      const DbValue& v = row[c];
+      if (v.IsNull()) continue;
+      PutRaw(&m_row, static_cast<uint32_t>(c));
+      if (v.IsInteger()) {
+        PutRaw(&m_row, SpoolKind::kInteger);
+        PutRaw(&m_row, v.Integer());
+      } else if (v.IsReal()) {
+        PutRaw(&m_row, SpoolKind::kReal);
+        PutRaw(&m_row, v.Real());
+      } else if (v.IsDate()) {
+        PutRaw(&m_row, SpoolKind::kDate);
+        PutRaw(&m_row, v.Date().value);
+        PutRaw(&m_row, v.Date().status);
+      } else {
+        const bool text = v.IsText();
+        PutRaw(&m_row, text ? SpoolKind::kText : SpoolKind::kBytes);
+        const size_t size = text ? v.Text().size() : v.Bytes().size();
+        PutRaw(&m_row, static_cast<uint64_t>(size));
+        m_row.append(text ? v.Text().data() : reinterpret_cast<const char*>(v.Bytes().data()), size);
+      }
+    }
+    m_file.Append(m_row);
+    ++m_count;
+  }
+  size_t Count() const { return m_count; }
+
+  // Reads the rows back from the first.
+  class Reader {
+   public:
+    explicit Reader(ExcelRowSpool& spool) : m_in(spool.m_file), m_left(spool.m_count) {}
+    // The next row's cells with a value, by column; false after the last.
+    bool Next(Cells* cells) {
+      cells->clear();
+      if (m_left == 0) return false;
+      --m_left;
+      uint32_t count = 0;
+      if (!GetRaw(m_in, &count)) throw Damaged();
+      for (uint32_t i = 0; i < count; ++i) {
+        uint32_t column = 0;
+        SpoolKind kind{};
+        if (!GetRaw(m_in, &column) || !GetRaw(m_in, &kind)) throw Damaged();
+        DbValue value;
+        switch (kind) {
+          case SpoolKind::kInteger: {
+            int64_t v = 0;
+            if (!GetRaw(m_in, &v)) throw Damaged();
+            value = DbValue(v);
+            break;
+          }
+          case SpoolKind::kReal: {
+            double v = 0;
+            if (!GetRaw(m_in, &v)) throw Damaged();
+            value = DbValue(v);
+            break;
+          }
+          case SpoolKind::kDate: {
+            QelDateTime v;
+            if (!GetRaw(m_in, &v.value) || !GetRaw(m_in, &v.status)) throw Damaged();
+            value = DbValue(v);
+            break;
+          }
+          case SpoolKind::kText:
+          case SpoolKind::kBytes: {
+            uint64_t size = 0;
+            if (!GetRaw(m_in, &size)) throw Damaged();
+            std::string bytes(static_cast<size_t>(size), '\0');
+            if (size > 0 && !m_in.Read(bytes.data(), bytes.size())) throw Damaged();
+            value = kind == SpoolKind::kText ? DbValue(std::move(bytes)) : DbValue(DbBytes(bytes.begin(), bytes.end()));
+            break;
+          }
+          default:
+            throw Damaged();
+        }
+        cells->emplace_back(column, std::move(value));
+      }
+      return true;
+    }
+
+   private:
+    static DbException Damaged() {
+      return DbException(DbErrorKind::kOther, "State:HY000,Native:0,Origin:[Excel]",
+                         "The rows kept in a scratch file cannot be read back");
+    }
+    ScratchReader m_in;
+    size_t m_left;
+  };
+
+ private:
+  ScratchFile m_file;
+  size_t m_count = 0;
+  std::string m_row;
+};
 
 bool IsValidSheetName(const std::string& name) {
   if (name.empty() || Utf8Length(name) > kExcelSheetNameLength) return false;
@@ -106,6 +229,19 @@ ExcelDriver::Sheet* ExcelDriver::Find(const std::string& table) {
     if (!sheet.dropped && Upper(sheet.name) == wanted) return &sheet;
   }
   return nullptr;
+}
+
+ExcelDriver::Sheet& ExcelDriver::Unspooled(Sheet& sheet) {
+  if (!sheet.spool) return sheet;
+  ExcelRowSpool::Reader reader(*sheet.spool);
+  ExcelRowSpool::Cells cells;
+  while (reader.Next(&cells)) {
+    std::vector<DbValue> row(sheet.columns.size());
+    for (auto& [column, value] : cells) row.at(column) = std::move(value);
+    sheet.rows.push_back(std::move(row));
+  }
+  sheet.spool.reset();
+  return sheet;
 }
 
 ExcelDriver::Sheet& ExcelDriver::Loaded(Sheet& sheet) {
@@ -165,7 +301,7 @@ std::vector<DbCatalogColumn> ExcelDriver::Columns(const std::string& table) {
 std::unique_ptr<DbCursor> ExcelDriver::OpenCursor(const DbQuery& query) {
   Sheet* found = Find(query.table);
   if (!found) throw NoSuch("table", query.table);
-  const Sheet* sheet = &Loaded(*found);
+  const Sheet* sheet = &Unspooled(Loaded(*found));
   std::vector<size_t> chosen;
   if (query.columns.empty()) {
     for (size_t i = 0; i < sheet->columns.size(); ++i) chosen.push_back(i);
@@ -215,6 +351,7 @@ void ExcelDriver::Execute(const DbStatement& statement) {
       sheet->header.clear();
       sheet->columns.clear();
       sheet->rows.clear();
+      sheet->spool.reset();
       break;
     }
     case DbStatement::Kind::kCreateTable: {
@@ -258,14 +395,15 @@ void ExcelDriver::Execute(const DbStatement& statement) {
         if (column < 0) throw NoSuch("column", statement.table + "." + statement.columns[i].name);
         row[static_cast<size_t>(column)] = statement.values[i];
       }
-      sheet->rows.push_back(std::move(row));
+      if (!sheet->spool) sheet->spool = std::make_unique<ExcelRowSpool>();
+      sheet->spool->Append(row);
       break;
     }
     case DbStatement::Kind::kUpdate: {
       if (statement.where.IsEmpty()) throw DbException::Logic("An update needs a condition: " + statement.table);
       Sheet* sheet = Find(statement.table);
       if (!sheet) throw NoSuch("table", statement.table);
-      Loaded(*sheet);
+      Unspooled(Loaded(*sheet));
       std::vector<size_t> columns;
       for (const DbColumnDef& c : statement.columns) {
         const int column = ColumnIndex(*sheet, c.name);
@@ -291,36 +429,56 @@ void ExcelDriver::Execute(const DbStatement& statement) {
 }
 
 void ExcelDriver::WriteNew(const std::string& path) const {
-  lxw_workbook* workbook = workbook_new(path.c_str());
+  // Each sheet's rows go to a file of libxlsxwriter's as they are written.
+  lxw_workbook_options options = {};
+  options.constant_memory = LXW_TRUE;
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string folder = tmpdir && *tmpdir ? tmpdir : "";
+  options.tmpdir = folder.empty() ? nullptr : folder.data();
+  lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
   if (!workbook) throw DbException::FromSystem(errno ? errno : EIO, "Cannot write", m_path);
   lxw_format* dateFormat = workbook_add_format(workbook);
   format_set_num_format(dateFormat, kDateFormat);
   lxw_format* dateTimeFormat = workbook_add_format(workbook);
   format_set_num_format(dateTimeFormat, kDateTimeFormat);
   lxw_error error = LXW_NO_ERROR;
+  auto write = [&](lxw_worksheet* ws, size_t r, const ExcelRowSpool::Cells& cells) {
+    const lxw_row_t row = static_cast<lxw_row_t>(r);
+    for (const auto& [c, v] : cells) {
+      if (error) return;
+      const lxw_col_t col = static_cast<lxw_col_t>(c);
+      if (v.IsText()) {
+        error = worksheet_write_string(ws, row, col, v.Text().c_str(), nullptr);
+      } else if (v.IsInteger() || v.IsReal()) {
+        error = worksheet_write_number(ws, row, col, v.AsDouble(), nullptr);
+      } else if (v.IsDate()) {
+        int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
+        if (!v.Date().Split(&y, &m, &d, &h, &mi, &s)) continue;
+        lxw_datetime when = {y, m, d, h, mi, static_cast<double>(s)};
+        error = worksheet_write_datetime(ws, row, col, &when, (h || mi || s) ? dateTimeFormat : dateFormat);
+      }
+    }
+  };
+  auto cellsOf = [](const std::vector<DbValue>& values) {
+    ExcelRowSpool::Cells cells;
+    for (size_t c = 0; c < values.size(); ++c) {
+      if (!values[c].IsNull()) cells.emplace_back(static_cast<uint32_t>(c), values[c]);
+    }
+    return cells;
+  };
   for (const Sheet& sheet : m_sheets) {
     lxw_worksheet* ws = workbook_add_worksheet(workbook, sheet.name.c_str());
     if (!ws) {
       error = LXW_ERROR_SHEETNAME_ALREADY_USED;
       break;
     }
-    for (size_t r = 0; r <= sheet.rows.size() && !error; ++r) {
-      const lxw_row_t row = static_cast<lxw_row_t>(r);
-      const std::vector<DbValue>& cells = r == 0 ? sheet.header : sheet.rows[r - 1];
-      for (size_t c = 0; c < cells.size() && !error; ++c) {
-        const DbValue& v = cells[c];
-        const lxw_col_t col = static_cast<lxw_col_t>(c);
-        if (v.IsText()) {
-          error = worksheet_write_string(ws, row, col, v.Text().c_str(), nullptr);
-        } else if (v.IsInteger() || v.IsReal()) {
-          error = worksheet_write_number(ws, row, col, v.AsDouble(), nullptr);
-        } else if (v.IsDate()) {
-          int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
-          if (!v.Date().Split(&y, &m, &d, &h, &mi, &s)) continue;
-          lxw_datetime when = {y, m, d, h, mi, static_cast<double>(s)};
-          error = worksheet_write_datetime(ws, row, col, &when, (h || mi || s) ? dateTimeFormat : dateFormat);
-        }
-      }
+    write(ws, 0, cellsOf(sheet.header));
+    size_t r = 1;
+    for (; r <= sheet.rows.size() && !error; ++r) write(ws, r, cellsOf(sheet.rows[r - 1]));
+    if (sheet.spool && !error) {
+      ExcelRowSpool::Reader reader(*sheet.spool);
+      ExcelRowSpool::Cells cells;
+      for (; !error && reader.Next(&cells); ++r) write(ws, r, cells);
     }
     if (error) break;
   }
@@ -329,7 +487,7 @@ void ExcelDriver::WriteNew(const std::string& path) const {
   if (closed) throw WriteError(m_path, closed);
 }
 
-std::string ExcelDriver::WriteUpdate() const {
+void ExcelDriver::WriteUpdate(int fd) const {
   auto cellsOf = [](const std::vector<DbValue>& values, uint32_t number) {
     XlsxRowWrite row;
     row.number = number;
@@ -337,6 +495,18 @@ std::string ExcelDriver::WriteUpdate() const {
       if (!values[c].IsNull()) row.cells.emplace_back(static_cast<uint32_t>(c), values[c]);
     }
     return row;
+  };
+  // The spooled rows follow the table's others.
+  std::vector<std::unique_ptr<ExcelRowSpool::Reader>> readers;
+  auto spooled = [&](const Sheet& sheet) -> std::function<bool(XlsxRowWrite*)> {
+    if (!sheet.spool) return {};
+    readers.push_back(std::make_unique<ExcelRowSpool::Reader>(*sheet.spool));
+    ExcelRowSpool::Reader* reader = readers.back().get();
+    auto number = std::make_shared<uint32_t>(static_cast<uint32_t>(sheet.rows.size() + 2));
+    return [reader, number](XlsxRowWrite* row) {
+      row->number = (*number)++;
+      return reader->Next(&row->cells);
+    };
   };
   std::vector<XlsxSheetWrite> writes;
   for (const Sheet& sheet : m_sheets) {
@@ -351,9 +521,10 @@ std::string ExcelDriver::WriteUpdate() const {
         for (size_t r = 0; r < sheet.rows.size(); ++r) {
           write.rows.push_back(cellsOf(sheet.rows[r], static_cast<uint32_t>(r + 2)));
         }
+        write.more = spooled(sheet);
       }
     } else {
-      if (sheet.changed.empty() && sheet.rows.size() == sheet.fileRows) continue;
+      if (sheet.changed.empty() && sheet.rows.size() == sheet.fileRows && !sheet.spool) continue;
       for (const auto& [r, columns] : sheet.changed) {
         XlsxRowWrite row;
         row.number = static_cast<uint32_t>(r + 2);
@@ -363,10 +534,11 @@ std::string ExcelDriver::WriteUpdate() const {
       for (size_t r = sheet.fileRows; r < sheet.rows.size(); ++r) {
         write.rows.push_back(cellsOf(sheet.rows[r], static_cast<uint32_t>(r + 2)));
       }
+      write.more = spooled(sheet);
     }
     writes.push_back(std::move(write));
   }
-  return WriteXlsxUpdate(*m_package, writes);
+  WriteXlsxUpdate(*m_package, writes, fd);
 }
 
 void ExcelDriver::Close() {
@@ -379,14 +551,7 @@ void ExcelDriver::Close() {
     CFileReplacement file;
     BeginNewFile(file, m_path, CFileReplacement::Temp::kAnonymous, CFileReplacement::Mode::kReplace);
     if (m_package) {
-      const std::string bytes = WriteUpdate();
-      size_t done = 0;
-      while (done < bytes.size()) {
-        const ssize_t n = ::write(file.Fd(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw DbException::FromSystem(n < 0 ? errno : EIO, "Cannot write", m_path);
-        done += static_cast<size_t>(n);
-      }
+      WriteUpdate(file.Fd());
     } else {
       WriteNew(file.WritePath());
     }

@@ -8,8 +8,11 @@
 //   column widths, drawings and other settings), inserted rows follow the
 //   sheet's last row, a new table is a new sheet; every other part of the
 //   workbook (other sheets, charts, drawings, formats) stays as it was;
-// - a new workbook is written with libxlsxwriter.
+// - a new workbook is written with libxlsxwriter, a row at a time.
 // A dropped table of an existing workbook leaves its sheet there, empty.
+// Inserted rows wait in a scratch file, not in memory, until the workbook
+// is written (or until a query or an update of their table reads them
+// back), so that a table of many rows is never held whole.
 //
 // Thread contract: one thread.
 #pragma once
@@ -32,6 +35,7 @@ inline constexpr size_t kExcelScanRows = 8;
 // Whether Excel takes the name for a sheet.
 bool IsValidSheetName(const std::string& name);
 
+class ExcelRowSpool;
 class XlsxPackage;
 
 class ExcelDriver : public DbDriver {
@@ -60,14 +64,17 @@ class ExcelDriver : public DbDriver {
     std::vector<DbValue> header;                 // the first row as it stands (the names of a created sheet)
     std::vector<DbColumnDef> columns;
     std::vector<std::vector<DbValue>> rows;
+    std::unique_ptr<ExcelRowSpool> spool;  // inserted rows that follow those of rows
   };
 
   // The table of the name (not loaded yet, maybe).
   Sheet* Find(const std::string& table);
   Sheet& Loaded(Sheet& sheet);
+  // The sheet with its spooled rows read back into rows.
+  Sheet& Unspooled(Sheet& sheet);
   int ColumnIndex(const Sheet& sheet, const std::string& column) const;
   void WriteNew(const std::string& path) const;
-  std::string WriteUpdate() const;
+  void WriteUpdate(int fd) const;
 
   std::string m_path;
   std::unique_ptr<XlsxPackage> m_package;  // the workbook as it was opened

@@ -1,17 +1,24 @@
 #include "db/export/XlsxUpdate.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <pugixml.hpp>
 #include <set>
+#include <tuple>
 
+#include "db/export/ScratchFile.h"
 #include "db/export/XmlScanner.h"
 
 namespace qel {
@@ -458,46 +465,96 @@ std::string OpenRowTag(const std::string& tag) {
   return out;
 }
 
-// The sheet's text with its cells written. Sets formulasGone when a
-// formula was written over or cleared away.
-std::string WriteSheetText(const XlsxPackage& package, const std::string& sheetName, const std::string& text,
-                           const XlsxSheetWrite& write, CellWriter& cells, bool* formulasGone) {
+// A part's new text: whole in head, or head and tail around rows that went
+// through a scratch file.
+struct PartText {
+  std::string head;
+  std::unique_ptr<ScratchFile> rows;
+  std::string tail;
+  uint64_t Size() const { return head.size() + (rows ? rows->Size() : 0) + tail.size(); }
+};
+
+// The splices of text applied to its two sides of the cut [cutBegin,
+// cutEnd), which goes: the text before it and the text after.
+std::pair<std::string, std::string> SplitAround(const std::string& text, size_t cutBegin, size_t cutEnd,
+                                                const std::vector<Splice>& splices) {
+  std::vector<Splice> before, after;
+  for (const Splice& s : splices) {
+    if (s.end <= cutBegin) {
+      before.push_back(s);
+    } else {
+      after.push_back({s.begin - cutEnd, s.end - cutEnd, s.text});
+    }
+  }
+  return {ApplySplices(text.substr(0, cutBegin), std::move(before)),
+          ApplySplices(text.substr(cutEnd), std::move(after))};
+}
+
+// The rows of the write from the first at or after index (then those that
+// follow) written into the scratch file as they come.
+void StreamRows(CellWriter& cells, const std::string& prefix, const XlsxSheetWrite& write, size_t index,
+                PartText* part) {
+  auto put = [&](const XlsxRowWrite& row) {
+    const std::string text = RowText(cells, prefix, row);
+    if (text.empty()) return;
+    if (!part->rows) part->rows = std::make_unique<ScratchFile>();
+    part->rows->Append(text);
+  };
+  for (size_t r = index; r < write.rows.size(); ++r) put(write.rows[r]);
+  if (!write.more) return;
+  XlsxRowWrite row;
+  while (write.more(&row)) put(row);
+}
+
+// The sheet's text with its cells written; the rows it gains go through a
+// scratch file. Sets formulasGone when a formula was written over or
+// cleared away.
+PartText WriteSheetText(const XlsxPackage& package, const std::string& sheetName, const std::string& text,
+                        const XlsxSheetWrite& write, CellWriter& cells, bool* formulasGone) {
+  PartText part;
   std::vector<Splice> splices;
+  // The rows streamed go where the sheet's rows end (or replace its rows).
+  auto finish = [&](const XlsxSheetOutline& outline, size_t cutBegin, size_t cutEnd, uint32_t lastRow,
+                    uint32_t lastColumn) {
+    const std::string& p = outline.prefix;
+    if (outline.hasDimension) {
+      splices.push_back({outline.dimensionBegin, outline.dimensionEnd, DimensionText(p, lastRow, lastColumn)});
+    }
+    if (!part.rows) {
+      if (cutBegin != cutEnd) splices.push_back({cutBegin, cutEnd, std::string()});
+      part.head = ApplySplices(text, std::move(splices));
+      return;
+    }
+    if (outline.dataSelfClosing) {
+      cutBegin = outline.dataBegin;
+      cutEnd = outline.dataEnd;
+    }
+    std::tie(part.head, part.tail) = SplitAround(text, cutBegin, cutEnd, splices);
+    if (outline.dataSelfClosing) {
+      part.head += "<" + p + "sheetData>";
+      part.tail.insert(0, "</" + p + "sheetData>");
+    }
+  };
+
   if (write.cleared) {
     const XlsxSheetOutline outline = package.Outline(sheetName, text, false);
-    const std::string& p = outline.prefix;
     if (outline.formulas) *formulasGone = true;
-    std::string rows;
-    for (const XlsxRowWrite& row : write.rows) rows += RowText(cells, p, row);
-    if (outline.dataSelfClosing) {
-      if (!rows.empty()) {
-        splices.push_back(
-            {outline.dataBegin, outline.dataEnd, "<" + p + "sheetData>" + rows + "</" + p + "sheetData>"});
-      }
-    } else {
-      splices.push_back({outline.dataContentBegin, outline.dataContentEnd, rows});
-    }
-    if (outline.hasDimension) {
-      splices.push_back(
-          {outline.dimensionBegin, outline.dimensionEnd, DimensionText(p, cells.LastRow(), cells.LastColumn())});
-    }
     if (outline.hasMergeCells) splices.push_back({outline.mergeBegin, outline.mergeEnd, std::string()});
-    return ApplySplices(text, std::move(splices));
+    StreamRows(cells, outline.prefix, write, 0, &part);
+    finish(outline, outline.dataContentBegin, outline.dataContentEnd, cells.LastRow(), cells.LastColumn());
+    return part;
   }
 
   const XlsxSheetOutline outline = package.Outline(sheetName, text, true);
   const std::string& p = outline.prefix;
-  std::string appended;  // rows after every row there is
-  for (const XlsxRowWrite& row : write.rows) {
+  size_t r = 0;
+  for (; r < write.rows.size(); ++r) {
+    const XlsxRowWrite& row = write.rows[r];
     const auto place = std::find_if(outline.rows.begin(), outline.rows.end(),
-                                    [&](const XlsxRowPlace& r) { return r.number >= row.number; });
-    if (place == outline.rows.end() || place->number != row.number) {
-      const std::string added = RowText(cells, p, row);
-      if (place == outline.rows.end()) {
-        appended += added;
-      } else {
-        splices.push_back({place->begin, place->begin, added});
-      }
+                                    [&](const XlsxRowPlace& o) { return o.number >= row.number; });
+    if (place == outline.rows.end()) break;  // this row and those after it follow every row there is
+    if (place->number != row.number) {
+      splices.push_back({place->begin, place->begin, RowText(cells, p, row)});
       continue;
     }
     // A row that is there: the written cells replace theirs (keeping their
@@ -528,20 +585,10 @@ std::string WriteSheetText(const XlsxPackage& package, const std::string& sheetN
     }
     splices.push_back({place->begin, place->end, rebuilt});
   }
-  if (!appended.empty()) {
-    if (outline.dataSelfClosing) {
-      splices.push_back(
-          {outline.dataBegin, outline.dataEnd, "<" + p + "sheetData>" + appended + "</" + p + "sheetData>"});
-    } else {
-      splices.push_back({outline.dataContentEnd, outline.dataContentEnd, appended});
-    }
-  }
-  if (outline.hasDimension) {
-    splices.push_back({outline.dimensionBegin, outline.dimensionEnd,
-                       DimensionText(p, std::max(outline.lastRow, cells.LastRow()),
-                                     std::max(outline.lastColumn, cells.LastColumn()))});
-  }
-  return ApplySplices(text, std::move(splices));
+  StreamRows(cells, p, write, r, &part);
+  finish(outline, outline.dataContentEnd, outline.dataContentEnd, std::max(outline.lastRow, cells.LastRow()),
+         std::max(outline.lastColumn, cells.LastColumn()));
+  return part;
 }
 
 // Adds the new sheet to the workbook part; gives the new sheet's part.
@@ -606,29 +653,200 @@ DbException ZipError(const XlsxPackage& package, const char* what, zip_error_t* 
       std::string("Cannot write the workbook (") + what + ": " + zip_error_strerror(error) + "): " + package.Path());
 }
 
-// The package with the parts replaced, removed and added, every other
-// entry copied as it is.
-std::string WritePackage(const XlsxPackage& package, const std::map<std::string, std::string>& replaced,
-                         const std::set<std::string>& removed,
-                         const std::vector<std::pair<std::string, std::string>>& added) {
+// A part's text as the archive reads it: its head, its rows from their
+// scratch file, its tail.
+class PartSource {
+ public:
+  explicit PartSource(PartText& text) : m_text(text) {}
+
+  static zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<PartSource*>(state)->Run(data, length, command);
+  }
+
+ private:
+  zip_int64_t Run(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    const uint64_t size = m_text.Size();
+    switch (command) {
+      case ZIP_SOURCE_OPEN:
+        m_at = 0;
+        return 0;
+      case ZIP_SOURCE_READ: {
+        char* out = static_cast<char*>(data);
+        uint64_t done = 0;
+        try {
+          while (done < length && m_at < size) {
+            const uint64_t rows = m_text.rows ? m_text.rows->Size() : 0;
+            const uint64_t want = length - done;
+            uint64_t n = 0;
+            if (m_at < m_text.head.size()) {
+              n = std::min<uint64_t>(want, m_text.head.size() - m_at);
+              std::memcpy(out + done, m_text.head.data() + m_at, n);
+            } else if (m_at < m_text.head.size() + rows) {
+              const uint64_t at = m_at - m_text.head.size();
+              n = m_text.rows->ReadAt(at, out + done, std::min<uint64_t>(want, rows - at));
+              if (n == 0) throw DbException::FromSystem(EIO, "Cannot read", "a scratch file");
+            } else {
+              const uint64_t at = m_at - m_text.head.size() - rows;
+              n = std::min<uint64_t>(want, m_text.tail.size() - at);
+              std::memcpy(out + done, m_text.tail.data() + at, n);
+            }
+            done += n;
+            m_at += n;
+          }
+        } catch (const DbException&) {
+          zip_error_set(&m_error, ZIP_ER_READ, EIO);
+          return -1;
+        }
+        return static_cast<zip_int64_t>(done);
+      }
+      case ZIP_SOURCE_CLOSE:
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &m_error);
+        if (!st) return -1;
+        zip_stat_init(st);
+        st->size = size;
+        st->mtime = std::time(nullptr);
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(*st);
+      }
+      case ZIP_SOURCE_SEEK: {
+        const zip_int64_t at = zip_source_seek_compute_offset(m_at, size, data, length, &m_error);
+        if (at < 0) return -1;
+        m_at = static_cast<uint64_t>(at);
+        return 0;
+      }
+      case ZIP_SOURCE_TELL:
+        return static_cast<zip_int64_t>(m_at);
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&m_error, data, length);
+      case ZIP_SOURCE_FREE:
+        return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_SUPPORTS, -1);
+      default:
+        zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
+
+  PartText& m_text;
+  uint64_t m_at = 0;
+  zip_error_t m_error{};
+};
+
+// The archive written into an open file from its start, as libzip writes
+// it (it may go back to finish an entry's header).
+class FileTarget {
+ public:
+  explicit FileTarget(int fd) : m_fd(fd) {}
+
+  static zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<FileTarget*>(state)->Run(data, length, command);
+  }
+
+ private:
+  zip_int64_t Fail(int err) {
+    zip_error_set(&m_error, ZIP_ER_WRITE, err);
+    return -1;
+  }
+
+  zip_int64_t Run(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_BEGIN_WRITE:
+      case ZIP_SOURCE_ROLLBACK_WRITE:
+      case ZIP_SOURCE_REMOVE:
+        if (::ftruncate(m_fd, 0) != 0) return Fail(errno);
+        m_at = m_size = 0;
+        return 0;
+      case ZIP_SOURCE_WRITE: {
+        const char* in = static_cast<const char*>(data);
+        zip_uint64_t done = 0;
+        while (done < length) {
+          const ssize_t n = ::pwrite(m_fd, in + done, length - done, static_cast<off_t>(m_at + done));
+          if (n < 0 && errno == EINTR) continue;
+          if (n <= 0) return Fail(n < 0 ? errno : EIO);
+          done += static_cast<zip_uint64_t>(n);
+        }
+        m_at += done;
+        m_size = std::max(m_size, m_at);
+        return static_cast<zip_int64_t>(done);
+      }
+      case ZIP_SOURCE_SEEK_WRITE: {
+        const zip_int64_t at = zip_source_seek_compute_offset(m_at, m_size, data, length, &m_error);
+        if (at < 0) return -1;
+        m_at = static_cast<uint64_t>(at);
+        return 0;
+      }
+      case ZIP_SOURCE_TELL_WRITE:
+        return static_cast<zip_int64_t>(m_at);
+      case ZIP_SOURCE_COMMIT_WRITE:
+        return 0;
+      // Nothing is read: the archive is made anew.
+      case ZIP_SOURCE_OPEN:
+      case ZIP_SOURCE_CLOSE:
+        return 0;
+      case ZIP_SOURCE_READ:
+        return 0;
+      case ZIP_SOURCE_SEEK:
+        return 0;
+      case ZIP_SOURCE_TELL:
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &m_error);
+        if (!st) return -1;
+        zip_stat_init(st);
+        st->size = 0;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(*st);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&m_error, data, length);
+      case ZIP_SOURCE_FREE:
+        return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE,
+                                              ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                                              ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_REMOVE, -1);
+      default:
+        zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
+
+  int m_fd;
+  uint64_t m_at = 0, m_size = 0;
+  zip_error_t m_error{};
+};
+
+// Writes the package with the parts replaced, removed and added, every
+// other entry copied as it is, into the file.
+void WritePackage(const XlsxPackage& package, std::map<std::string, PartText>& replaced,
+                  const std::set<std::string>& removed, std::vector<std::pair<std::string, PartText>>& added, int fd) {
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  if (!buffer) throw ZipError(package, "buffer", &error);
-  zip_t* out = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  FileTarget target(fd);
+  zip_source_t* file = zip_source_function_create(&FileTarget::Callback, &target, &error);
+  if (!file) throw ZipError(package, "file", &error);
+  zip_t* out = zip_open_from_source(file, ZIP_TRUNCATE, &error);
   if (!out) {
-    zip_source_free(buffer);
+    zip_source_free(file);
     throw ZipError(package, "archive", &error);
   }
-  zip_source_keep(buffer);
+  // The parts' sources read their texts until the archive is closed.
+  std::vector<std::unique_ptr<PartSource>> sources;
   auto fail = [&](const char* what) {
     const DbException e = ZipError(package, what, zip_get_error(out));
     zip_discard(out);
-    zip_source_free(buffer);
     return e;
   };
-  auto addText = [&](const std::string& name, const std::string& text) {
-    zip_source_t* source = zip_source_buffer(out, text.data(), text.size(), 0);
+  auto addPart = [&](const std::string& name, PartText& text) {
+    sources.push_back(std::make_unique<PartSource>(text));
+    zip_source_t* source = zip_source_function(out, &PartSource::Callback, sources.back().get());
     if (!source) throw fail("part");
     const zip_int64_t index = zip_file_add(out, name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
@@ -646,7 +864,7 @@ std::string WritePackage(const XlsxPackage& package, const std::map<std::string,
     if (removed.count(name)) continue;
     const auto replacement = replaced.find(name);
     if (replacement != replaced.end()) {
-      addText(name, replacement->second);
+      addPart(name, replacement->second);
     } else if (!name.empty() && name.back() == '/') {
       if (zip_dir_add(out, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) throw fail("folder");
     } else {
@@ -658,40 +876,20 @@ std::string WritePackage(const XlsxPackage& package, const std::map<std::string,
       }
     }
   }
-  for (const auto& [name, text] : added) addText(name, text);
+  for (auto& [name, text] : added) addPart(name, text);
   if (zip_close(out) != 0) throw fail("close");
-
-  std::string bytes;
-  bool read = zip_source_open(buffer) == 0;
-  if (read) {
-    read = zip_source_seek(buffer, 0, SEEK_END) == 0;
-    const zip_int64_t size = read ? zip_source_tell(buffer) : -1;
-    read = size >= 0 && zip_source_seek(buffer, 0, SEEK_SET) == 0;
-    if (read) {
-      bytes.resize(static_cast<size_t>(size));
-      read = zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size)) == size;
-    }
-    zip_source_close(buffer);
-  }
-  if (!read) {
-    const DbException e = ZipError(package, "read back", zip_source_error(buffer));
-    zip_source_free(buffer);
-    throw e;
-  }
-  zip_source_free(buffer);
-  return bytes;
 }
 
 }  // namespace
 
-std::string WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSheetWrite>& sheets) {
+void WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSheetWrite>& sheets, int fd) {
   PackageParts parts(package);
   DateStyles styles(package, parts);
   TreePart workbook(package, package.WorkbookPart());
   if (!workbook.Load()) throw package.Damaged("no workbook part");
 
-  std::map<std::string, std::string> replaced;  // by archive entry
-  std::vector<std::pair<std::string, std::string>> added;
+  std::map<std::string, PartText> replaced;  // by archive entry
+  std::vector<std::pair<std::string, PartText>> added;
   std::set<std::string> taken;
   bool formulasGone = false;
   for (const XlsxSheetWrite& write : sheets) {
@@ -705,13 +903,13 @@ std::string WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSh
       continue;
     }
     CellWriter sheetCells(package, styles);
-    std::string rows;
-    for (const XlsxRowWrite& row : write.rows) rows += RowText(sheetCells, std::string(), row);
-    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"" +
-                             std::string(kMainNamespace) + "\" xmlns:r=\"" + kRelNamespace + "\">" +
-                             DimensionText(std::string(), sheetCells.LastRow(), sheetCells.LastColumn()) +
-                             "<sheetData>" + rows + "</sheetData></worksheet>";
-    added.emplace_back(AddSheet(package, workbook, parts, write.name, &taken), text);
+    PartText text;
+    StreamRows(sheetCells, std::string(), write, 0, &text);
+    text.head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"" +
+                std::string(kMainNamespace) + "\" xmlns:r=\"" + kRelNamespace + "\">" +
+                DimensionText(std::string(), sheetCells.LastRow(), sheetCells.LastColumn()) + "<sheetData>";
+    text.tail = "</sheetData></worksheet>";
+    added.emplace_back(AddSheet(package, workbook, parts, write.name, &taken), std::move(text));
   }
   std::set<std::string> removed;
   if (formulasGone) {
@@ -720,19 +918,19 @@ std::string WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSh
   }
   CalculateOnLoad(workbook);
 
-  if (workbook.Changed()) replaced[workbook.Entry()] = workbook.Text();
-  styles.Collect(&replaced);
-  parts.Collect(&replaced);
-  // Parts made here (a styles part) are added, not replaced.
-  for (auto it = replaced.begin(); it != replaced.end();) {
-    if (package.EntryOf(it->first).empty()) {
-      added.emplace_back(it->first, it->second);
-      it = replaced.erase(it);
+  std::map<std::string, std::string> trees;
+  if (workbook.Changed()) trees[workbook.Entry()] = workbook.Text();
+  styles.Collect(&trees);
+  parts.Collect(&trees);
+  for (auto& [entry, text] : trees) {
+    // Parts made here (a styles part) are added, not replaced.
+    if (package.EntryOf(entry).empty()) {
+      added.emplace_back(entry, PartText{std::move(text), nullptr, std::string()});
     } else {
-      ++it;
+      replaced[entry] = PartText{std::move(text), nullptr, std::string()};
     }
   }
-  return WritePackage(package, replaced, removed, added);
+  WritePackage(package, replaced, removed, added, fd);
 }
 
 }  // namespace qel

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,9 +38,15 @@ struct XlsxSheetWrite {
   std::string name;                // a new sheet's name
   bool cleared = false;            // every cell of the package's sheet goes before the rows are written
   std::vector<XlsxRowWrite> rows;  // in ascending order of number
+  // The rows that follow those of rows (numbered above them, in ascending
+  // order), given one at a time: false when none is left. May be empty.
+  std::function<bool(XlsxRowWrite*)> more;
 };
 
-// The bytes of the changed workbook. Throws a DbException.
-std::string WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSheetWrite>& sheets);
+// Writes the changed workbook into the open file (from its start, all it
+// held goes). The rows a sheet gains pass through a scratch file on their
+// way into the package, so that no sheet is held whole. Throws a
+// DbException.
+void WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSheetWrite>& sheets, int fd);
 
 }  // namespace qel

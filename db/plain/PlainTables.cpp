@@ -137,4 +137,9 @@ bool CreateTableAssessment(DaoDatabase* db) {
 bool CreateTableResponse(DaoDatabase* db) { return CreateDaoTable(db, kPlainTableResponse, PlainResponseDefinition()); }
 bool CreateTableVariable(DaoDatabase* db) { return CreateDaoTable(db, kPlainTableVariable, PlainVariableDefinition()); }
 
+std::vector<DaoTableIndex> PlainKeyIndexes() {
+  return {{kPlainTableResponse, PlainResponseDefinition().indexes.at(1)},
+          {kPlainTableVariable, PlainVariableDefinition().indexes.at(1)}};
+}
+
 }  // namespace qel

@@ -45,6 +45,10 @@ const DaoTableDefinition& PlainAssessmentDefinition();
 const DaoTableDefinition& PlainResponseDefinition();
 const DaoTableDefinition& PlainVariableDefinition();
 
+// The key-column indexes of Response and Variable (what a load reads), which
+// files made before them lack.
+std::vector<DaoTableIndex> PlainKeyIndexes();
+
 // Each creates its table with its index; true when the table was made.
 bool CreateTableOwner(DaoDatabase* database);
 bool CreateTableTesteeCode(DaoDatabase* database);

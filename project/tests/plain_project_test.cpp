@@ -355,6 +355,36 @@ TEST_F(PlainProjectTest, AModelReadsItsTasksInSequenceAndNoMoreThanAModelHolds) 
   EXPECT_EQ(project.cache.FindModel("Huge")->GetTaskCount(), kMaxModelTasks);
 }
 
+TEST_F(PlainProjectTest, HeldReadsShareOneConnectionThatAWriteAndTheEndOfTheHoldClose) {
+  PromptRecorder prompts;
+  PlainProject project(path_);
+  ASSERT_TRUE(project.db.Reload(nullptr, true));
+  CTesteeInfo testee;
+  testee.m_testee = "T1";
+  testee.m_code = "Default";
+  testee.m_surname = "Before";
+  testee.m_dateBirth = QelDateTime::FromDate(1961, 5, 4);
+  ASSERT_TRUE(project.db.WriteTestee(testee, false));
+  project.db.HoldReads(true);
+  CTesteeInfo read;
+  ASSERT_TRUE(project.db.ReadTestee("T1", &read));
+  EXPECT_TRUE(project.connection.IsOpen()) << "the read's connection stays while reads are held";
+  // Another program writes meanwhile: the held connection reads what it committed.
+  ASSERT_EQ(RunSqlShell("sqlite3", path_, "UPDATE Testee SET Surname = 'Elsewhere' WHERE Testee = 'T1';").exitCode, 0);
+  ASSERT_TRUE(project.db.ReadTestee("T1", &read));
+  EXPECT_EQ(read.m_surname, "Elsewhere");
+  // A write closes it first and stores; the reads after it see the write.
+  testee.m_surname = "After";
+  ASSERT_TRUE(project.db.WriteTestee(testee, true));
+  EXPECT_FALSE(project.connection.IsOpen()) << "a write's connection does not stay";
+  ASSERT_TRUE(project.db.ReadTestee("T1", &read));
+  EXPECT_EQ(read.m_surname, "After");
+  EXPECT_TRUE(project.connection.IsOpen());
+  project.db.HoldReads(false);
+  EXPECT_FALSE(project.connection.IsOpen());
+  EXPECT_EQ(Sql(path_, "SELECT Surname FROM Testee WHERE Testee = 'T1';"), "After\n");
+  EXPECT_TRUE(prompts.Shown().empty());
+}
 }  // namespace
 }  // namespace test
 

@@ -21,6 +21,11 @@ namespace {
 
 std::string Sql(const std::string& path, const std::string& sql) { return RunSqlShell("sqlite3", path, sql).output; }
 
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 int FilesIn(const std::string& folder) {
   return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
@@ -147,6 +152,49 @@ TEST_F(QelProjectTest, AFileThatIsNoDatabaseIsToldNotAProjectWholePagesMayBeProt
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == c.bytes);
     EXPECT_FALSE(std::filesystem::exists(dir_.File("copy.qep")));
   }
+}
+
+TEST_F(QelProjectTest, ACompactionStoppedHalfwayLeavesWhatStoodAtTheNewPathAndNothingBesideIt) {
+  const std::string path = dir_.File("Clinic.qep");
+  ASSERT_TRUE(CQelProject::CreateProject(path, "Clinic", "Study", nullptr, true, false));
+  // Rows enough that the copy takes a while.
+  RunSqlShell("sqlite3", path,
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+              "INSERT INTO Owner (Code, Text) SELECT 'Note' || i, printf('%.200c', 'x') FROM n;");
+  ASSERT_EQ(Sql(path, "SELECT count(*) FROM Owner WHERE Code LIKE 'Note%';"), "3000\n");
+  const std::string source = Slurp(path);
+  const std::string copy = dir_.File("Compact.qep");
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "over an existing file" : "where no file is");
+    if (existing) {
+      std::ofstream(copy, std::ios::binary) << "what stood here";
+    } else {
+      std::filesystem::remove(copy);
+    }
+    // Stops at the first report from within the copy.
+    std::vector<std::string> steps;
+    PromptRecorder prompts;
+    EXPECT_FALSE(
+        CQelProject::CompactProject(path, copy, "", "", true, [&](const std::string& what, size_t done, size_t total) {
+          steps.push_back(what + (done == 0 ? " 0/" : " some/") + std::to_string(total));
+          return steps.size() < 2;
+        }));
+    const std::string total = std::to_string(std::filesystem::file_size(path));
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0], "Copying the project 0/" + total);
+    EXPECT_EQ(steps[1].substr(0, 20), "Copying the project ");
+    EXPECT_TRUE(prompts.Shown().empty());
+    EXPECT_EQ(existing ? Slurp(copy) : std::string(std::filesystem::exists(copy) ? "a file" : "no file"),
+              existing ? "what stood here" : "no file");
+    EXPECT_EQ(Slurp(path), source);
+    EXPECT_EQ(FilesIn(dir_.Path()), existing ? 2 : 1) << "a half-made file was left";
+  }
+  // Not stopped: the copy is whole.
+  PromptRecorder prompts;
+  ASSERT_TRUE(
+      CQelProject::CompactProject(path, copy, "", "", false, [](const std::string&, size_t, size_t) { return true; }));
+  EXPECT_EQ(Sql(copy, "SELECT count(*) FROM Owner WHERE Code LIKE 'Note%';"), "3000\n");
+  EXPECT_EQ(FilesIn(dir_.Path()), 2);
 }
 
 TEST_F(QelProjectTest, RequestsGoToTheOpenFilesFormat) {

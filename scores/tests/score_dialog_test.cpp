@@ -259,6 +259,33 @@ TEST_F(ScoreDialogTest, PrintedSheetIsAsLargeAsOnTheScreen) {
   }
 }
 
+// The operator's click on a row's box: the box shows the sheet's mark,
+// taken for a Z score, refused (the box stays empty) on a row without one,
+// and the marks stay as the list is drawn anew.
+TEST_F(ScoreDialogTest, ARowsBoxShowsTheMarkTheSheetTook) {
+  PromptRecorder prompts;
+  CDlgScore dialog(nullptr, NormedScore());
+  wxListCtrl* list = dialog.List();
+  ASSERT_EQ(list->GetItemCount(), 5);
+  auto click = [list](long row, bool on) {
+    wxListEvent event(on ? wxEVT_LIST_ITEM_CHECKED : wxEVT_LIST_ITEM_UNCHECKED, list->GetId());
+    event.SetEventObject(list);
+    event.m_itemIndex = row;
+    list->GetEventHandler()->ProcessEvent(event);
+  };
+  click(0, true);  // no Z score
+  click(2, true);
+  click(4, true);
+  click(4, false);
+  EXPECT_FALSE(list->IsItemChecked(0));
+  EXPECT_TRUE(list->IsItemChecked(2));
+  EXPECT_FALSE(list->IsItemChecked(4));
+  EXPECT_TRUE(dialog.Document().Sheet().AnyChecked());
+  dialog.ShowView(ScoreView::kChanges);
+  dialog.ShowView(ScoreView::kBasic);
+  EXPECT_TRUE(list->IsItemChecked(2));
+}
+
 TEST_F(ScoreDialogTest, BarChartBitmapShowsTheCheckedBars) {
   PromptRecorder prompts;
   CDlgScore dialog(nullptr, NormedScore());
@@ -313,6 +340,9 @@ class WideTaskStore final : public IScoreStore {
   std::vector<ScoreVersion> GetVersions(const ScoreKey&) override { return {}; }
   bool ReadVersion(const ScoreKey&, const ScoreVersion&, StoredScore*) override { return false; }
   std::vector<uint32_t> GetAssessments(const std::string&, const std::string&, const std::string&) override {
+    return {};
+  }
+  std::vector<uint32_t> GetVariableCounts(const std::string&, const std::string&, const std::string&) override {
     return {};
   }
   QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
@@ -423,6 +453,9 @@ class VersionedScoreStore final : public IScoreStore {
   }
   std::vector<uint32_t> GetAssessments(const std::string&, const std::string&, const std::string&) override {
     return {1};
+  }
+  std::vector<uint32_t> GetVariableCounts(const std::string&, const std::string&, const std::string&) override {
+    return {static_cast<uint32_t>(m_scores[2].values.size())};
   }
   QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
   const ITaskRunData* ReadResponses(const ScoreKey&, CExpModelTask*) override { return nullptr; }

@@ -53,6 +53,42 @@ wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 
 bool IsTableView(ScoreView v) { return v == ScoreView::kBasic || v == ScoreView::kSeries || v == ScoreView::kChanges; }
 
+// The score table as a virtual list: its rows are the sheet's (1,500
+// variables and more), asked for as the list draws them, their check boxes
+// the sheet's marks and the rows without a value grey.
+class ScoreListCtrl : public wxListCtrl {
+ public:
+  ScoreListCtrl(wxWindow* parent, const CScoreSheet& sheet, const wxSize& size)
+      : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, size,
+                   wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES),
+        m_sheet(sheet) {
+    m_noValue.SetTextColour(*wxLIGHT_GREY);
+  }
+
+ private:
+  const ScoreRow* Row(long item) const {
+    const auto& rows = m_sheet.Rows();
+    return item >= 0 && static_cast<size_t>(item) < rows.size() ? &rows[static_cast<size_t>(item)] : nullptr;
+  }
+  wxString OnGetItemText(long item, long column) const override {
+    const ScoreRow* row = Row(item);
+    return row && column >= 0 && static_cast<size_t>(column) < row->cells.size()
+               ? W(row->cells[static_cast<size_t>(column)])
+               : wxString();
+  }
+  bool OnGetItemIsChecked(long item) const override {
+    const ScoreRow* row = Row(item);
+    return row && row->check == kCheckOn;
+  }
+  wxItemAttr* OnGetItemAttr(long item) const override {
+    const ScoreRow* row = Row(item);
+    return row && row->check == kCheckNoValue ? &m_noValue : nullptr;
+  }
+
+  const CScoreSheet& m_sheet;
+  mutable wxItemAttr m_noValue;
+};
+
 }  // namespace
 
 CDlgScore::CDlgScore(wxWindow* parent, std::unique_ptr<CScoreDocument> document)
@@ -114,8 +150,7 @@ void CDlgScore::Build() {
 
   auto* middle = new wxBoxSizer(wxHORIZONTAL);
   auto* listBox = new wxBoxSizer(wxVERTICAL);
-  m_list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(kListWidth, kListHeight),
-                          wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+  m_list = new ScoreListCtrl(this, m_doc->Sheet(), wxSize(kListWidth, kListHeight));
   m_list->EnableCheckBoxes(true);
   m_graph = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(kListWidth, kListHeight));
   m_graph->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -263,11 +298,9 @@ void CDlgScore::Build() {
   });
   auto checked = [this](wxListEvent& e, bool on) {
     if (m_filling) return;
-    if (!CheckRow(static_cast<int>(e.GetIndex()), on)) {
-      m_filling = true;
-      m_list->CheckItem(e.GetIndex(), !on);
-      m_filling = false;
-    }
+    // The box shows the sheet's mark: refused, it stays as it was.
+    CheckRow(static_cast<int>(e.GetIndex()), on);
+    m_list->RefreshItem(e.GetIndex());
   };
   m_list->Bind(wxEVT_LIST_ITEM_CHECKED, [checked](wxListEvent& e) { checked(e, true); });
   m_list->Bind(wxEVT_LIST_ITEM_UNCHECKED, [checked](wxListEvent& e) { checked(e, false); });
@@ -284,16 +317,9 @@ void CDlgScore::FillList() {
   }
   const bool checks = m_view != ScoreView::kChanges;
   m_list->EnableCheckBoxes(checks);
-  long r = 0;
-  for (const ScoreRow& row : sheet.Rows()) {
-    const long item = m_list->InsertItem(r, W(row.cells.empty() ? std::string() : row.cells[0]));
-    for (size_t c = 1; c < row.cells.size(); ++c) m_list->SetItem(item, static_cast<long>(c), W(row.cells[c]));
-    m_list->SetItemData(item, row.key);
-    if (checks && row.check == kCheckOn) m_list->CheckItem(item, true);
-    if (row.check == kCheckNoValue) m_list->SetItemTextColour(item, *wxLIGHT_GREY);
-    ++r;
-  }
+  m_list->SetItemCount(static_cast<long>(sheet.Rows().size()));
   FitColumns(checks);
+  m_list->Refresh();
   m_list->Thaw();
   m_filling = false;
   std::string caption = m_doc->Caption();
@@ -399,19 +425,24 @@ void CDlgScore::SetMarks(bool detailed, bool summary) {
   UpdateControls();
 }
 
+int CDlgScore::RowKey(int row) const {
+  const auto& rows = m_doc->Sheet().Rows();
+  return row >= 0 && static_cast<size_t>(row) < rows.size() ? rows[static_cast<size_t>(row)].key : 0;
+}
+
 bool CDlgScore::CheckRow(int row, bool checked) {
   if (row < 0 || row >= m_list->GetItemCount()) return false;
-  const int key = static_cast<int>(m_list->GetItemData(row));
+  const int key = RowKey(row);
   if (key <= 0) return false;
   const bool ok = m_doc->Sheet().SetChecked(key - 1, checked);
+  if (ok) m_list->RefreshItem(row);
   UpdateControls();
   return ok;
 }
 
 void CDlgScore::SelectRow(int row) {
   if (row < 0 || row >= m_list->GetItemCount()) return;
-  const int key = static_cast<int>(m_list->GetItemData(row));
-  m_doc->Sheet().SelectVariable(key - 1);
+  m_doc->Sheet().SelectVariable(RowKey(row) - 1);
   UpdateControls();
 }
 

@@ -46,6 +46,8 @@ class CDlgScore : public wxDialog {
   bool CheckRow(int row, bool checked);
   // Selecting a row makes its variable the current Z variable.
   void SelectRow(int row);
+  // The variable of a row of the list: its index + 1; 0 for a norm or group row.
+  int RowKey(int row) const;
   // The age range up-down controls: step -1 or +1.
   void StepAgeLow(int step);
   void StepAgeHigh(int step);

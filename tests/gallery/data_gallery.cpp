@@ -46,7 +46,7 @@ struct GalleryServices final : IDataPageServices {
   }
   void ShowAssessments(wxWindow*, const DataPageScore&) override {}
   void ShowScoreHistory(wxWindow*, const DataPageScore&) override {}
-  bool ExportRawResponses(const std::string&, const DataPageScore&) override { return false; }
+  bool ExportRawResponses(const std::string&, const DataPageScore&, const ProgressReport&) override { return false; }
   bool ExportScores(wxWindow*, const std::vector<std::string>&, const std::string&, const std::string&,
                     ScoreExportSettings*) override {
     return false;

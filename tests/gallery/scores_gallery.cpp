@@ -88,6 +88,9 @@ class VersionedStore final : public IScoreStore {
   std::vector<uint32_t> GetAssessments(const std::string&, const std::string&, const std::string&) override {
     return {2};
   }
+  std::vector<uint32_t> GetVariableCounts(const std::string&, const std::string&, const std::string&) override {
+    return {static_cast<uint32_t>(m_scores[2].values.size())};
+  }
   QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
   // The photographed score windows read no responses (the graph is photographed on the run's own).
   const ITaskRunData* ReadResponses(const ScoreKey&, CExpModelTask*) override { return nullptr; }
@@ -175,7 +178,7 @@ TEST_F(ScoreWindows, ScoreDialogViews) {
   dialog->ShowView(ScoreView::kZ);
   ExpectDrawn(Snap(dialog, "score_dialog_zbars"), "Z-score bars");
   for (int row = 0; row < dialog->List()->GetItemCount(); ++row) {
-    const long key = dialog->List()->GetItemData(row);
+    const long key = dialog->RowKey(row);
     if (key > 0 && dialog->Document().Sheet().HasZScore(static_cast<int>(key - 1))) {
       dialog->SelectRow(row);
       break;

@@ -65,8 +65,9 @@ struct PageServices final : IDataPageServices {
   void ShowScoreHistory(wxWindow*, const DataPageScore& f) override {
     calls.push_back("history " + f.testee + "/" + f.model + "/" + f.task);
   }
-  bool ExportRawResponses(const std::string& path, const DataPageScore& score) override {
-    return qel::ExportRawResponses(path, *project, score, kCfrMode && project->IsOpenCfr());
+  bool ExportRawResponses(const std::string& path, const DataPageScore& score,
+                          const ProgressReport& progress) override {
+    return qel::ExportRawResponses(path, *project, score, kCfrMode && project->IsOpenCfr(), progress);
   }
   bool ExportScores(wxWindow*, const std::vector<std::string>& testees, const std::string& model,
                     const std::string& task, ScoreExportSettings* settings) override {
@@ -244,8 +245,8 @@ TEST_F(DataPagesTest, DataPageButtonsFollowLoginRunUserTypeAndSelection) {
 
   running_ = true;
   page->UpdateControls();
-  for (int id : {CDlgTabData::kIdSearch, CDlgTabData::kIdAssessments, CDlgTabData::kIdExportRaw,
-                 CDlgTabData::kIdTesteeCombo}) {
+  for (int id :
+       {CDlgTabData::kIdSearch, CDlgTabData::kIdAssessments, CDlgTabData::kIdExportRaw, CDlgTabData::kIdTesteeCombo}) {
     EXPECT_FALSE(Enabled(page, id)) << id;
   }
   EXPECT_FALSE(Shown(page, CDlgTabData::kIdDelete));
@@ -331,7 +332,6 @@ TEST_F(DataPagesTest, DataPageShowsAStoredRunOnTheViewsNotice) {
   EXPECT_EQ(page->GetScoreList()->GetItemCount(), 3);
   EXPECT_EQ(Label(page, CDlgTabData::kIdScoreGroup), "Scores available (total 3)");
 }
-
 
 // ---- the Export page ------------------------------------------------------------------------
 
@@ -457,7 +457,6 @@ TEST_F(DataPagesTest, ExportPageKeepsTheExportSettingsUntilTheSelectionChanges) 
   EXPECT_TRUE(page->GetExportSettings().noTesteeName);
 }
 
-
 // ---- the Import page ------------------------------------------------------------------------
 
 namespace {
@@ -491,10 +490,10 @@ TEST_F(DataPagesTest, ImportPageWithoutASourceProjectOffersNothing) {
   EXPECT_EQ(page->GetTesteeList()->GetItemCount(), 0);
   EXPECT_EQ(page->GetModelList()->GetItemCount(), 0);
   EXPECT_EQ(page->GetScoreList()->GetItemCount(), 0);
-  for (int id : {CDlgTabImport::kIdTestees, CDlgTabImport::kIdModels, CDlgTabImport::kIdScores,
-                 CDlgTabImport::kIdSelectAll, CDlgTabImport::kIdSelectGroup, CDlgTabImport::kIdSelectFound,
-                 CDlgTabImport::kIdUnselectAll, CDlgTabImport::kIdImportTestees, CDlgTabImport::kIdImportModels,
-                 CDlgTabImport::kIdImportScores}) {
+  for (int id :
+       {CDlgTabImport::kIdTestees, CDlgTabImport::kIdModels, CDlgTabImport::kIdScores, CDlgTabImport::kIdSelectAll,
+        CDlgTabImport::kIdSelectGroup, CDlgTabImport::kIdSelectFound, CDlgTabImport::kIdUnselectAll,
+        CDlgTabImport::kIdImportTestees, CDlgTabImport::kIdImportModels, CDlgTabImport::kIdImportScores}) {
     EXPECT_FALSE(Enabled(page, id)) << id;
   }
   EXPECT_EQ(Label(page, CDlgTabImport::kIdTesteeGroup), "Testees");

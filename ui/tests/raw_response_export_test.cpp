@@ -90,10 +90,9 @@ TEST_F(RawResponseExportTest, ProposedNameAndTrialTexts) {
     const char *typeText, *codeText, *procText;
   };
   const Case cases[] = {
-      {1, 1, 1, 0, "HI", "L", "HI"},      {2, 2, 5, 0, "CR", "R", "AC"},
-      {1, 1, 1, 1, "HI", "R", "HI"},      {1, 2, 3, 1, "HI", "L", "FA"},
-      {0, 3, 0, 1, "NO", "LR", "NO"},     {5, 4, 8, 0, "AC", "V", "DU"},
-      {9, 3, 4, 0, "9", "3", "4"},        {8, 7, 12, 0, "DU", "LRV", "12"},
+      {1, 1, 1, 0, "HI", "L", "HI"}, {2, 2, 5, 0, "CR", "R", "AC"},    {1, 1, 1, 1, "HI", "R", "HI"},
+      {1, 2, 3, 1, "HI", "L", "FA"}, {0, 3, 0, 1, "NO", "LR", "NO"},   {5, 4, 8, 0, "AC", "V", "DU"},
+      {9, 3, 4, 0, "9", "3", "4"},   {8, 7, 12, 0, "DU", "LRV", "12"},
   };
   for (const Case& c : cases) {
     const RawTrialTexts t = MakeRawTrialTexts(c.type, c.code, c.proc, c.preference, task);
@@ -129,24 +128,23 @@ TEST_F(RawResponseExportTest, APlainProjectsAssessmentLineByLine) {
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], kHeader);
   // The testee's "|" and line break became blanks; preference 1 exchanges L and R.
-  const std::string part1 = "T01|Default|Ann Marie|Lee Smith|Female|L|01/01/1990|07/01/2020|10:30|30.50|Motor|" +
-                            code_ + "|2|1|";
+  const std::string part1 =
+      "T01|Default|Ann Marie|Lee Smith|Female|L|01/01/1990|07/01/2020|10:30|30.50|Motor|" + code_ + "|2|1|";
   EXPECT_EQ(lines[1], part1 + "HI|350|R|HI");
   EXPECT_EQ(lines[2], part1 + "CR|410|L|AC");
   // A type of 9 or more: every code as its number, the revised one by the plug-in's name.
   EXPECT_EQ(lines[3], part1 + "9|500|3|LOFA");
-  const std::string part3 = "T01|Default|Ann Marie|Lee Smith|Female|L|01/01/1990|07/02/2020|09:05|30.50|Motor|" +
-                            code_ + "|2|3|";
+  const std::string part3 =
+      "T01|Default|Ann Marie|Lee Smith|Female|L|01/01/1990|07/02/2020|09:05|30.50|Motor|" + code_ + "|2|3|";
   EXPECT_EQ(lines[4], part3 + "AC|275|V|FA");
   EXPECT_EQ(lines[5], part3 + "NO|0|LR|NO");
 
   // Python's csv reader sees the same table: 18 fields on every line.
-  const ProgramResult r = RunProgram(
-      {SystemPython(), "-c",
-       "import sys, csv\n"
-       "rows = list(csv.reader(open(sys.argv[1], newline=''), delimiter='|'))\n"
-       "print(len(rows), set(len(r) for r in rows), rows[5][16], rows[3][13])\n",
-       path});
+  const ProgramResult r = RunProgram({SystemPython(), "-c",
+                                      "import sys, csv\n"
+                                      "rows = list(csv.reader(open(sys.argv[1], newline=''), delimiter='|'))\n"
+                                      "print(len(rows), set(len(r) for r in rows), rows[5][16], rows[3][13])\n",
+                                      path});
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(r.output, "6 {18} LR 1\n");
 }
@@ -216,6 +214,42 @@ TEST_F(RawResponseExportTest, TheFileReplacesAnOldOneWholeOrNotAtAll) {
   EXPECT_EQ(Lines(path).size(), 2u);
 }
 
+TEST_F(RawResponseExportTest, AnExportStoppedHalfwayLeavesTheTargetAsItWasAndNothingBesideIt) {
+  auto project = Make(false);
+  const QelDateTime when = QelDateTime::FromDate(2022, 1, 1);
+  ASSERT_TRUE(project->Store("T01", 1, 1, {{1, 350, 1, 1}, {2, 410, 2, 5}}, project->Anna(), when));
+  ASSERT_TRUE(project->Store("T01", 1, 3, {{5, 275, 4, 3}}, project->Anna(), when));
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "over an existing file" : "where no file is");
+    const std::filesystem::path folder = dir_.Path() / (existing ? "old" : "new");
+    std::filesystem::create_directory(folder);
+    const std::string path = (folder / "R_TP_1_T01.txt").string();
+    if (existing) std::ofstream(path) << "old contents\n";
+    // Stops when the second part is to be written: the first one is.
+    std::vector<std::string> steps;
+    EXPECT_FALSE(ExportRawResponses(path, project->Project(), Score("T01", 1), false,
+                                    [&](const std::string& what, size_t done, size_t total) {
+                                      steps.push_back(what + " " + std::to_string(done) + "/" + std::to_string(total));
+                                      return done < 2;
+                                    }));
+    EXPECT_EQ(steps, (std::vector<std::string>{"Reading the responses 0/0", "Writing the trials 0/3",
+                                               "Writing the trials 2/3"}));
+    EXPECT_TRUE(prompts_.Shown().empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), existing ? 1 : 0)
+        << "a half-written file was left";
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), existing ? "old contents\n" : "");
+    // Not stopped: the file is whole, the last step reported.
+    steps.clear();
+    ASSERT_TRUE(ExportRawResponses(path, project->Project(), Score("T01", 1), false,
+                                   [&](const std::string& what, size_t done, size_t total) {
+                                     steps.push_back(what + " " + std::to_string(done) + "/" + std::to_string(total));
+                                     return true;
+                                   }));
+    EXPECT_EQ(steps.back(), "Writing the trials 3/3");
+    EXPECT_EQ(Lines(path).size(), 4u);
+  }
+}
 }  // namespace
 }  // namespace test
 }  // namespace qel

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Progress.h"
 #include "ui/DataPageRules.h"
 #include "ui/TesteeSearchOptions.h"
 
@@ -22,8 +23,8 @@ class IAdminProject;
 
 // The score export's settings that the Export page keeps between two exports.
 struct ScoreExportSettings {
-  std::string path;            // the target; empty: the dialog proposes one
-  int type = 2;                // text with "|" between the values
+  std::string path;  // the target; empty: the dialog proposes one
+  int type = 2;      // text with "|" between the values
   bool noTesteeName = false;
 };
 
@@ -46,9 +47,11 @@ class IDataPageServices {
   // the testee, model and task (an empty text: every one).
   virtual void ShowAssessments(wxWindow* parent, const DataPageScore& filter) = 0;
   virtual void ShowScoreHistory(wxWindow* parent, const DataPageScore& filter) = 0;
-  // Writes the raw responses of the score to path; false (the operator told
-  // why) when no file was written.
-  virtual bool ExportRawResponses(const std::string& path, const DataPageScore& score) = 0;
+  // Writes the raw responses of the score to path, telling progress how far
+  // it is; false (the operator told why, or progress said to stop) when no
+  // file was written.
+  virtual bool ExportRawResponses(const std::string& path, const DataPageScore& score,
+                                  const ProgressReport& progress) = 0;
   // The score export dialog for the stored scores of the testees, starting
   // from *settings; true on OK, with *settings as the dialog left them.
   virtual bool ExportScores(wxWindow* parent, const std::vector<std::string>& testees, const std::string& model,

@@ -11,6 +11,7 @@
 
 #include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxProgress.h"
 #include "core/startup/AppStartup.h"
 #include "project/DocProject.h"
 #include "project/ProjectData.h"
@@ -334,7 +335,9 @@ void CDlgTabData::ExportRawData() {
   }
   const std::string path = m_chooser ? m_chooser(this, m_rawName) : std::string();
   if (path.empty()) return;
-  if (services->ExportRawResponses(path, m_selected)) m_rawPath = path;
+  // Cancelled, what stood at the path stays and nothing is left beside it.
+  CWxProgress progress(this, "Exporting raw responses");
+  if (services->ExportRawResponses(path, m_selected, progress.Report())) m_rawPath = path;
 }
 
 void CDlgTabData::ShowAssessments() {

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "db/export/ExportConnections.h"
@@ -337,6 +339,74 @@ TEST(ExcelWorkbook, ASheetIsReadWithinBoundsWhateverItsFileClaims) {
     const std::string parts = Python(kCompareParts, {path, copy});
     EXPECT_EQ(parts.substr(0, parts.find('\n')),
               "changed ['[Content_Types].xml', 'xl/_rels/workbook.xml.rels', 'xl/workbook.xml']");
+  }
+}
+
+// The resident size of this process in KB.
+long ResidentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST(ExcelWorkbook, ATableOfManyRowsIsWrittenWithoutBeingHeldWhole) {
+  if (!HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is missing";
+  constexpr int kRows = 20000;
+  constexpr int kNumbers = 20;
+  // Held whole, the rows' values alone would take some 20 MB, their
+  // sheet's text as much again.
+  constexpr int kMostGrowthMb = 12;
+  TempFolder dir;
+  const std::string book = dir.File("book.xlsx");
+  Python(kMakeScores, {book});
+  struct Case {
+    const char* what;
+    bool existing;
+    const char* table;
+  } const cases[] = {
+      {"a new workbook", false, "T_TP"},
+      {"a workbook's sheet written anew", true, "TP"},
+      {"a new sheet in a workbook", true, "Many"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File(std::string(c.table) + (c.existing ? "-old" : "") + ".xlsx");
+    if (c.existing) std::filesystem::copy_file(book, path);
+    const ChildResult child = RunBounded([&] {
+      const long before = ResidentKb();
+      CDbOdbcExcel db;
+      if (!db.Open(path, kDbOpenNone)) return 251;
+      {
+        CRsOdbcExportExcel rs(&db, c.table);
+        if (db.TableExists(c.table)) rs.DropTable(c.table);
+        rs.AddTextColumn("TesteeId", 63);
+        rs.AddDateColumn("Bdate");
+        for (int v = 0; v < kNumbers; ++v) rs.AddDoubleColumn("V" + std::to_string(v), 15);
+        if (!rs.CreateTable(false, false, c.table)) return 252;
+        for (int r = 0; r < kRows; ++r) {
+          rs.ClearValues();
+          rs.SetTextValue("TesteeId", "T" + std::to_string(r));
+          rs.SetDateValue("Bdate", QelDateTime::FromDate(1950 + r % 50, 1 + r % 12, 1 + r % 28));
+          for (int v = 0; v < kNumbers; ++v) rs.SetValue("V" + std::to_string(v), std::to_string(r * 100 + v) + ".5");
+          if (!rs.InsertRow(c.table)) return 253;
+        }
+        rs.Close();
+      }
+      db.Close();
+      struct rusage usage {};
+      ::getrusage(RUSAGE_SELF, &usage);
+      // How much the writer grew, in MB.
+      return static_cast<int>(std::min<long>((usage.ru_maxrss - before) / 1024, 200));
+    });
+    EXPECT_LT(child.exitCode, kMostGrowthMb) << "the writer's growth in MB (251..253: it failed)";
+    EXPECT_EQ(Python("import sys, openpyxl\n"
+                     "ws = openpyxl.load_workbook(sys.argv[1], read_only=True)[sys.argv[2]]\n"
+                     "rows = list(ws.iter_rows(values_only=True))\n"
+                     "print(len(rows), list(rows[0][:3]), list(rows[1][:4]), list(rows[-1][:2]), rows[-1][-1])\n",
+                     {path, c.table}),
+              "20001 ['TesteeId', 'Bdate', 'V0'] ['T0', datetime.datetime(1950, 1, 1, 0, 0), 0.5, 1.5] "
+              "['T19999', datetime.datetime(1999, 8, 8, 0, 0)] 1999919.5\n");
   }
 }
 

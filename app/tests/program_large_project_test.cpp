@@ -1,0 +1,360 @@
+// A project of 10,000 testees opened in the running program under the X
+// server, as the operator's stored path opens it: the Data page lists every
+// testee and every stored score set, and a score set opened from the
+// project tree shows the score as the file holds it. The file is written
+// with SQL before the program starts and read back by the sqlcipher shell.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/textctrl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "admin/ui/DlgUser.h"
+#include "app/services/ProgramServices.h"
+#include "app/ui/ProgramWiring.h"
+#include "app/ui/QelProgram.h"
+#include "core/lists/ListRows.h"
+#include "core/settings/SystemSettings.h"
+#include "core/startup/AppStartup.h"
+#include "db/PackedArrays.h"
+#include "db/SqliteConnection.h"
+#include "db/plain/PlainTables.h"
+#include "db/tests/support/DbTestTools.h"
+#include "project/QelProject.h"
+#include "scores/ScoreDocument.h"
+#include "scores/ui/DlgScore.h"
+#include "tests/support/common/PromptRecorder.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/gui/WxControls.h"
+#include "tests/support/gui/WxPump.h"
+#include "ui/ProjectTree.h"
+#include "ui/ui/ComboBoxQel.h"
+#include "ui/ui/DlgTabData.h"
+#include "ui/ui/LeftView.h"
+#include "ui/ui/MainFrame.h"
+#include "ui/ui/ProjectLists.h"
+#include "ui/ui/QelViewTab.h"
+
+namespace qel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FindControl;
+using test::PromptRecorder;
+using test::Pump;
+using test::RunSqlShell;
+using test::SendControlEvent;
+using test::TempFolder;
+
+constexpr int kTestees = 10000;
+constexpr int kScoreSets = 5;  // assessments 1..5 of one task
+constexpr int kTrials = 20;
+constexpr int kVariables = 3;
+constexpr char kModel[] = "Model";
+constexpr char kTask[] = "LG";  // a task whose plug-in the program does not have
+constexpr char kUser[] = "anna";
+constexpr char kPassword[] = "a1";
+constexpr char kTestee[] = "P04321";
+constexpr uint32_t kAssessment = 3;
+constexpr size_t kVariableTextBytes = 20;
+
+std::string Testee(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "P%05d", i);
+  return name;
+}
+
+// A packed column of texts: each with a closing zero, from the start of
+// count x 20 zero bytes.
+DbBytes PackedTexts(const std::vector<std::string>& texts) {
+  DbBytes bytes(texts.size() * kVariableTextBytes, 0);
+  size_t at = 0;
+  for (const std::string& text : texts) {
+    std::memcpy(&bytes[at], text.data(), text.size());
+    at += text.size() + 1;
+  }
+  return bytes;
+}
+
+// The project: 10,000 testees with five score sets each, written with SQL
+// into a file the program made.
+void MakeProject(const std::string& path) {
+  ASSERT_TRUE(CQelProject::CreateProject(path, "Owner", "", nullptr, false, false));
+  SqliteConnection db;
+  db.Open(path, "", false);
+  db.Execute("BEGIN IMMEDIATE");
+  std::string words, zeros;
+  for (const char* w : kTaskWordColumns) {
+    words += std::string(", ") + w;
+    zeros += ", 0";
+  }
+  SqliteStatement model(db, "INSERT INTO Model (Model, TaskNo, TaskId, TaskIdStr, TaskName" + words +
+                                ") VALUES (?, ?, ?, ?, ?" + zeros + ")");
+  model.BindAll({DbValue(kModel), DbValue(0), DbValue(4), DbValue("April 2010"), DbValue("Model")});
+  model.Step();
+  model.Reset();
+  model.BindAll({DbValue(kModel), DbValue(1), DbValue(1), DbValue(kTask), DbValue("Large")});
+  model.Step();
+  SqliteStatement testee(db,
+                         "INSERT INTO Testee (Testee, Code, FirstName, Surname, DateBirth, Preference, Sex, Comment) "
+                         "VALUES (?, 'Default', 'First', ?, ?, 1, 1, '')");
+  SqliteStatement response(db,
+                           "INSERT INTO Response (Testee, Model, Task, Assessment, PartNo, SerNo, Date, RespNum, "
+                           "RespType, RespTime, RespCode, ProcType) VALUES (?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?)");
+  SqliteStatement variable(db,
+                           "INSERT INTO Variable (Testee, Model, Task, Assessment, Date, VarNum, VarAttrs, VarNames, "
+                           "VarFrmts, VarLabels, VarValues) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  std::vector<int32_t> trials(kTrials, 1);
+  DbBytes trialBytes;
+  ByteArrayFromDWords(trialBytes, trials.data(), kTrials);
+  const DbBytes names = PackedTexts({"Hits_lg", "Time_lg", "Rate_lg"});
+  const DbBytes formats = PackedTexts({"%.0f", "%.1f", "%.2f"});
+  const DbBytes labels = PackedTexts({"Hits", "Mean time", "Rate"});
+  std::vector<uint32_t> attributes(kVariables, kVarValid);
+  DbBytes attributeBytes;
+  ByteArrayFromDWords(attributeBytes, attributes.data(), kVariables);
+  for (int i = 0; i < kTestees; ++i) {
+    const std::string name = Testee(i);
+    testee.Reset();
+    testee.BindAll({DbValue(name), DbValue("Surname " + std::to_string(i)),
+                    DbValue(QelDateTime::FromDate(1940 + i % 60, 1 + i % 12, 1 + i % 28))});
+    testee.Step();
+    for (int a = 1; a <= kScoreSets; ++a) {
+      const QelDateTime when = QelDateTime::FromDate(2020 + a, 1 + i % 12, 1 + i % 28, 9 + a, i % 60, 0);
+      response.Reset();
+      response.BindAll({DbValue(name), DbValue(kModel), DbValue(kTask), DbValue(a), DbValue(when), DbValue(kTrials),
+                        DbValue(trialBytes), DbValue(trialBytes), DbValue(trialBytes), DbValue(trialBytes)});
+      response.Step();
+      const double values[kVariables] = {static_cast<double>(i % 100 + a), 300.0 + i % 50 + a / 10.0,
+                                         (i % 7) * 0.25 + a * 0.01};
+      DbBytes valueBytes;
+      ByteArrayFromDoubles(valueBytes, values, kVariables);
+      variable.Reset();
+      variable.BindAll({DbValue(name), DbValue(kModel), DbValue(kTask), DbValue(a), DbValue(when), DbValue(kVariables),
+                        DbValue(attributeBytes), DbValue(names), DbValue(formats), DbValue(labels),
+                        DbValue(valueBytes)});
+      variable.Step();
+    }
+  }
+  db.Execute("COMMIT");
+}
+
+// The file as the sqlcipher shell reads it.
+std::string Sql(const std::string& path, const std::string& sql) {
+  const test::ProgramResult r = RunSqlShell("sqlcipher", path, sql);
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  return r.output;
+}
+
+// The doubles of a packed column from the shell's hex text (little-endian).
+std::vector<double> DoublesOfHex(const std::string& hex) {
+  std::vector<double> out;
+  for (size_t at = 0; at + 16 <= hex.size(); at += 16) {
+    uint64_t bits = 0;
+    for (int b = 7; b >= 0; --b)
+      bits = bits << 8 | std::stoul(hex.substr(at + 2 * static_cast<size_t>(b), 2), nullptr, 16);
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    out.push_back(v);
+  }
+  return out;
+}
+
+// A date as the file holds it ("2023.05.06 11:00:00").
+QelDateTime DateOfText(const std::string& text) {
+  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (std::sscanf(text.c_str(), "%d.%d.%d %d:%d:%d", &y, &m, &d, &h, &mi, &s) < 3) return QelDateTime::Null();
+  return QelDateTime::FromDate(y, m, d, h, mi, s);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Runs `act` on the first shown top-level window of type T once one is open
+// (the dialog a later modal call opens).
+template <typename T>
+void WhenShown(std::function<void(T*)> act, int passes = 5000) {
+  wxTheApp->CallAfter([act, passes] {
+    for (wxWindow* window : wxTopLevelWindows) {
+      if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsShown()) {
+        act(dialog);
+        return;
+      }
+    }
+    if (passes > 0) {
+      WhenShown<T>(act, passes - 1);
+    } else {
+      ADD_FAILURE() << "no dialog of the expected kind opened";
+    }
+  });
+}
+
+// The child of a tree item named `name` (its text is the name, then a label
+// after a blank), the item expanded first as the operator opens it.
+wxTreeItemId ChildNamed(CLeftView* tree, const wxTreeItemId& parent, const std::string& name) {
+  if (!parent.IsOk()) return wxTreeItemId();
+  if (tree->ItemHasChildren(parent)) tree->wxTreeCtrl::Expand(parent);
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+       item = tree->GetNextChild(parent, cookie)) {
+    const std::string text = tree->GetItemText(item).utf8_string();
+    if (text == name || text.rfind(name + " ", 0) == 0) return item;
+  }
+  return wxTreeItemId();
+}
+
+class ProgramLargeProjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::HaveProgram("sqlcipher")) GTEST_SKIP() << "no sqlcipher shell";
+    ResetSystemSettings();
+    LogoutCurrentUser();
+    for (const auto& entry : fs::directory_iterator(QEL_OUTPUT_DIR)) {
+      const std::string name = entry.path().filename().string();
+      if ((name.rfind("Qel", 0) == 0 && entry.path().extension() == ".qet") || name == kDisplayLibraryName) {
+        fs::create_symlink(entry.path(), m_folder.Path() / name);
+      }
+    }
+  }
+  void TearDown() override {
+    ResetSystemSettings();
+    LogoutCurrentUser();
+    Pump(20);
+  }
+
+  std::string Folder() const { return m_folder.Path().string() + "/"; }
+
+  // The workstation's one registered user logs in when the start-up asks.
+  void StartLoggedIn(CQelProgram& program, CWorkstationUsersService& users) {
+    const std::string usersPath = m_config.File("Users.qeu");
+    ASSERT_TRUE(users.Create(usersPath));
+    ASSERT_TRUE(users.Load(usersPath));
+    CUserRecord anna;
+    anna.m_id = kUser;
+    anna.m_firstName = "Anna";
+    anna.m_surname = "Berg";
+    anna.m_type = 1;
+    anna.SetPassword(kPassword);
+    ASSERT_TRUE(users.SaveUser(anna, kUser, true));
+    AppServices services = GetAppServices();
+    services.users = &users;
+    SetAppServices(services);
+    WhenShown<CDlgUser>([&](CDlgUser* dialog) {
+      FindControl<wxTextCtrl>(dialog, CDlgUser::kIdUserId)->SetValue(kUser);
+      FindControl<wxTextCtrl>(dialog, CDlgUser::kIdPassword)->SetValue(kPassword);
+      SendControlEvent(dialog->FindWindow(wxID_OK), wxEVT_BUTTON, 0);
+    });
+    {
+      PromptRecorder startup(kAnswerOk);
+      ASSERT_TRUE(program.InitInstance({"Qel"}));
+    }
+    ASSERT_EQ(g_LoggedUser.m_id, kUser);
+    ASSERT_NE(program.GetMainFrame(), nullptr);
+  }
+
+  TempFolder m_folder;
+  TempFolder m_config;
+  TempFolder m_data;
+};
+
+TEST_F(ProgramLargeProjectTest, TheDataPageAndAScoreFromTheTreeShowTheFileOfTenThousandTestees) {
+  const std::string path = m_data.File("Clinic.qep");
+  MakeProject(path);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(Sql(path, "SELECT count(*) FROM Testee; SELECT count(*) FROM Variable;"), "10000\n50000\n");
+
+  CProgramWiring wiring;
+  wiring.Install();
+  CWorkstationUsersService users(m_config.File("Users.qeu"));
+  CQelProgram program(Folder(), m_config.File("Qel.conf"));
+  StartLoggedIn(program, users);
+  if (HasFatalFailure()) return;
+  CMainFrame* frame = program.GetMainFrame();
+  CQelViewTab* view = frame->GetMainView();
+  auto* data = dynamic_cast<CDlgTabData*>(view->GetPage(kPageData));
+  CLeftView* tree = GetTreeWindow();
+  ASSERT_NE(data, nullptr);
+  ASSERT_NE(tree, nullptr);
+
+  // Opened as the operator's stored path opens it.
+  IDocProject* project = GetProgramProject();
+  ASSERT_NE(project, nullptr);
+  project->SetPath(path);
+  project->SetPassword("");
+  ASSERT_TRUE(view->OpenWorkingProject(false));
+  Pump(50);
+
+  // The Data page: every testee, and with all testees every stored score set.
+  EXPECT_EQ(data->GetTesteeCombo()->GetCount(), static_cast<unsigned>(kTestees));
+  data->SetAllTestees(true);
+  Pump(20);
+  CListCtrlVariables* list = data->GetScoreList();
+  ASSERT_EQ(std::to_string(list->GetItemCount()) + "\n", Sql(path, "SELECT count(*) FROM Variable;"));
+  // The testee's rows: Ano, TestDate and Vars as the file holds them.
+  std::map<std::string, std::string> shown;
+  for (int row = 0; row < list->GetItemCount(); ++row) {
+    if (list->GetCellText(row, 1) != kTestee) continue;
+    shown[list->GetCellText(row, 4)] = list->GetCellText(row, 5) + " " + list->GetCellText(row, 6);
+  }
+  std::map<std::string, std::string> stored;
+  for (const std::string& line :
+       Lines(Sql(path, std::string("SELECT Assessment, Date, VarNum FROM Variable WHERE Testee = '") + kTestee +
+                           "' ORDER BY Assessment;"))) {
+    const size_t a = line.find('|'), b = line.rfind('|');
+    stored[line.substr(0, a)] = ListDateText(DateOfText(line.substr(a + 1, b - a - 1))) + " " + line.substr(b + 1);
+  }
+  EXPECT_EQ(stored.size(), static_cast<size_t>(kScoreSets));
+  EXPECT_EQ(shown, stored);
+
+  // A score set opened from the tree's scores branch (the testee it shows
+  // first): the score as stored.
+  CProjectTreeNode* scores = tree->GetTree().m_root.FindKind(CProjectTreeNode::kScoresGroup);
+  ASSERT_TRUE(scores && scores->m_item);
+  wxTreeItemId item(scores->m_item);
+  tree->wxTreeCtrl::Expand(item);
+  wxTreeItemIdValue cookie;
+  item = tree->GetFirstChild(item, cookie);
+  ASSERT_TRUE(item.IsOk()) << "no testee in the scores branch";
+  const std::string treeTestee = tree->GetItemText(item).utf8_string().substr(0, 6);
+  item = ChildNamed(tree, ChildNamed(tree, item, kModel), kTask);
+  item = ChildNamed(tree, item, std::to_string(kAssessment));
+  ASSERT_TRUE(item.IsOk()) << "no score set item under " << treeTestee;
+  std::vector<std::string> names, values;
+  std::string testee;
+  uint32_t assessment = 0;
+  WhenShown<CDlgScore>([&](CDlgScore* dialog) {
+    CScoreDocument& doc = dialog->Document();
+    testee = doc.m_testee;
+    assessment = doc.m_assessment;
+    names = doc.Sheet().ListedNames();
+    values = doc.Sheet().ListedValues();
+    dialog->EndModal(wxID_CANCEL);
+  });
+  tree->OpenItem(item);
+  EXPECT_EQ(testee, treeTestee);
+  EXPECT_EQ(assessment, kAssessment);
+  EXPECT_EQ(names, (std::vector<std::string>{"Hits_lg", "Time_lg", "Rate_lg"}));
+  const std::string hex = Sql(path, "SELECT hex(VarValues) FROM Variable WHERE Testee = '" + treeTestee +
+                                        "' AND Assessment = " + std::to_string(kAssessment) + ";");
+  const std::vector<double> file = DoublesOfHex(hex.substr(0, hex.find('\n')));
+  ASSERT_EQ(file.size(), static_cast<size_t>(kVariables));
+  ASSERT_EQ(values.size(), file.size());
+  for (size_t i = 0; i < file.size(); ++i) EXPECT_NEAR(std::stod(values[i]), file[i], 0.005) << names[i];
+
+  if (CMainFrame* main = program.GetMainFrame()) main->Close(true);
+  Pump(50);
+  program.ExitInstance();
+}
+
+}  // namespace
+}  // namespace qel
