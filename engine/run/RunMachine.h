@@ -235,6 +235,14 @@ class CRunMachine {
     int64_t signalOnNs, responseNs;  // the onset and the response to the ns
   };
   TrialTimes GetTimes() const;
+  // The signal's state, its onset (planned while armed or due, shown once
+  // shown) and the onset's ns; atomic words, read from any thread.
+  struct SignalWords {
+    SignalState state;
+    uint32_t onMs;
+    int64_t onNs;
+  };
+  SignalWords GetSignalWords() const { return {m_signalState.load(), m_signalOnTime.load(), m_signalOnNs.load()}; }
 
  private:
   // Tick side.
