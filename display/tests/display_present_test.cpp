@@ -202,13 +202,24 @@ TEST_F(DisplayTest, WorkerPresentNeverHangsWhenTheDisplayIsFreed) {
   EXPECT_FALSE(m_display.Present(true));
 }
 
-TEST_F(DisplayTest, WorkerPresentGivesUpWhenTheUserInterfaceThreadWaitsForIt) {
+// A worker's frame goes to the server on the presenter's own connection:
+// the user-interface thread, blocked here as when a run joins its workers,
+// is not needed, and the frame is on the screen when Present returns.
+TEST_F(DisplayTest, AWorkerPresentNeedsNoTurnOfABlockedUserInterfaceThread) {
   ASSERT_TRUE(m_display.CreateFullScreen(0, 0));
-  bool presented = true;
-  std::thread worker([&] { presented = m_display.Present(true); });
+  Pump(50);
+  EXPECT_TRUE(m_display.PresentsFromAnyThread());
+  bool presented = false;
+  bool shown = false;
+  std::thread worker([&] {
+    DrawTestFrame(m_display, QelRGB(0, 70, 0), 3);
+    presented = m_display.Present(true);
+    shown = ScreenShowsFront(m_display);
+  });
   worker.join();  // the user-interface thread is blocked here, as when a run joins its workers
-  EXPECT_FALSE(presented);
-  Pump(20);  // the abandoned work is dropped
+  EXPECT_TRUE(presented);
+  EXPECT_TRUE(shown);
+  Pump(20);
 }
 
 TEST_F(DisplayTest, DrawingOnTheFrontReplacesTheFrameWhole) {

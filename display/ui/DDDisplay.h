@@ -5,9 +5,11 @@
 // the program calls the exported operations below directly.
 //
 // Threads: windows live on the user-interface thread. Drawing contexts,
-// Present and the surface operations may be called from worker threads;
-// Present then hands the frame to the user-interface thread and returns
-// once it is on screen. Our buffers are never lost, so the loss paths of
+// Present and the surface operations may be called from worker threads.
+// Where the window takes frames from shared memory, Present puts the frame
+// on the calling thread through the presenter's own X connection; otherwise
+// it hands the frame to the user-interface thread. Either way it returns
+// once the frame is on screen. Our buffers are never lost, so the loss paths of
 // the surface operations never trigger, and a window repaint simply shows
 // the kept front frame again; RestoreDisplay and the restore callback run
 // where they are asked for (the restore command, the break dialog's layout).
@@ -160,9 +162,10 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   // The frame the display window shows (null while no mode is active).
   qel::display::SurfacePtr GetFrontFrame();
   // When the latest frame had reached the X server (CLOCK_MONOTONIC ns):
-  // the swap's vertical blank on the vertical-blank path, else stamped after
-  // the hand-over and a sync with the server. False while no frame has been
-  // shown in the current mode.
+  // the swap's vertical blank on the vertical-blank path; from shared
+  // memory the midpoint of the put's leaving and the server's answer to the
+  // sync after it; else stamped after the hand-over and a sync. False
+  // while no frame has been shown in the current mode.
   bool LastFrameShownNs(int64_t* ns) const;
   // Until the CLOCK_MONOTONIC moment `ns` (0: no longer), Present and Flip
   // make their frame ready, then wait for the moment before they hand it
@@ -172,6 +175,14 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   // shared memory and waits for the server (UI thread); false when it
   // cannot go either way.
   bool PutFrontFrame();
+  // Whether frames reach the window from whichever thread presents them,
+  // on the shared-memory presenter's own connection: a Present from a
+  // worker thread then waits for nothing of the user-interface thread.
+  bool PresentsFromAnyThread() const;
+  // After the toolkit has repainted the window (UI thread): the front frame
+  // is put once more behind the repaint, so that a frame put meanwhile from
+  // another thread is not covered by the repaint's older one.
+  void PutFrontFrameAfterRepaint();
   // Chooses how the mode's window takes frames once it is on the screen
   // (UI thread; once a mode): at the vertical blank for a full-screen mode
   // with the flip attribute where the X server's GLX has swap timestamps,
@@ -239,7 +250,7 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   CWndDD m_wnd;
   wxWindow* m_pWndAttached = nullptr;  // the caller's window while attached
   std::atomic<uint32_t> m_dwAttr{0};
-  std::atomic<int64_t> m_frameShownNs{0};  // 0: none yet
+  std::atomic<int64_t> m_frameShownNs{0};   // 0: none yet
   std::atomic<int64_t> m_presentHoldNs{0};  // 0: presents go at once
   QelRestoreCallback m_pfnRestore = nullptr;
   void* m_pRestoreContext = nullptr;
@@ -254,6 +265,7 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   SurfaceSlot m_slots[10];
   qel::display::SurfacePtr m_spareFrame;
   qel::display::CXShmPresenter m_shm;
+  std::mutex m_putMutex;                            // one front frame taken and put at a time
   qel::display::CGlxVblankPresenter m_vblank;       // UI thread
   bool m_shmTried = false;                          // UI thread: the presenter was tried for this mode's window
   std::atomic<const char*> m_presentPath{nullptr};  // one of the kPresentPath texts

@@ -15,6 +15,7 @@
 #include "display/SurfaceDC.h"
 #include "display/image/ImageDecoder.h"
 #include "display/ui/DDDisplay.h"
+#include "display/ui/XServerFlush.h"
 
 namespace qel {
 
@@ -130,6 +131,22 @@ bool CDDDisplay::ShowHeldFrame(SurfacePtr frame, uint64_t generation) {
 }
 
 bool CDDDisplay::PaintWindow() {
+  // On this thread through the presenter's own connection: neither a held
+  // frame nor its stamp waits for the user-interface thread.
+  if (m_shm.IsOpen()) {
+    if (wxIsMainThread()) m_shm.UpdateGeometry();
+    // The front as it is when the put goes: a later front is never covered by an earlier one.
+    std::lock_guard<std::mutex> put(m_putMutex);
+    SurfacePtr frame = GetFrontFrame();
+    int64_t sent = 0;
+    if (frame && m_shm.Put(*frame, &sent)) {
+      // The server drew it between the put's leaving and its answer to
+      // the sync: the midpoint, as near as either end can be wrong.
+      const int64_t answered = MonotonicNowNs();
+      m_frameShownNs.store(sent + (answered - sent) / 2);
+      return true;
+    }
+  }
   const bool wait = (m_dwAttr & kDispAttrFlip) != 0;
   const auto paint = [this, wait] {
     m_putOnsetNs = 0;
@@ -165,10 +182,22 @@ std::string CDDDisplay::PresentPath() const {
 bool CDDDisplay::PutFrontFrame() {
   if (!m_wnd.GetWindow()) return false;
   OpenSharedFrames();
+  m_shm.UpdateGeometry();
   SurfacePtr frame = GetFrontFrame();
   if (!frame) return false;
   if (m_vblank.IsOpen()) return m_vblank.Put(*frame, &m_putOnsetNs);
   return m_shm.Put(*frame);
+}
+
+bool CDDDisplay::PresentsFromAnyThread() const { return m_shm.IsOpen(); }
+
+void CDDDisplay::PutFrontFrameAfterRepaint() {
+  if (!m_shm.IsOpen()) return;
+  m_shm.UpdateGeometry();
+  // The repaint reaches the server first: the put then lies over it.
+  FlushToXServer(true);
+  std::lock_guard<std::mutex> put(m_putMutex);
+  if (SurfacePtr frame = GetFrontFrame()) m_shm.Put(*frame);
 }
 
 bool CDDDisplay::LastFrameShownNs(int64_t* ns) const {
@@ -530,6 +559,7 @@ bool CDDDisplay::UpdateBounds() {
     m_rcScreen = screen;
   }
   m_wnd.m_rcClient = client;
+  if (wxIsMainThread()) m_shm.UpdateGeometry();
   return true;
 }
 

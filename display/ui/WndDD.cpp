@@ -150,7 +150,14 @@ void CWndDD::OnPaint(wxPaintEvent& event) {
   }
   // Nothing more: the front frame is never lost, so it is already the whole
   // picture. Redrawing here (RestoreDisplay) would write into the back
-  // buffer a worker thread may be drawing and show it half done.
+  // buffer a worker thread may be drawing and show it half done. A frame
+  // put from another thread while this one was painted goes over it again
+  // once the repaint has reached the server.
+  if (m_pDisplay && m_pDisplay->PresentsFromAnyThread()) {
+    CallAfter([this] {
+      if (m_pDisplay && GetWindow()) m_pDisplay->PutFrontFrameAfterRepaint();
+    });
+  }
 }
 
 void CWndDD::OnEraseBackground(wxEraseEvent& event) {

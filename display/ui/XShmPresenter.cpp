@@ -13,8 +13,11 @@
 #include <X11/extensions/XShm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
+
+#include "common/MonotonicNs.h"
 
 namespace qel {
 
@@ -27,6 +30,53 @@ constexpr unsigned long kGreenMask = 0x00FF00;
 constexpr unsigned long kBlueMask = 0x0000FF;
 constexpr int kPixelBytes = 4;
 constexpr int kShmMode = 0600;
+
+// Errors on the presenters' own connections are counted for them; errors
+// on any other connection go to the handler that was there before (the
+// toolkit's). Installed once, on the user-interface thread.
+struct OwnConnections {
+  std::mutex mutex;
+  std::vector<std::pair<Display*, std::atomic<int>*>> connections;
+  XErrorHandler previous = nullptr;
+  bool installed = false;
+};
+
+OwnConnections& Connections() {
+  static OwnConnections* connections = new OwnConnections;
+  return *connections;
+}
+
+int OnXError(Display* display, XErrorEvent* event) {
+  OwnConnections& c = Connections();
+  {
+    std::lock_guard<std::mutex> lock(c.mutex);
+    for (auto& [own, errors] : c.connections) {
+      if (own == display) {
+        errors->fetch_add(1);
+        return 0;
+      }
+    }
+  }
+  return c.previous ? c.previous(display, event) : 0;
+}
+
+void AddConnection(Display* display, std::atomic<int>* errors) {
+  OwnConnections& c = Connections();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  if (!c.installed) {
+    c.previous = XSetErrorHandler(&OnXError);
+    c.installed = true;
+  }
+  c.connections.emplace_back(display, errors);
+}
+
+void RemoveConnection(Display* display) {
+  OwnConnections& c = Connections();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.connections.erase(std::remove_if(c.connections.begin(), c.connections.end(),
+                                     [display](const auto& entry) { return entry.first == display; }),
+                      c.connections.end());
+}
 
 }  // namespace
 
@@ -48,15 +98,24 @@ GdkWindow* NativeWindowOf(wxWindow* window, int* x, int* y) {
 }
 
 struct CXShmPresenter::Shared {
-  std::mutex mutex;
-  Display* display = nullptr;  // null once closed
+  std::mutex mutex;            // one put (or opening, closing) at a time
+  Display* display = nullptr;  // the presenter's own connection; null once closed
   Visual* visual = nullptr;
   int depth = 0;
+  GC gc = nullptr;
+  std::atomic<int> errors{0};             // on the own connection
   uint64_t generation = 0;                // one per opening
   std::vector<XShmSegmentInfo> attached;  // segments the server holds
   std::vector<XShmSegmentInfo> released;  // of those, the ones whose frame is gone
+  // Where the frames go: the native window, the toolkit window's origin in
+  // it and its client area (taken on the user-interface thread).
+  Window window = 0;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
 
-  // Detaches the released segments (UI thread, lock held).
+  // Detaches the released segments (lock held).
   void DetachReleased() {
     for (XShmSegmentInfo& info : released) {
       XShmDetach(display, &info);
@@ -103,13 +162,7 @@ struct ShmMemory {
 
 CXShmPresenter::CXShmPresenter() : m_shared(std::make_shared<Shared>()) {}
 
-CXShmPresenter::~CXShmPresenter() {
-  // No request here: the toolkit's connection may be gone already, and the
-  // server lets go of the segments of a connection that ends by itself.
-  std::lock_guard<std::mutex> lock(m_shared->mutex);
-  m_shared->display = nullptr;
-  ++m_shared->generation;
-}
+CXShmPresenter::~CXShmPresenter() { Close(); }
 
 bool CXShmPresenter::Open(wxWindow* window) {
   Close();
@@ -117,44 +170,72 @@ bool CXShmPresenter::Open(wxWindow* window) {
   int y = 0;
   GdkWindow* native = NativeWindowOf(window, &x, &y);
   if (!native || !GDK_IS_X11_WINDOW(native)) return false;
-  GdkDisplay* gdkDisplay = gdk_window_get_display(native);
-  Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
-  if (!display || !XShmQueryExtension(display)) return false;
+  Display* toolkit = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(native));
   GdkVisual* gdkVisual = gdk_window_get_visual(native);
-  Visual* visual = gdkVisual ? gdk_x11_visual_get_xvisual(gdkVisual) : nullptr;
+  Visual* toolkitVisual = gdkVisual ? gdk_x11_visual_get_xvisual(gdkVisual) : nullptr;
   const int depth = gdkVisual ? gdk_visual_get_depth(gdkVisual) : 0;
   // The frames' pixels are 0x00RRGGBB: only a window of that format takes them as they are.
-  if (!visual || depth != 24 || visual->red_mask != kRedMask || visual->green_mask != kGreenMask ||
-      visual->blue_mask != kBlueMask) {
+  if (!toolkit || !toolkitVisual || depth != 24 || toolkitVisual->red_mask != kRedMask ||
+      toolkitVisual->green_mask != kGreenMask || toolkitVisual->blue_mask != kBlueMask) {
     return false;
   }
-  gdk_x11_display_error_trap_push(gdkDisplay);
-  // No exposure events for the puts: the toolkit would only have to read them.
+  // The window must be on the server before another connection draws into it.
+  XSync(toolkit, False);
+  Display* display = XOpenDisplay(DisplayString(toolkit));
+  if (!display) return false;
+  // The same visual on the own connection.
+  XVisualInfo wanted{};
+  wanted.visualid = XVisualIDFromVisual(toolkitVisual);
+  int found = 0;
+  XVisualInfo* info = XGetVisualInfo(display, VisualIDMask, &wanted, &found);
+  Visual* visual = info && found > 0 ? info[0].visual : nullptr;
+  if (info) XFree(info);
+  if (!visual || !XShmQueryExtension(display)) {
+    XCloseDisplay(display);
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(m_shared->mutex);
+  AddConnection(display, &m_shared->errors);
+  m_shared->errors.store(0);
+  const Window xid = gdk_x11_window_get_xid(native);
+  // No exposure events for the puts: nobody would read them.
   XGCValues values{};
   values.graphics_exposures = False;
-  GC gc = XCreateGC(display, gdk_x11_window_get_xid(native), GCGraphicsExposures, &values);
-  if (gdk_x11_display_error_trap_pop(gdkDisplay) != 0 || !gc) return false;
-  std::lock_guard<std::mutex> lock(m_shared->mutex);
+  GC gc = XCreateGC(display, xid, GCGraphicsExposures, &values);
+  XSync(display, False);
+  if (m_shared->errors.load() != 0 || !gc) {
+    if (gc) XFreeGC(display, gc);
+    RemoveConnection(display);
+    XCloseDisplay(display);
+    return false;
+  }
+  const wxSize area = window->GetClientSize();
   m_shared->display = display;
   m_shared->visual = visual;
   m_shared->depth = depth;
+  m_shared->gc = gc;
+  m_shared->window = xid;
+  m_shared->x = x;
+  m_shared->y = y;
+  m_shared->width = area.GetWidth();
+  m_shared->height = area.GetHeight();
   ++m_shared->generation;
   m_window = window;
-  m_gc = reinterpret_cast<unsigned long>(gc);
   return true;
 }
 
 void CXShmPresenter::Close() {
   std::lock_guard<std::mutex> lock(m_shared->mutex);
+  m_window = nullptr;
   if (!m_shared->display) return;
   Display* display = m_shared->display;
-  for (XShmSegmentInfo& info : m_shared->attached) XShmDetach(display, &info);
+  // Ending the connection lets the server go of its segments and the GC.
+  XCloseDisplay(display);
+  RemoveConnection(display);
   m_shared->attached.clear();
   m_shared->released.clear();
-  if (m_gc) XFreeGC(display, reinterpret_cast<GC>(m_gc));
-  XSync(display, False);
-  m_gc = 0;
-  m_window = nullptr;
+  m_shared->gc = nullptr;
+  m_shared->window = 0;
   m_shared->display = nullptr;
   ++m_shared->generation;
 }
@@ -162,6 +243,25 @@ void CXShmPresenter::Close() {
 bool CXShmPresenter::IsOpen() const {
   std::lock_guard<std::mutex> lock(m_shared->mutex);
   return m_shared->display != nullptr;
+}
+
+void CXShmPresenter::UpdateGeometry() {
+  if (!m_window) return;
+  int x = 0;
+  int y = 0;
+  GdkWindow* native = NativeWindowOf(m_window, &x, &y);
+  const wxSize area = m_window->GetClientSize();
+  std::lock_guard<std::mutex> lock(m_shared->mutex);
+  if (!m_shared->display) return;
+  if (!native || gdk_x11_window_get_xid(native) != m_shared->window) {
+    // The window lies elsewhere now: nothing goes there until it is opened anew.
+    m_shared->width = m_shared->height = 0;
+    return;
+  }
+  m_shared->x = x;
+  m_shared->y = y;
+  m_shared->width = area.GetWidth();
+  m_shared->height = area.GetHeight();
 }
 
 SurfacePtr CXShmPresenter::MakeFrame(int width, int height) {
@@ -191,19 +291,13 @@ SurfacePtr CXShmPresenter::MakeFrame(int width, int height) {
   return CRasterSurface::CreateOn(data, width, height, stride, std::move(memory));
 }
 
-bool CXShmPresenter::Put(const CRasterSurface& frame) {
+bool CXShmPresenter::Put(const CRasterSurface& frame, int64_t* sentNs) {
   auto memory = std::static_pointer_cast<ShmMemory>(frame.Memory());
   std::lock_guard<std::mutex> lock(m_shared->mutex);
   Display* display = m_shared->display;
-  if (!memory || memory->shared != m_shared || memory->generation != m_shared->generation || !display || !m_window) {
-    return false;
-  }
+  if (!memory || memory->shared != m_shared || memory->generation != m_shared->generation || !display) return false;
   m_shared->DetachReleased();
-  int x = 0;
-  int y = 0;
-  GdkWindow* native = NativeWindowOf(m_window, &x, &y);
-  if (!native) return false;
-  GdkDisplay* gdkDisplay = gdk_window_get_display(native);
+  const int errorsBefore = m_shared->errors.load();
   if (!memory->attached) {
     memory->image = XShmCreateImage(display, m_shared->visual, static_cast<unsigned>(m_shared->depth), ZPixmap,
                                     memory->info.shmaddr, &memory->info, static_cast<unsigned>(memory->width),
@@ -211,28 +305,27 @@ bool CXShmPresenter::Put(const CRasterSurface& frame) {
     if (!memory->image || memory->image->bytes_per_line != memory->stride || memory->image->bits_per_pixel != 32) {
       return false;
     }
-    gdk_x11_display_error_trap_push(gdkDisplay);
     XShmAttach(display, &memory->info);
     XSync(display, False);
-    if (gdk_x11_display_error_trap_pop(gdkDisplay) != 0) return false;
+    if (m_shared->errors.load() != errorsBefore) return false;
     // Gone from the system as soon as both sides have let go.
     shmctl(memory->info.shmid, IPC_RMID, nullptr);
     memory->attached = true;
     m_shared->attached.push_back(memory->info);
   }
-  // The put goes into the native window the toolkit window lies in: only
-  // the toolkit window's own area is drawn, as its paint would.
-  const wxSize area = m_window->GetClientSize();
-  const int width = std::min(memory->width, area.GetWidth());
-  const int height = std::min(memory->height, area.GetHeight());
+  // Into the native window the toolkit window lies in: only the toolkit
+  // window's own area is drawn, as its paint would.
+  const int width = std::min(memory->width, m_shared->width);
+  const int height = std::min(memory->height, m_shared->height);
   if (width <= 0 || height <= 0) return false;
   cairo_surface_flush(frame.Cairo());
-  gdk_x11_display_error_trap_push(gdkDisplay);
-  XShmPutImage(display, gdk_x11_window_get_xid(native), reinterpret_cast<GC>(m_gc), memory->image, 0, 0, x, y,
+  const int64_t sent = MonotonicNowNs();
+  XShmPutImage(display, m_shared->window, m_shared->gc, memory->image, 0, 0, m_shared->x, m_shared->y,
                static_cast<unsigned>(width), static_cast<unsigned>(height), False);
   // Back when the server has drawn the frame: its memory may be written again.
   XSync(display, False);
-  return gdk_x11_display_error_trap_pop(gdkDisplay) == 0;
+  if (sentNs) *sentNs = sent;
+  return m_shared->errors.load() == errorsBefore;
 }
 
 }  // namespace display

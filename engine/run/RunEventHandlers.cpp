@@ -37,6 +37,7 @@ constexpr const char* kMissing = "Missing";
 }  // namespace
 
 RunEventAction CRunMachine::OnRunEvent(int32_t code, intptr_t lParam) {
+  std::lock_guard<std::recursive_mutex> lock(m_handlerMutex);
   switch (code) {
     case kRunEventSelfTimedEnd:
       return RunEventAction::kEndRun;

@@ -104,7 +104,8 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
       (m_words.TaskFlags & kTaskFlagCountOmissions) != 0 || ResponseTypeOf(m_words.TaskType) == kResponseTwoChoice;
   m_warningInterval = kInitialWarningIntervalMs;
   m_signalDuration = 0;
-  m_validStart = m_validEnd = 0;
+  m_validStart.store(0);
+  m_validEnd.store(0);
   m_feedbackDuration = kFeedbackDurationMs;
   m_stepBack = 0;
   m_target = false;
@@ -185,22 +186,26 @@ void CRunMachine::SetTimesFromSignalOn(uint32_t on) {
   m_signalOnTime.store(on);
   m_signalOnNs.store(static_cast<int64_t>(on) * kNsPerMs);
   m_signalOffTime.store(LaterMs(on, m_signalDuration));
-  m_validStart = LaterMs(on, m_words.TaskVRLow);
-  m_validEnd = LaterMs(on, m_words.TaskVRHigh);
-  m_responseDeadline.store(m_validEnd);
+  m_validStart.store(LaterMs(on, m_words.TaskVRLow));
+  m_validEnd.store(LaterMs(on, m_words.TaskVRHigh));
+  m_responseDeadline.store(m_validEnd.load());
 }
 
 int32_t CRunMachine::GetCategoryCount(int category) const {
   return category >= 0 && category < 9 ? m_categoryCounts[category] : 0;
 }
 
-const char* CRunMachine::GetIndicator(int i) const { return i >= 0 && i < kIndicatorCount ? m_indicators[i] : ""; }
+const char* CRunMachine::GetIndicator(int i) const {
+  return i >= 0 && i < kIndicatorCount ? m_indicators[i].load() : "";
+}
 
-void CRunMachine::ClearIndicators() { std::fill(std::begin(m_indicators), std::end(m_indicators), ""); }
+void CRunMachine::ClearIndicators() {
+  for (auto& indicator : m_indicators) indicator.store("");
+}
 
 CRunMachine::TrialTimes CRunMachine::GetTimes() const {
   return TrialTimes{m_referenceTime.load(),    m_warningTime.load(),   m_warningInterval,    m_signalOnTime.load(),
-                    m_signalDuration,          m_signalOffTime.load(), m_validStart,         m_validEnd,
+                    m_signalDuration,          m_signalOffTime.load(), m_validStart.load(),  m_validEnd.load(),
                     m_responseDeadline.load(), m_responseTime.load(),  m_feedbackEnd.load(), m_signalOnNs.load(),
                     m_responseNs.load()};
 }

@@ -6,12 +6,15 @@
 // keys its thread reads (one per beat, so no press is lost between beats),
 // polls the plug-in (the response poll, the trial-ended poll and the
 // no-response command), the Escape key and the voice key, compares times
-// and moves states, and posts run events through the event sink. The user-interface thread hands each posted event to
-// OnRunEvent, which issues every other plug-in command, writes the signal
-// port, restarts the voice key, opens breaks and scores the trial into the
-// run data. No lock: the two sides meet through the posted events and
-// through the aligned 32-bit atomic words below (each sub-machine's state is
-// an enum held in one such word). Each handler acts only in the state the
+// and moves states, and posts run events through the event sink. The
+// user-interface thread hands each posted event to OnRunEvent (a run may
+// hand the signal-on event to a thread of its own instead), which issues
+// every other plug-in command, writes the signal port, restarts the voice
+// key, opens breaks and scores the trial into the run data. The handlers
+// run one at a time under a lock the beat never takes: the beat and the
+// handlers meet through the posted events and through the aligned 32-bit
+// atomic words below (each sub-machine's state is an enum held in one such
+// word). Each handler acts only in the state the
 // tick left for it, so a late event neither restarts a trial that has ended
 // nor scores one twice (a shown signal is still hidden).
 //
@@ -38,6 +41,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "engine/run/RunEvent.h"
@@ -197,7 +201,11 @@ class CRunMachine {
   // CTimerMs callback: the argument is the machine.
   static void TimerCallback(intptr_t machine);
 
-  // Handles one posted run event (UI thread).
+  // Handles one posted run event, one at a time: the user-interface
+  // thread handles them, and a run may have the signal's onset handled on
+  // a thread of its own (kRunEventSignalOn), so that the signal's frame
+  // never waits for the user-interface thread's turn. A handler that comes
+  // while another thread's runs waits for it.
   RunEventAction OnRunEvent(int32_t code, intptr_t lParam);
 
   // The run dialog's Stop/Go button during a break: answers it as the
@@ -235,6 +243,14 @@ class CRunMachine {
     int64_t signalOnNs, responseNs;  // the onset and the response to the ns
   };
   TrialTimes GetTimes() const;
+  // The signal's state, its onset (planned while armed or due, shown once
+  // shown) and the onset's ns; atomic words, read from any thread.
+  struct SignalWords {
+    SignalState state;
+    uint32_t onMs;
+    int64_t onNs;
+  };
+  SignalWords GetSignalWords() const { return {m_signalState.load(), m_signalOnTime.load(), m_signalOnNs.load()}; }
 
  private:
   // Tick side.
@@ -344,12 +360,16 @@ class CRunMachine {
   std::atomic<Outcome> m_outcome{Outcome::kNone};
   std::atomic<int32_t> m_presetCategory{0};
 
-  // UI thread only.
+  // Handlers run one at a time (see OnRunEvent); a handler may run another
+  // on its own thread (a plug-in command that waits for a dialog pumps events).
+  std::recursive_mutex m_handlerMutex;
+
+  // The handlers' own (under m_handlerMutex) and the UI thread's.
   uint32_t m_capacity = 0;
   uint32_t m_warningInterval = kInitialWarningIntervalMs;
   uint32_t m_signalDuration = 0;
-  uint32_t m_validStart = 0;
-  uint32_t m_validEnd = 0;
+  std::atomic<uint32_t> m_validStart{0};  // read by GetTimes on any thread
+  std::atomic<uint32_t> m_validEnd{0};
   uint32_t m_feedbackDuration = kFeedbackDurationMs;
   uint32_t m_stepBack = 0;
   bool m_target = false;
@@ -359,7 +379,7 @@ class CRunMachine {
   int64_t m_rtSum = 0;
   int32_t m_rtCount = 0;
   int32_t m_meanRt = 0;
-  const char* m_indicators[kIndicatorCount] = {"", "", "", ""};
+  std::atomic<const char*> m_indicators[kIndicatorCount] = {"", "", "", ""};  // read by the dialog
   std::string m_status;
   char m_breakTitle[96] = "";
   CRunRandom m_random;

@@ -3,7 +3,7 @@
 // plug-in draws the frame before the onset and only the frame's hand-over
 // to the screen (and a sound's start) is left for the onset itself: the
 // display and the sound output wait for the held time before they show or
-// play. Called on the user-interface thread around the show-signal command.
+// play. Called around the show-signal command, on the thread that handles it.
 #pragma once
 
 #include <cstdint>

@@ -50,6 +50,10 @@ class IRunDevices {
   // What holds the signal's frame and sound until its planned onset on the
   // run's clock; null when the devices cannot be held to that clock.
   virtual IRunPresentGate* PresentGate(const CTimerMs& /*clock*/) { return nullptr; }
+  // Whether the opened full screen hands its frames to the screen from
+  // whichever thread presents them, without the user-interface thread: the
+  // signal's onset is then handled on the run's signal thread.
+  virtual bool PresentsFromAnyThread() { return false; }
 };
 
 }  // namespace qel

@@ -65,15 +65,17 @@ CRunSession::CRunSession(const RunSessionCollaborators& c)
       m_notifier(*c.notifier),
       m_monitor(*c.monitor),
       m_settingsSource(c.settings ? c.settings : std::function<RunSettings()>(&ProgramRunSettings)),
-      m_runClock(*c.timer) {
+      m_runClock(*c.timer),
+      m_signalThread(*c.events, [this](int32_t code, intptr_t lParam) { m_machine->OnRunEvent(code, lParam); }) {
   RunMachineDevices machineDevices;
   machineDevices.clock = &m_timer;
-  machineDevices.events = &m_events;
+  machineDevices.events = &m_signalThread;
   machineDevices.keyboard = m_devices.Keyboard();
   machineDevices.voiceKey = m_devices.VoiceKey();
   machineDevices.port = &m_port;
   machineDevices.stamps = m_devices.Stamps(m_timer);
   machineDevices.presentGate = m_devices.PresentGate(m_timer);
+  m_presentGate = machineDevices.presentGate != nullptr;
   m_machine = std::make_unique<CRunMachine>(machineDevices);
 }
 
@@ -162,6 +164,9 @@ bool CRunSession::BeginRun() {
   if (m_selfTimed) {
     StartWorker(false);
   } else {
+    // The signal is drawn and handed over on a thread of the run's own,
+    // where the frame needs no turn of the user-interface thread.
+    if (m_presentGate && m_devices.PresentsFromAnyThread()) m_signalThread.Start();
     if (!m_timer.Start(&CRunMachine::TimerCallback, reinterpret_cast<intptr_t>(m_machine.get()))) return false;
     RunPartSetup setup;
     setup.task = m_task;
@@ -352,6 +357,7 @@ void CRunSession::Close() {
   AbortRun();
   m_machine->Stop();
   m_timer.Stop();
+  m_signalThread.Stop();
   JoinWorker(true);
   m_host.DetachRun();
 }
@@ -366,6 +372,7 @@ void CRunSession::EndRun() {
   // back here).
   m_machine->Stop();
   m_timer.Stop();
+  m_signalThread.Stop();
   if (!JoinWorker(false)) return;
   m_port.Close();
   const int part = m_task->currentPart;

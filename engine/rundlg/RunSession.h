@@ -10,7 +10,9 @@
 //
 // Threads: every method is called on the user-interface thread. The 1 ms
 // beat runs the machine on the timer thread, which posts run events through
-// the event sink; a self-timed part (the plug-in's whole-part command) and
+// the event sink; where the display presents from any thread, the signal's
+// onset is handled on the run's signal thread (RunSignalThread.h) instead
+// of the user-interface thread; a self-timed part (the plug-in's whole-part command) and
 // a signals run (its signals command) run on a worker thread that only
 // calls the plug-in and posts one event at its end. The owner hands each
 // posted event back to OnRunEvent on the user-interface thread. The end of
@@ -27,6 +29,7 @@
 
 #include "engine/host/TimerRunClock.h"
 #include "engine/run/RunMachine.h"
+#include "engine/rundlg/RunSignalThread.h"
 
 namespace qel {
 
@@ -190,6 +193,8 @@ class CRunSession {
   IRunMonitor& m_monitor;
   std::function<RunSettings()> m_settingsSource;
   CTimerRunClock m_runClock;
+  CRunSignalThread m_signalThread;  // the machine's event sink
+  bool m_presentGate = false;       // the machine holds signals for their onset
   std::unique_ptr<CRunMachine> m_machine;
 
   std::thread m_worker;

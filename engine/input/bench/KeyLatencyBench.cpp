@@ -1,80 +1,135 @@
-// How long an XTest key press takes to show in the key state read through
-// the device layer: the press is sent (XTestFakeKeyEvent + XFlush) on a
-// connection of its own, then the state is polled until the key is down.
-// Run under an X server (xvfb-run). Reports median, 99th percentile and
-// largest latency over the presses.
-//   qel_key_latency_bench [presses]   (default 200)
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
+// How late the input layer stamps a key press, against a bare XInput 2
+// listener in the same run. Presses go through the X test extension at
+// random points within the millisecond, each one's true moment taken right
+// before XTestFakeKeyEvent; the input layer's stamp of each comes from its
+// event log, the floor's from a bare listener on a connection of its own at
+// the priority the input thread asks for. With `beat` a 1 ms beat runs
+// meanwhile as a run's does (real time where allowed, spinning before each
+// deadline, stepping through the event log). Run under an X server:
+//
+//   xvfb-run -a qel_key_latency_bench [presses] [beat]   (default 300)
+//
+// Reports the stamp latency (stamp minus press) median, p99 and largest,
+// each beside the floor's and as a ratio of it.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <thread>
 #include <vector>
 
 #include "engine/input/InputDevices.h"
-#include "engine/input/KeyCodes.h"
-#include "engine/input/X11KeyMap.h"
+#include "engine/input/X11InputEvents.h"
+#include "engine/input/bench/PressTiming.h"
 
-namespace qel {
+using namespace qel;
+using namespace qel::bench;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr int64_t kMatchNs = 50'000'000;
+constexpr int kInjectorPriority = 47;
 
-bool WaitForKey(uint8_t code, bool down) {
-  uint8_t state[qel::kKeyboardStateSize];
-  const auto until = Clock::now() + std::chrono::seconds(2);
-  while (Clock::now() < until) {
-    qel::ReadKeyboard(state);
-    if (((state[code] & qel::kDown) != 0) == down) return true;
+// A 1 ms beat that steps through the event log, as a run's beat does.
+class Beat {
+ public:
+  void Start() {
+    m_thread = std::thread([this] {
+      RaiseToRealTime(45);
+      int64_t next = MonotonicNowNs();
+      while (!m_stop.load()) {
+        next += 1'000'000;
+        WaitUntilMonotonicNs(next);
+        InputEventStamp event;
+        while (StepInputEvent(&event)) {
+        }
+      }
+      EndInputSteps();
+    });
   }
-  return false;
+  void Stop() {
+    m_stop.store(true);
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+};
+
+void Report(const char* what, const std::vector<double>& ms, const std::vector<double>& floor) {
+  const Spread s = Summarise(ms);
+  const Spread f = Summarise(floor);
+  std::printf("%-22s n=%zu  median %.3f (floor %.3f, x%.2f)  p99 %.3f (floor %.3f, x%.2f)  max %.3f (floor %.3f) ms\n",
+              what, s.n, s.median, f.median, Ratio(s.median, f.median), s.p99, f.p99, Ratio(s.p99, f.p99), s.max,
+              f.max);
 }
 
 }  // namespace
 
-}  // namespace qel
-
-using namespace qel;
-
 int main(int argc, char** argv) {
-  const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-  Display* injector = XOpenDisplay(nullptr);
-  if (injector == nullptr || qel::CreateDirectInput() != qel::kInputOk || !qel::EnumKeyboards() ||
-      qel::AcquireKeyboard(0, 0) != qel::kInputOk) {
-    std::fprintf(stderr, "needs an X server with XTest\n");
+  const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+  const bool withBeat = argc > 2 && std::strcmp(argv[2], "beat") == 0;
+  PressInjector injector;
+  BareKeyListener bare;
+  if (!injector.Open() || !bare.Start(X11InputEvents::kThreadPriority) || CreateDirectInput() != kInputOk) {
+    std::fprintf(stderr, "needs an X server with XTest and XInput 2\n");
     return 1;
   }
-  uint8_t state[qel::kKeyboardStateSize];
-  qel::ReadKeyboard(state);  // acquires
-  const uint8_t code = qel::kKeyA;
-  const unsigned keycode = qel::X11FromKeyCode(code);
-
-  std::vector<double> us;
-  us.reserve(static_cast<size_t>(presses));
-  for (int i = 0; i < presses; ++i) {
-    const auto t0 = Clock::now();
-    XTestFakeKeyEvent(injector, keycode, True, CurrentTime);
-    XFlush(injector);
-    if (!WaitForKey(code, true)) {
-      std::fprintf(stderr, "key press %d never showed\n", i);
-      return 1;
+  std::printf("load average %s\n", LoadAverageText().c_str());
+  Beat beat;
+  if (withBeat) beat.Start();
+  const bool injectorRealTime = RaiseToRealTime(kInjectorPriority);
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> gapMs(15.0, 25.0);
+  std::vector<int64_t> pressNs;
+  std::vector<int64_t> stamps;  // the input layer's press stamps of the key
+  uint64_t seen = GetInputEventCount();
+  const auto collect = [&] {
+    for (const uint64_t count = GetInputEventCount(); seen < count; ++seen) {
+      InputEventStamp event;
+      if (GetInputEvent(seen, &event) && event.press && event.source == InputSource::kKey &&
+          event.code == injector.Keycode()) {
+        stamps.push_back(event.ns);
+      }
     }
-    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-    XTestFakeKeyEvent(injector, keycode, False, CurrentTime);
-    XFlush(injector);
-    WaitForKey(code, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  };
+  for (int i = 0; i < presses; ++i) {
+    WaitUntilMonotonicNs(MonotonicNowNs() + static_cast<int64_t>(gapMs(random) * kNsPerMs));
+    pressNs.push_back(injector.Press(true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    injector.Press(false);
+    collect();
   }
-  qel::ReleaseDirectInput();
-  XCloseDisplay(injector);
+  injector.Sync();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  collect();
+  if (withBeat) beat.Stop();
+  ReleaseDirectInput();
+  bare.Stop();
 
-  std::sort(us.begin(), us.end());
-  const auto at = [&](double q) { return us[std::min(us.size() - 1, static_cast<size_t>(q * (us.size() - 1)))]; };
-  std::printf("key press to state, %d presses: median %.1f us  p99 %.1f us  max %.1f us\n", presses, at(0.5), at(0.99),
-              us.back());
+  const std::vector<int64_t> floor = bare.Presses(injector.Keycode());
+  std::vector<double> own, base;
+  size_t missed = 0;
+  for (const int64_t press : pressNs) {
+    const int64_t a = FirstStampIn(stamps, press, press + kMatchNs);
+    const int64_t b = FirstStampIn(floor, press, press + kMatchNs);
+    if (a < 0 || b < 0) {
+      ++missed;
+      continue;
+    }
+    own.push_back((a - press) / kNsPerMs);
+    base.push_back((b - press) / kNsPerMs);
+  }
+  std::printf("presses %d, unmatched %zu, beat %s, real time: injector %s, bare listener %s\n", presses, missed,
+              withBeat ? "on" : "off", injectorRealTime ? "yes" : "no", bare.RealTime() ? "yes" : "no");
+  Report("stamp latency", own, base);
+  const Spread s = Summarise(own);
+  const Spread f = Summarise(base);
+  std::printf("stamp-floor median %.3f p99 %.3f ms; load average %s\n", s.median - f.median, s.p99 - f.p99,
+              LoadAverageText().c_str());
   return 0;
 }

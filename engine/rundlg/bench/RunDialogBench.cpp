@@ -1,35 +1,48 @@
 // Benchmark (not a test): a host-timed test part of the tests' square
 // plug-in through the run dialog on the REAL devices: the 1 ms beat thread,
-// the full-screen display and X test key presses. Run it under an X server
-// of the size to measure:
+// the full-screen display and X test key presses, every figure measured
+// from outside the program and set beside its floor, measured in the same
+// run. Run it under an X server of the size to measure:
 //
-//   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null xvfb-run -a -s "-screen 0 1920x1080x24" \
-//       qel_rundlg_bench [trials] [nowatch]
+//   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
+//     xvfb-run -a -s "-screen 0 1920x1080x24" qel_rundlg_bench [trials]
 //
-// Every trial's press is injected at a random point within the millisecond
-// (not right after a beat), between 150 and 450 ms after the signal was
-// seen on the screen. A thread of its own watches the screen's centre pixel
-// on a connection of its own, so the moment a frame has reached the X server
-// is known independently of the program's own stamps. Reported:
-//   reaction-time error: the reaction time the run recorded minus the true
-//     one (press on the server minus signal on the server), ms: mean, SD,
-//     min, max, next to the rounding floor (the true one rounded once);
-//   reaction-time error (own onset): the same against the onset the run
-//     stamped itself, which isolates the stamping of the response;
+// Threads of the benchmark, each on an X connection of its own:
+//   the watcher reads the screen's centre pixel over and over and keeps the
+//     moment each frame of the square reached the server (the midpoint
+//     between the read that first saw it and the one before), with the
+//     planned onset the run machine held for it;
+//   the presser presses the key 200-600 ms after each onset the watcher saw,
+//     at a random point within the millisecond; a press's true moment is
+//     CLOCK_MONOTONIC taken right before XTestFakeKeyEvent;
+//   the floor of the input stamp: a bare XInput 2 raw key listener at the
+//     priority the program's input thread asks for;
+//   the floor of the frame hand-over: a bare put of a frame of the screen's
+//     size from shared memory into a pixmap and a sync, at the priority the
+//     display's presenter asks for, once a trial between the onsets.
+// Reported (ms), each beside its floor and as a ratio of it:
+//   input stamp latency: the program's stamp of a press (its event log)
+//     minus the true press: median, p99, max;
+//   reaction-time error: the reaction time the run stored minus the true
+//     one (press minus the frame on the server): mean, SD, min, max, beside
+//     the rounding floor (the true one rounded once);
 //   onset latency: the planned onset to the frame on the server: median, SD,
-//     p99 (ms);
+//     p99, max; onsets late by more than 5 ms are counted;
 //   the beat: late beats, callbacks over 1 ms and the longest callback.
+// The output ends with one line:
+//   timing: stamp-floor median X p99 Y; rt-error mean M sd S floor F;
+//     onset-floor median O; late-onsets L of N
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 
-#include <pthread.h>
-#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +50,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,27 +60,36 @@
 #include "core/settings/SystemSettings.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/input/InputDevices.h"
+#include "engine/input/X11InputEvents.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/RunProject.h"
 #include "engine/rundlg/ScoreDialog.h"
 #include "engine/rundlg/ui/DlgRun.h"
 
 // Last: the X headers define macros (Status, None, ...) that the others must not see.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
+#include "engine/input/bench/PressTiming.h"
 
 namespace qel {
 
 namespace {
 
+using bench::kNsPerMs;
+
 constexpr int kDefaultTrials = 300;
 constexpr uint32_t kIntervalMs = 400;
-constexpr double kNsPerMs = 1e6;
 constexpr unsigned long kWhite = 0xFFFFFF;
-constexpr int kWatchPauseUs = 150;
+constexpr int kWatchPauseUs = 100;
 constexpr int kWatchPriority = 40;
-constexpr int64_t kMatchNs = 50'000'000;  // a frame on the screen belongs to the onset stamped this near
+constexpr int kPresserPriority = 47;
+// The priority the display's presenter asks for when it puts a held frame.
+constexpr int kPresentPriority = 44;
+constexpr double kPressAfterMinMs = 200.0;
+constexpr double kPressAfterMaxMs = 600.0;
+constexpr int64_t kHoldNs = 60'000'000;           // a press is held this long
+constexpr int64_t kFloorPutAfterNs = 40'000'000;  // the bare put comes this long after the release
+constexpr int64_t kMatchNs = 50'000'000;          // a stamp belongs to the press this near before it
+constexpr double kLateOnsetMs = 5.0;
+constexpr double kRecordMatchMs = 30.0;  // a stored RT this far from the true one is another trial's
 
 class BenchApp : public wxApp {
  public:
@@ -92,12 +115,17 @@ class NoScores final : public IScoreDialogFactory {
   int RunScoreDialog(const ScoreDialogRequest&) override { return wxID_CANCEL; }
 };
 
-// Watches the screen's centre pixel on a connection of its own and keeps the
-// moment of every change to white (the square's colour), as CLOCK_MONOTONIC
-// ns: the midpoint of the read that first saw it (the change happened
-// between the end of the read before and the end of this one).
+// One frame of the square on the server.
+struct Onset {
+  int64_t serverNs = 0;    // when it reached the server
+  int64_t plannedMs = -1;  // the planned onset (run clock ms), -1 when not seen
+  int64_t ownNs = 0;       // the run's own onset stamp, run clock ns (0: not seen)
+};
+
+// Watches the screen's centre pixel and the run machine's signal words.
 class PixelWatcher {
  public:
+  explicit PixelWatcher(const CRunMachine& machine) : m_machine(machine) {}
   bool Start() {
     m_display = XOpenDisplay(nullptr);
     if (!m_display) return false;
@@ -109,28 +137,44 @@ class PixelWatcher {
   }
   void Stop() {
     m_stop.store(true);
+    m_changed.notify_all();
     if (m_thread.joinable()) m_thread.join();
     if (m_display) XCloseDisplay(m_display);
     m_display = nullptr;
   }
-  std::vector<int64_t> Onsets() {
+  std::vector<Onset> Onsets() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_onsets;
   }
-  double MeanReadNs() const { return m_reads ? static_cast<double>(m_readNs) / m_reads : 0; }
+  // Waits until there are more than `count` onsets (or the watcher stops):
+  // the onset `count`, false when stopped.
+  bool WaitForOnset(size_t count, Onset* onset) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_onsets.size() > count || m_stop.load(); });
+    if (m_onsets.size() <= count) return false;
+    *onset = m_onsets[count];
+    return true;
+  }
+  double MeanReadMs() const { return m_reads ? static_cast<double>(m_readNs) / m_reads / kNsPerMs : 0; }
+  bool RealTime() const { return m_realTime; }
 
  private:
   void Run() {
-    // Ahead of ordinary work where allowed, so a change is seen when it happens.
-    sched_param param{};
-    param.sched_priority = kWatchPriority;
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+    m_realTime = bench::RaiseToRealTime(kWatchPriority);
     const Window root = DefaultRootWindow(m_display);
     bool white = false;
-    int64_t before = MonotonicNowNs();
+    int64_t planned = -1;
+    int64_t lastOwn = 0;
+    int64_t previousMid = MonotonicNowNs();
     while (!m_stop.load()) {
+      const CRunMachine::SignalWords words = m_machine.GetSignalWords();
+      if (words.state == CRunMachine::SignalState::kArmed || words.state == CRunMachine::SignalState::kDue) {
+        planned = words.onMs;
+      }
+      const int64_t before = MonotonicNowNs();
       XImage* image = XGetImage(m_display, root, m_x, m_y, 1, 1, AllPlanes, ZPixmap);
       const int64_t after = MonotonicNowNs();
+      const int64_t mid = before + (after - before) / 2;
       ++m_reads;
       m_readNs += after - before;
       if (image) {
@@ -138,52 +182,88 @@ class PixelWatcher {
         XDestroyImage(image);
         if (now && !white) {
           std::lock_guard<std::mutex> lock(m_mutex);
-          m_onsets.push_back(before + (after - before) / 2);
+          // It changed between the server's answers to the read before and this one.
+          m_onsets.push_back(Onset{previousMid + (mid - previousMid) / 2, planned, 0});
+          planned = -1;
+          m_changed.notify_all();
         }
         white = now;
       }
+      if (words.onNs != lastOwn && words.state != CRunMachine::SignalState::kArmed &&
+          words.state != CRunMachine::SignalState::kDue) {
+        lastOwn = words.onNs;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_onsets.empty() && m_onsets.back().ownNs == 0) m_onsets.back().ownNs = words.onNs;
+      }
+      previousMid = mid;
       // A pause between reads keeps the server free for the run itself.
       std::this_thread::sleep_for(std::chrono::microseconds(kWatchPauseUs));
-      before = MonotonicNowNs();
     }
   }
 
+  const CRunMachine& m_machine;
   Display* m_display = nullptr;
   int m_x = 0;
   int m_y = 0;
   std::thread m_thread;
   std::atomic<bool> m_stop{false};
   std::mutex m_mutex;
-  std::vector<int64_t> m_onsets;
+  std::condition_variable m_changed;
+  std::vector<Onset> m_onsets;
   int64_t m_reads = 0;
   int64_t m_readNs = 0;
+  bool m_realTime = false;
 };
 
-// Presses through the X test extension; the moment of a press is the
-// midpoint of the request and the server's answer to the sync after it.
-class Injector {
+// One press per onset, 200-600 ms after it; after each release, one bare
+// put (the floor of the hand-over) while nothing else is on.
+class Presser {
  public:
-  bool Open() {
-    m_display = XOpenDisplay(nullptr);
-    if (!m_display) return false;
-    m_key = XKeysymToKeycode(m_display, XStringToKeysym("Shift_L"));
-    return m_key != 0;
+  Presser(PixelWatcher& watcher, bench::PressInjector& injector, bench::BarePut& put)
+      : m_watcher(watcher), m_injector(injector), m_put(put) {}
+  void Start() {
+    m_thread = std::thread([this] { Run(); });
   }
-  ~Injector() {
-    if (m_display) XCloseDisplay(m_display);
+  void Stop() {
+    m_stop.store(true);
+    if (m_thread.joinable()) m_thread.join();
   }
-  int64_t Press(bool down, int64_t* spanNs) {
-    const int64_t t0 = MonotonicNowNs();
-    XTestFakeKeyEvent(m_display, m_key, down ? True : False, 0);
-    XSync(m_display, False);
-    const int64_t t1 = MonotonicNowNs();
-    if (spanNs) *spanNs = t1 - t0;
-    return t0 + (t1 - t0) / 2;
-  }
+  struct Press {
+    size_t onset = 0;  // index into the watcher's onsets
+    int64_t ns = 0;    // true moment
+  };
+  const std::vector<Press>& Presses() const { return m_presses; }
+  const std::vector<double>& FloorPutsMs() const { return m_floorPutsMs; }
+  bool RealTime() const { return m_realTime; }
 
  private:
-  Display* m_display = nullptr;
-  unsigned m_key = 0;
+  void Run() {
+    m_realTime = bench::RaiseToRealTime(kPresserPriority);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> afterMs(kPressAfterMinMs, kPressAfterMaxMs);
+    Onset onset;
+    for (size_t i = 0; !m_stop.load() && m_watcher.WaitForOnset(i, &onset); ++i) {
+      const int64_t due = onset.serverNs + static_cast<int64_t>(afterMs(random) * kNsPerMs);
+      WaitUntilMonotonicNs(due);
+      m_presses.push_back(Press{i, m_injector.Press(true)});
+      WaitUntilMonotonicNs(MonotonicNowNs() + kHoldNs);
+      m_injector.Press(false);
+      WaitUntilMonotonicNs(MonotonicNowNs() + kFloorPutAfterNs);
+      // The floor runs at the priority of the program's held put.
+      if (m_realTime) bench::RaiseToRealTime(kPresentPriority);
+      m_floorPutsMs.push_back(m_put.PutAndSync() / kNsPerMs);
+      if (m_realTime) bench::RaiseToRealTime(kPresserPriority);
+    }
+  }
+
+  PixelWatcher& m_watcher;
+  bench::PressInjector& m_injector;
+  bench::BarePut& m_put;
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  std::vector<Press> m_presses;
+  std::vector<double> m_floorPutsMs;
+  bool m_realTime = false;
 };
 
 void PumpOnce() {
@@ -200,54 +280,33 @@ void PumpFor(int ms) {
   } while (std::chrono::steady_clock::now() < end);
 }
 
-struct Summary {
-  size_t n = 0;
-  double mean = 0, sd = 0, min = 0, max = 0, median = 0, p99 = 0;
-};
-
-Summary Summarise(std::vector<double> v) {
-  Summary s;
-  s.n = v.size();
-  if (v.empty()) return s;
-  std::sort(v.begin(), v.end());
-  double sum = 0;
-  for (double x : v) sum += x;
-  s.mean = sum / v.size();
-  double sq = 0;
-  for (double x : v) sq += (x - s.mean) * (x - s.mean);
-  s.sd = v.size() > 1 ? std::sqrt(sq / (v.size() - 1)) : 0;
-  s.min = v.front();
-  s.max = v.back();
-  const auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))]; };
-  s.median = at(0.5);
-  s.p99 = at(0.99);
-  return s;
+void ReportSpread(const char* name, const std::vector<double>& v, const std::vector<double>& floor) {
+  const bench::Spread s = bench::Summarise(v);
+  const bench::Spread f = bench::Summarise(floor);
+  std::printf("%-30s n=%zu  mean %+.3f  SD %.3f  min %+.3f  max %+.3f ms\n", name, s.n, s.mean, s.sd, s.min, s.max);
+  std::printf("%-30s n=%zu  mean %+.3f  SD %.3f  min %+.3f  max %+.3f ms  (SD x%.2f of the floor's)\n",
+              "  rounding floor", f.n, f.mean, f.sd, f.min, f.max, bench::Ratio(s.sd, f.sd));
 }
 
-void ReportSpread(const char* name, const std::vector<double>& v) {
-  const Summary s = Summarise(v);
-  std::printf("%-34s n=%zu  mean %+.3f  SD %.3f  min %+.3f  max %+.3f  median %+.3f ms\n", name, s.n, s.mean, s.sd,
-              s.min, s.max, s.median);
+void ReportLatency(const char* name, const std::vector<double>& v, const char* floorName,
+                   const std::vector<double>& floor) {
+  const bench::Spread s = bench::Summarise(v);
+  const bench::Spread f = bench::Summarise(floor);
+  std::printf("%-30s n=%zu  median %.3f  SD %.3f  p99 %.3f  max %.3f ms\n", name, s.n, s.median, s.sd, s.p99, s.max);
+  std::printf("  %-28s n=%zu  median %.3f  SD %.3f  p99 %.3f  max %.3f ms  (median x%.2f, p99 x%.2f)\n", floorName, f.n,
+              f.median, f.sd, f.p99, f.max, bench::Ratio(s.median, f.median), bench::Ratio(s.p99, f.p99));
 }
 
-void ReportLatency(const char* name, const std::vector<double>& v) {
-  const Summary s = Summarise(v);
-  std::printf("%-34s n=%zu  median %.3f  SD %.3f  p99 %.3f  max %.3f ms\n", name, s.n, s.median, s.sd, s.p99, s.max);
-}
-
-bool SignalShown(CDlgRun& dialog) { return std::strcmp(dialog.Machine().GetIndicator(1), "!") == 0; }
-
-int Run(int trials, bool watch) {
-  Injector injector;
-  PixelWatcher watcher;
-  if (!injector.Open() || (watch && !watcher.Start())) {
-    std::fprintf(stderr, "no X server\n");
+int Run(int trials) {
+  const std::string loadBefore = bench::LoadAverageText();
+  bench::PressInjector injector;
+  bench::BareKeyListener bareListener;
+  bench::BarePut barePut;
+  if (!injector.Open() || !bareListener.Start(X11InputEvents::kThreadPriority)) {
+    std::fprintf(stderr, "no X server with XTest and XInput 2\n");
     return 1;
   }
-  if (qel::EnumInputDevices() != 0) {
-    watcher.Stop();
-    return 1;
-  }
+  if (qel::EnumInputDevices() != 0) return 1;
   ResetSystemSettings();
   g_ButtonType = 0;
 
@@ -255,10 +314,7 @@ int Run(int trials, bool watch) {
   auto runData = std::make_unique<CTaskRunData>();
   CTaskLibrary library;
   library.host = &host;
-  if (!library.Load(QEL_TEST_PLUGIN_DIR "/rundlg/QelRunDlgSquare.qet", true)) {
-    watcher.Stop();
-    return 1;
-  }
+  if (!library.Load(QEL_TEST_PLUGIN_DIR "/rundlg/QelRunDlgSquare.qet", true)) return 1;
   CExpModelTask task;
   task.SetFromModelTask(library.modelDefault);
   task.library = &library;
@@ -271,93 +327,124 @@ int Run(int trials, bool watch) {
   dialog->SetScoreDialogs(&scores);
   dialog->SetTask(&task);
   dialog->SetTitle(true);
+  PixelWatcher watcher(dialog->Machine());
+  if (!watcher.Start()) return 1;
   if (!dialog->RunTest(&project, "BENCH", "Bench")) {
     watcher.Stop();
     return 1;
   }
   const int64_t clockOrigin = MonotonicNowNs() - dialog->Timer().GetElapsedNs();
+  int width = 0;
+  int height = 0;
+  if (display::SurfacePtr front = host.Display().GetFrontFrame()) {
+    width = front->Width();
+    height = front->Height();
+  }
+  if (width <= 0 || !barePut.Open(width, height)) {
+    std::fprintf(stderr, "no frame to measure the put against\n");
+    return 1;
+  }
+  Presser presser(watcher, injector, barePut);
+  presser.Start();
 
-  std::mt19937 random(7);
-  std::uniform_real_distribution<double> plannedRtMs(150.0, 450.0);
-  std::vector<int64_t> planned;    // planned onsets, run clock ms
-  std::vector<int64_t> presses;    // press moments, CLOCK_MONOTONIC ns
-  std::vector<int64_t> machineOn;  // the run's own onset stamps, CLOCK_MONOTONIC ns
-  int64_t spanSum = 0;
-  uint32_t lastPlanned = UINT32_MAX;
-  uint32_t plannedNow = UINT32_MAX;
-  uint32_t lastShownOnset = UINT32_MAX;
+  // The program's own stamps of the key's presses, from its event log.
+  std::vector<int64_t> stamps;
+  uint64_t logged = GetInputEventCount();
+  const auto collect = [&] {
+    for (const uint64_t count = GetInputEventCount(); logged < count; ++logged) {
+      InputEventStamp event;
+      if (GetInputEvent(logged, &event) && event.press && event.source == InputSource::kKey &&
+          event.code == injector.Keycode()) {
+        stamps.push_back(event.ns);
+      }
+    }
+  };
   while (dialog->IsRunActive()) {
     PumpOnce();
+    collect();
     std::this_thread::sleep_for(std::chrono::microseconds(100));
-    if (!SignalShown(*dialog)) {
-      if (dialog->Machine().GetPhase() == CRunMachine::Phase::kTrial) plannedNow = dialog->Machine().GetTimes().signalOn;
-      continue;
-    }
-    const CRunMachine::TrialTimes times = dialog->Machine().GetTimes();
-    if (times.signalOn == lastShownOnset) continue;
-    lastShownOnset = times.signalOn;
-    // Every trial is pressed, so the records stay in step; a planned time
-    // that was not seen here counts in no onset figure.
-    planned.push_back(plannedNow == lastPlanned ? -1 : static_cast<int64_t>(plannedNow));
-    lastPlanned = plannedNow;
-    machineOn.push_back(clockOrigin + times.signalOnNs);
-    // Press at a random point, 150-450 ms after the signal was seen here.
-    const int64_t due = MonotonicNowNs() + static_cast<int64_t>(plannedRtMs(random) * kNsPerMs);
-    while (MonotonicNowNs() < due - 3'000'000 && dialog->IsRunActive()) {
-      PumpOnce();
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    while (MonotonicNowNs() < due) {
-    }
-    int64_t span = 0;
-    presses.push_back(injector.Press(true, &span));
-    spanSum += span;
-    PumpFor(60);
-    injector.Press(false, nullptr);
   }
   PumpFor(50);
-  watcher.Stop();
+  collect();
+  watcher.Stop();  // ends the presser's wait too
+  presser.Stop();
+  bareListener.Stop();
 
-  // Each trial's frame on the screen: the change to white nearest to the
-  // onset the run stamped (never more than kMatchNs away).
-  const std::vector<int64_t> seen = watcher.Onsets();
+  const std::vector<Onset> onsets = watcher.Onsets();
+  const std::vector<int64_t> floorStamps = bareListener.Presses(injector.Keycode());
   const uint32_t records = std::min<uint32_t>(dialog->Machine().GetResponseCount(), kMaxResponses);
-  std::vector<double> onsetLatency, rtError, floorError, machineRtError, machineFloor, stampToScreen;
-  size_t unmatched = 0;
-  for (size_t i = 0; i < planned.size() && i < presses.size() && i < records; ++i) {
-    const double recorded = runData->reactionTime[0][i];
-    const double ownRt = (presses[i] - machineOn[i]) / kNsPerMs;
-    machineRtError.push_back(recorded - ownRt);
-    machineFloor.push_back(std::round(ownRt) - ownRt);
-    if (!watch) continue;
-    const auto nearest = std::min_element(seen.begin(), seen.end(), [&](int64_t a, int64_t b) {
-      return std::llabs(a - machineOn[i]) < std::llabs(b - machineOn[i]);
-    });
-    if (nearest == seen.end() || std::llabs(*nearest - machineOn[i]) > kMatchNs) {
-      ++unmatched;
+  std::vector<double> stampMs, listenerMs, onsetMs, rtError, floorError, ownRtError, ownFloor, ownToServer;
+  size_t unmatchedStamps = 0;
+  size_t unmatchedRecords = 0;
+  for (const Presser::Press& press : presser.Presses()) {
+    const int64_t own = bench::FirstStampIn(stamps, press.ns, press.ns + kMatchNs);
+    const int64_t bare = bench::FirstStampIn(floorStamps, press.ns, press.ns + kMatchNs);
+    if (own < 0 || bare < 0) {
+      ++unmatchedStamps;
+    } else {
+      stampMs.push_back((own - press.ns) / kNsPerMs);
+      listenerMs.push_back((bare - press.ns) / kNsPerMs);
+    }
+    const Onset& onset = onsets[press.onset];
+    if (press.onset >= records) continue;
+    const double recorded = runData->reactionTime[0][press.onset];
+    const double trueRt = (press.ns - onset.serverNs) / kNsPerMs;
+    if (std::fabs(recorded - trueRt) > kRecordMatchMs) {
+      ++unmatchedRecords;
       continue;
     }
-    const int64_t onNs = *nearest;
-    const int64_t plannedNs = clockOrigin + planned[i] * 1'000'000;
-    if (planned[i] >= 0) onsetLatency.push_back((onNs - plannedNs) / kNsPerMs);
-    stampToScreen.push_back((onNs - machineOn[i]) / kNsPerMs);
-    const double trueRt = (presses[i] - onNs) / kNsPerMs;
     rtError.push_back(recorded - trueRt);
     floorError.push_back(std::round(trueRt) - trueRt);
+    if (onset.ownNs != 0) {
+      const double ownRt = (press.ns - (clockOrigin + onset.ownNs)) / kNsPerMs;
+      ownRtError.push_back(recorded - ownRt);
+      ownFloor.push_back(std::round(ownRt) - ownRt);
+      ownToServer.push_back((onset.serverNs - (clockOrigin + onset.ownNs)) / kNsPerMs);
+    }
   }
+  size_t late = 0;
+  for (const Onset& onset : onsets) {
+    if (onset.plannedMs < 0) continue;
+    const double ms = (onset.serverNs - (clockOrigin + onset.plannedMs * 1'000'000)) / kNsPerMs;
+    onsetMs.push_back(ms);
+    if (ms > kLateOnsetMs) ++late;
+  }
+
   const CTimerMs& timer = dialog->Timer();
-  std::printf("trials %zu, records %u, screen onsets seen %zu, unmatched %zu (pixel read %.3f ms, press sync %.3f ms)\n",
-              planned.size(), records, seen.size(), unmatched, watcher.MeanReadNs() / kNsPerMs,
-              presses.empty() ? 0.0 : spanSum / kNsPerMs / presses.size());
+  std::printf("frame %dx%d, user %u, load average before %s, after %s\n", width, height,
+              static_cast<unsigned>(getuid()), loadBefore.c_str(), bench::LoadAverageText().c_str());
+  std::printf("real time: beat %s, presser %s, watcher %s, bare listener %s; floor put through %s\n",
+              timer.IsRealTime() || timer.RealTimeAllowed() ? "allowed" : "no", presser.RealTime() ? "yes" : "no",
+              watcher.RealTime() ? "yes" : "no", bareListener.RealTime() ? "yes" : "no",
+              barePut.SharedMemory() ? "shared memory" : "a plain put");
+  std::printf(
+      "trials %d, records %u, onsets seen %zu, presses %zu, unmatched stamps %zu, unmatched records %zu "
+      "(pixel read %.3f ms)\n",
+      trials, records, onsets.size(), presser.Presses().size(), unmatchedStamps, unmatchedRecords,
+      watcher.MeanReadMs());
   std::printf("beats %u, late (gap over %u ms) %u, largest gap %u ms, callbacks over 1 ms %u, longest %.3f ms\n",
               timer.BeatCount(), CTimerMs::kLateGapMs, timer.LateCount(), timer.LargestGapMs(), timer.LongBeatCount(),
               timer.LongestBeatNs() / kNsPerMs);
-  ReportSpread("reaction-time error (true)", rtError);
-  ReportSpread("rounding floor", floorError);
-  ReportSpread("reaction-time error (own onset)", machineRtError);
-  ReportSpread("rounding floor (own onset)", machineFloor);
-  ReportLatency("onset latency (planned->server)", onsetLatency);
-  ReportSpread("screen onset minus own onset stamp", stampToScreen);
+  ReportLatency("input stamp latency", stampMs, "bare listener", listenerMs);
+  ReportSpread("reaction-time error", rtError, floorError);
+  ReportSpread("reaction-time error (own onset)", ownRtError, ownFloor);
+  ReportLatency("onset latency (planned->server)", onsetMs, "bare put+sync", presser.FloorPutsMs());
+  std::printf("%-30s n=%zu late (over %.0f ms) %zu\n", "", onsetMs.size(), kLateOnsetMs, late);
+  const bench::Spread own = bench::Summarise(ownToServer);
+  std::printf("%-30s n=%zu  median %+.3f  SD %.3f  min %+.3f  max %+.3f ms\n", "server onset minus own stamp", own.n,
+              own.median, own.sd, own.min, own.max);
+
+  const bench::Spread stamp = bench::Summarise(stampMs);
+  const bench::Spread listener = bench::Summarise(listenerMs);
+  const bench::Spread error = bench::Summarise(rtError);
+  const bench::Spread floor = bench::Summarise(floorError);
+  const bench::Spread onset = bench::Summarise(onsetMs);
+  const bench::Spread put = bench::Summarise(presser.FloorPutsMs());
+  std::printf(
+      "timing: stamp-floor median %.3f p99 %.3f; rt-error mean %+.3f sd %.3f floor %.3f; onset-floor median %.3f; "
+      "late-onsets %zu of %zu\n",
+      stamp.median - listener.median, stamp.p99 - listener.p99, error.mean, error.sd, floor.sd,
+      onset.median - put.median, late, onsetMs.size());
 
   dialog->Destroy();
   PumpFor(20);
@@ -376,15 +463,13 @@ using namespace qel;
 
 int main(int argc, char** argv) {
   const int trials = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultTrials;
-  // "nowatch": no screen watcher (it loads the X server): own-onset figures only.
-  const bool watch = !(argc > 2 && std::strcmp(argv[2], "nowatch") == 0);
   if (!wxEntryStart(argc, argv)) return 2;
   wxTheApp->CallOnInit();
   int result;
   {
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
-    result = Run(trials, watch);
+    result = Run(trials);
   }
   wxTheApp->OnExit();
   wxEntryCleanup();

@@ -7,8 +7,8 @@
 #include "engine/host/ui/TaskHost.h"
 #include "engine/input/InputDevices.h"
 #include "engine/rundlg/ui/HostRunStamps.h"
-#include "engine/timer/TimerMs.h"
 #include "engine/sound/SoundService.h"
+#include "engine/timer/TimerMs.h"
 
 namespace qel {
 
@@ -87,5 +87,7 @@ IRunPresentGate* CHostRunDevices::PresentGate(const CTimerMs& clock) {
   m_gate = std::make_unique<CHostPresentGate>(clock, m_host);
   return m_gate.get();
 }
+
+bool CHostRunDevices::PresentsFromAnyThread() { return m_host.Display().PresentsFromAnyThread(); }
 
 }  // namespace qel

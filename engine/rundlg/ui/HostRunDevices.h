@@ -51,6 +51,7 @@ class CHostRunDevices final : public IRunDevices {
   IRunVoiceKey* VoiceKey() override { return &m_voiceKeyAdapter; }
   IRunStamps* Stamps(const CTimerMs& clock) override;
   IRunPresentGate* PresentGate(const CTimerMs& clock) override;
+  bool PresentsFromAnyThread() override;
 
  private:
   CTaskHost& m_host;
