@@ -10,9 +10,9 @@ CColumns::CColumns(DbDatabase* database, const std::string& tableName)
 
 bool CColumns::Open(int, const std::string&, unsigned) {
   Close();
-  if (!m_pDatabase || !m_pDatabase->IsOpen()) throw DbException::Logic("The database is not open.");
+  if (!m_openDb || !m_openDb->IsOpen()) throw DbException::Logic("The database is not open.");
   std::vector<std::vector<DbValue>> rows;
-  for (const DbCatalogColumn& c : m_pDatabase->Driver()->Columns(m_tableNameParam)) {
+  for (const DbCatalogColumn& c : m_openDb->Driver()->Columns(m_tableNameParam)) {
     if (!m_columnNameParam.empty() && c.name != m_columnNameParam) continue;
     rows.push_back({DbValue(c.qualifier), DbValue(c.owner), DbValue(c.table), DbValue(c.name),
                     DbValue(static_cast<int32_t>(c.dataType)), DbValue(c.typeName),

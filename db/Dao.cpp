@@ -404,13 +404,13 @@ bool DaoTableExists(DaoDatabase* database, const std::string& name) {
   }
 }
 
-DaoRecordset::DaoRecordset(DaoDatabase* database) : m_pDatabase(database) {}
+DaoRecordset::DaoRecordset(DaoDatabase* database) : m_openDb(database) {}
 
 DaoRecordset::~DaoRecordset() = default;
 
 void DaoRecordset::Open(int openType, const std::string& source, int options) {
   Close();
-  if (!m_pDatabase || !m_pDatabase->IsOpen()) throw DaoException(kDaoErrorFileNotFound, "", "No database is open.");
+  if (!m_openDb || !m_openDb->IsOpen()) throw DaoException(kDaoErrorFileNotFound, "", "No database is open.");
   m_table = source.empty() ? GetDefaultSQL() : source;
   m_openType = openType;
   m_options = options;
@@ -431,7 +431,7 @@ void DaoRecordset::Reopen() {
     } else {
       query.access = DbQuery::Access::kScrollable;
     }
-    m_cursor = std::make_unique<SqliteCursor>(m_pDatabase->Connection(), query);
+    m_cursor = std::make_unique<SqliteCursor>(m_openDb->Connection(), query);
   });
   m_editMode = EditMode::kNone;
 }
@@ -554,7 +554,7 @@ void DaoRecordset::SetCurrentIndex(const std::string& index) {
   if (!m_cursor) throw DaoException(kDaoErrorItemNotFound, index, "The record set is not open.");
   std::vector<std::string> columns;
   AsDao([&] {
-    SqliteStatement info(m_pDatabase->Connection(), "PRAGMA index_info(" + QuoteIdentifier(index) + ")");
+    SqliteStatement info(m_openDb->Connection(), "PRAGMA index_info(" + QuoteIdentifier(index) + ")");
     while (info.Step()) columns.push_back(info.ColumnText(2));
   });
   if (columns.empty()) throw DaoException(kDaoErrorItemNotFound, index, "Item not found in this collection.");
@@ -582,7 +582,7 @@ bool DaoRecordset::Seek(const std::string& comparison, const std::vector<DbValue
   const std::string sql = "SELECT rowid FROM " + QuoteIdentifier(m_table) + " WHERE (" + left + ") " + comparison +
                           " (" + right + ") ORDER BY " + order + " LIMIT 1";
   return AsDao([&] {
-    SqliteStatement statement(m_pDatabase->Connection(), sql);
+    SqliteStatement statement(m_openDb->Connection(), sql);
     statement.BindAll(keys);
     if (!statement.Step()) return false;
     const int64_t rowId = statement.ColumnInteger(0);

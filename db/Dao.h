@@ -271,10 +271,10 @@ class DaoRecordset {
   // row stays. Needs a current index.
   bool Seek(const std::string& comparison, const std::vector<DbValue>& keys);
 
-  virtual std::string GetDefaultDBName() { return m_pDatabase ? m_pDatabase->GetName() : std::string(); }
+  virtual std::string GetDefaultDBName() { return m_openDb ? m_openDb->GetName() : std::string(); }
   virtual std::string GetDefaultSQL() { return std::string(); }
 
-  DaoDatabase* m_pDatabase;
+  DaoDatabase* m_openDb;
 
  private:
   enum class EditMode { kNone, kEdit, kAdd };

@@ -37,7 +37,7 @@ bool CRsOdbcAccess::Open(int openType, const std::string& sql, unsigned options)
   ClearColumns();
   m_openResult = 0;
   try {
-    CColumns columns(m_pDatabase, m_tableName);
+    CColumns columns(m_openDb, m_tableName);
     if (columns.Open(kForwardOnly, std::string(), kReadOnly)) {
       int count = 0;
       while (!columns.IsEOF()) {
@@ -46,7 +46,7 @@ bool CRsOdbcAccess::Open(int openType, const std::string& sql, unsigned options)
         columns.MoveNext();
       }
       columns.Close();
-      if (m_variableColumns) m_nFields = count;
+      if (m_variableColumns) m_fieldCount = count;
     }
     if (!CRsOdbc::Open(openType, sql, options)) return false;
     for (int i = 0; i < GetODBCFieldCount(); ++i) {

@@ -56,7 +56,7 @@ std::string TableOfQuery(const std::string& sql) {
   return Identifier(s);
 }
 
-DbRecordset::DbRecordset(DbDatabase* database) : m_pDatabase(database) {}
+DbRecordset::DbRecordset(DbDatabase* database) : m_openDb(database) {}
 
 DbRecordset::~DbRecordset() = default;
 
@@ -76,11 +76,11 @@ bool DbRecordset::Open(int openType, const std::string& sql, unsigned options) {
 
 bool DbRecordset::OpenTable(const std::string& table, int openType, unsigned options) {
   Close();
-  if (!m_pDatabase || !m_pDatabase->IsOpen()) throw DbException::Logic("The database is not open.");
+  if (!m_openDb || !m_openDb->IsOpen()) throw DbException::Logic("The database is not open.");
   std::vector<std::string> names = ExchangedNames();
-  if (m_nFields > 0 && names.size() != static_cast<size_t>(m_nFields)) {
+  if (m_fieldCount > 0 && names.size() != static_cast<size_t>(m_fieldCount)) {
     throw DbException::Logic("The record set of " + table + " binds " + std::to_string(names.size()) +
-                             " columns instead of " + std::to_string(m_nFields) + ".");
+                             " columns instead of " + std::to_string(m_fieldCount) + ".");
   }
   DbQuery query;
   query.table = table;
@@ -96,9 +96,9 @@ bool DbRecordset::OpenTable(const std::string& table, int openType, unsigned opt
   } else {
     query.access = DbQuery::Access::kScrollable;
   }
-  query.readOnly = (options & kReadOnly) != 0 || m_pDatabase->IsReadOnly();
-  m_cursor = m_pDatabase->Driver()->OpenCursor(query);
-  m_generation = m_pDatabase->Generation();
+  query.readOnly = (options & kReadOnly) != 0 || m_openDb->IsReadOnly();
+  m_cursor = m_openDb->Driver()->OpenCursor(query);
+  m_generation = m_openDb->Generation();
   m_table = table;
   m_boundColumns = !names.empty();
   Load();
@@ -108,7 +108,7 @@ bool DbRecordset::OpenTable(const std::string& table, int openType, unsigned opt
 void DbRecordset::OpenOnCursor(std::unique_ptr<DbCursor> cursor) {
   Close();
   m_cursor = std::move(cursor);
-  m_generation = m_pDatabase ? m_pDatabase->Generation() : 0;
+  m_generation = m_openDb ? m_openDb->Generation() : 0;
   m_boundColumns = true;
   m_openType = kForwardOnly;
   Load();
@@ -116,7 +116,7 @@ void DbRecordset::OpenOnCursor(std::unique_ptr<DbCursor> cursor) {
 
 DbCursor& DbRecordset::Cursor() {
   if (!m_cursor) throw DbException::Logic("The record set is not open.");
-  if (m_pDatabase && m_pDatabase->Generation() != m_generation) {
+  if (m_openDb && m_openDb->Generation() != m_generation) {
     m_cursor.reset();
     throw DbException::Logic("The connection of the record set of " + m_table + " was closed.");
   }

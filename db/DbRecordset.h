@@ -30,7 +30,7 @@ class DbRecordset {
   // Opens the table that sql names (a table name, optionally in brackets or
   // quotes, or "SELECT * FROM <table>"; empty: GetDefaultSQL). The columns
   // are those of DoFieldExchange, or all of the table's when it names none;
-  // m_nFields, when set, must equal their number. The default type is a
+  // m_fieldCount, when set, must equal their number. The default type is a
   // snapshot. Failures throw a DbException.
   virtual bool Open(int openType = kDefaultType, const std::string& sql = std::string(), unsigned options = kNoOptions);
   virtual void Close();
@@ -70,10 +70,10 @@ class DbRecordset {
   // where <filter>" when it is narrowed.
   std::string GetQueryText();
 
-  DbDatabase* m_pDatabase;
+  DbDatabase* m_openDb;
   DbFilter m_filter;
   std::vector<std::string> m_sort;
-  int m_nFields = 0;
+  int m_fieldCount = 0;
 
  protected:
   // Opens on rows that the derived class got elsewhere (catalog queries);

@@ -208,11 +208,11 @@ CTables::CTables(DbDatabase* database) : DbRecordset(database) {}
 
 bool CTables::Open(int, const std::string&, unsigned) {
   Close();
-  if (!m_pDatabase || !m_pDatabase->IsOpen()) throw DbException::Logic("The database is not open.");
+  if (!m_openDb || !m_openDb->IsOpen()) throw DbException::Logic("The database is not open.");
   try {
     const std::vector<std::string> types = SplitTypes(m_tableTypeFilter);
     std::vector<std::vector<DbValue>> rows;
-    for (const DbCatalogTable& t : m_pDatabase->Driver()->Tables()) {
+    for (const DbCatalogTable& t : m_openDb->Driver()->Tables()) {
       if (!m_qualifierFilter.empty() && t.qualifier != m_qualifierFilter) continue;
       if (!m_ownerFilter.empty() && t.owner != m_ownerFilter) continue;
       if (!m_tableNameFilter.empty() && t.name != m_tableNameFilter) continue;

@@ -11,7 +11,7 @@ enum AdminListKind : int { kListKindTestees = 3, kListKindTesteeCodes = 4, kList
 
 // Once, on a list just made (its codes still the base codes).
 inline void SetListKind(CListCtrlQel& list, AdminListKind kind) {
-  for (int i = 0; i < CListCtrlQel::kEventCount; ++i) list.m_nEventCodes[i] += kind;
+  for (int i = 0; i < CListCtrlQel::kEventCount; ++i) list.m_eventCodes[i] += kind;
 }
 
 }  // namespace qel

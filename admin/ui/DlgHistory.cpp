@@ -27,7 +27,7 @@ constexpr int kListHeight = 240;
 constexpr int kCountWidth = 40;
 
 bool IsEvent(const CListCtrlQel& list, const CQelNotifyEvent& event, CListCtrlQel::EventIndex index) {
-  return event.GetCode() == list.m_nEventCodes[index];
+  return event.GetCode() == list.m_eventCodes[index];
 }
 
 bool ValidRow(const CListCtrlQel& list, int row) { return row >= 0 && row < list.GetItemCount(); }
@@ -45,7 +45,7 @@ void FitListToColumns(wxListCtrl* list) {
 
 CDlgHistoryBase::CDlgHistoryBase(wxWindow* parent, const char* caption, IHistoryProject* project, std::string mode)
     : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_pProject(project),
+      m_project(project),
       m_mode(std::move(mode)) {}
 
 void CDlgHistoryBase::Lay(wxWindow* list, const char* countLabel, const char* emptyText, wxWindow* extra) {
@@ -85,29 +85,29 @@ CDlgTesteeHistory::CDlgTesteeHistory(wxWindow* parent, IHistoryProject* project,
                                      bool history)
     : CDlgHistoryBase(parent, "History of testees updating", project, history ? kHistoryMode : kListMode),
       m_history(history) {
-  m_pList = new CListCtrlTestees;
-  m_pList->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
-  m_pList->m_keyList.m_pOwner = this;
-  m_pList->SetColumns(false);
+  m_list = new CListCtrlTestees;
+  m_list->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
+  m_list->m_keyList.m_ownerWindow = this;
+  m_list->SetColumns(false);
   // "Changes" only where changes are kept: a list of an audited project in 21 CFR mode.
   m_changesAllowed = !history && project && !project->GetPath().empty() && kCfrMode && project->IsOpenCfr();
   auto* changes = new wxButton(this, kIdChanges, "Changes");
   changes->Show(m_changesAllowed);
   changes->Enable(false);
-  Lay(m_pList, "Total Testees:", "NO TESTEES AVAILABLE!", changes);
+  Lay(m_list, "Total Testees:", "NO TESTEES AVAILABLE!", changes);
 
   int count = 0;
   if (project) {
     if (history) {
-      count = m_pList->FillHistory(&project->History(), testee, -1);
+      count = m_list->FillHistory(&project->History(), testee, -1);
     } else {
       CTesteeFilter filter;
       filter.m_testee = testee;
       filter.m_wholeMatch = 1;
-      count = m_pList->Fill(&project->GetData(), testee.empty() ? nullptr : &filter, -1);
+      count = m_list->Fill(&project->GetData(), testee.empty() ? nullptr : &filter, -1);
     }
   }
-  FitListToColumns(m_pList);
+  FitListToColumns(m_list);
   Finish(count, ProjectCaption(project, m_mode));
 
   Bind(QEL_EVT_NOTIFY, &CDlgTesteeHistory::OnNotify, this);
@@ -116,31 +116,31 @@ CDlgTesteeHistory::CDlgTesteeHistory(wxWindow* parent, IHistoryProject* project,
 
 void CDlgTesteeHistory::OnNotify(CQelNotifyEvent& event) {
   const int row = static_cast<int>(event.GetPayload());
-  if (IsEvent(*m_pList, event, CListCtrlQel::kEventSelected)) {
-    if (ValidRow(*m_pList, row)) m_chosen = m_pList->GetKey(row);
-    FindWindow(kIdChanges)->Enable(m_pList->GetSelectedRow() >= 0 && !m_history);
-  } else if (IsEvent(*m_pList, event, CListCtrlQel::kEventDblClk)) {
-    if (!ValidRow(*m_pList, row)) return;
-    m_chosen = m_pList->GetKey(row);
+  if (IsEvent(*m_list, event, CListCtrlQel::kEventSelected)) {
+    if (ValidRow(*m_list, row)) m_chosen = m_list->GetKey(row);
+    FindWindow(kIdChanges)->Enable(m_list->GetSelectedRow() >= 0 && !m_history);
+  } else if (IsEvent(*m_list, event, CListCtrlQel::kEventDblClk)) {
+    if (!ValidRow(*m_list, row)) return;
+    m_chosen = m_list->GetKey(row);
     ShowChanges();
   }
 }
 
 void CDlgTesteeHistory::ShowChanges() {
   if (!m_changesAllowed || m_chosen.empty()) return;
-  CDlgTesteeUpdates updates(this, m_pProject, m_chosen);
+  CDlgTesteeUpdates updates(this, m_project, m_chosen);
   updates.ShowModal();
 }
 
 CDlgTesteeUpdates::CDlgTesteeUpdates(wxWindow* parent, IHistoryProject* project, const std::string& testee)
     : CDlgHistoryBase(parent, "Testee updates", project, kMode) {
-  m_pList = new CListCtrlTesteeUpdates;
-  m_pList->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
-  m_pList->m_keyList.m_pOwner = this;
-  m_pList->SetColumns(false);
-  Lay(m_pList, "Total Updates:", "NO UPDATES!", nullptr);
-  const int count = project ? m_pList->Fill(&project->GetData(), testee, -1) : 0;
-  FitListToColumns(m_pList);
+  m_list = new CListCtrlTesteeUpdates;
+  m_list->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
+  m_list->m_keyList.m_ownerWindow = this;
+  m_list->SetColumns(false);
+  Lay(m_list, "Total Updates:", "NO UPDATES!", nullptr);
+  const int count = project ? m_list->Fill(&project->GetData(), testee, -1) : 0;
+  FitListToColumns(m_list);
   Finish(count, TesteeUpdatesCaption(project, testee, m_mode));
 }
 
@@ -150,30 +150,30 @@ CDlgAssessmentHistory::CDlgAssessmentHistory(wxWindow* parent, IHistoryProject* 
                                              const std::string& testee, const std::string& model,
                                              const std::string& task)
     : CDlgHistoryBase(parent, "Assessments", project, history ? kHistoryMode : kListMode), m_history(history) {
-  m_pList = new CListCtrlResponses;
-  m_pList->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
-  m_pList->m_keyList.m_pOwner = this;
-  m_pList->SetColumns(false);
-  Lay(m_pList, "Total assessments:", nullptr, nullptr);
+  m_list = new CListCtrlResponses;
+  m_list->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
+  m_list->m_keyList.m_ownerWindow = this;
+  m_list->SetColumns(false);
+  Lay(m_list, "Total assessments:", nullptr, nullptr);
   int count = 0;
   if (project) {
-    count = history ? m_pList->FillHistory(&project->History(), testee, model, task, -1)
-                    : m_pList->Fill(&project->GetData(), testee, model, task, -1);
+    count = history ? m_list->FillHistory(&project->History(), testee, model, task, -1)
+                    : m_list->Fill(&project->GetData(), testee, model, task, -1);
   }
-  FitListToColumns(m_pList);
+  FitListToColumns(m_list);
   Finish(count, ProjectCaption(project, m_mode));
   Bind(QEL_EVT_NOTIFY, &CDlgAssessmentHistory::OnNotify, this);
   Bind(wxEVT_BUTTON, &CDlgAssessmentHistory::OnOk, this, wxID_OK);
 }
 
 void CDlgAssessmentHistory::OnNotify(CQelNotifyEvent& event) {
-  if (!IsEvent(*m_pList, event, CListCtrlQel::kEventSelected)) return;
+  if (!IsEvent(*m_list, event, CListCtrlQel::kEventSelected)) return;
   // The kept versions are only shown: nothing is chosen from them.
-  FindWindow(wxID_OK)->Enable(m_pList->GetSelectedRow() >= 0 && !m_history);
+  FindWindow(wxID_OK)->Enable(m_list->GetSelectedRow() >= 0 && !m_history);
 }
 
 void CDlgAssessmentHistory::OnOk(wxCommandEvent&) {
-  const int row = m_pList->GetSelectedRow();
+  const int row = m_list->GetSelectedRow();
   if (row < 0 || m_history) return;
   m_chosenRow = row;
   FinishDialog(this, wxID_OK);
@@ -186,18 +186,18 @@ CDlgScoreHistory::CDlgScoreHistory(wxWindow* parent, IHistoryProject* project, b
     : CDlgHistoryBase(parent, "Scores", project, history ? kHistoryMode : kListMode),
       m_history(history),
       m_viewer(std::move(viewer)) {
-  m_pList = new CListCtrlVariables;
-  m_pList->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
-  m_pList->m_keyList.m_pOwner = this;
-  m_pList->SetColumns(false);
-  Lay(m_pList, "Total scores:", nullptr, nullptr);
+  m_list = new CListCtrlVariables;
+  m_list->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
+  m_list->m_keyList.m_ownerWindow = this;
+  m_list->SetColumns(false);
+  Lay(m_list, "Total scores:", nullptr, nullptr);
   FindWindow(wxID_OK)->SetLabel("View");
   int count = 0;
   if (project) {
-    count = history ? m_pList->FillHistory(&project->History(), testee, model, task, -1)
-                    : m_pList->Fill(&project->GetData(), testee, model, task, -1);
+    count = history ? m_list->FillHistory(&project->History(), testee, model, task, -1)
+                    : m_list->Fill(&project->GetData(), testee, model, task, -1);
   }
-  FitListToColumns(m_pList);
+  FitListToColumns(m_list);
   Finish(count, ProjectCaption(project, m_mode));
   Bind(QEL_EVT_NOTIFY, &CDlgScoreHistory::OnNotify, this);
   // "View" leaves the history open.
@@ -205,27 +205,27 @@ CDlgScoreHistory::CDlgScoreHistory(wxWindow* parent, IHistoryProject* project, b
 }
 
 void CDlgScoreHistory::Choose(int row) {
-  if (!ValidRow(*m_pList, row)) return;
-  m_chosen.testee = m_pList->GetRowTestee(row);
-  m_chosen.model = m_pList->GetRowModel(row);
-  m_chosen.task = m_pList->GetRowTask(row);
-  m_chosen.assessment = static_cast<uint32_t>(std::strtoul(m_pList->GetKey(row).c_str(), nullptr, 10));
-  m_chosen.savedDate = m_pList->GetRowDate(row);
+  if (!ValidRow(*m_list, row)) return;
+  m_chosen.testee = m_list->GetRowTestee(row);
+  m_chosen.model = m_list->GetRowModel(row);
+  m_chosen.task = m_list->GetRowTask(row);
+  m_chosen.assessment = static_cast<uint32_t>(std::strtoul(m_list->GetKey(row).c_str(), nullptr, 10));
+  m_chosen.savedDate = m_list->GetRowDate(row);
 }
 
 void CDlgScoreHistory::OnNotify(CQelNotifyEvent& event) {
   const int row = static_cast<int>(event.GetPayload());
-  if (IsEvent(*m_pList, event, CListCtrlQel::kEventSelected)) {
+  if (IsEvent(*m_list, event, CListCtrlQel::kEventSelected)) {
     Choose(row);
-    FindWindow(wxID_OK)->Enable(m_pList->GetSelectedRow() >= 0);
-  } else if (IsEvent(*m_pList, event, CListCtrlQel::kEventDblClk) && m_pProject && ValidRow(*m_pList, row)) {
+    FindWindow(wxID_OK)->Enable(m_list->GetSelectedRow() >= 0);
+  } else if (IsEvent(*m_list, event, CListCtrlQel::kEventDblClk) && m_project && ValidRow(*m_list, row)) {
     Choose(row);
     ViewChosen();
   }
 }
 
 bool CDlgScoreHistory::ViewChosen() {
-  if (!m_pProject || !m_viewer || m_chosen.testee.empty() || m_chosen.assessment == 0) return false;
+  if (!m_project || !m_viewer || m_chosen.testee.empty() || m_chosen.assessment == 0) return false;
   // A kept version is the one saved at its date; in the list the score as it stands.
   m_viewer(this, m_chosen, m_history ? &m_chosen.savedDate : nullptr);
   return true;
@@ -235,18 +235,18 @@ CDlgAssessmentScoreHistory::CDlgAssessmentScoreHistory(wxWindow* parent, IHistor
                                                        const std::string& testee, const std::string& model,
                                                        const std::string& task, uint32_t assessment, int rowToSelect)
     : CDlgHistoryBase(parent, "Score updates", project, kMode) {
-  m_pList = new CListCtrlVariablesUpdates;
-  m_pList->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
-  m_pList->m_keyList.m_pOwner = this;
-  m_pList->SetColumns(false);
-  Lay(m_pList, "Total updates:", nullptr, nullptr);
+  m_list = new CListCtrlVariablesUpdates;
+  m_list->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
+  m_list->m_keyList.m_ownerWindow = this;
+  m_list->SetColumns(false);
+  Lay(m_list, "Total updates:", nullptr, nullptr);
   const bool filled = project && !testee.empty() && !model.empty() && !task.empty() && assessment > 0;
   int count = 0;
   if (filled) {
-    count = m_pList->Fill(&project->GetData(), testee, model, task, assessment, rowToSelect);
+    count = m_list->Fill(&project->GetData(), testee, model, task, assessment, rowToSelect);
     m_selectedRow = rowToSelect;
   }
-  FitListToColumns(m_pList);
+  FitListToColumns(m_list);
   Finish(count, filled ? AssessmentUpdatesCaption(project, testee, model, task, assessment, m_mode)
                        : GetTitle().utf8_string());
   // An empty list has no count to show.
@@ -256,20 +256,20 @@ CDlgAssessmentScoreHistory::CDlgAssessmentScoreHistory(wxWindow* parent, IHistor
 }
 
 bool CDlgAssessmentScoreHistory::Choose(int row) {
-  if (!ValidRow(*m_pList, row)) return false;
+  if (!ValidRow(*m_list, row)) return false;
   m_selectedRow = row;
-  m_newDate = m_pList->GetNewDate(row);
-  m_newUser = m_pList->GetNewUser(row);
-  m_oldDate = m_pList->GetOldDate(row);
-  m_oldUser = m_pList->GetOldUser(row);
+  m_newDate = m_list->GetNewDate(row);
+  m_newUser = m_list->GetNewUser(row);
+  m_oldDate = m_list->GetOldDate(row);
+  m_oldUser = m_list->GetOldUser(row);
   return true;
 }
 
 void CDlgAssessmentScoreHistory::OnNotify(CQelNotifyEvent& event) {
   const int row = static_cast<int>(event.GetPayload());
-  if (IsEvent(*m_pList, event, CListCtrlQel::kEventSelected)) {
-    if (Choose(row)) FindWindow(wxID_OK)->Enable(m_pList->GetSelectedRow() >= 0);
-  } else if (IsEvent(*m_pList, event, CListCtrlQel::kEventDblClk)) {
+  if (IsEvent(*m_list, event, CListCtrlQel::kEventSelected)) {
+    if (Choose(row)) FindWindow(wxID_OK)->Enable(m_list->GetSelectedRow() >= 0);
+  } else if (IsEvent(*m_list, event, CListCtrlQel::kEventDblClk)) {
     if (Choose(row)) FinishDialog(this, wxID_OK);
   }
 }

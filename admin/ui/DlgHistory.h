@@ -53,7 +53,7 @@ class CDlgHistoryBase : public wxDialog {
   void Finish(int count, const std::string& caption);
   bool HasEmptyNotice() const { return m_hasEmpty; }
 
-  IHistoryProject* m_pProject;
+  IHistoryProject* m_project;
   std::string m_mode;
   int m_count = 0;
 
@@ -70,7 +70,7 @@ class CDlgTesteeHistory : public CDlgHistoryBase {
   // testee: one testee's rows; empty: every testee's.
   CDlgTesteeHistory(wxWindow* parent, IHistoryProject* project, const std::string& testee, bool history);
 
-  CListCtrlTestees& List() { return *m_pList; }
+  CListCtrlTestees& List() { return *m_list; }
   const std::string& GetChosenTestee() const { return m_chosen; }
   bool AreChangesAllowed() const { return m_changesAllowed; }
   // "Changes" (and a double click): the updates of the chosen testee.
@@ -79,7 +79,7 @@ class CDlgTesteeHistory : public CDlgHistoryBase {
  private:
   void OnNotify(CQelNotifyEvent& event);
 
-  CListCtrlTestees* m_pList = nullptr;
+  CListCtrlTestees* m_list = nullptr;
   bool m_history;
   bool m_changesAllowed = false;
   std::string m_chosen;
@@ -92,10 +92,10 @@ class CDlgTesteeUpdates : public CDlgHistoryBase {
 
   CDlgTesteeUpdates(wxWindow* parent, IHistoryProject* project, const std::string& testee);
 
-  CListCtrlTesteeUpdates& List() { return *m_pList; }
+  CListCtrlTesteeUpdates& List() { return *m_list; }
 
  private:
-  CListCtrlTesteeUpdates* m_pList = nullptr;
+  CListCtrlTesteeUpdates* m_list = nullptr;
 };
 
 class CDlgAssessmentHistory : public CDlgHistoryBase {
@@ -107,7 +107,7 @@ class CDlgAssessmentHistory : public CDlgHistoryBase {
   CDlgAssessmentHistory(wxWindow* parent, IHistoryProject* project, bool history, const std::string& testee,
                         const std::string& model, const std::string& task);
 
-  CListCtrlResponses& List() { return *m_pList; }
+  CListCtrlResponses& List() { return *m_list; }
   // The row chosen by OK; -1 before.
   int GetChosenRow() const { return m_chosenRow; }
 
@@ -115,7 +115,7 @@ class CDlgAssessmentHistory : public CDlgHistoryBase {
   void OnNotify(CQelNotifyEvent& event);
   void OnOk(wxCommandEvent& event);
 
-  CListCtrlResponses* m_pList = nullptr;
+  CListCtrlResponses* m_list = nullptr;
   bool m_history;
   int m_chosenRow = -1;
 };
@@ -139,7 +139,7 @@ class CDlgScoreHistory : public CDlgHistoryBase {
   CDlgScoreHistory(wxWindow* parent, IHistoryProject* project, bool history, const std::string& testee,
                    const std::string& model, const std::string& task, ScoreViewer viewer);
 
-  CListCtrlVariables& List() { return *m_pList; }
+  CListCtrlVariables& List() { return *m_list; }
   const CScoreChoice& GetChosen() const { return m_chosen; }
   // "View": the chosen score in the score dialog; false when none was opened.
   bool ViewChosen();
@@ -148,7 +148,7 @@ class CDlgScoreHistory : public CDlgHistoryBase {
   void Choose(int row);
   void OnNotify(CQelNotifyEvent& event);
 
-  CListCtrlVariables* m_pList = nullptr;
+  CListCtrlVariables* m_list = nullptr;
   bool m_history;
   ScoreViewer m_viewer;
   CScoreChoice m_chosen;
@@ -162,7 +162,7 @@ class CDlgAssessmentScoreHistory : public CDlgHistoryBase {
   CDlgAssessmentScoreHistory(wxWindow* parent, IHistoryProject* project, const std::string& testee,
                              const std::string& model, const std::string& task, uint32_t assessment, int rowToSelect);
 
-  CListCtrlVariablesUpdates& List() { return *m_pList; }
+  CListCtrlVariablesUpdates& List() { return *m_list; }
   int GetSelectedRow() const { return m_selectedRow; }
   // The version of the chosen row and the one before it (null and "" past
   // the oldest).
@@ -175,7 +175,7 @@ class CDlgAssessmentScoreHistory : public CDlgHistoryBase {
   bool Choose(int row);
   void OnNotify(CQelNotifyEvent& event);
 
-  CListCtrlVariablesUpdates* m_pList = nullptr;
+  CListCtrlVariablesUpdates* m_list = nullptr;
   int m_selectedRow = -1;
   QelDateTime m_newDate = QelDateTime::Null();
   QelDateTime m_oldDate = QelDateTime::Null();

@@ -35,11 +35,11 @@ const CControlTip kTips[] = {
 CDlgModelsAvailable::CDlgModelsAvailable(wxWindow* parent, IAdminProject* project, ModelEditorRunner editor)
     : wxDialog(parent, wxID_ANY, "Models available", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_pProject(project),
+      m_project(project),
       m_editor(std::move(editor)) {
-  m_pList = new CListCtrlQel(this, kIdList, wxDefaultPosition, wxSize(560, 220));
-  SetListKind(*m_pList, kListKindModels);
-  m_pList->m_keyList.m_pOwner = this;
+  m_list = new CListCtrlQel(this, kIdList, wxDefaultPosition, wxSize(560, 220));
+  SetListKind(*m_list, kListKindModels);
+  m_list->m_keyList.m_ownerWindow = this;
 
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
   bottom->Add(new wxStaticText(this, wxID_ANY, "Total models:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
@@ -50,15 +50,15 @@ CDlgModelsAvailable::CDlgModelsAvailable(wxWindow* parent, IAdminProject* projec
   bottom->Add(new wxButton(this, wxID_OK, "View"), 0, wxRIGHT, 8);
   bottom->Add(new wxButton(this, wxID_CANCEL, "Close"), 0);
   auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(m_pList, 1, wxEXPAND | wxALL, 8);
+  top->Add(m_list, 1, wxEXPAND | wxALL, 8);
   top->Add(bottom, 0, wxEXPAND | wxALL, 8);
   SetSizer(top);
 
   FillList();
   // Wide enough for every column.
   int columns = 0;
-  for (int c = 0; c < m_pList->GetColumnCount(); ++c) columns += m_pList->GetColumnWidth(c);
-  m_pList->SetMinSize(wxSize(std::max(columns + 30, 560), 220));
+  for (int c = 0; c < m_list->GetColumnCount(); ++c) columns += m_list->GetColumnWidth(c);
+  m_list->SetMinSize(wxSize(std::max(columns + 30, 560), 220));
   FindWindow(kIdCount)->SetLabel(wxString::Format("%d", m_rowCount));
   FindWindow(kIdEmpty)->Show(m_rowCount < 1);
   SetTitle(ProjectCaption(project, kModeText));
@@ -73,43 +73,43 @@ CDlgModelsAvailable::CDlgModelsAvailable(wxWindow* parent, IAdminProject* projec
 CDlgModelsAvailable::~CDlgModelsAvailable() = default;
 
 void CDlgModelsAvailable::FillList() {
-  m_pList->SetColumns(kCaptions, kWidths, static_cast<int>(std::size(kCaptions)), false);
-  if (!m_pProject) return;
+  m_list->SetColumns(kCaptions, kWidths, static_cast<int>(std::size(kCaptions)), false);
+  if (!m_project) return;
   std::vector<std::string> names, versionTexts, users;
   std::vector<int32_t> taskCounts;
   std::vector<uint32_t> unavailable;
   std::vector<QelDateTime> dates;
-  m_pProject->GetData().GetModelRows(names, taskCounts, &unavailable, nullptr, &versionTexts, &users, &dates);
+  m_project->GetData().GetModelRows(names, taskCounts, &unavailable, nullptr, &versionTexts, &users, &dates);
   for (size_t i = 0; i < names.size(); ++i) {
     const int row = static_cast<int>(i);
-    if (!m_pList->InsertRow(row, names[i].c_str(), false)) continue;
-    m_pList->SetItem(row, 1, ToWx(names[i]));
-    m_pList->SetItem(row, 2, wxString::Format("%d", taskCounts[i]));
-    m_pList->SetItem(row, 3, wxString::Format("%u", unavailable[i]));
-    m_pList->SetItem(row, 4, ToWx(versionTexts[i]));
-    m_pList->SetItem(row, 5, ToWx(users[i]));
-    m_pList->SetItem(row, 6, ToWx(FormatDateDots(dates[i])));
+    if (!m_list->InsertRow(row, names[i].c_str(), false)) continue;
+    m_list->SetItem(row, 1, ToWx(names[i]));
+    m_list->SetItem(row, 2, wxString::Format("%d", taskCounts[i]));
+    m_list->SetItem(row, 3, wxString::Format("%u", unavailable[i]));
+    m_list->SetItem(row, 4, ToWx(versionTexts[i]));
+    m_list->SetItem(row, 5, ToWx(users[i]));
+    m_list->SetItem(row, 6, ToWx(FormatDateDots(dates[i])));
   }
   m_rowCount = static_cast<int>(names.size());
-  m_pList->AutoSizeColumns();
+  m_list->AutoSizeColumns();
 }
 
 void CDlgModelsAvailable::OnNotify(CQelNotifyEvent& event) {
   const int row = static_cast<int>(event.GetPayload());
-  if (event.GetCode() == m_pList->m_nEventCodes[CListCtrlQel::kEventSelected]) {
-    m_chosen = m_pList->GetKey(row);
-    FindWindow(wxID_OK)->Enable(m_pList->GetSelectedRow() >= 0 && !m_chosen.empty());
-  } else if (event.GetCode() == m_pList->m_nEventCodes[CListCtrlQel::kEventDblClk]) {
-    if (row < 0 || row >= m_pList->GetItemCount()) return;
-    m_chosen = m_pList->GetKey(row);
+  if (event.GetCode() == m_list->m_eventCodes[CListCtrlQel::kEventSelected]) {
+    m_chosen = m_list->GetKey(row);
+    FindWindow(wxID_OK)->Enable(m_list->GetSelectedRow() >= 0 && !m_chosen.empty());
+  } else if (event.GetCode() == m_list->m_eventCodes[CListCtrlQel::kEventDblClk]) {
+    if (row < 0 || row >= m_list->GetItemCount()) return;
+    m_chosen = m_list->GetKey(row);
     ViewChosen();
   }
 }
 
 bool CDlgModelsAvailable::ViewChosen() {
-  if (!m_pProject || m_chosen.empty()) return false;
+  if (!m_project || m_chosen.empty()) return false;
   auto model = std::make_unique<CExpModel>();
-  if (!m_pProject->ReadModel(m_chosen, model.get())) return false;
+  if (!m_project->ReadModel(m_chosen, model.get())) return false;
   if (!m_editor) return false;
   m_editor(this, *model);
   return true;

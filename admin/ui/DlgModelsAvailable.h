@@ -32,7 +32,7 @@ class CDlgModelsAvailable : public wxDialog {
 
   const std::string& GetChosenModel() const { return m_chosen; }
   int GetRowCount() const { return m_rowCount; }
-  CListCtrlQel& List() { return *m_pList; }
+  CListCtrlQel& List() { return *m_list; }
   // "View": reads the chosen model and runs the editor on it; false when
   // nothing was opened.
   bool ViewChosen();
@@ -42,9 +42,9 @@ class CDlgModelsAvailable : public wxDialog {
   void OnNotify(CQelNotifyEvent& event);
   void OnView(wxCommandEvent& event);
 
-  IAdminProject* m_pProject;
+  IAdminProject* m_project;
   ModelEditorRunner m_editor;
-  CListCtrlQel* m_pList = nullptr;
+  CListCtrlQel* m_list = nullptr;
   int m_rowCount = 0;
   std::string m_chosen;
 };

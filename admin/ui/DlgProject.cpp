@@ -134,7 +134,7 @@ CDlgProject::CDlgProject(wxWindow* parent, CQelProject* project, ProjectDlgMode 
     : wxDialog(parent, wxID_ANY, "Project", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
       m_form(mode, CQelProject::IsUserLoggedIn(), kCfrMode),
       m_ownProject(std::make_unique<CQelProject>(tasks)),
-      m_pProject(project),
+      m_projectRef(project),
       m_chooser(ChooseProjectFile) {
   BuildControls();
   if (project) {
@@ -157,7 +157,7 @@ CDlgProject::CDlgProject(wxWindow* parent, CQelProject* project, ProjectDlgMode 
 
 CDlgProject::~CDlgProject() {
   // The typed passwords do not outlive the dialog in its fields.
-  for (wxTextCtrl* field : {m_pPassword, m_pNewPassword, m_pConfirmation}) {
+  for (wxTextCtrl* field : {m_passwordCtrl, m_newPassword, m_confirmation}) {
     if (field) field->ChangeValue(wxEmptyString);
   }
 }
@@ -166,14 +166,14 @@ void CDlgProject::BuildControls() {
   auto edit = [this](int id, long style = 0) {
     return new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxSize(kFieldWidth, -1), style);
   };
-  m_pInfo = new wxStaticText(this, kIdInfo, wxEmptyString);
-  m_pPath = edit(kIdPath);
-  m_pPassword = edit(kIdPassword, wxTE_PASSWORD);
-  m_pNewPath = edit(kIdNewPath);
-  m_pNewPassword = edit(kIdNewPassword, wxTE_PASSWORD);
-  m_pConfirmation = edit(kIdConfirmation, wxTE_PASSWORD);
-  m_pInstitute = edit(kIdInstitute);
-  m_pComment = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(kFieldWidth, kCommentHeight),
+  m_info = new wxStaticText(this, kIdInfo, wxEmptyString);
+  m_pathCtrl = edit(kIdPath);
+  m_passwordCtrl = edit(kIdPassword, wxTE_PASSWORD);
+  m_newPath = edit(kIdNewPath);
+  m_newPassword = edit(kIdNewPassword, wxTE_PASSWORD);
+  m_confirmation = edit(kIdConfirmation, wxTE_PASSWORD);
+  m_instituteCtrl = edit(kIdInstitute);
+  m_commentCtrl = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(kFieldWidth, kCommentHeight),
                               wxTE_MULTILINE);
 
   auto* grid = new wxFlexGridSizer(3, kGap / 2, kGap);
@@ -192,14 +192,14 @@ void CDlgProject::BuildControls() {
   auto browse = [this](int id) {
     return new wxButton(this, id, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   };
-  row(kIdPathLabel, "File path", m_pPath, browse(kIdBrowse));
-  row(kIdPasswordLabel, "Password", m_pPassword, new wxStaticText(this, kIdPasswordNote, "*if protected"));
-  m_pNewPathLabel = row(kIdNewPathLabel, "New file path", m_pNewPath, browse(kIdBrowseNew));
-  m_pNewPasswordLabel =
-      row(kIdNewPasswordLabel, "New password", m_pNewPassword, new wxStaticText(this, kIdNewPasswordNote, "*optional"));
-  row(kIdConfirmationLabel, "Confirm new password", m_pConfirmation, nullptr);
-  row(kIdInstituteLabel, "Department/Institute", m_pInstitute, nullptr);
-  row(kIdCommentLabel, "Comment", m_pComment, nullptr);
+  row(kIdPathLabel, "File path", m_pathCtrl, browse(kIdBrowse));
+  row(kIdPasswordLabel, "Password", m_passwordCtrl, new wxStaticText(this, kIdPasswordNote, "*if protected"));
+  m_newPathLabel = row(kIdNewPathLabel, "New file path", m_newPath, browse(kIdBrowseNew));
+  m_newPasswordLabel =
+      row(kIdNewPasswordLabel, "New password", m_newPassword, new wxStaticText(this, kIdNewPasswordNote, "*optional"));
+  row(kIdConfirmationLabel, "Confirm new password", m_confirmation, nullptr);
+  row(kIdInstituteLabel, "Department/Institute", m_instituteCtrl, nullptr);
+  row(kIdCommentLabel, "Comment", m_commentCtrl, nullptr);
 
   auto* windows = new wxWrapSizer(wxHORIZONTAL);
   for (const WindowButton& button : kWindowButtons) {
@@ -214,7 +214,7 @@ void CDlgProject::BuildControls() {
   buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0);
 
   auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(m_pInfo, 0, wxEXPAND | wxALL, kGap);
+  top->Add(m_info, 0, wxEXPAND | wxALL, kGap);
   top->Add(grid, 1, wxEXPAND | wxLEFT | wxRIGHT, kGap);
   top->Add(windows, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
   top->Add(buttons, 0, wxEXPAND | wxALL, kGap);
@@ -254,7 +254,7 @@ int CDlgProject::Start() {
   }
   // A stored path that does not open for another reason than its password
   // closes the dialog; the operator is told why.
-  if (m_startResult == wxID_CANCEL && m_pProject) m_pProject->Check(f.path, true);
+  if (m_startResult == wxID_CANCEL && m_projectRef) m_projectRef->Check(f.path, true);
   m_form.SetBrowseOffered(f.path.empty(), f.newPath.empty());
   ShowFields();
   UpdateControls();
@@ -269,47 +269,47 @@ int CDlgProject::Run() {
 
 void CDlgProject::ShowFields() {
   const CProjectFormFields& f = m_form.Fields();
-  m_pPath->ChangeValue(ToWx(f.path));
-  m_pPassword->ChangeValue(ToWx(f.password));
-  m_pNewPath->ChangeValue(ToWx(f.newPath));
-  m_pNewPassword->ChangeValue(ToWx(f.newPassword));
-  m_pConfirmation->ChangeValue(ToWx(f.confirmation));
-  m_pInstitute->ChangeValue(ToWx(f.institute));
-  m_pComment->ChangeValue(ToWx(f.comment));
+  m_pathCtrl->ChangeValue(ToWx(f.path));
+  m_passwordCtrl->ChangeValue(ToWx(f.password));
+  m_newPath->ChangeValue(ToWx(f.newPath));
+  m_newPassword->ChangeValue(ToWx(f.newPassword));
+  m_confirmation->ChangeValue(ToWx(f.confirmation));
+  m_instituteCtrl->ChangeValue(ToWx(f.institute));
+  m_commentCtrl->ChangeValue(ToWx(f.comment));
 }
 
 void CDlgProject::TakeFields() {
   CProjectFormFields& f = m_form.Fields();
-  f.path = FromWx(m_pPath);
-  f.password = FromWx(m_pPassword);
-  f.newPath = FromWx(m_pNewPath);
-  f.newPassword = FromWx(m_pNewPassword);
-  f.confirmation = FromWx(m_pConfirmation);
-  f.institute = FromWx(m_pInstitute);
-  f.comment = FromWx(m_pComment);
+  f.path = FromWx(m_pathCtrl);
+  f.password = FromWx(m_passwordCtrl);
+  f.newPath = FromWx(m_newPath);
+  f.newPassword = FromWx(m_newPassword);
+  f.confirmation = FromWx(m_confirmation);
+  f.institute = FromWx(m_instituteCtrl);
+  f.comment = FromWx(m_commentCtrl);
 }
 
 void CDlgProject::UpdateControls() {
   const CProjectFormLayout l = m_form.Layout();
-  ShowWithLabel(this, kIdPathLabel, m_pPath, l.path);
+  ShowWithLabel(this, kIdPathLabel, m_pathCtrl, l.path);
   wxWindow* browse = FindWindow(kIdBrowse);
   browse->Show(l.browsePath);
   browse->Enable(l.browsePathEnabled);
-  ShowWithLabel(this, kIdPasswordLabel, m_pPassword, l.password);
+  ShowWithLabel(this, kIdPasswordLabel, m_passwordCtrl, l.password);
   FindWindow(kIdPasswordNote)->Show(l.password);
-  ShowWithLabel(this, kIdNewPathLabel, m_pNewPath, l.newPath);
+  ShowWithLabel(this, kIdNewPathLabel, m_newPath, l.newPath);
   wxWindow* browseNew = FindWindow(kIdBrowseNew);
   browseNew->Show(l.newPath);
   browseNew->Enable(l.browseNewEnabled);
-  m_pNewPathLabel->SetLabel(l.newPathLabelIsPath ? "File path" : "New file path");
-  ShowWithLabel(this, kIdNewPasswordLabel, m_pNewPassword, l.newPassword);
+  m_newPathLabel->SetLabel(l.newPathLabelIsPath ? "File path" : "New file path");
+  ShowWithLabel(this, kIdNewPasswordLabel, m_newPassword, l.newPassword);
   FindWindow(kIdNewPasswordNote)->Show(l.newPassword);
-  ShowWithLabel(this, kIdConfirmationLabel, m_pConfirmation, l.newPassword);
-  m_pNewPasswordLabel->SetLabel(l.newPasswordLabelIsPassword ? "Password" : "New password");
-  ShowWithLabel(this, kIdInstituteLabel, m_pInstitute, l.details);
-  ShowWithLabel(this, kIdCommentLabel, m_pComment, l.details);
-  m_pInstitute->SetEditable(!l.detailsReadOnly);
-  m_pComment->SetEditable(!l.detailsReadOnly);
+  ShowWithLabel(this, kIdConfirmationLabel, m_confirmation, l.newPassword);
+  m_newPasswordLabel->SetLabel(l.newPasswordLabelIsPassword ? "Password" : "New password");
+  ShowWithLabel(this, kIdInstituteLabel, m_instituteCtrl, l.details);
+  ShowWithLabel(this, kIdCommentLabel, m_commentCtrl, l.details);
+  m_instituteCtrl->SetEditable(!l.detailsReadOnly);
+  m_commentCtrl->SetEditable(!l.detailsReadOnly);
   for (const WindowButton& button : kWindowButtons) {
     bool shown = l.detailButtons;
     if (button.window == ProjectWindow::kUsers) shown = l.usersButton;
@@ -322,8 +322,8 @@ void CDlgProject::UpdateControls() {
   }
   FindWindow(wxID_OK)->Show(l.ok);
   SetTitle(ToWx(m_form.Caption()));
-  m_pInfo->SetLabel(ToWx(m_form.InfoText()));
-  m_pInfo->Wrap(kInfoWrap);
+  m_info->SetLabel(ToWx(m_form.InfoText()));
+  m_info->Wrap(kInfoWrap);
   ShowFields();
   GetSizer()->SetSizeHints(this);
   Fit();
@@ -336,30 +336,30 @@ void CDlgProject::UpdateControls() {
       if (browseNew->IsEnabled()) browseNew->SetFocus();
       break;
     case CProjectFormLayout::Focus::kPassword:
-      if (m_pPassword->IsShown()) m_pPassword->SetFocus();
+      if (m_passwordCtrl->IsShown()) m_passwordCtrl->SetFocus();
       break;
   }
 }
 
 bool CDlgProject::OpenWithPassword() {
-  if (!m_pProject) m_pProject = m_ownProject.get();
+  if (!m_projectRef) m_projectRef = m_ownProject.get();
   const CProjectFormFields& f = m_form.Fields();
-  m_pProject->SetPassword(f.password.c_str());
+  m_projectRef->SetPassword(f.password.c_str());
   // A first silent try tells whether the project needs a password; once the
   // operator is asked for it, a wrong one is told.
   // The working project, made by an older version, gets the indexes that
   // make its loading quick.
   const ProjectDlgMode mode = m_form.Mode();
   if (mode == ProjectDlgMode::kOpenBrowse || mode == ProjectDlgMode::kOpenPath)
-    m_pProject->AddMissingKeyIndexes(f.path);
+    m_projectRef->AddMissingKeyIndexes(f.path);
   // A large project takes a while: its loading is shown (it cannot be
   // stopped, the project would be half loaded).
   CWxProgress progress(IsShown() ? this : GetParent(), "Opening the project", CWxProgress::Stop::kNever);
-  const bool opened = m_pProject->Open(f.path, m_form.PasswordRequired() || IsShown(), false, progress.Report());
-  const int result = m_pProject->GetOpenResult();
+  const bool opened = m_projectRef->Open(f.path, m_form.PasswordRequired() || IsShown(), false, progress.Report());
+  const int result = m_projectRef->GetOpenResult();
   if (opened && result == CQelProject::kOpened) {
     m_form.SetPasswordRequired(false);
-    m_form.SetProjectName(m_pProject->GetName());
+    m_form.SetProjectName(m_projectRef->GetName());
     return true;
   }
   if (result == CQelProject::kPasswordResult) m_form.SetPasswordRequired(true);
@@ -367,9 +367,9 @@ bool CDlgProject::OpenWithPassword() {
 }
 
 bool CDlgProject::ReadProperties() {
-  m_pProject = m_ownProject.get();
+  m_projectRef = m_ownProject.get();
   if (!OpenWithPassword()) return false;
-  CQelProject& p = *m_pProject;
+  CQelProject& p = *m_projectRef;
   CProjectInfo info;
   info.versionText = p.GetVersionText();
   info.versionNumber = p.GetVersionNumber();
@@ -394,13 +394,13 @@ bool CDlgProject::ReadProperties() {
 }
 
 bool CDlgProject::ShowUsers() {
-  m_pProject = m_ownProject.get();
+  m_projectRef = m_ownProject.get();
   if (!OpenWithPassword()) return false;
   auto found = Windows().find(ProjectWindow::kUsers);
   if (found != Windows().end()) {
-    found->second(this, *m_pProject);
+    found->second(this, *m_projectRef);
   } else {
-    ListProjectUsers(this, *m_pProject);
+    ListProjectUsers(this, *m_projectRef);
   }
   return true;
 }
@@ -419,7 +419,7 @@ bool CDlgProject::ChangePassword() {
   wxBusyCursor wait;
   if (!CQelProject::ChangeProjectPassword(f.path, f.password.c_str(), f.newPassword.c_str(), true)) return false;
   // The working project opens with its new password from now on.
-  if (m_pProject && IsSameFile(m_pProject->GetPath(), f.path)) m_pProject->SetPassword(f.newPassword.c_str());
+  if (m_projectRef && IsSameFile(m_projectRef->GetPath(), f.path)) m_projectRef->SetPassword(f.newPassword.c_str());
   return true;
 }
 
@@ -461,7 +461,7 @@ void CDlgProject::Finish(int code) { FinishDialog(this, code); }
 void CDlgProject::OnOk(wxCommandEvent&) {
   TakeFields();
   m_form.CompleteNewPath();
-  m_pNewPath->ChangeValue(ToWx(m_form.Fields().newPath));
+  m_newPath->ChangeValue(ToWx(m_form.Fields().newPath));
   const std::string text = m_form.Validate(IsSameFile);
   if (!text.empty()) {
     ShowStopMessage(text);
@@ -509,14 +509,14 @@ void CDlgProject::OnBrowseNew(wxCommandEvent&) {
 }
 
 void CDlgProject::OnWindowButton(wxCommandEvent& event) {
-  if (!m_pProject || !m_form.PropertiesRead()) return;
+  if (!m_projectRef || !m_form.PropertiesRead()) return;
   for (const WindowButton& button : kWindowButtons) {
     if (button.id != event.GetId()) continue;
     auto found = Windows().find(button.window);
     if (found != Windows().end()) {
-      found->second(this, *m_pProject);
+      found->second(this, *m_projectRef);
     } else if (button.window == ProjectWindow::kUsers) {
-      ListProjectUsers(this, *m_pProject);
+      ListProjectUsers(this, *m_projectRef);
     }
   }
 }

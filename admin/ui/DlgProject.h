@@ -95,7 +95,7 @@ class CDlgProject : public wxDialog {
   const CProjectForm& Form() const { return m_form; }
   // The project the dialog works on (its own one in the properties and
   // users-list modes).
-  CQelProject* Project() const { return m_pProject; }
+  CQelProject* Project() const { return m_projectRef; }
 
  private:
   void BuildControls();
@@ -119,19 +119,19 @@ class CDlgProject : public wxDialog {
 
   CProjectForm m_form;
   std::unique_ptr<CQelProject> m_ownProject;
-  CQelProject* m_pProject;
+  CQelProject* m_projectRef;
   FileChooser m_chooser;
   int m_startResult = 0;
-  wxTextCtrl* m_pPath = nullptr;
-  wxTextCtrl* m_pPassword = nullptr;
-  wxTextCtrl* m_pNewPassword = nullptr;
-  wxTextCtrl* m_pConfirmation = nullptr;
-  wxTextCtrl* m_pNewPath = nullptr;
-  wxTextCtrl* m_pInstitute = nullptr;
-  wxTextCtrl* m_pComment = nullptr;
-  wxStaticText* m_pInfo = nullptr;
-  wxStaticText* m_pNewPathLabel = nullptr;
-  wxStaticText* m_pNewPasswordLabel = nullptr;
+  wxTextCtrl* m_pathCtrl = nullptr;
+  wxTextCtrl* m_passwordCtrl = nullptr;
+  wxTextCtrl* m_newPassword = nullptr;
+  wxTextCtrl* m_confirmation = nullptr;
+  wxTextCtrl* m_newPath = nullptr;
+  wxTextCtrl* m_instituteCtrl = nullptr;
+  wxTextCtrl* m_commentCtrl = nullptr;
+  wxStaticText* m_info = nullptr;
+  wxStaticText* m_newPathLabel = nullptr;
+  wxStaticText* m_newPasswordLabel = nullptr;
 };
 
 // The project file chooser of the browse buttons: the open-file dialog (the

@@ -63,20 +63,20 @@ std::string Text(const wxTextCtrl* edit) { return edit->GetValue().utf8_string()
 CDlgTestee::CDlgTestee(wxWindow* parent, IAdminProject* project, RecordMode mode, const CTesteeInfo& record)
     : wxDialog(parent, wxID_ANY, "Testee data", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_pProject(project),
+      m_projectRef(project),
       m_form(mode, record) {
-  m_pTestee = new wxTextCtrl(this, kIdTestee);
-  m_pFirstName = new wxTextCtrl(this, kIdFirstName);
-  m_pSurname = new wxTextCtrl(this, kIdSurname);
-  m_pBirth = new wxDatePickerCtrl(this, kIdBirthDate, wxInvalidDateTime, wxDefaultPosition, wxDefaultSize,
+  m_testeeCtrl = new wxTextCtrl(this, kIdTestee);
+  m_firstNameCtrl = new wxTextCtrl(this, kIdFirstName);
+  m_surnameCtrl = new wxTextCtrl(this, kIdSurname);
+  m_birth = new wxDatePickerCtrl(this, kIdBirthDate, wxInvalidDateTime, wxDefaultPosition, wxDefaultSize,
                                   wxDP_DROPDOWN | wxDP_SHOWCENTURY | wxDP_ALLOWNONE);
-  m_pPreference =
+  m_preferenceCtrl =
       new wxComboBox(this, kIdPreference, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxCB_READONLY);
-  m_pSex = new wxComboBox(this, kIdSex, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxCB_READONLY);
-  m_pCodes = new CListCtrlQel(this, kIdCodes, wxDefaultPosition, wxSize(380, 130));
-  SetListKind(*m_pCodes, kListKindTesteeCodes);
-  m_pCodes->m_keyList.m_pOwner = this;
-  m_pComment = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(380, 80), wxTE_MULTILINE);
+  m_sexCtrl = new wxComboBox(this, kIdSex, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxCB_READONLY);
+  m_codesCtrl = new CListCtrlQel(this, kIdCodes, wxDefaultPosition, wxSize(380, 130));
+  SetListKind(*m_codesCtrl, kListKindTesteeCodes);
+  m_codesCtrl->m_keyList.m_ownerWindow = this;
+  m_commentCtrl = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(380, 80), wxTE_MULTILINE);
 
   auto* fields = new wxFlexGridSizer(2, 5, 8);
   fields->AddGrowableCol(1);
@@ -84,19 +84,19 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IAdminProject* project, RecordMode mode
     fields->Add(new wxStaticText(this, wxID_ANY, caption), 0, wxALIGN_CENTER_VERTICAL);
     fields->Add(control, 1, wxEXPAND);
   };
-  addRow("Testee Id", m_pTestee);
-  addRow("First name", m_pFirstName);
-  addRow("Surname", m_pSurname);
-  addRow("Birth date", m_pBirth);
-  addRow("Preference", m_pPreference);
-  addRow("Sex", m_pSex);
+  addRow("Testee Id", m_testeeCtrl);
+  addRow("First name", m_firstNameCtrl);
+  addRow("Surname", m_surnameCtrl);
+  addRow("Birth date", m_birth);
+  addRow("Preference", m_preferenceCtrl);
+  addRow("Sex", m_sexCtrl);
 
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(fields, 0, wxEXPAND | wxALL, 8);
   top->Add(new wxStaticText(this, wxID_ANY, "Testee code"), 0, wxLEFT | wxRIGHT, 8);
-  top->Add(m_pCodes, 1, wxEXPAND | wxALL, 8);
+  top->Add(m_codesCtrl, 1, wxEXPAND | wxALL, 8);
   top->Add(new wxStaticText(this, wxID_ANY, "Comment"), 0, wxLEFT | wxRIGHT, 8);
-  top->Add(m_pComment, 1, wxEXPAND | wxALL, 8);
+  top->Add(m_commentCtrl, 1, wxEXPAND | wxALL, 8);
   auto* files = new wxBoxSizer(wxHORIZONTAL);
   files->Add(new wxButton(this, kIdGetComment, "Get comment from file..."), 0, wxRIGHT, 8);
   files->Add(new wxButton(this, kIdPutComment, "Put comment into file..."), 0);
@@ -117,33 +117,33 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IAdminProject* project, RecordMode mode
   SetSizer(top);
 
   // The picker shows a null birth date empty and offers no date after today.
-  m_pBirth->SetRange(wxInvalidDateTime, wxDateTime::Now());
+  m_birth->SetRange(wxInvalidDateTime, wxDateTime::Now());
   FillCodes();
 
   const CTesteeFormAccess access = m_form.Access(m_codesReady);
-  m_pTestee->SetEditable(access.id);
-  m_pFirstName->SetEditable(access.id);
-  m_pSurname->SetEditable(access.id);
-  m_pCodes->Enable(access.code);
-  m_pSex->Enable(access.code);
-  m_pBirth->Enable(access.date);
-  m_pPreference->Enable(access.date);
-  m_pComment->SetEditable(access.comment);
+  m_testeeCtrl->SetEditable(access.id);
+  m_firstNameCtrl->SetEditable(access.id);
+  m_surnameCtrl->SetEditable(access.id);
+  m_codesCtrl->Enable(access.code);
+  m_sexCtrl->Enable(access.code);
+  m_birth->Enable(access.date);
+  m_preferenceCtrl->Enable(access.date);
+  m_commentCtrl->SetEditable(access.comment);
   FindWindow(kIdGetComment)->Show(access.commentFiles);
   FindWindow(kIdPutComment)->Show(access.commentFiles);
   FindWindow(kIdNotice)->Show(access.notice);
   FindWindow(kIdNoticeIcon)->Show(access.notice);
   FindWindow(kIdChanges)->Show(access.changes);
-  const bool hasChanges = m_pProject && m_pProject->GetData().GetTesteeChangeCount(record.m_testee.c_str()) > 0;
+  const bool hasChanges = m_projectRef && m_projectRef->GetData().GetTesteeChangeCount(record.m_testee.c_str()) > 0;
   FindWindow(kIdChanges)->Enable(access.changes && hasChanges);
   if (!m_codesReady) {
-    for (wxWindow* w : std::initializer_list<wxWindow*>{m_pTestee, m_pFirstName, m_pSurname, m_pCodes, m_pBirth,
-                                                        m_pPreference, m_pSex, m_pComment})
+    for (wxWindow* w : std::initializer_list<wxWindow*>{m_testeeCtrl, m_firstNameCtrl, m_surnameCtrl, m_codesCtrl, m_birth,
+                                                        m_preferenceCtrl, m_sexCtrl, m_commentCtrl})
       w->Enable(false);
   }
 
-  for (int i = 0; i < kOfferedHandednessCount; ++i) m_pPreference->Append(GetHandednessCode(i));
-  for (int i = 0; i < kSexCount; ++i) m_pSex->Append(GetSexName(i));
+  for (int i = 0; i < kOfferedHandednessCount; ++i) m_preferenceCtrl->Append(GetHandednessCode(i));
+  for (int i = 0; i < kSexCount; ++i) m_sexCtrl->Append(GetSexName(i));
   ShowFields();
   UpdateControls();
   SetToolTips(this, kTips, std::size(kTips));
@@ -168,27 +168,27 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IAdminProject* project, RecordMode mode
 }
 
 void CDlgTestee::FillCodes() {
-  m_pCodes->DeleteAllRows();
-  m_pCodes->SetColumns(kCodeCaptions, kCodeWidths, static_cast<int>(std::size(kCodeCaptions)), false);
+  m_codesCtrl->DeleteAllRows();
+  m_codesCtrl->SetColumns(kCodeCaptions, kCodeWidths, static_cast<int>(std::size(kCodeCaptions)), false);
   std::vector<std::string> codes, descriptions;
-  if (m_pProject) m_pProject->GetData().GetTesteeCodes(&codes, nullptr, &descriptions, nullptr);
+  if (m_projectRef) m_projectRef->GetData().GetTesteeCodes(&codes, nullptr, &descriptions, nullptr);
   for (size_t i = 0; i < codes.size(); ++i) {
     const int row = static_cast<int>(i);
-    if (!m_pCodes->InsertRow(row, codes[i].c_str(), false)) continue;
-    m_pCodes->SetItem(row, 1, ToWx(codes[i]));
-    m_pCodes->SetItem(row, 2, ToWx(descriptions[i]));
+    if (!m_codesCtrl->InsertRow(row, codes[i].c_str(), false)) continue;
+    m_codesCtrl->SetItem(row, 1, ToWx(codes[i]));
+    m_codesCtrl->SetItem(row, 2, ToWx(descriptions[i]));
   }
-  m_pCodes->AutoSizeColumns();
+  m_codesCtrl->AutoSizeColumns();
   m_codesReady = !codes.empty();
 }
 
 void CDlgTestee::ShowTexts() {
   ++m_showing;
   const CTesteeInfo& t = m_form.Info();
-  m_pTestee->ChangeValue(ToWx(t.m_testee));
-  m_pFirstName->ChangeValue(ToWx(t.m_firstName));
-  m_pSurname->ChangeValue(ToWx(t.m_surname));
-  m_pComment->ChangeValue(ToWx(t.m_comment));
+  m_testeeCtrl->ChangeValue(ToWx(t.m_testee));
+  m_firstNameCtrl->ChangeValue(ToWx(t.m_firstName));
+  m_surnameCtrl->ChangeValue(ToWx(t.m_surname));
+  m_commentCtrl->ChangeValue(ToWx(t.m_comment));
   --m_showing;
 }
 
@@ -196,23 +196,23 @@ void CDlgTestee::ShowFields() {
   ShowTexts();
   ++m_showing;
   const CTesteeInfo& t = m_form.Info();
-  m_pBirth->SetValue(ToWxDate(t.m_dateBirth));
-  m_pPreference->SetSelection(t.m_preference >= 0 && t.m_preference < kOfferedHandednessCount ? t.m_preference
+  m_birth->SetValue(ToWxDate(t.m_dateBirth));
+  m_preferenceCtrl->SetSelection(t.m_preference >= 0 && t.m_preference < kOfferedHandednessCount ? t.m_preference
                                                                                               : wxNOT_FOUND);
-  m_pSex->SetSelection(t.m_sex >= 0 && t.m_sex < kSexCount ? t.m_sex : wxNOT_FOUND);
+  m_sexCtrl->SetSelection(t.m_sex >= 0 && t.m_sex < kSexCount ? t.m_sex : wxNOT_FOUND);
   --m_showing;
 }
 
 void CDlgTestee::TakeFields() {
   CTesteeInfo& t = m_form.Edit();
-  t.m_testee = Text(m_pTestee);
-  t.m_firstName = Text(m_pFirstName);
-  t.m_surname = Text(m_pSurname);
-  t.m_comment = Text(m_pComment);
+  t.m_testee = Text(m_testeeCtrl);
+  t.m_firstName = Text(m_firstNameCtrl);
+  t.m_surname = Text(m_surnameCtrl);
+  t.m_comment = Text(m_commentCtrl);
 }
 
 void CDlgTestee::UpdateControls() {
-  m_codeRowSelected = m_pCodes->SelectRowByKey(m_form.Info().m_code.c_str()) && m_pCodes->GetSelectedRow() >= 0;
+  m_codeRowSelected = m_codesCtrl->SelectRowByKey(m_form.Info().m_code.c_str()) && m_codesCtrl->GetSelectedRow() >= 0;
   m_complete = m_form.IsComplete(m_codeRowSelected);
   SetTitle(m_form.Caption(m_complete));
   wxWindow* save = FindWindow(wxID_OK);
@@ -236,7 +236,7 @@ void CDlgTestee::OnText(wxCommandEvent&) {
 void CDlgTestee::OnCombo(wxCommandEvent& event) {
   CTesteeInfo& t = m_form.Edit();
   int32_t& stored = event.GetId() == kIdSex ? t.m_sex : t.m_preference;
-  const int chosen = event.GetId() == kIdSex ? m_pSex->GetSelection() : m_pPreference->GetSelection();
+  const int chosen = event.GetId() == kIdSex ? m_sexCtrl->GetSelection() : m_preferenceCtrl->GetSelection();
   if (chosen == stored) return;
   stored = chosen;
   Edited();
@@ -252,7 +252,7 @@ wxTextCtrl* CDlgTestee::BirthText() const {
     }
     return nullptr;
   };
-  return find(m_pBirth);
+  return find(m_birth);
 }
 
 void CDlgTestee::OnDate(wxDateEvent& event) {
@@ -272,12 +272,12 @@ void CDlgTestee::OnDate(wxDateEvent& event) {
 }
 
 void CDlgTestee::OnNotify(CQelNotifyEvent& event) {
-  if (event.GetCode() != m_pCodes->m_nEventCodes[CListCtrlQel::kEventSelected]) return;
+  if (event.GetCode() != m_codesCtrl->m_eventCodes[CListCtrlQel::kEventSelected]) return;
   // An existing testee's own code is selected once as the dialog opens.
   ++m_codeNotices;
   if (m_form.Mode() != RecordMode::kNew && m_codeNotices < 2) return;
   const int row = static_cast<int>(event.GetPayload());
-  const std::string key = m_pCodes->GetKey(row);
+  const std::string key = m_codesCtrl->GetKey(row);
   if (key.empty() || key == m_form.Info().m_code) return;
   m_form.Edit().m_code = key;
   Edited();
@@ -299,7 +299,7 @@ void CDlgTestee::Save() {
   }
   // What the tables would refuse is refused here, while the typed record
   // is still in the dialog.
-  const std::string refused = m_form.CheckRecord(m_pProject ? &m_pProject->GetData() : nullptr);
+  const std::string refused = m_form.CheckRecord(m_projectRef ? &m_projectRef->GetData() : nullptr);
   if (!refused.empty()) {
     ShowStopMessage(refused);
     return;

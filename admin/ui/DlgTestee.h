@@ -90,7 +90,7 @@ class CDlgTestee : public wxDialog {
   void OnChanges(wxCommandEvent& event);
   void AskAndClose();
 
-  IAdminProject* m_pProject;
+  IAdminProject* m_projectRef;
   CTesteeForm m_form;
   bool m_codesReady = false;
   bool m_complete = false;
@@ -102,14 +102,14 @@ class CDlgTestee : public wxDialog {
   TesteeWriter m_writer;
   CommentFileChooser m_chooser = ChooseCommentFile;
 
-  wxTextCtrl* m_pTestee = nullptr;
-  wxTextCtrl* m_pFirstName = nullptr;
-  wxTextCtrl* m_pSurname = nullptr;
-  wxDatePickerCtrl* m_pBirth = nullptr;
-  wxComboBox* m_pPreference = nullptr;
-  wxComboBox* m_pSex = nullptr;
-  CListCtrlQel* m_pCodes = nullptr;
-  wxTextCtrl* m_pComment = nullptr;
+  wxTextCtrl* m_testeeCtrl = nullptr;
+  wxTextCtrl* m_firstNameCtrl = nullptr;
+  wxTextCtrl* m_surnameCtrl = nullptr;
+  wxDatePickerCtrl* m_birth = nullptr;
+  wxComboBox* m_preferenceCtrl = nullptr;
+  wxComboBox* m_sexCtrl = nullptr;
+  CListCtrlQel* m_codesCtrl = nullptr;
+  wxTextCtrl* m_commentCtrl = nullptr;
 };
 
 }  // namespace qel

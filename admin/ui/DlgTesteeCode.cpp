@@ -31,20 +31,20 @@ CDlgTesteeCode::CDlgTesteeCode(wxWindow* parent, RecordMode mode, const CTesteeC
                                const IAdminProject* project)
     : wxDialog(parent, wxID_ANY, "Testee Code data", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_pProject(project),
+      m_projectRef(project),
       m_form(mode, record) {
-  m_pCode = new wxTextCtrl(this, kIdCode, wxEmptyString, wxDefaultPosition, wxSize(260, -1));
-  m_pLabel = new wxTextCtrl(this, kIdLabel, wxEmptyString, wxDefaultPosition, wxSize(260, -1));
-  m_pComment = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(260, 90), wxTE_MULTILINE);
+  m_codeCtrl = new wxTextCtrl(this, kIdCode, wxEmptyString, wxDefaultPosition, wxSize(260, -1));
+  m_label = new wxTextCtrl(this, kIdLabel, wxEmptyString, wxDefaultPosition, wxSize(260, -1));
+  m_commentCtrl = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(260, 90), wxTE_MULTILINE);
   auto* fields = new wxFlexGridSizer(2, 5, 8);
   fields->AddGrowableCol(1);
   fields->AddGrowableRow(2);
   fields->Add(new wxStaticText(this, wxID_ANY, "Code"), 0, wxALIGN_CENTER_VERTICAL);
-  fields->Add(m_pCode, 1, wxEXPAND);
+  fields->Add(m_codeCtrl, 1, wxEXPAND);
   fields->Add(new wxStaticText(this, wxID_ANY, "Label*"), 0, wxALIGN_CENTER_VERTICAL);
-  fields->Add(m_pLabel, 1, wxEXPAND);
+  fields->Add(m_label, 1, wxEXPAND);
   fields->Add(new wxStaticText(this, wxID_ANY, "Comment*"), 0);
-  fields->Add(m_pComment, 1, wxEXPAND);
+  fields->Add(m_commentCtrl, 1, wxEXPAND);
 
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(fields, 1, wxEXPAND | wxALL, 8);
@@ -66,9 +66,9 @@ CDlgTesteeCode::CDlgTesteeCode(wxWindow* parent, RecordMode mode, const CTesteeC
   SetSizer(top);
 
   const bool editable = m_form.Editable();
-  m_pCode->SetEditable(editable);
-  m_pLabel->SetEditable(editable);
-  m_pComment->SetEditable(editable);
+  m_codeCtrl->SetEditable(editable);
+  m_label->SetEditable(editable);
+  m_commentCtrl->SetEditable(editable);
   FindWindow(kIdGetComment)->Show(editable);
   FindWindow(kIdPutComment)->Show(editable);
   FindWindow(kIdNotice)->Show(editable);
@@ -90,9 +90,9 @@ CDlgTesteeCode::CDlgTesteeCode(wxWindow* parent, RecordMode mode, const CTesteeC
 
 void CDlgTesteeCode::ShowFields() {
   ++m_showing;
-  m_pCode->ChangeValue(ToWx(m_form.Info().m_code));
-  m_pLabel->ChangeValue(ToWx(m_form.Info().m_description));
-  m_pComment->ChangeValue(ToWx(m_form.Info().m_comment));
+  m_codeCtrl->ChangeValue(ToWx(m_form.Info().m_code));
+  m_label->ChangeValue(ToWx(m_form.Info().m_description));
+  m_commentCtrl->ChangeValue(ToWx(m_form.Info().m_comment));
   --m_showing;
 }
 
@@ -108,9 +108,9 @@ void CDlgTesteeCode::UpdateControls() {
 void CDlgTesteeCode::OnText(wxCommandEvent&) {
   if (m_showing) return;
   CTesteeCodeInfo& info = m_form.Edit();
-  info.m_code = m_pCode->GetValue().utf8_string();
-  info.m_description = m_pLabel->GetValue().utf8_string();
-  info.m_comment = m_pComment->GetValue().utf8_string();
+  info.m_code = m_codeCtrl->GetValue().utf8_string();
+  info.m_description = m_label->GetValue().utf8_string();
+  info.m_comment = m_commentCtrl->GetValue().utf8_string();
   m_form.SetModified();
   UpdateControls();
 }
@@ -125,7 +125,7 @@ void CDlgTesteeCode::Save() {
   }
   // What the tables would refuse is refused here, while the typed code is
   // still in the dialog.
-  const std::string refused = m_form.CheckRecord(m_pProject ? &m_pProject->GetData() : nullptr);
+  const std::string refused = m_form.CheckRecord(m_projectRef ? &m_projectRef->GetData() : nullptr);
   if (!refused.empty()) {
     ShowStopMessage(refused);
     return;

@@ -58,14 +58,14 @@ class CDlgTesteeCode : public wxDialog {
   void OnGetComment(wxCommandEvent& event);
   void OnPutComment(wxCommandEvent& event);
 
-  const IAdminProject* m_pProject;
+  const IAdminProject* m_projectRef;
   CTesteeCodeForm m_form;
   CodeWriter m_writer;
   int m_showing = 0;
   CommentFileChooser m_chooser = ChooseCommentFile;
-  wxTextCtrl* m_pCode = nullptr;
-  wxTextCtrl* m_pLabel = nullptr;
-  wxTextCtrl* m_pComment = nullptr;
+  wxTextCtrl* m_codeCtrl = nullptr;
+  wxTextCtrl* m_label = nullptr;
+  wxTextCtrl* m_commentCtrl = nullptr;
 };
 
 }  // namespace qel

@@ -44,21 +44,21 @@ CDlgTesteeSearch::CDlgTesteeSearch(wxWindow* parent, IAdminProject* project, con
                                    CListCtrlQel* markList, const CTesteeSearchOptions& options)
     : wxDialog(parent, wxID_ANY, "Find testee", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_pParent(parent),
-      m_pProject(project),
-      m_pMarkList(markList),
+      m_parent(parent),
+      m_projectRef(project),
+      m_markList(markList),
       m_search(options, startId) {
   auto* path = new wxTextCtrl(this, kIdPath, ToWx(project ? project->GetPath() : std::string()), wxDefaultPosition,
                               wxDefaultSize, wxTE_READONLY);
-  m_pIdPattern = new wxTextCtrl(this, kIdIdPattern, ToWx(startId));
-  m_pCode = new wxTextCtrl(this, kIdCode);
-  m_pSurname = new wxTextCtrl(this, kIdSurname);
-  m_pIgnoreCase = new wxCheckBox(this, kIdIgnoreCase, "Ignore case");
-  m_pList = new CListCtrlQel(this, kIdList, wxDefaultPosition, wxSize(600, 220));
-  SetListKind(*m_pList, kListKindTestees);
-  m_pList->m_keyList.m_pOwner = this;
-  m_pList->SetColumns(kCaptions, kWidths, static_cast<int>(std::size(kCaptions)), options.marking);
-  m_pSelected = new wxTextCtrl(this, kIdSelected, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+  m_idPattern = new wxTextCtrl(this, kIdIdPattern, ToWx(startId));
+  m_codeCtrl = new wxTextCtrl(this, kIdCode);
+  m_surnameCtrl = new wxTextCtrl(this, kIdSurname);
+  m_ignoreCaseCtrl = new wxCheckBox(this, kIdIgnoreCase, "Ignore case");
+  m_list = new CListCtrlQel(this, kIdList, wxDefaultPosition, wxSize(600, 220));
+  SetListKind(*m_list, kListKindTestees);
+  m_list->m_keyList.m_ownerWindow = this;
+  m_list->SetColumns(kCaptions, kWidths, static_cast<int>(std::size(kCaptions)), options.marking);
+  m_selectedCtrl = new wxTextCtrl(this, kIdSelected, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
 
   auto* fields = new wxFlexGridSizer(2, 5, 8);
   fields->AddGrowableCol(1);
@@ -67,11 +67,11 @@ CDlgTesteeSearch::CDlgTesteeSearch(wxWindow* parent, IAdminProject* project, con
     fields->Add(control, 1, wxEXPAND);
   };
   addRow("Project", path);
-  addRow("Testee Id", m_pIdPattern);
-  addRow("Code", m_pCode);
-  addRow("Surname", m_pSurname);
+  addRow("Testee Id", m_idPattern);
+  addRow("Code", m_codeCtrl);
+  addRow("Surname", m_surnameCtrl);
   auto* searchRow = new wxBoxSizer(wxHORIZONTAL);
-  searchRow->Add(m_pIgnoreCase, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 16);
+  searchRow->Add(m_ignoreCaseCtrl, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 16);
   searchRow->Add(new wxButton(this, kIdSearch, "Start search"), 0);
 
   auto* counts = new wxBoxSizer(wxHORIZONTAL);
@@ -86,7 +86,7 @@ CDlgTesteeSearch::CDlgTesteeSearch(wxWindow* parent, IAdminProject* project, con
   auto* selected = new wxBoxSizer(wxHORIZONTAL);
   selected->Add(new wxStaticText(this, kIdSelectedLabel, "Testee Id selected"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
                 8);
-  selected->Add(m_pSelected, 1);
+  selected->Add(m_selectedCtrl, 1);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(new wxButton(this, kIdFilterMarked, "<- Filter tree (by marked)"), 0, wxRIGHT, 8);
@@ -98,7 +98,7 @@ CDlgTesteeSearch::CDlgTesteeSearch(wxWindow* parent, IAdminProject* project, con
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(fields, 0, wxEXPAND | wxALL, 8);
   top->Add(searchRow, 0, wxLEFT | wxRIGHT, 8);
-  top->Add(m_pList, 1, wxEXPAND | wxALL, 8);
+  top->Add(m_list, 1, wxEXPAND | wxALL, 8);
   top->Add(counts, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
   top->Add(selected, 0, wxEXPAND | wxALL, 8);
   top->Add(buttons, 0, wxEXPAND | wxALL, 8);
@@ -110,7 +110,7 @@ CDlgTesteeSearch::CDlgTesteeSearch(wxWindow* parent, IAdminProject* project, con
   FindWindow(kIdUnmarkAll)->Show(options.marking);
   FindWindow(kIdMarked)->Show(options.marking);
   FindWindow(kIdSelectedLabel)->Show(options.selectOne);
-  m_pSelected->Show(options.selectOne);
+  m_selectedCtrl->Show(options.selectOne);
   SetToolTips(this, kTips, std::size(kTips));
   Fit();
   UpdateControls(true);
@@ -126,11 +126,11 @@ CDlgTesteeSearch::CDlgTesteeSearch(wxWindow* parent, IAdminProject* project, con
   Bind(QEL_EVT_NOTIFY, &CDlgTesteeSearch::OnNotify, this);
 }
 
-bool CDlgTesteeSearch::HasProject() const { return m_pProject && !m_pProject->GetPath().empty(); }
+bool CDlgTesteeSearch::HasProject() const { return m_projectRef && !m_projectRef->GetPath().empty(); }
 
 void CDlgTesteeSearch::UpdateControls(bool focusPattern) {
   const CTesteeSearchEnables e = m_search.Enables(HasProject());
-  for (wxWindow* w : std::initializer_list<wxWindow*>{m_pIdPattern, m_pCode, m_pSurname, m_pIgnoreCase, m_pList})
+  for (wxWindow* w : std::initializer_list<wxWindow*>{m_idPattern, m_codeCtrl, m_surnameCtrl, m_ignoreCaseCtrl, m_list})
     w->Enable(e.patterns);
   FindWindow(kIdSearch)->Enable(e.search);
   FindWindow(wxID_OK)->Enable(e.ok);
@@ -140,13 +140,13 @@ void CDlgTesteeSearch::UpdateControls(bool focusPattern) {
   FindWindow(kIdFilterSelected)->Enable(e.filterSelected);
   FindWindow(kIdFound)->SetLabel(m_search.FoundText());
   FindWindow(kIdMarked)->SetLabel(m_search.MarkedText());
-  m_pSelected->ChangeValue(ToWx(m_search.Selected()));
-  if (focusPattern && e.patterns) m_pIdPattern->SetFocus();
+  m_selectedCtrl->ChangeValue(ToWx(m_search.Selected()));
+  if (focusPattern && e.patterns) m_idPattern->SetFocus();
 }
 
 void CDlgTesteeSearch::TakePatterns() {
-  m_search.SetPatterns(m_pIdPattern->GetValue().utf8_string(), m_pCode->GetValue().utf8_string(),
-                       m_pSurname->GetValue().utf8_string(), m_pIgnoreCase->GetValue());
+  m_search.SetPatterns(m_idPattern->GetValue().utf8_string(), m_codeCtrl->GetValue().utf8_string(),
+                       m_surnameCtrl->GetValue().utf8_string(), m_ignoreCaseCtrl->GetValue());
 }
 
 void CDlgTesteeSearch::OnPattern(wxCommandEvent&) {
@@ -158,20 +158,20 @@ void CDlgTesteeSearch::OnPattern(wxCommandEvent&) {
 void CDlgTesteeSearch::StartSearch() {
   if (!HasProject()) return;
   TakePatterns();
-  const std::vector<CTesteeSearchRow> rows = m_search.Search(&m_pProject->GetData());
+  const std::vector<CTesteeSearchRow> rows = m_search.Search(&m_projectRef->GetData());
   ++m_filling;
-  m_pIdPattern->ChangeValue(ToWx(m_search.IdPattern()));
-  m_pList->DeleteAllRows();
+  m_idPattern->ChangeValue(ToWx(m_search.IdPattern()));
+  m_list->DeleteAllRows();
   for (size_t i = 0; i < rows.size(); ++i) {
     const CTesteeSearchRow& r = rows[i];
     const int row = static_cast<int>(i);
-    if (!m_pList->InsertRow(row, r.id.c_str(), false)) continue;
-    m_pList->SetItem(row, 1, ToWx(r.id));
-    m_pList->SetItem(row, 2, ToWx(r.code));
-    m_pList->SetItem(row, 3, ToWx(r.firstName));
-    m_pList->SetItem(row, 4, ToWx(r.surname));
-    m_pList->SetItem(row, 5, ToWx(FormatDateDots(r.birthDate)));
-    m_pList->SetItem(row, 6, ToWx(r.handednessSex));
+    if (!m_list->InsertRow(row, r.id.c_str(), false)) continue;
+    m_list->SetItem(row, 1, ToWx(r.id));
+    m_list->SetItem(row, 2, ToWx(r.code));
+    m_list->SetItem(row, 3, ToWx(r.firstName));
+    m_list->SetItem(row, 4, ToWx(r.surname));
+    m_list->SetItem(row, 5, ToWx(FormatDateDots(r.birthDate)));
+    m_list->SetItem(row, 6, ToWx(r.handednessSex));
   }
   --m_filling;
   UpdateControls(true);
@@ -182,14 +182,14 @@ void CDlgTesteeSearch::OnSearch(wxCommandEvent&) { StartSearch(); }
 void CDlgTesteeSearch::OnNotify(CQelNotifyEvent& event) {
   const int code = event.GetCode();
   const int row = static_cast<int>(event.GetPayload());
-  const int32_t* codes = m_pList->m_nEventCodes;
+  const int32_t* codes = m_list->m_eventCodes;
   if (code == codes[CListCtrlQel::kEventSelected]) {
-    m_search.Select(m_pList->GetKey(row));
+    m_search.Select(m_list->GetKey(row));
   } else if (code == codes[CListCtrlQel::kEventChecked] || code == codes[CListCtrlQel::kEventUnchecked]) {
-    m_search.SetMarkedCount(m_pList->CountCheckedRows());
+    m_search.SetMarkedCount(m_list->CountCheckedRows());
   } else if (code == codes[CListCtrlQel::kEventDblClk]) {
     if (m_search.FoundCount() > 0) {
-      const std::string key = m_pList->GetKey(row);
+      const std::string key = m_list->GetKey(row);
       if (key.empty()) return;
       m_search.Select(key);
       UpdateControls(false);
@@ -206,8 +206,8 @@ void CDlgTesteeSearch::OnNotify(CQelNotifyEvent& event) {
 
 void CDlgTesteeSearch::OnMark(wxCommandEvent& event) {
   const bool mark = event.GetId() == kIdMarkAll;
-  for (int r = 0; r < m_pList->GetItemCount(); ++r) m_pList->SetRowCheck(r, mark, false);
-  m_search.SetMarkedCount(m_pList->CountCheckedRows());
+  for (int r = 0; r < m_list->GetItemCount(); ++r) m_list->SetRowCheck(r, mark, false);
+  m_search.SetMarkedCount(m_list->CountCheckedRows());
   UpdateControls(false);
 }
 
@@ -215,23 +215,23 @@ void CDlgTesteeSearch::OnFilter(wxCommandEvent& event) {
   const CTesteeFilter* filter = nullptr;
   if (event.GetId() == kIdFilterMarked) {
     std::vector<std::string> marked;
-    for (int r = 0; r < m_pList->GetItemCount(); ++r)
-      if (m_pList->IsRowChecked(r)) marked.push_back(m_pList->GetKey(r));
+    for (int r = 0; r < m_list->GetItemCount(); ++r)
+      if (m_list->IsRowChecked(r)) marked.push_back(m_list->GetKey(r));
     filter = &m_search.FilterByMarked(marked);
   } else {
     filter = &m_search.FilterBySelected();
   }
   // Sent, not queued: handled while the filter lives (the dialog stays open).
-  SendNotify(m_pParent, kNotifyFilterTree, reinterpret_cast<intptr_t>(filter));
+  SendNotify(m_parent, kNotifyFilterTree, reinterpret_cast<intptr_t>(filter));
 }
 
 void CDlgTesteeSearch::OnOk(wxCommandEvent&) {
-  if (m_pMarkList) {
-    for (int r = 0; r < m_pList->GetItemCount(); ++r) {
-      if (!m_pList->IsRowChecked(r)) continue;
-      const std::string key = m_pList->GetKey(r);
-      for (int c = 0; c < m_pMarkList->GetItemCount(); ++c)
-        if (m_pMarkList->GetKey(c) == key) m_pMarkList->SetRowCheck(c, true, false);
+  if (m_markList) {
+    for (int r = 0; r < m_list->GetItemCount(); ++r) {
+      if (!m_list->IsRowChecked(r)) continue;
+      const std::string key = m_list->GetKey(r);
+      for (int c = 0; c < m_markList->GetItemCount(); ++c)
+        if (m_markList->GetKey(c) == key) m_markList->SetRowCheck(c, true, false);
     }
   }
   FinishDialog(this, wxID_OK);

@@ -49,7 +49,7 @@ class CDlgTesteeSearch : public wxDialog {
 
   const std::string& GetSelectedId() const { return m_search.Selected(); }
   const CTesteeSearch& Search() const { return m_search; }
-  CListCtrlQel& List() { return *m_pList; }
+  CListCtrlQel& List() { return *m_list; }
 
  private:
   bool HasProject() const;
@@ -63,17 +63,17 @@ class CDlgTesteeSearch : public wxDialog {
   void OnFilter(wxCommandEvent& event);
   void OnOk(wxCommandEvent& event);
 
-  wxWindow* m_pParent;
-  IAdminProject* m_pProject;
-  CListCtrlQel* m_pMarkList;
+  wxWindow* m_parent;
+  IAdminProject* m_projectRef;
+  CListCtrlQel* m_markList;
   CTesteeSearch m_search;
   int m_filling = 0;  // rows being set by the dialog: their notices are ours
-  wxTextCtrl* m_pIdPattern = nullptr;
-  wxTextCtrl* m_pCode = nullptr;
-  wxTextCtrl* m_pSurname = nullptr;
-  wxCheckBox* m_pIgnoreCase = nullptr;
-  wxTextCtrl* m_pSelected = nullptr;
-  CListCtrlQel* m_pList = nullptr;
+  wxTextCtrl* m_idPattern = nullptr;
+  wxTextCtrl* m_codeCtrl = nullptr;
+  wxTextCtrl* m_surnameCtrl = nullptr;
+  wxCheckBox* m_ignoreCaseCtrl = nullptr;
+  wxTextCtrl* m_selectedCtrl = nullptr;
+  CListCtrlQel* m_list = nullptr;
 };
 
 }  // namespace qel

@@ -59,8 +59,8 @@ CDlgUser::CDlgUser(wxWindow* parent, const std::vector<CUserRecord>& users, cons
 CDlgUser::CDlgUser(wxWindow* parent, CQelProject* project, const CUserRecord* record, UserDlgMode mode, bool offerAdd,
                    const ITaskAvailability& tasks)
     : wxDialog(parent, wxID_ANY, "User", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
-      m_pProject(project),
-      m_pTasks(&tasks),
+      m_projectRef(project),
+      m_taskAvailability(&tasks),
       m_form(mode, project != nullptr, offerAdd),
       m_sourceName(UserSourceName(project ? project->GetName() : std::string(), project != nullptr)),
       m_picker([project](wxWindow* parent, const std::vector<CUserRecord>& users, CUserRecord* chosen) {
@@ -73,9 +73,9 @@ CDlgUser::CDlgUser(wxWindow* parent, CQelProject* project, const CUserRecord* re
 }
 
 bool CDlgUser::LoadProjectUsers() {
-  if (!m_pProject || !m_pTasks) return false;
-  if (!DoProjectDialogEx(m_pProject, ProjectDlgMode::kOpenPath, GetParent(), *m_pTasks)) return false;
-  m_users = m_pProject->GetUsers();
+  if (!m_projectRef || !m_taskAvailability) return false;
+  if (!DoProjectDialogEx(m_projectRef, ProjectDlgMode::kOpenPath, GetParent(), *m_taskAvailability)) return false;
+  m_users = m_projectRef->GetUsers();
   return true;
 }
 
@@ -83,25 +83,25 @@ void CDlgUser::BuildControls(UserDlgMode mode) {
   auto text = [this](int id, long style = 0) {
     return new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxSize(kFieldWidth, -1), style);
   };
-  m_pLogin = new wxRadioButton(this, kIdLoginRadio, "Log in", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-  m_pRegister = new wxRadioButton(this, kIdRegisterRadio, "Register");
-  m_pEdit = new wxRadioButton(this, kIdEditRadio, "Edit user");
-  m_pId = text(kIdUserId);
-  m_pPassword = text(kIdPassword, wxTE_PASSWORD);
-  m_pNewPassword = text(kIdNewPassword, wxTE_PASSWORD);
-  m_pConfirmation = text(kIdConfirmation, wxTE_PASSWORD);
-  m_pFirstName = text(kIdFirstName);
-  m_pSurname = text(kIdSurname);
-  m_pRegistered = new wxStaticText(this, kIdRegistered, wxEmptyString);
-  m_pInstitute = text(kIdInstitute);
-  m_pComment = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(kFieldWidth, kCommentHeight),
+  m_login = new wxRadioButton(this, kIdLoginRadio, "Log in", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+  m_register = new wxRadioButton(this, kIdRegisterRadio, "Register");
+  m_edit = new wxRadioButton(this, kIdEditRadio, "Edit user");
+  m_idCtrl = text(kIdUserId);
+  m_passwordCtrl = text(kIdPassword, wxTE_PASSWORD);
+  m_newPassword = text(kIdNewPassword, wxTE_PASSWORD);
+  m_confirmation = text(kIdConfirmation, wxTE_PASSWORD);
+  m_firstNameCtrl = text(kIdFirstName);
+  m_surnameCtrl = text(kIdSurname);
+  m_registeredCtrl = new wxStaticText(this, kIdRegistered, wxEmptyString);
+  m_instituteCtrl = text(kIdInstitute);
+  m_commentCtrl = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(kFieldWidth, kCommentHeight),
                               wxTE_MULTILINE);
-  m_pAdd = new wxCheckBox(this, kIdAddCheck, "Add to workstation users list");
+  m_add = new wxCheckBox(this, kIdAddCheck, "Add to workstation users list");
 
   auto* radios = new wxBoxSizer(wxHORIZONTAL);
-  radios->Add(m_pLogin, 0, wxRIGHT, kGap);
-  radios->Add(m_pRegister, 0, wxRIGHT, kGap);
-  radios->Add(m_pEdit, 0);
+  radios->Add(m_login, 0, wxRIGHT, kGap);
+  radios->Add(m_register, 0, wxRIGHT, kGap);
+  radios->Add(m_edit, 0);
 
   auto* fields = new wxFlexGridSizer(2, kGap / 2, kGap);
   fields->AddGrowableCol(1);
@@ -112,18 +112,18 @@ void CDlgUser::BuildControls(UserDlgMode mode) {
     fields->Add(control, 1, wxEXPAND);
   };
   auto* idRow = new wxBoxSizer(wxHORIZONTAL);
-  idRow->Add(m_pId, 1, wxRIGHT, kGap / 2);
+  idRow->Add(m_idCtrl, 1, wxRIGHT, kGap / 2);
   idRow->Add(new wxButton(this, kIdPick, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0);
   fields->Add(new wxStaticText(this, wxID_ANY, "User Id"), 0, wxALIGN_CENTER_VERTICAL);
   fields->Add(idRow, 1, wxEXPAND);
-  row("User password", m_pPassword);
-  row("New Password", m_pNewPassword);
-  row("Confirm new password", m_pConfirmation);
-  row("User First Name", m_pFirstName);
-  row("User Surname", m_pSurname);
-  row("Registered", m_pRegistered);
-  row("Institute*", m_pInstitute);
-  row("Comment*", m_pComment);
+  row("User password", m_passwordCtrl);
+  row("New Password", m_newPassword);
+  row("Confirm new password", m_confirmation);
+  row("User First Name", m_firstNameCtrl);
+  row("User Surname", m_surnameCtrl);
+  row("Registered", m_registeredCtrl);
+  row("Institute*", m_instituteCtrl);
+  row("Comment*", m_commentCtrl);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(new wxStaticText(this, kIdOptional, "*optional"), 0, wxALIGN_CENTER_VERTICAL);
@@ -135,26 +135,26 @@ void CDlgUser::BuildControls(UserDlgMode mode) {
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(radios, 0, wxALL, kGap);
   top->Add(fields, 1, wxEXPAND | wxLEFT | wxRIGHT, kGap);
-  top->Add(m_pAdd, 0, wxALL, kGap);
+  top->Add(m_add, 0, wxALL, kGap);
   top->Add(buttons, 0, wxEXPAND | wxALL, kGap);
   SetSizer(top);
 
   switch (mode) {
     case UserDlgMode::kLogin:
-      m_pLogin->SetValue(true);
+      m_login->SetValue(true);
       break;
     case UserDlgMode::kRegister:
-      m_pRegister->SetValue(true);
+      m_register->SetValue(true);
       break;
     default:
-      m_pEdit->SetValue(true);
+      m_edit->SetValue(true);
       break;
   }
   ShowFields();
   UpdateControls();
   SetToolTips(this, kTips, std::size(kTips));
   SetEscapeId(wxID_CANCEL);
-  (m_form.Fields().id.empty() ? m_pId : m_pPassword)->SetFocus();
+  (m_form.Fields().id.empty() ? m_idCtrl : m_passwordCtrl)->SetFocus();
 
   Bind(wxEVT_RADIOBUTTON, &CDlgUser::OnRadio, this);
   Bind(wxEVT_BUTTON, &CDlgUser::OnPick, this, kIdPick);
@@ -162,31 +162,31 @@ void CDlgUser::BuildControls(UserDlgMode mode) {
   Bind(wxEVT_BUTTON, &CDlgUser::OnSave, this, kIdSave);
 }
 
-bool CDlgUser::AddChecked() const { return m_pAdd->IsShown() && m_pAdd->GetValue(); }
+bool CDlgUser::AddChecked() const { return m_add->IsShown() && m_add->GetValue(); }
 
 void CDlgUser::ShowFields() {
   const CUserFormFields& f = m_form.Fields();
-  m_pId->ChangeValue(ToWx(f.id));
-  m_pPassword->ChangeValue(ToWx(f.password));
-  m_pNewPassword->ChangeValue(ToWx(f.newPassword));
-  m_pConfirmation->ChangeValue(ToWx(f.confirmation));
-  m_pFirstName->ChangeValue(ToWx(f.firstName));
-  m_pSurname->ChangeValue(ToWx(f.surname));
-  m_pRegistered->SetLabel(ToWx(FormatDateTimeLocale(f.registered)));
-  m_pInstitute->ChangeValue(ToWx(f.institute));
-  m_pComment->ChangeValue(ToWx(f.comment));
+  m_idCtrl->ChangeValue(ToWx(f.id));
+  m_passwordCtrl->ChangeValue(ToWx(f.password));
+  m_newPassword->ChangeValue(ToWx(f.newPassword));
+  m_confirmation->ChangeValue(ToWx(f.confirmation));
+  m_firstNameCtrl->ChangeValue(ToWx(f.firstName));
+  m_surnameCtrl->ChangeValue(ToWx(f.surname));
+  m_registeredCtrl->SetLabel(ToWx(FormatDateTimeLocale(f.registered)));
+  m_instituteCtrl->ChangeValue(ToWx(f.institute));
+  m_commentCtrl->ChangeValue(ToWx(f.comment));
 }
 
 void CDlgUser::TakeFields() {
   CUserFormFields& f = m_form.Fields();
-  f.id = FromWx(m_pId);
-  f.password = FromWx(m_pPassword);
-  f.newPassword = FromWx(m_pNewPassword);
-  f.confirmation = FromWx(m_pConfirmation);
-  f.firstName = FromWx(m_pFirstName);
-  f.surname = FromWx(m_pSurname);
-  f.institute = FromWx(m_pInstitute);
-  f.comment = FromWx(m_pComment);
+  f.id = FromWx(m_idCtrl);
+  f.password = FromWx(m_passwordCtrl);
+  f.newPassword = FromWx(m_newPassword);
+  f.confirmation = FromWx(m_confirmation);
+  f.firstName = FromWx(m_firstNameCtrl);
+  f.surname = FromWx(m_surnameCtrl);
+  f.institute = FromWx(m_instituteCtrl);
+  f.comment = FromWx(m_commentCtrl);
 }
 
 void CDlgUser::UpdateControls() {
@@ -198,25 +198,25 @@ void CDlgUser::UpdateControls() {
       if (field == control) label->Show(shown);
     }
   };
-  showRow(m_pPassword, l.password);
-  showRow(m_pNewPassword, l.newPassword);
-  showRow(m_pConfirmation, l.newPassword);
-  showRow(m_pFirstName, l.details);
-  showRow(m_pSurname, l.details);
-  showRow(m_pRegistered, l.details && l.registered);
-  showRow(m_pInstitute, l.details);
-  showRow(m_pComment, l.details);
+  showRow(m_passwordCtrl, l.password);
+  showRow(m_newPassword, l.newPassword);
+  showRow(m_confirmation, l.newPassword);
+  showRow(m_firstNameCtrl, l.details);
+  showRow(m_surnameCtrl, l.details);
+  showRow(m_registeredCtrl, l.details && l.registered);
+  showRow(m_instituteCtrl, l.details);
+  showRow(m_commentCtrl, l.details);
   FindWindow(kIdOptional)->Show(l.details);
   FindWindow(kIdPick)->Show(l.pickButton);
-  m_pId->SetEditable(l.idEnabled);
-  m_pPassword->Enable(l.passwordEnabled);
-  for (wxTextCtrl* names : {m_pFirstName, m_pSurname, m_pInstitute, m_pComment}) names->SetEditable(l.namesEnabled);
+  m_idCtrl->SetEditable(l.idEnabled);
+  m_passwordCtrl->Enable(l.passwordEnabled);
+  for (wxTextCtrl* names : {m_firstNameCtrl, m_surnameCtrl, m_instituteCtrl, m_commentCtrl}) names->SetEditable(l.namesEnabled);
   FindWindow(kIdSave)->Show(l.save);
   FindWindow(wxID_OK)->Show(l.ok);
-  m_pLogin->Show(l.loginRadio);
-  m_pRegister->Show(l.registerRadio);
-  m_pEdit->Show(l.editRadio);
-  m_pAdd->Show(l.addCheck);
+  m_login->Show(l.loginRadio);
+  m_register->Show(l.registerRadio);
+  m_edit->Show(l.editRadio);
+  m_add->Show(l.addCheck);
   GetSizer()->SetSizeHints(this);
   Fit();
   Layout();
@@ -246,7 +246,7 @@ void CDlgUser::OnPick(wxCommandEvent&) {
   CUserRecord chosen;
   if (!m_picker || !m_picker(this, m_users, &chosen)) return;
   m_form.PickUser(chosen);
-  if (m_form.Mode() == UserDlgMode::kEdit) m_pEdit->SetValue(true);
+  if (m_form.Mode() == UserDlgMode::kEdit) m_edit->SetValue(true);
   ShowFields();
   UpdateControls();
 }
@@ -264,7 +264,7 @@ void CDlgUser::OnOk(wxCommandEvent&) {
   // The check box adds the user to the workstation's list: an Id listed
   // there already is not added twice.
   const std::string& id = m_form.Fields().id;
-  const bool listed = m_pProject ? IsUserNameListed(id)
+  const bool listed = m_projectRef ? IsUserNameListed(id)
                                  : FindSameUser(m_hasWorkstationUsers ? m_workstationUsers : m_users, id) != nullptr;
   if (AddChecked() && listed) {
     ShowStopMessage(kDuplicateMessage);
@@ -291,7 +291,7 @@ void CDlgUser::OnSave(wxCommandEvent&) {
     return;
   }
   const CUserRecord record = m_form.SaveRecord(m_users, CurrentLocalDateTime());
-  if (m_pProject) {
+  if (m_projectRef) {
     if (RegisterInProject(record)) FinishDialog(this, wxID_OK);
     return;
   }
@@ -306,20 +306,20 @@ void CDlgUser::OnSave(wxCommandEvent&) {
 bool CDlgUser::RegisterInProject(const CUserRecord& record) {
   // The project is opened first (its password asked for when needed), so
   // that the Id is checked against the users it holds now.
-  if (!m_pTasks || !DoProjectDialogEx(m_pProject, ProjectDlgMode::kOpenPath, this, *m_pTasks)) return false;
-  m_users = m_pProject->GetUsers();
-  if (m_pProject->IsUser(record.m_id.c_str()) || FindSameUser(m_users, record.m_id)) {
+  if (!m_taskAvailability || !DoProjectDialogEx(m_projectRef, ProjectDlgMode::kOpenPath, this, *m_taskAvailability)) return false;
+  m_users = m_projectRef->GetUsers();
+  if (m_projectRef->IsUser(record.m_id.c_str()) || FindSameUser(m_users, record.m_id)) {
     ShowStopMessage(kDuplicateMessage);
     return false;
   }
   const CUserRecord* acting = CQelProject::GetLoggedUser();
   const std::string actingId = acting && !acting->m_id.empty() ? acting->m_id : record.m_id;
-  if (!m_pProject->WriteProjectUser(record, actingId, false)) return false;
-  m_users = m_pProject->GetUsers();
+  if (!m_projectRef->WriteProjectUser(record, actingId, false)) return false;
+  m_users = m_projectRef->GetUsers();
   m_record = record;
   UpdateControls();
   const wxString done = wxString::Format("User \"%s\"\nsuccessfully registered in\nproject \"%s\"!", ToWx(record.m_id),
-                                         ToWx(m_pProject->GetPath()));
+                                         ToWx(m_projectRef->GetPath()));
   ShowPrompt(done.utf8_string(), "Qel", kPromptOk | kPromptIconWarning);
   return true;
 }

@@ -102,8 +102,8 @@ class CDlgUser : public wxDialog {
   void OnSave(wxCommandEvent& event);
 
   std::vector<CUserRecord> m_users;
-  CQelProject* m_pProject = nullptr;
-  const ITaskAvailability* m_pTasks = nullptr;
+  CQelProject* m_projectRef = nullptr;
+  const ITaskAvailability* m_taskAvailability = nullptr;
   bool m_loadFailed = false;
   std::vector<CUserRecord> m_workstationUsers;
   bool m_hasWorkstationUsers = false;
@@ -112,19 +112,19 @@ class CDlgUser : public wxDialog {
   std::string m_sourceName;
   UserPicker m_picker;
   UserWriter m_writer;
-  wxTextCtrl* m_pId = nullptr;
-  wxTextCtrl* m_pPassword = nullptr;
-  wxTextCtrl* m_pNewPassword = nullptr;
-  wxTextCtrl* m_pConfirmation = nullptr;
-  wxTextCtrl* m_pFirstName = nullptr;
-  wxTextCtrl* m_pSurname = nullptr;
-  wxStaticText* m_pRegistered = nullptr;
-  wxTextCtrl* m_pInstitute = nullptr;
-  wxTextCtrl* m_pComment = nullptr;
-  wxCheckBox* m_pAdd = nullptr;
-  wxRadioButton* m_pLogin = nullptr;
-  wxRadioButton* m_pRegister = nullptr;
-  wxRadioButton* m_pEdit = nullptr;
+  wxTextCtrl* m_idCtrl = nullptr;
+  wxTextCtrl* m_passwordCtrl = nullptr;
+  wxTextCtrl* m_newPassword = nullptr;
+  wxTextCtrl* m_confirmation = nullptr;
+  wxTextCtrl* m_firstNameCtrl = nullptr;
+  wxTextCtrl* m_surnameCtrl = nullptr;
+  wxStaticText* m_registeredCtrl = nullptr;
+  wxTextCtrl* m_instituteCtrl = nullptr;
+  wxTextCtrl* m_commentCtrl = nullptr;
+  wxCheckBox* m_add = nullptr;
+  wxRadioButton* m_login = nullptr;
+  wxRadioButton* m_register = nullptr;
+  wxRadioButton* m_edit = nullptr;
   std::vector<std::pair<wxWindow*, wxWindow*>> m_labels;  // field, its label
 };
 

@@ -25,7 +25,7 @@ constexpr int kListHeight = 200;
 CListCtrlUsers* MakeUsersList(wxWindow* parent, int id, wxWindow* owner) {
   auto* list = new CListCtrlUsers;
   list->Create(parent, id, wxDefaultPosition, wxSize(kListWidth, kListHeight));
-  list->m_keyList.m_pOwner = owner;
+  list->m_keyList.m_ownerWindow = owner;
   list->SetColumns(false);
   return list;
 }
@@ -73,7 +73,7 @@ CDlgUsers::CDlgUsers(wxWindow* parent, const std::vector<CUserRecord>& users, co
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_users(users),
       m_viewOnly(viewOnly) {
-  m_pList = MakeUsersList(this, kIdList, this);
+  m_list = MakeUsersList(this, kIdList, this);
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
   bottom->Add(new wxStaticText(this, wxID_ANY, "Total users:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
   bottom->Add(new wxStaticText(this, kIdCount, ""), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
@@ -82,19 +82,19 @@ CDlgUsers::CDlgUsers(wxWindow* parent, const std::vector<CUserRecord>& users, co
   bottom->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, kBorder);
   bottom->Add(new wxButton(this, wxID_CANCEL, "Close"), 0);
   auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(m_pList, 1, wxEXPAND | wxALL, kBorder);
+  top->Add(m_list, 1, wxEXPAND | wxALL, kBorder);
   top->Add(bottom, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
   SetSizer(top);
 
-  const int count = std::max(m_pList->Fill(&m_users, -1), 0);
-  FitToColumns(*m_pList);
+  const int count = std::max(m_list->Fill(&m_users, -1), 0);
+  FitToColumns(*m_list);
   FindWindow(kIdCount)->SetLabel(wxString::Format("%d", count));
   const std::string source = UserSourceName(projectName ? *projectName : std::string(), projectName != nullptr);
   SetTitle(ToWx(UsersListCaption(source, idToFind)));
   m_foundRow = FindUserRow(m_users, idToFind);
   if (m_foundRow >= 0) {
-    m_pList->SetRowImage(m_foundRow, kIconUserDiffers);
-    m_pList->SelectRow(m_foundRow);
+    m_list->SetRowImage(m_foundRow, kIconUserDiffers);
+    m_list->SelectRow(m_foundRow);
   }
   FindWindow(kIdNotice)->Show(UsersListNoticeShown(viewOnly, count, m_foundRow >= 0));
   FindWindow(wxID_OK)->Show(!viewOnly);
@@ -113,16 +113,16 @@ const CUserRecord* CDlgUsers::GetChosenUser() const {
 
 void CDlgUsers::Choose() {
   if (m_viewOnly) return;
-  const int row = m_pList->GetSelectedRow();
+  const int row = m_list->GetSelectedRow();
   if (row < 0) return;
   m_chosenRow = row;
   FinishDialog(this, wxID_OK);
 }
 
 void CDlgUsers::OnNotify(CQelNotifyEvent& event) {
-  if (event.GetCode() == m_pList->m_nEventCodes[CListCtrlQel::kEventSelected]) {
-    FindWindow(wxID_OK)->Enable(m_pList->GetSelectedRow() >= 0);
-  } else if (event.GetCode() == m_pList->m_nEventCodes[CListCtrlQel::kEventDblClk]) {
+  if (event.GetCode() == m_list->m_eventCodes[CListCtrlQel::kEventSelected]) {
+    FindWindow(wxID_OK)->Enable(m_list->GetSelectedRow() >= 0);
+  } else if (event.GetCode() == m_list->m_eventCodes[CListCtrlQel::kEventDblClk]) {
     Choose();
   }
 }
@@ -144,14 +144,14 @@ CDlgUsersCompare::CDlgUsersCompare(wxWindow* parent, const std::vector<CUserReco
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_first(first),
       m_second(second) {
-  m_pFirst = MakeUsersList(this, kIdFirstList, this);
-  m_pSecond = MakeUsersList(this, kIdSecondList, this);
+  m_firstList = MakeUsersList(this, kIdFirstList, this);
+  m_secondList = MakeUsersList(this, kIdSecondList, this);
   auto* lists = new wxBoxSizer(wxVERTICAL);
   lists->Add(new wxStaticText(this, kIdFirstLabel, "Qel workstation users"), 0, wxBOTTOM, kGap);
-  lists->Add(m_pFirst, 1, wxEXPAND | wxBOTTOM, kBorder);
+  lists->Add(m_firstList, 1, wxEXPAND | wxBOTTOM, kBorder);
   lists->Add(new wxStaticText(this, kIdSecondLabel, labelName.empty() ? wxString() : ToWx("Project " + labelName + " users")),
              0, wxBOTTOM, kGap);
-  lists->Add(m_pSecond, 1, wxEXPAND);
+  lists->Add(m_secondList, 1, wxEXPAND);
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
   bottom->Add(new wxStaticText(this, wxID_ANY, "Users:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
   bottom->Add(new wxStaticText(this, kIdCount, ""), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
@@ -165,14 +165,14 @@ CDlgUsersCompare::CDlgUsersCompare(wxWindow* parent, const std::vector<CUserReco
   top->Add(bottom, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
   SetSizer(top);
 
-  m_pFirst->Fill(&m_first, -1);
-  m_pSecond->Fill(&m_second, -1);
-  FitToColumns(*m_pFirst);
-  FitToColumns(*m_pSecond);
+  m_firstList->Fill(&m_first, -1);
+  m_secondList->Fill(&m_second, -1);
+  FitToColumns(*m_firstList);
+  FitToColumns(*m_secondList);
   SetTitle(ToWx(UsersCompareCaption(captionName, projectAgainstWorkstation)));
   const CUsersComparison comparison =
       projectAgainstWorkstation ? CompareUsers(m_second, m_first) : CompareUsers(m_first, m_second);
-  ShowMarks(projectAgainstWorkstation ? *m_pSecond : *m_pFirst, comparison);
+  ShowMarks(projectAgainstWorkstation ? *m_secondList : *m_firstList, comparison);
   m_differences = comparison.differences;
   FindWindow(kIdCount)->SetLabel(
       wxString::Format("%d/%d", static_cast<int>(m_first.size()), static_cast<int>(m_second.size())));
@@ -185,8 +185,8 @@ CDlgUsersCompare::CDlgUsersCompare(wxWindow* parent, const std::vector<CUserReco
 }
 
 void CDlgUsersCompare::OnNotify(CQelNotifyEvent& event) {
-  const bool first = event.GetCode() == m_pFirst->m_nEventCodes[CListCtrlQel::kEventDblClk];
-  const bool second = event.GetCode() == m_pSecond->m_nEventCodes[CListCtrlQel::kEventDblClk];
+  const bool first = event.GetCode() == m_firstList->m_eventCodes[CListCtrlQel::kEventDblClk];
+  const bool second = event.GetCode() == m_secondList->m_eventCodes[CListCtrlQel::kEventDblClk];
   if (first || second) FinishDialog(this, wxID_OK);
 }
 

@@ -27,7 +27,7 @@ class CDlgUsers : public wxDialog {
   CDlgUsers(wxWindow* parent, const std::vector<CUserRecord>& users, const std::string* projectName, bool viewOnly,
             const std::string& idToFind);
 
-  CListCtrlUsers& List() { return *m_pList; }
+  CListCtrlUsers& List() { return *m_list; }
   // The row chosen by OK (-1 before), and its user.
   int GetChosenRow() const { return m_chosenRow; }
   const CUserRecord* GetChosenUser() const;
@@ -42,7 +42,7 @@ class CDlgUsers : public wxDialog {
   bool m_viewOnly;
   int m_chosenRow = -1;
   int m_foundRow = -1;
-  CListCtrlUsers* m_pList = nullptr;
+  CListCtrlUsers* m_list = nullptr;
 };
 
 class CDlgUsersCompare : public wxDialog {
@@ -62,8 +62,8 @@ class CDlgUsersCompare : public wxDialog {
   CDlgUsersCompare(wxWindow* parent, const std::vector<CUserRecord>& first, const std::vector<CUserRecord>& second,
                    bool projectAgainstWorkstation, const std::string& captionName, const std::string& labelName);
 
-  CListCtrlUsers& FirstList() { return *m_pFirst; }
-  CListCtrlUsers& SecondList() { return *m_pSecond; }
+  CListCtrlUsers& FirstList() { return *m_firstList; }
+  CListCtrlUsers& SecondList() { return *m_secondList; }
   int GetDifferences() const { return m_differences; }
 
  private:
@@ -71,8 +71,8 @@ class CDlgUsersCompare : public wxDialog {
 
   std::vector<CUserRecord> m_first, m_second;
   int m_differences = 0;
-  CListCtrlUsers* m_pFirst = nullptr;
-  CListCtrlUsers* m_pSecond = nullptr;
+  CListCtrlUsers* m_firstList = nullptr;
+  CListCtrlUsers* m_secondList = nullptr;
 };
 
 // The "..." chooser of the user dialog: the users list, nothing looked for;

@@ -10,11 +10,11 @@
 
 namespace qel {
 
-CSysCfgPage::CSysCfgPage(CMySysCfg* sheet, wxWindow* parent) : wxPanel(parent, wxID_ANY), m_pSheet(sheet) {}
+CSysCfgPage::CSysCfgPage(CMySysCfg* sheet, wxWindow* parent) : wxPanel(parent, wxID_ANY), m_sheet(sheet) {}
 
-void CSysCfgPage::LockSheet(bool locked) { m_pSheet->Lock(locked); }
+void CSysCfgPage::LockSheet(bool locked) { m_sheet->Lock(locked); }
 
-CSysCfgValues& CSysCfgPage::Values() { return m_pSheet->EditValues(); }
+CSysCfgValues& CSysCfgPage::Values() { return m_sheet->EditValues(); }
 
 CMySysCfg::CMySysCfg(const wxString& caption, wxWindow* parent, const CSysCfgValues& values, int selectPage)
     : m_values(values) {
@@ -22,16 +22,16 @@ CMySysCfg::CMySysCfg(const wxString& caption, wxWindow* parent, const CSysCfgVal
   CreateButtons(wxOK | wxCANCEL);
   wxBookCtrlBase* book = GetBookCtrl();
   // Every page is offered, so that the display and the feedback device can be chosen too.
-  m_pButton = new CMySysCfgBtn(this, book);
-  m_pSound = new CMySysCfgSnd(this, book);
-  m_pDisplay = new CMySysCfgScr(this, book);
-  m_pFeedback = new CMySysCfgFbk(this, book);
-  m_pOptions = new CMySysCfgOpt(this, book);
-  book->AddPage(m_pButton, "Button");
-  book->AddPage(m_pSound, "Sound");
-  book->AddPage(m_pDisplay, "Display");
-  book->AddPage(m_pFeedback, "Feedback");
-  book->AddPage(m_pOptions, "Options");
+  m_button = new CMySysCfgBtn(this, book);
+  m_sound = new CMySysCfgSnd(this, book);
+  m_displayPage = new CMySysCfgScr(this, book);
+  m_feedback = new CMySysCfgFbk(this, book);
+  m_options = new CMySysCfgOpt(this, book);
+  book->AddPage(m_button, "Button");
+  book->AddPage(m_sound, "Sound");
+  book->AddPage(m_displayPage, "Display");
+  book->AddPage(m_feedback, "Feedback");
+  book->AddPage(m_options, "Options");
   if (selectPage >= 0 && selectPage < kPageCount) book->SetSelection(static_cast<size_t>(selectPage));
   LayoutDialog();
 
@@ -44,7 +44,7 @@ CMySysCfg::CMySysCfg(const wxString& caption, wxWindow* parent, const CSysCfgVal
 CMySysCfg::~CMySysCfg() { StopAllTests(); }
 
 void CMySysCfg::StopAllTests() {
-  CSysCfgPage* pages[] = {m_pOptions, m_pFeedback, m_pDisplay, m_pSound, m_pButton};
+  CSysCfgPage* pages[] = {m_options, m_feedback, m_displayPage, m_sound, m_button};
   for (CSysCfgPage* page : pages)
     if (page) page->StopTests();
 }

@@ -30,7 +30,7 @@ class CSysCfgPage : public wxPanel {
   CSysCfgValues& Values();
 
  private:
-  CMySysCfg* m_pSheet;
+  CMySysCfg* m_sheet;
 };
 
 class CMySysCfgBtn;
@@ -52,11 +52,11 @@ class CMySysCfg : public wxPropertySheetDialog {
   bool IsLocked() const { return m_locked; }
   void Lock(bool locked);
 
-  CMySysCfgBtn* ButtonPage() { return m_pButton; }
-  CMySysCfgSnd* SoundPage() { return m_pSound; }
-  CMySysCfgScr* DisplayPage() { return m_pDisplay; }
-  CMySysCfgFbk* FeedbackPage() { return m_pFeedback; }
-  CMySysCfgOpt* OptionsPage() { return m_pOptions; }
+  CMySysCfgBtn* ButtonPage() { return m_button; }
+  CMySysCfgSnd* SoundPage() { return m_sound; }
+  CMySysCfgScr* DisplayPage() { return m_displayPage; }
+  CMySysCfgFbk* FeedbackPage() { return m_feedback; }
+  CMySysCfgOpt* OptionsPage() { return m_options; }
 
  private:
   void StopAllTests();
@@ -68,11 +68,11 @@ class CMySysCfg : public wxPropertySheetDialog {
   CSysCfgValues m_values;
   bool m_locked = false;
   int m_lockedPage = 0;  // the page whose test locked the sheet
-  CMySysCfgBtn* m_pButton = nullptr;
-  CMySysCfgSnd* m_pSound = nullptr;
-  CMySysCfgScr* m_pDisplay = nullptr;
-  CMySysCfgFbk* m_pFeedback = nullptr;
-  CMySysCfgOpt* m_pOptions = nullptr;
+  CMySysCfgBtn* m_button = nullptr;
+  CMySysCfgSnd* m_sound = nullptr;
+  CMySysCfgScr* m_displayPage = nullptr;
+  CMySysCfgFbk* m_feedback = nullptr;
+  CMySysCfgOpt* m_options = nullptr;
 };
 
 // The document's configuration command: the sheet on the program's settings,

@@ -119,20 +119,20 @@ CMySysCfgBtn::CMySysCfgBtn(CMySysCfg* sheet, wxWindow* parent)
     grid->Add(m_tests[i], 0);
   }
   devices->Add(grid, 0, wxEXPAND | wxALL, 5);
-  m_pData = new wxStaticText(devices->GetStaticBox(), kIdData, wxEmptyString, wxDefaultPosition, wxSize(-1, 20),
+  m_data = new wxStaticText(devices->GetStaticBox(), kIdData, wxEmptyString, wxDefaultPosition, wxSize(-1, 20),
                              wxST_NO_AUTORESIZE);
-  devices->Add(m_pData, 0, wxEXPAND | wxALL, 5);
+  devices->Add(m_data, 0, wxEXPAND | wxALL, 5);
   top->Add(devices, 0, wxEXPAND | wxALL, 5);
 
   auto* response = new wxStaticBoxSizer(wxHORIZONTAL, this, "Response buttons");
-  m_pResponseTest = new wxButton(response->GetStaticBox(), kIdResponseTest, "Test");
-  m_pResponseName = new wxStaticText(response->GetStaticBox(), kIdResponseName, wxEmptyString, wxDefaultPosition,
+  m_responseTestCtrl = new wxButton(response->GetStaticBox(), kIdResponseTest, "Test");
+  m_responseName = new wxStaticText(response->GetStaticBox(), kIdResponseName, wxEmptyString, wxDefaultPosition,
                                      wxSize(220, -1), wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
-  m_pResponseMask = new wxStaticText(response->GetStaticBox(), kIdResponseMask, wxEmptyString, wxDefaultPosition,
+  m_responseMask = new wxStaticText(response->GetStaticBox(), kIdResponseMask, wxEmptyString, wxDefaultPosition,
                                      wxSize(60, -1), wxST_NO_AUTORESIZE);
-  response->Add(m_pResponseTest, 0, wxALL, 5);
-  response->Add(m_pResponseName, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  response->Add(m_pResponseMask, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  response->Add(m_responseTestCtrl, 0, wxALL, 5);
+  response->Add(m_responseName, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  response->Add(m_responseMask, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   top->Add(response, 0, wxEXPAND | wxALL, 5);
   SetSizer(top);
 
@@ -182,13 +182,13 @@ void CMySysCfgBtn::ApplyType() {
     m_combos[i]->Enable(e.combo[i]);
     m_tests[i]->Enable(e.test[i]);
   }
-  m_pResponseTest->Enable(e.responseTest);
+  m_responseTestCtrl->Enable(e.responseTest);
   LockSheet(!e.tabs);
 }
 
 void CMySysCfgBtn::ShowDeviceTestCaption() {
   m_tests[static_cast<size_t>(m_state->Type())]->SetLabel(m_state->DeviceTestRunning() ? "Stop" : "Test");
-  m_pData->SetLabel(wxEmptyString);
+  m_data->SetLabel(wxEmptyString);
 }
 
 void CMySysCfgBtn::OnRadio(wxCommandEvent& event) {
@@ -246,7 +246,7 @@ void CMySysCfgBtn::StopDeviceTest() {
 void CMySysCfgBtn::DeviceTestTick() {
   if (!m_state->DeviceTestRunning()) return;
   const wxString text = ToWx(ReadDeviceText(m_state->Type()));
-  if (text != m_pData->GetLabel()) m_pData->SetLabel(text);
+  if (text != m_data->GetLabel()) m_data->SetLabel(text);
 }
 
 void CMySysCfgBtn::OnResponseTest(wxCommandEvent&) {
@@ -263,9 +263,9 @@ void CMySysCfgBtn::StartResponseTest() {
   if (!m_responseDevice.Acquire(kAnyWindow)) return;
   m_state->StartResponseTest();
   ApplyType();
-  m_pData->SetLabel(wxEmptyString);
-  m_pResponseTest->SetLabel("Stop");
-  m_pResponseName->SetLabel(ToWx(m_responseDevice.GetName()));
+  m_data->SetLabel(wxEmptyString);
+  m_responseTestCtrl->SetLabel("Stop");
+  m_responseName->SetLabel(ToWx(m_responseDevice.GetName()));
   m_maskShown = false;
   m_responseTimer.Start(kTickMs);
 }
@@ -274,10 +274,10 @@ void CMySysCfgBtn::StopResponseTest() {
   m_responseTimer.Stop();
   m_state->StopResponseTest();
   ApplyType();
-  m_pData->SetLabel(wxEmptyString);
-  m_pResponseTest->SetLabel("Test");
-  m_pResponseName->SetLabel(wxEmptyString);
-  m_pResponseMask->SetLabel(wxEmptyString);
+  m_data->SetLabel(wxEmptyString);
+  m_responseTestCtrl->SetLabel("Test");
+  m_responseName->SetLabel(wxEmptyString);
+  m_responseMask->SetLabel(wxEmptyString);
   m_responseDevice.Release();
 }
 
@@ -287,7 +287,7 @@ void CMySysCfgBtn::ResponseTestTick() {
   if (m_maskShown && mask == m_lastMask) return;
   m_lastMask = mask;
   m_maskShown = true;
-  m_pResponseMask->SetLabel(FormatResponseMask(mask));
+  m_responseMask->SetLabel(FormatResponseMask(mask));
 }
 
 void CMySysCfgBtn::OnTimer(wxTimerEvent& event) {

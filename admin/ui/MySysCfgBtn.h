@@ -73,10 +73,10 @@ class CMySysCfgBtn : public CSysCfgPage {
   std::array<wxRadioButton*, kDeviceTypeCount> m_radios{};
   std::array<wxComboBox*, kDeviceTypeCount> m_combos{};
   std::array<wxButton*, kDeviceTypeCount> m_tests{};
-  wxStaticText* m_pData = nullptr;
-  wxButton* m_pResponseTest = nullptr;
-  wxStaticText* m_pResponseName = nullptr;
-  wxStaticText* m_pResponseMask = nullptr;
+  wxStaticText* m_data = nullptr;
+  wxButton* m_responseTestCtrl = nullptr;
+  wxStaticText* m_responseName = nullptr;
+  wxStaticText* m_responseMask = nullptr;
   wxTimer m_deviceTimer;
   wxTimer m_responseTimer;
   CResponseDevice m_responseDevice;

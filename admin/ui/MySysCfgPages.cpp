@@ -47,18 +47,18 @@ wxSizer* DeviceRow(wxWindow* parent, const char* caption, wxComboBox* combo, wxB
 // ---- Sound -------------------------------------------------------------------------
 
 CMySysCfgSnd::CMySysCfgSnd(CMySysCfg* sheet, wxWindow* parent) : CSysCfgPage(sheet, parent), m_timer(this, kTimerTest) {
-  m_pDevice = NewDeviceCombo(this, kIdDevice);
-  m_pTest = new wxButton(this, kIdTest, "Test");
+  m_deviceCtrl = NewDeviceCombo(this, kIdDevice);
+  m_test = new wxButton(this, kIdTest, "Test");
   auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(DeviceRow(this, "Sound output device", m_pDevice, m_pTest), 0, wxEXPAND | wxALL, 5);
+  top->Add(DeviceRow(this, "Sound output device", m_deviceCtrl, m_test), 0, wxEXPAND | wxALL, 5);
   SetSizer(top);
 
   const int count = OutputSoundDevices().Count();
-  for (int i = 0; i < count; ++i) m_pDevice->Append(ToWx(GetSoundDeviceName(i)));
-  if (Values().soundInd >= 0 && Values().soundInd < count) m_pDevice->SetSelection(Values().soundInd);
+  for (int i = 0; i < count; ++i) m_deviceCtrl->Append(ToWx(GetSoundDeviceName(i)));
+  if (Values().soundInd >= 0 && Values().soundInd < count) m_deviceCtrl->SetSelection(Values().soundInd);
   if (count == 0) {
-    m_pTest->Enable(false);
-    m_pDevice->Enable(false);
+    m_test->Enable(false);
+    m_deviceCtrl->Enable(false);
   }
   Bind(wxEVT_COMBOBOX, &CMySysCfgSnd::OnDevice, this, kIdDevice);
   Bind(wxEVT_BUTTON, &CMySysCfgSnd::OnTest, this, kIdTest);
@@ -72,7 +72,7 @@ void CMySysCfgSnd::StopTests() {
 }
 
 void CMySysCfgSnd::OnDevice(wxCommandEvent&) {
-  const int i = m_pDevice->GetSelection();
+  const int i = m_deviceCtrl->GetSelection();
   if (i >= 0 && i < OutputSoundDevices().Count()) Values().soundInd = i;
 }
 
@@ -95,7 +95,7 @@ void CMySysCfgSnd::StartTest() {
   }
   m_testRunning = true;
   m_endMs = NowMs() + kSoundTestMs;
-  m_pTest->SetLabel("Stop");
+  m_test->SetLabel("Stop");
   LockSheet(true);
   m_timer.Start(kTickMs);
 }
@@ -105,7 +105,7 @@ void CMySysCfgSnd::StopTest() {
   StopAndRewindSound();
   FreeSoundOutput();
   m_testRunning = false;
-  m_pTest->SetLabel("Test");
+  m_test->SetLabel("Test");
   LockSheet(false);
 }
 
@@ -119,18 +119,18 @@ void CMySysCfgSnd::OnTimer(wxTimerEvent&) { TestTick(); }
 
 CMySysCfgFbk::CMySysCfgFbk(CMySysCfg* sheet, wxWindow* parent)
     : CSysCfgPage(sheet, parent), m_timer(this, kTimerEffect) {
-  m_pDevice = NewDeviceCombo(this, kIdDevice);
-  m_pTest = new wxButton(this, kIdTest, "Test");
+  m_deviceCtrl = NewDeviceCombo(this, kIdDevice);
+  m_test = new wxButton(this, kIdTest, "Test");
   auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(DeviceRow(this, "Force feedback device", m_pDevice, m_pTest), 0, wxEXPAND | wxALL, 5);
+  top->Add(DeviceRow(this, "Force feedback device", m_deviceCtrl, m_test), 0, wxEXPAND | wxALL, 5);
   SetSizer(top);
 
   const int count = GetForceFeedbackCount();
-  for (int i = 0; i < count; ++i) m_pDevice->Append(ToWx(GetForceFeedbackName(i)));
-  if (Values().feedbackDevice >= 0 && Values().feedbackDevice < count) m_pDevice->SetSelection(Values().feedbackDevice);
+  for (int i = 0; i < count; ++i) m_deviceCtrl->Append(ToWx(GetForceFeedbackName(i)));
+  if (Values().feedbackDevice >= 0 && Values().feedbackDevice < count) m_deviceCtrl->SetSelection(Values().feedbackDevice);
   if (count == 0) {
-    m_pTest->Enable(false);
-    m_pDevice->Enable(false);
+    m_test->Enable(false);
+    m_deviceCtrl->Enable(false);
   }
   Bind(wxEVT_COMBOBOX, &CMySysCfgFbk::OnDevice, this, kIdDevice);
   Bind(wxEVT_BUTTON, &CMySysCfgFbk::OnTest, this, kIdTest);
@@ -144,7 +144,7 @@ void CMySysCfgFbk::StopTests() {
 }
 
 void CMySysCfgFbk::OnDevice(wxCommandEvent&) {
-  const int i = m_pDevice->GetSelection();
+  const int i = m_deviceCtrl->GetSelection();
   if (i >= 0 && i < GetForceFeedbackCount()) Values().feedbackDevice = i;
 }
 
@@ -160,7 +160,7 @@ void CMySysCfgFbk::OnTest(wxCommandEvent&) {
   }
   // The effect plays for its time while the page stays answerable.
   m_testRunning = true;
-  m_pTest->SetLabel("Stop");
+  m_test->SetLabel("Stop");
   LockSheet(true);
   m_timer.StartOnce(kEffectMs);
 }
@@ -169,7 +169,7 @@ void CMySysCfgFbk::StopTest() {
   m_timer.Stop();
   ReleaseForceFeedback();
   m_testRunning = false;
-  m_pTest->SetLabel("Test");
+  m_test->SetLabel("Test");
   LockSheet(false);
 }
 
@@ -178,42 +178,42 @@ void CMySysCfgFbk::OnTimer(wxTimerEvent&) { StopTests(); }
 // ---- Options -----------------------------------------------------------------------
 
 CMySysCfgOpt::CMySysCfgOpt(CMySysCfg* sheet, wxWindow* parent) : CSysCfgPage(sheet, parent) {
-  m_pLanguage = new wxComboBox(this, kIdLanguage, wxEmptyString, wxDefaultPosition, wxSize(160, -1), 0, nullptr,
+  m_language = new wxComboBox(this, kIdLanguage, wxEmptyString, wxDefaultPosition, wxSize(160, -1), 0, nullptr,
                                wxCB_READONLY);
-  m_pHelpFile = new wxTextCtrl(this, kIdHelpFile, wxEmptyString, wxDefaultPosition, wxSize(200, -1), wxTE_READONLY);
+  m_helpFile = new wxTextCtrl(this, kIdHelpFile, wxEmptyString, wxDefaultPosition, wxSize(200, -1), wxTE_READONLY);
   auto* protocol = new wxCheckBox(this, kIdProtocol, "Protocol of user actions");
-  m_pSignalSync = new wxCheckBox(this, kIdSignalSync, "External sync on signal");
+  m_signalSync = new wxCheckBox(this, kIdSignalSync, "External sync on signal");
 
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* language = new wxFlexGridSizer(2, 5, 8);
   language->Add(new wxStaticText(this, wxID_ANY, "Language"), 0, wxALIGN_CENTER_VERTICAL);
-  language->Add(m_pLanguage, 0);
+  language->Add(m_language, 0);
   language->Add(new wxStaticText(this, wxID_ANY, "Help file"), 0, wxALIGN_CENTER_VERTICAL);
-  language->Add(m_pHelpFile, 1, wxEXPAND);
+  language->Add(m_helpFile, 1, wxEXPAND);
   top->Add(language, 0, wxEXPAND | wxALL, 8);
   top->Add(protocol, 0, wxALL, 8);
-  top->Add(m_pSignalSync, 0, wxALL, 8);
+  top->Add(m_signalSync, 0, wxALL, 8);
   SetSizer(top);
 
-  for (int i = 0; i < kLanguageCount && GetLanguageName(i); ++i) m_pLanguage->Append(GetLanguageName(i));
-  if (Values().language >= 0 && Values().language < kLanguageCount) m_pLanguage->SetSelection(Values().language);
+  for (int i = 0; i < kLanguageCount && GetLanguageName(i); ++i) m_language->Append(GetLanguageName(i));
+  if (Values().language >= 0 && Values().language < kLanguageCount) m_language->SetSelection(Values().language);
   protocol->Enable(false);
-  m_pSignalSync->SetValue(Values().signalSync != 0);
+  m_signalSync->SetValue(Values().signalSync != 0);
   ShowHelpFile();
 
   Bind(wxEVT_COMBOBOX, &CMySysCfgOpt::OnLanguage, this, kIdLanguage);
   Bind(wxEVT_CHECKBOX, &CMySysCfgOpt::OnSignalSync, this, kIdSignalSync);
 }
 
-void CMySysCfgOpt::ShowHelpFile() { m_pHelpFile->ChangeValue(HelpFileNameFor(Values().language)); }
+void CMySysCfgOpt::ShowHelpFile() { m_helpFile->ChangeValue(HelpFileNameFor(Values().language)); }
 
 void CMySysCfgOpt::OnLanguage(wxCommandEvent&) {
-  const int i = m_pLanguage->GetSelection();
+  const int i = m_language->GetSelection();
   if (i < 0 || i >= kLanguageCount) return;
   Values().language = i;
   ShowHelpFile();
 }
 
-void CMySysCfgOpt::OnSignalSync(wxCommandEvent&) { Values().signalSync = m_pSignalSync->GetValue() ? 1 : 0; }
+void CMySysCfgOpt::OnSignalSync(wxCommandEvent&) { Values().signalSync = m_signalSync->GetValue() ? 1 : 0; }
 
 }  // namespace qel

@@ -38,8 +38,8 @@ class CMySysCfgSnd : public CSysCfgPage {
   void StartTest();
   void StopTest();
 
-  wxComboBox* m_pDevice = nullptr;
-  wxButton* m_pTest = nullptr;
+  wxComboBox* m_deviceCtrl = nullptr;
+  wxButton* m_test = nullptr;
   wxTimer m_timer;
   bool m_testRunning = false;
   int64_t m_endMs = 0;
@@ -63,8 +63,8 @@ class CMySysCfgFbk : public CSysCfgPage {
   void OnTimer(wxTimerEvent& event);
   void StopTest();
 
-  wxComboBox* m_pDevice = nullptr;
-  wxButton* m_pTest = nullptr;
+  wxComboBox* m_deviceCtrl = nullptr;
+  wxButton* m_test = nullptr;
   wxTimer m_timer;
   bool m_testRunning = false;
 };
@@ -80,9 +80,9 @@ class CMySysCfgOpt : public CSysCfgPage {
   void OnSignalSync(wxCommandEvent& event);
   void ShowHelpFile();
 
-  wxComboBox* m_pLanguage = nullptr;
-  wxTextCtrl* m_pHelpFile = nullptr;
-  wxCheckBox* m_pSignalSync = nullptr;
+  wxComboBox* m_language = nullptr;
+  wxTextCtrl* m_helpFile = nullptr;
+  wxCheckBox* m_signalSync = nullptr;
 };
 
 }  // namespace qel

@@ -32,32 +32,32 @@ wxComboBox* NewCombo(wxWindow* parent, int id, int width) {
 }  // namespace
 
 CMySysCfgScr::CMySysCfgScr(CMySysCfg* sheet, wxWindow* parent) : CSysCfgPage(sheet, parent), m_timer(this, kTimerTest) {
-  m_pResolution = NewCombo(this, kIdResolution, 180);
-  m_pPixelBits = NewCombo(this, kIdPixelBits, 180);
-  m_pVideoMode = NewCombo(this, kIdVideoMode, 180);
+  m_resolution = NewCombo(this, kIdResolution, 180);
+  m_pixelBits = NewCombo(this, kIdPixelBits, 180);
+  m_videoMode = NewCombo(this, kIdVideoMode, 180);
   auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Display");
   group->GetStaticBox()->SetId(kIdTestGroup);
-  m_pTest = new wxButton(group->GetStaticBox(), kIdTest, "Test");
-  m_pName = new wxStaticText(group->GetStaticBox(), kIdDisplayName, wxEmptyString, wxDefaultPosition, wxSize(300, -1),
+  m_test = new wxButton(group->GetStaticBox(), kIdTest, "Test");
+  m_name = new wxStaticText(group->GetStaticBox(), kIdDisplayName, wxEmptyString, wxDefaultPosition, wxSize(300, -1),
                              wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
-  m_pStatus = new wxStaticText(group->GetStaticBox(), kIdStatus, wxEmptyString, wxDefaultPosition, wxSize(300, -1),
+  m_status = new wxStaticText(group->GetStaticBox(), kIdStatus, wxEmptyString, wxDefaultPosition, wxSize(300, -1),
                                wxST_NO_AUTORESIZE);
-  m_pDevice = NewCombo(group->GetStaticBox(), kIdDevice, 320);
+  m_deviceCtrl = NewCombo(group->GetStaticBox(), kIdDevice, 320);
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(m_pDevice, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  row->Add(m_pTest, 0);
+  row->Add(m_deviceCtrl, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  row->Add(m_test, 0);
   group->Add(row, 0, wxEXPAND | wxALL, 5);
-  group->Add(m_pName, 0, wxEXPAND | wxALL, 5);
-  group->Add(m_pStatus, 0, wxEXPAND | wxALL, 5);
+  group->Add(m_name, 0, wxEXPAND | wxALL, 5);
+  group->Add(m_status, 0, wxEXPAND | wxALL, 5);
 
   auto* modes = new wxFlexGridSizer(2, 5, 8);
   modes->Add(new wxStaticText(this, wxID_ANY, "Video mode"), 0, wxALIGN_CENTER_VERTICAL);
-  modes->Add(m_pVideoMode);
+  modes->Add(m_videoMode);
   modes->Add(new wxStaticText(this, wxID_ANY, "Resolution, pixels"), 0, wxALIGN_CENTER_VERTICAL);
-  modes->Add(m_pResolution);
+  modes->Add(m_resolution);
   modes->Add(new wxStaticText(this, wxID_ANY, "Pixel, bits"), 0, wxALIGN_CENTER_VERTICAL);
-  modes->Add(m_pPixelBits);
+  modes->Add(m_pixelBits);
 
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(group, 0, wxEXPAND | wxALL, 5);
@@ -73,22 +73,22 @@ CMySysCfgScr::CMySysCfgScr(CMySysCfg* sheet, wxWindow* parent) : CSysCfgPage(she
 
   m_enumerated = m_display.DisplayEnum();
   if (!m_enumerated) {
-    m_pTest->Enable(false);
-    m_pDevice->Enable(false);
+    m_test->Enable(false);
+    m_deviceCtrl->Enable(false);
     return;
   }
   for (int i = 0; i < m_display.GetDisplayNum(); ++i)
-    m_pDevice->Append(ToWx(m_display.GetMonitorName(i) + " " + m_display.GetDisplayName(i)));
+    m_deviceCtrl->Append(ToWx(m_display.GetMonitorName(i) + " " + m_display.GetDisplayName(i)));
   const int index = Values().screenInd;
-  if (index >= 0 && index < m_display.GetDisplayNum()) m_pDevice->SetSelection(index);
-  m_pName->SetLabel(ToWx(m_display.GetDisplayName(index)));
+  if (index >= 0 && index < m_display.GetDisplayNum()) m_deviceCtrl->SetSelection(index);
+  m_name->SetLabel(ToWx(m_display.GetDisplayName(index)));
 
-  for (int i = 0; i < kResolutionCount; ++i) m_pResolution->Append(ResolutionText(i));
-  m_pResolution->SetSelection(ResolutionEntryOfWidth(m_width));
-  for (int i = 0; i < kPixelBitsCount; ++i) m_pPixelBits->Append(std::to_string(PixelBitsAt(i)));
-  m_pPixelBits->SetSelection(PixelBitsEntryOf(m_bits));
-  for (int i = 0; i < kVideoModeCount; ++i) m_pVideoMode->Append(VideoModeText(i));
-  m_pVideoMode->SetSelection(VideoModeEntryOf(m_width, m_bits));
+  for (int i = 0; i < kResolutionCount; ++i) m_resolution->Append(ResolutionText(i));
+  m_resolution->SetSelection(ResolutionEntryOfWidth(m_width));
+  for (int i = 0; i < kPixelBitsCount; ++i) m_pixelBits->Append(std::to_string(PixelBitsAt(i)));
+  m_pixelBits->SetSelection(PixelBitsEntryOf(m_bits));
+  for (int i = 0; i < kVideoModeCount; ++i) m_videoMode->Append(VideoModeText(i));
+  m_videoMode->SetSelection(VideoModeEntryOf(m_width, m_bits));
   m_width = m_height = m_bits = 0;
 }
 
@@ -99,23 +99,23 @@ void CMySysCfgScr::StopTests() {
 }
 
 void CMySysCfgScr::OnDevice(wxCommandEvent&) {
-  const int i = m_pDevice->GetSelection();
+  const int i = m_deviceCtrl->GetSelection();
   if (i < 0 || i >= m_display.GetDisplayNum()) return;
   Values().screenInd = i;
-  m_pName->SetLabel(ToWx(m_display.GetDisplayName(i)));
-  m_pStatus->SetLabel(wxEmptyString);
+  m_name->SetLabel(ToWx(m_display.GetDisplayName(i)));
+  m_status->SetLabel(wxEmptyString);
 }
 
 void CMySysCfgScr::OnResolution(wxCommandEvent&) {
-  const CVideoModeEntry r = ResolutionAt(m_pResolution->GetSelection());
+  const CVideoModeEntry r = ResolutionAt(m_resolution->GetSelection());
   m_width = r.width;
   m_height = r.height;
 }
 
-void CMySysCfgScr::OnPixelBits(wxCommandEvent&) { m_bits = PixelBitsAt(m_pPixelBits->GetSelection()); }
+void CMySysCfgScr::OnPixelBits(wxCommandEvent&) { m_bits = PixelBitsAt(m_pixelBits->GetSelection()); }
 
 void CMySysCfgScr::OnVideoMode(wxCommandEvent&) {
-  const CVideoModeEntry m = VideoModeAt(m_pVideoMode->GetSelection());
+  const CVideoModeEntry m = VideoModeAt(m_videoMode->GetSelection());
   m_width = m.width;
   m_height = m.height;
   m_bits = m.bits;
@@ -134,7 +134,7 @@ void CMySysCfgScr::StartTest() {
   DrawTestPicture();
   m_testRunning = true;
   m_endMs = NowMs() + kDisplayTestMs;
-  m_pTest->SetLabel("Stop");
+  m_test->SetLabel("Stop");
   LockSheet(true);
   m_timer.Start(kTickMs);
 }
@@ -154,7 +154,7 @@ void CMySysCfgScr::StopTest() {
   m_timer.Stop();
   m_display.Free();
   m_testRunning = false;
-  m_pTest->SetLabel("Test");
+  m_test->SetLabel("Test");
   LockSheet(false);
 }
 

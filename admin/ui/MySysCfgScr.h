@@ -56,13 +56,13 @@ class CMySysCfgScr : public CSysCfgPage {
   void DrawTestPicture();
 
   CDDDisplay m_display;
-  wxComboBox* m_pDevice = nullptr;
-  wxComboBox* m_pResolution = nullptr;
-  wxComboBox* m_pPixelBits = nullptr;
-  wxComboBox* m_pVideoMode = nullptr;
-  wxButton* m_pTest = nullptr;
-  wxStaticText* m_pName = nullptr;
-  wxStaticText* m_pStatus = nullptr;
+  wxComboBox* m_deviceCtrl = nullptr;
+  wxComboBox* m_resolution = nullptr;
+  wxComboBox* m_pixelBits = nullptr;
+  wxComboBox* m_videoMode = nullptr;
+  wxButton* m_test = nullptr;
+  wxStaticText* m_name = nullptr;
+  wxStaticText* m_status = nullptr;
   wxTimer m_timer;
   bool m_enumerated = false;
   bool m_testRunning = false;

@@ -327,7 +327,7 @@ struct BenchDataServices final : IDataPageServices {
 template <class Page>
 class BenchPage : public Page {
  public:
-  void UseProject(IDocProject* project) { this->m_pProject = project; }
+  void UseProject(IDocProject* project) { this->m_projectRef = project; }
 };
 
 struct WindowTimes {

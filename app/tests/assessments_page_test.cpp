@@ -73,7 +73,7 @@ constexpr int kPracticeStartMs = 2500;
 // The page with the project object the document would give it.
 class TestPage : public CDlgTabAssessment {
  public:
-  void UseProject(IDocProject* project) { m_pProject = project; }
+  void UseProject(IDocProject* project) { m_projectRef = project; }
 };
 
 class AssessmentsPageTest : public ::testing::Test {

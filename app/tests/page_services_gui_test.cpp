@@ -86,7 +86,7 @@ constexpr int kSelectedTesteeRow = 323;
 
 class TestPage : public CDlgTabTestee {
  public:
-  void UseProject(IDocProject* project) { m_pProject = project; }
+  void UseProject(IDocProject* project) { m_projectRef = project; }
 };
 
 // An audited project made by anna, opened by the program's project object.

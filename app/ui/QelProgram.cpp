@@ -58,13 +58,13 @@ CQelProgram::CQelProgram(std::string folder, std::string settingsPath)
 }
 
 CQelProgram::~CQelProgram() {
-  if (m_bStarted) ExitInstance();
+  if (m_programStarted) ExitInstance();
   if (g_program == this) g_program = nullptr;
 }
 
 bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
   g_program = this;
-  m_bStarted = true;
+  m_programStarted = true;
   SetTaskFolder((m_folder + "Qel").c_str());
 
   // The node and list icons, 16 and 32 pixels.
@@ -89,12 +89,12 @@ bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
 
   // The document manager with the model template and the recent files.
   CDocReport::SetSettingsStore(m_settings.get());
-  m_pDocManager = new wxDocManager;
-  m_pDocManager->SetMaxDocsOpen(1);
+  m_docManager = new wxDocManager;
+  m_docManager->SetMaxDocsOpen(1);
   m_settings->Config()->SetPath(kRecentFileSection);
-  m_pDocManager->FileHistoryLoad(*m_settings->Config());
+  m_docManager->FileHistoryLoad(*m_settings->Config());
   m_settings->Config()->SetPath("/");
-  new wxDocTemplate(m_pDocManager, "Qel Experiment Model Files (*.qem)", "*.qem", "", "qem", "Qel Model",
+  new wxDocTemplate(m_docManager, "Qel Experiment Model Files (*.qem)", "*.qem", "", "qem", "Qel Model",
                     "Qel Experiment Model Document", CLASSINFO(CQelDoc), CLASSINFO(CQelView));
 
   // Nobody works without a login.
@@ -104,28 +104,28 @@ bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
 
   m_settings->LoadSystemSettings();
   m_windowState = m_settings->LoadWindowState();
-  m_bSettingsLoaded = true;
+  m_settingsLoaded = true;
   SetHelpFilePath();
 
-  m_pFrame = new CMainFrame(m_pDocManager, &m_windowState);
-  if (wxTheApp) wxTheApp->SetTopWindow(m_pFrame);
+  m_frame = new CMainFrame(m_docManager, &m_windowState);
+  if (wxTheApp) wxTheApp->SetTopWindow(m_frame);
   const std::string model = args.size() > 1 ? args[1] : std::string();
-  const bool opened = model.empty() ? m_pDocManager->CreateNewDocument() != nullptr : OpenModelFile(model);
+  const bool opened = model.empty() ? m_docManager->CreateNewDocument() != nullptr : OpenModelFile(model);
   if (!opened) {
-    m_pFrame->Destroy();
-    m_pFrame = nullptr;
+    m_frame->Destroy();
+    m_frame = nullptr;
     return false;
   }
-  m_pFrame->ActivateFrame();
-  m_pFrame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowHelpContents(); }, wxID_HELP_CONTENTS);
-  m_pFrame->DragAcceptFiles(true);
-  m_pFrame->Bind(wxEVT_DROP_FILES, &CQelProgram::OnDropFiles, this);
+  m_frame->ActivateFrame();
+  m_frame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowHelpContents(); }, wxID_HELP_CONTENTS);
+  m_frame->DragAcceptFiles(true);
+  m_frame->Bind(wxEVT_DROP_FILES, &CQelProgram::OnDropFiles, this);
   return true;
 }
 
 bool CQelProgram::OpenModelFile(const std::string& path) {
-  if (!m_pDocManager) return false;
-  return m_pDocManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT) != nullptr;
+  if (!m_docManager) return false;
+  return m_docManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT) != nullptr;
 }
 
 void CQelProgram::OnDropFiles(wxDropFilesEvent& event) {
@@ -139,16 +139,16 @@ void CQelProgram::OnDropFiles(wxDropFilesEvent& event) {
 }
 
 int CQelProgram::ExitInstance() {
-  if (!m_bStarted) return 0;
-  m_bStarted = false;
+  if (!m_programStarted) return 0;
+  m_programStarted = false;
   // A start that ended before the settings were read leaves them as stored.
-  if (m_bSettingsLoaded) {
+  if (m_settingsLoaded) {
     m_settings->SaveWindowState(m_windowState);
     m_settings->SaveSystemSettings();
   }
-  if (m_pDocManager && m_bSettingsLoaded) {
+  if (m_docManager && m_settingsLoaded) {
     m_settings->Config()->SetPath(kRecentFileSection);
-    m_pDocManager->FileHistorySave(*m_settings->Config());
+    m_docManager->FileHistorySave(*m_settings->Config());
     m_settings->Config()->SetPath("/");
     m_settings->Flush();
   }
@@ -179,9 +179,9 @@ int CQelProgram::ExitInstance() {
     m_displayModule = nullptr;
   }
   m_help.reset();
-  delete m_pDocManager;
-  m_pDocManager = nullptr;
-  m_pFrame = nullptr;
+  delete m_docManager;
+  m_docManager = nullptr;
+  m_frame = nullptr;
   CDocReport::SetSettingsStore(nullptr);
   ResetProgramProject();
   m_runData.reset();
@@ -256,7 +256,7 @@ bool CQelProgram::OpenHelpBook() {
 bool CQelProgram::ShowHelpTopic(int topic) {
   if (topic == 0 || !OpenHelpBook()) return false;
   const bool shown = m_help->Display(topic);
-  if (shown) m_bHelpPending = false;
+  if (shown) m_helpPending = false;
   return shown;
 }
 

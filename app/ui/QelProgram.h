@@ -52,8 +52,8 @@ class CQelProgram {
   const std::string& GetProgramFolder() const { return m_folder; }
   CQelSettings& Settings() { return *m_settings; }
   QelWindowState& WindowState() { return m_windowState; }
-  CMainFrame* GetMainFrame() const { return m_pFrame; }
-  wxDocManager* GetDocManager() const { return m_pDocManager; }
+  CMainFrame* GetMainFrame() const { return m_frame; }
+  wxDocManager* GetDocManager() const { return m_docManager; }
   bool HasDisplayLibrary() const { return m_displayModule != nullptr; }
   int GetPluginCount() const { return m_pluginCount; }
 
@@ -64,7 +64,7 @@ class CQelProgram {
   // cannot be shown.
   bool ShowHelpTopic(int topic);
   void ShowHelpContents();
-  bool IsHelpPending() const { return m_bHelpPending; }
+  bool IsHelpPending() const { return m_helpPending; }
 
   // Opens a model file as the document; false when it cannot be read.
   bool OpenModelFile(const std::string& path);
@@ -105,15 +105,15 @@ class CQelProgram {
   // Signals and practice runs started for the program: each on a hidden run
   // dialog of its own that goes with its run.
   std::unique_ptr<CEditorRunner> m_runner;
-  wxDocManager* m_pDocManager = nullptr;
-  CMainFrame* m_pFrame = nullptr;
+  wxDocManager* m_docManager = nullptr;
+  CMainFrame* m_frame = nullptr;
   std::unique_ptr<wxHtmlHelpController> m_help;
   std::unique_ptr<wxImageList> m_smallImages;
   std::unique_ptr<wxImageList> m_largeImages;
   std::string m_helpPath;
-  bool m_bHelpPending = true;
-  bool m_bStarted = false;
-  bool m_bSettingsLoaded = false;
+  bool m_helpPending = true;
+  bool m_programStarted = false;
+  bool m_settingsLoaded = false;
 };
 
 // The program while it runs (null before start-up and after shut-down).

@@ -5,7 +5,7 @@ namespace qel {
 wxDEFINE_EVENT(QEL_EVT_NOTIFY, CQelNotifyEvent);
 
 CQelNotifyEvent::CQelNotifyEvent(int code, intptr_t payload)
-    : wxEvent(wxID_ANY, QEL_EVT_NOTIFY), m_nCode(code), m_nPayload(payload) {}
+    : wxEvent(wxID_ANY, QEL_EVT_NOTIFY), m_code(code), m_payload(payload) {}
 
 intptr_t SendNotify(wxEvtHandler* target, int code, intptr_t payload) {
   if (!target) return 0;

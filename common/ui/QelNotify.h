@@ -14,18 +14,18 @@ class CQelNotifyEvent : public wxEvent {
  public:
   explicit CQelNotifyEvent(int code = 0, intptr_t payload = 0);
 
-  int GetCode() const { return m_nCode; }
-  intptr_t GetPayload() const { return m_nPayload; }
+  int GetCode() const { return m_code; }
+  intptr_t GetPayload() const { return m_payload; }
   // The reply of a sent notification (0 unless a handler sets one).
-  void SetResult(intptr_t result) { m_nResult = result; }
-  intptr_t GetResult() const { return m_nResult; }
+  void SetResult(intptr_t result) { m_result = result; }
+  intptr_t GetResult() const { return m_result; }
 
   wxEvent* Clone() const override { return new CQelNotifyEvent(*this); }
 
  private:
-  int m_nCode;
-  intptr_t m_nPayload;
-  intptr_t m_nResult = 0;
+  int m_code;
+  intptr_t m_payload;
+  intptr_t m_result = 0;
 };
 
 wxDECLARE_EVENT(QEL_EVT_NOTIFY, CQelNotifyEvent);

@@ -84,7 +84,7 @@ void CStringArrayEx::SortFiles(std::vector<int64_t>* times, std::vector<uint64_t
 
 std::string CItemKeyList::GetKey(int i) const {
   const uint32_t row = static_cast<uint32_t>(i);
-  if (row >= m_nRowCount || row >= m_keys.size()) return std::string();
+  if (row >= m_rowCount || row >= m_keys.size()) return std::string();
   return m_keys[row];
 }
 

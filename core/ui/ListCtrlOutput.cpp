@@ -92,7 +92,7 @@ void CListCtrlQel::DrawPicture(wxDC& dc, const wxPoint& origin, bool wholeExtent
       wxDCClipper cell(dc, wxRect(x, y, columnWidth, rowHeight));
       int textX = x + kCellPadding;
       if (c == 0) {
-        if (m_bCheckBoxes && static_cast<size_t>(row) < m_rows.size() && m_rows[row].check != 0) {
+        if (m_checkBoxes && static_cast<size_t>(row) < m_rows.size() && m_rows[row].check != 0) {
           const int boxY = y + (rowHeight - kCheckBoxSize) / 2;
           dc.SetBrush(*wxWHITE_BRUSH);
           dc.SetPen(*wxBLACK_PEN);

@@ -21,7 +21,7 @@ bool Ticked(int image) { return image == 2 || image == 4; }
 }  // namespace
 
 CListCtrlQel::CListCtrlQel() {
-  std::copy(std::begin(kBaseEventCodes), std::end(kBaseEventCodes), m_nEventCodes);
+  std::copy(std::begin(kBaseEventCodes), std::end(kBaseEventCodes), m_eventCodes);
   ResetRows();
 }
 
@@ -33,7 +33,7 @@ CListCtrlQel::CListCtrlQel(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 CListCtrlQel::~CListCtrlQel() { CListCtrlQel::ResetRows(); }
 
 bool CListCtrlQel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, bool virtualRows) {
-  m_bVirtual = virtualRows;
+  m_virtual = virtualRows;
   const long style = wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | (virtualRows ? wxLC_VIRTUAL : 0);
   if (!wxListCtrl::Create(parent, id, pos, size, style)) return false;
   BindEvents();
@@ -52,26 +52,26 @@ void CListCtrlQel::BindEvents() {
 // ---- rows and keys ----------------------------------------------------------------
 
 void CListCtrlQel::ResetRows() {
-  m_keyList.m_pDataSource = nullptr;
+  m_keyList.m_dataSource = nullptr;
   m_keyList.m_keys.clear();
-  m_keyList.m_nRowCount = 0;
-  m_keyList.m_strCurrentKey.clear();
-  m_nScrollBars = -1;
+  m_keyList.m_rowCount = 0;
+  m_keyList.m_currentKey.clear();
+  m_scrollBars = -1;
   m_shown = CListRows();
 }
 
 void CListCtrlQel::SetListKind(int kind) {
-  m_nEventCodes[kEventDblClk] = 300 + kind;
-  m_nEventCodes[kEventDeselected] = 310 + kind;
-  m_nEventCodes[kEventSelected] = 320 + kind;
-  m_nEventCodes[kEventUnchecked] = 330 + kind;
-  m_nEventCodes[kEventChecked] = 340 + kind;
+  m_eventCodes[kEventDblClk] = 300 + kind;
+  m_eventCodes[kEventDeselected] = 310 + kind;
+  m_eventCodes[kEventSelected] = 320 + kind;
+  m_eventCodes[kEventUnchecked] = 330 + kind;
+  m_eventCodes[kEventChecked] = 340 + kind;
 }
 
 void CListCtrlQel::UpdateRow(int row, int columns) {
   if (!ValidRow(row)) return;
   if (static_cast<size_t>(row) < m_shown.rows.size()) {
-    if (m_bVirtual) {
+    if (m_virtual) {
       RefreshItem(row);
       return;
     }
@@ -87,17 +87,17 @@ void CListCtrlQel::UpdateRow(int row, int columns) {
 int CListCtrlQel::ShowRows(CListRows rows, const void* source, int rowToSelect) {
   DeleteAllRows();
   if (rows.result < 0) return -1;
-  m_keyList.m_pDataSource = source;
+  m_keyList.m_dataSource = source;
   m_shown = std::move(rows);
   m_keyList.m_keys.reserve(m_shown.rows.size());
   for (const CListRow& row : m_shown.rows) m_keyList.m_keys.push_back(row.key);
   const int count = static_cast<int>(m_shown.rows.size());
-  m_keyList.m_nRowCount = static_cast<uint32_t>(m_shown.accountedRows >= 0 ? m_shown.accountedRows : count);
-  if (m_bVirtual) {
+  m_keyList.m_rowCount = static_cast<uint32_t>(m_shown.accountedRows >= 0 ? m_shown.accountedRows : count);
+  if (m_virtual) {
     m_rows.clear();
     m_rows.reserve(m_shown.rows.size());
     for (const CListRow& row : m_shown.rows)
-      m_rows.push_back(RowState{static_cast<uint8_t>(m_bCheckBoxes ? 1 : 0), row.image});
+      m_rows.push_back(RowState{static_cast<uint8_t>(m_checkBoxes ? 1 : 0), row.image});
     SetItemCount(count);
     Refresh();
   } else {
@@ -143,14 +143,14 @@ bool CListCtrlQel::InsertRow(int row, const char* key, bool select) { return Ins
 
 bool CListCtrlQel::InsertRowWithImage(int row, const char* key, int image, bool select) {
   // Virtual rows come only from ShowRows.
-  if (m_bVirtual) return false;
-  if (row < 0 || static_cast<uint32_t>(row) > m_keyList.m_nRowCount || row > GetItemCount()) return false;
+  if (m_virtual) return false;
+  if (row < 0 || static_cast<uint32_t>(row) > m_keyList.m_rowCount || row > GetItemCount()) return false;
   const long item = InsertItem(row, wxString::Format("%d", row + 1), ShownImage(image));
   if (item < 0) return false;
-  m_rows.insert(m_rows.begin() + item, RowState{static_cast<uint8_t>(m_bCheckBoxes ? 1 : 0), image});
+  m_rows.insert(m_rows.begin() + item, RowState{static_cast<uint8_t>(m_checkBoxes ? 1 : 0), image});
   if (key) {
     m_keyList.m_keys.insert(m_keyList.m_keys.begin() + std::min<size_t>(row, m_keyList.m_keys.size()), key);
-    ++m_keyList.m_nRowCount;
+    ++m_keyList.m_rowCount;
   }
   UpdateRow(static_cast<int>(item), kAllColumns);
   if (select) SelectRow(static_cast<int>(item));
@@ -159,7 +159,7 @@ bool CListCtrlQel::InsertRowWithImage(int row, const char* key, int image, bool 
 
 bool CListCtrlQel::DeleteRow(int row) {
   if (!InAccountedRows(row) || !ValidRow(row)) return false;
-  if (m_bVirtual) {
+  if (m_virtual) {
     SetItemCount(GetItemCount() - 1);
     Refresh();
   } else if (!DeleteItem(row)) {
@@ -168,13 +168,13 @@ bool CListCtrlQel::DeleteRow(int row) {
   if (static_cast<size_t>(row) < m_shown.rows.size()) m_shown.rows.erase(m_shown.rows.begin() + row);
   m_rows.erase(m_rows.begin() + row);
   if (static_cast<size_t>(row) < m_keyList.m_keys.size()) m_keyList.m_keys.erase(m_keyList.m_keys.begin() + row);
-  --m_keyList.m_nRowCount;
+  --m_keyList.m_rowCount;
   return true;
 }
 
 void CListCtrlQel::DeleteAllRows() {
   ResetRows();
-  if (m_bVirtual)
+  if (m_virtual)
     SetItemCount(0);
   else
     DeleteAllItems();
@@ -199,7 +199,7 @@ int CListCtrlQel::ShownImage(int image) const {
 bool CListCtrlQel::SetRowImage(int row, int image) {
   if (!ValidRow(row) || static_cast<size_t>(row) >= m_rows.size()) return false;
   m_rows[row].image = image;
-  if (m_bVirtual) {
+  if (m_virtual) {
     RefreshItem(row);
     return true;
   }
@@ -290,7 +290,7 @@ bool CListCtrlQel::ChangeCheckImage(int row, int image) {
   }
   if (image > 0) {
     OnCheckChanging(row);
-    if (qel::SendNotify(m_keyList.m_pOwner, m_nEventCodes[kEventCheckChanging], row) != 0) {
+    if (qel::SendNotify(m_keyList.m_ownerWindow, m_eventCodes[kEventCheckChanging], row) != 0) {
       ShowCheckImage(row);
       return false;
     }
@@ -307,22 +307,22 @@ bool CListCtrlQel::ChangeCheckImage(int row, int image) {
 }
 
 void CListCtrlQel::ShowCheckImage(int row) {
-  if (!m_bCheckBoxes || !HasCheckBoxes() || !ValidRow(row)) return;
-  if (m_bVirtual) {
+  if (!m_checkBoxes || !HasCheckBoxes() || !ValidRow(row)) return;
+  if (m_virtual) {
     RefreshItem(row);  // the control reads the image back
     return;
   }
   const bool ticked = Ticked(m_rows[row].check);
   if (IsItemChecked(row) == ticked) return;
-  ++m_nShowing;
+  ++m_showing;
   CheckItem(row, ticked);
-  --m_nShowing;
+  --m_showing;
 }
 
-void CListCtrlQel::Post(int index, int row) { qel::PostNotify(m_keyList.m_pOwner, m_nEventCodes[index], row); }
+void CListCtrlQel::Post(int index, int row) { qel::PostNotify(m_keyList.m_ownerWindow, m_eventCodes[index], row); }
 
 void CListCtrlQel::OnPlatformChecked(wxListEvent& event) {
-  if (m_nShowing > 0) return;
+  if (m_showing > 0) return;
   const int row = static_cast<int>(event.GetIndex());
   if (!ValidRow(row) || static_cast<size_t>(row) >= m_rows.size()) return;
   // A click asks for the next check image, as the box cycles through its pairs.
@@ -335,7 +335,7 @@ void CListCtrlQel::OnPlatformChecked(wxListEvent& event) {
 void CListCtrlQel::OnPlatformSelected(wxListEvent& event) {
   const int row = static_cast<int>(event.GetIndex());
   if (!InAccountedRows(row)) return;
-  m_keyList.m_strCurrentKey = GetKey(row);
+  m_keyList.m_currentKey = GetKey(row);
   OnRowSelected(row);
   Post(kEventSelected, row);
 }
@@ -383,7 +383,7 @@ bool CListCtrlQel::SetColumnsFromArrays(const std::vector<std::string>& captions
     // The generic list right-aligns its first column directly.
     InsertColumn(static_cast<long>(i), ToWx(captions[i]), format, width);
   }
-  m_bCheckBoxes = checkBoxes;
+  m_checkBoxes = checkBoxes;
   EnableCheckBoxes(checkBoxes);
   SetWindowStyleFlag((GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES) & ~wxLC_SINGLE_SEL);
   AutoSizeColumns();
@@ -392,7 +392,7 @@ bool CListCtrlQel::SetColumnsFromArrays(const std::vector<std::string>& captions
 
 void CListCtrlQel::AutoSizeColumns() {
   for (int c = 0; c < GetColumnCount(); ++c) {
-    if (m_bVirtual) {
+    if (m_virtual) {
       SetColumnWidth(c, VirtualColumnWidth(c));
       continue;
     }
@@ -405,7 +405,7 @@ void CListCtrlQel::AutoSizeColumns() {
   const bool horizontal =
       GetScrollRange(wxHORIZONTAL) > 0 && GetScrollRange(wxHORIZONTAL) > GetScrollThumb(wxHORIZONTAL);
   const bool vertical = GetScrollRange(wxVERTICAL) > 0 && GetScrollRange(wxVERTICAL) > GetScrollThumb(wxVERTICAL);
-  m_nScrollBars = horizontal && vertical ? 3 : vertical ? 1 : horizontal ? 0 : -1;
+  m_scrollBars = horizontal && vertical ? 3 : vertical ? 1 : horizontal ? 0 : -1;
 }
 
 int CListCtrlQel::VirtualColumnWidth(int column) const {
@@ -434,7 +434,7 @@ int CListCtrlQel::VirtualColumnWidth(int column) const {
     if (++measured >= kMostMeasured) break;
   }
   if (column == 0) {
-    if (m_bCheckBoxes) cells += kCheckBoxWidth;
+    if (m_checkBoxes) cells += kCheckBoxWidth;
     if (GetImageList(wxIMAGE_LIST_SMALL)) cells += kIconWidth;
   }
   return std::max(width, cells);

@@ -38,7 +38,7 @@ namespace qel {
 
 class CListCtrlQel : public wxListCtrl {
  public:
-  // Positions of the event codes in m_nEventCodes.
+  // Positions of the event codes in m_eventCodes.
   enum EventIndex {
     kEventDblClk = 0,
     kEventDeselected,
@@ -58,7 +58,7 @@ class CListCtrlQel : public wxListCtrl {
   ~CListCtrlQel() override;
   bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, bool virtualRows = false);
-  bool HasVirtualRows() const { return m_bVirtual; }
+  bool HasVirtualRows() const { return m_virtual; }
 
   // Shows the rows a row builder made: they replace every row, key and the
   // row count (source becomes the data source); rowToSelect (0 or above) is
@@ -131,8 +131,8 @@ class CListCtrlQel : public wxListCtrl {
 
   CItemKeyList m_keyList;
   // -1 no bar, 0 horizontal only, 1 vertical only, 3 both (set by AutoSizeColumns).
-  int32_t m_nScrollBars = -1;
-  int32_t m_nEventCodes[kEventCount];
+  int32_t m_scrollBars = -1;
+  int32_t m_eventCodes[kEventCount];
 
  protected:
   // The five event codes a list of kind k posts: 300 + k double-click,
@@ -156,7 +156,7 @@ class CListCtrlQel : public wxListCtrl {
   int VirtualColumnWidth(int column) const;
   void BindEvents();
   bool ValidRow(int row) const { return row >= 0 && row < GetItemCount(); }
-  bool InAccountedRows(int row) const { return row >= 0 && static_cast<uint32_t>(row) < m_keyList.m_nRowCount; }
+  bool InAccountedRows(int row) const { return row >= 0 && static_cast<uint32_t>(row) < m_keyList.m_rowCount; }
   // The check part of a state change of a row: the refusal rules, the
   // owner's query, the change itself and its notifications. False when refused.
   bool ChangeCheckImage(int row, int image);
@@ -180,10 +180,10 @@ class CListCtrlQel : public wxListCtrl {
     int image = -1;
   };
   std::vector<RowState> m_rows;
-  bool m_bCheckBoxes = false;
-  bool m_bVirtual = false;
+  bool m_checkBoxes = false;
+  bool m_virtual = false;
   CListRows m_shown;
-  int m_nShowing = 0;  // check boxes being set from the images: their events are ours
+  int m_showing = 0;  // check boxes being set from the images: their events are ours
 };
 
 }  // namespace qel

@@ -423,7 +423,7 @@ bool CQelRs4OdbcUsers::AddOrModifyUser(const CUserRecord& record, const std::str
 }
 
 CQelRs4OdbcRegister::CQelRs4OdbcRegister(CDbOdbc* database) : CRsOdbcAccess(database) {
-  m_nFields = 9;
+  m_fieldCount = 9;
   m_tableName = kCfrTableRegister;
 }
 

@@ -10,7 +10,7 @@ constexpr int kDataFilesColumns = 10;
 }  // namespace
 
 CQelRsZfunctions::CQelRsZfunctions(CDbOdbc* database) : CRsOdbcAccess(database) {
-  m_nFields = kZfunctionsColumns;
+  m_fieldCount = kZfunctionsColumns;
   m_tableName = kNormTableZfunctions;
 }
 
@@ -25,7 +25,7 @@ void CQelRsZfunctions::DoFieldExchange(DbFieldExchange& fx) {
 }
 
 CQelRsDataFile::CQelRsDataFile(CDbOdbc* database) : CRsOdbcAccess(database) {
-  m_nFields = kDataFilesColumns;
+  m_fieldCount = kDataFilesColumns;
   m_tableName = kNormTableDataFiles;
 }
 

@@ -35,7 +35,7 @@ const DaoTableDefinition& PeopleDefinition() {
 class CPeople : public CRsOdbcAccess {
  public:
   explicit CPeople(CDbOdbc* db) : CRsOdbcAccess(db) {
-    m_nFields = 6;
+    m_fieldCount = 6;
     m_tableName = "People";
   }
   void DoFieldExchange(DbFieldExchange& fx) override {
@@ -218,7 +218,7 @@ TEST_F(DbRecordsets, ADefinedRecordSetTakesNamesAndKindsFromTheDefinitionAndRefu
 TEST_F(DbRecordsets, TheFieldCountMustMatchAndAMissingTableIsReportedOnce) {
   PromptRecorder prompts;
   CPeople rs(&db_);
-  rs.m_nFields = 5;
+  rs.m_fieldCount = 5;
   EXPECT_FALSE(rs.Open());
   CPeople other(&db_);
   other.SetTableName("Nobody");

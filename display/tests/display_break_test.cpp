@@ -49,9 +49,9 @@ class BreakTest : public DisplayTest {
   void OpenFullScreen() {
     ASSERT_TRUE(m_display.CreateFullScreen(0, 0));
     m_display.SetInstResource(QelScreenResources());
-    m_display.m_strStopCaption = "Stop run";
-    m_display.m_strStopQuestion = "Stop the task?";
-    m_display.m_strBreakText = "Rest a moment.\nThen press Continue.";
+    m_display.m_stopCaption = "Stop run";
+    m_display.m_stopQuestion = "Stop the task?";
+    m_display.m_breakText = "Rest a moment.\nThen press Continue.";
     Pump(30);
   }
   wxWindow* Window() { return m_display.GetWndDD()->GetWindow(); }
@@ -77,7 +77,7 @@ TEST_F(BreakTest, CommandZeroOpensTheBreakDialogOnlyWithAResourceModule) {
   EXPECT_EQ(m_display.SendMessageA(kDispCmdOpenBreak, 0), 0);  // no dialog module yet
   EXPECT_FALSE(Break().IsOpen());
   m_display.SetInstResource(QelScreenResources());
-  m_display.m_strBreakText = "Rest <a> moment";
+  m_display.m_breakText = "Rest <a> moment";
   m_display.BreakSetTitle("Trial 3 from 20: pause");
   EXPECT_EQ(m_display.SendMessageA(kDispCmdOpenBreak, 0), 1);
   ASSERT_TRUE(Break().IsOpen());
@@ -111,7 +111,7 @@ TEST_F(BreakTest, ContinueWithoutADialogStillAnswersContinue) {
 
 TEST_F(BreakTest, ShowButtonFollowsTheHostsFlagAndHelpShowsTheText) {
   OpenFullScreen();
-  m_display.m_bShowButton = true;
+  m_display.m_showButton = true;
   ASSERT_TRUE(m_display.BreakCreate());
   wxDialog* dlg = Break().GetWindow();
   EXPECT_TRUE(dlg->FindWindow(CDlgDDBreak::kIdShow)->IsEnabled());
@@ -150,7 +150,7 @@ TEST_F(BreakTest, StopAsksAndNoKeepsTheDialog) {
 
 TEST_F(BreakTest, StopWithoutConfirmationEndsTheBreakAtOnce) {
   OpenFullScreen();
-  m_display.m_bNoStopConfirm = true;
+  m_display.m_noStopConfirm = true;
   ASSERT_TRUE(m_display.BreakCreate());
   Click(wxID_OK);
   EXPECT_TRUE(m_messages.Messages().empty());
@@ -195,8 +195,8 @@ TEST_F(BreakTest, TaskDialogIsPlacedByTheRule) {
   EXPECT_EQ(task.m_dialog->GetSize(), wxSize(300, 200));
   EXPECT_EQ(task.m_dialog->GetPosition(), wxPoint(412, 426));
   EXPECT_TRUE(task.m_dialog->IsShown());
-  EXPECT_TRUE(m_display.GetWndDD()->m_bCursorShow);
-  EXPECT_EQ(m_display.GetWndDD()->m_nTaskDlgId, 700);
+  EXPECT_TRUE(m_display.GetWndDD()->m_cursorShow);
+  EXPECT_EQ(m_display.GetWndDD()->m_taskDlgId, 700);
   EXPECT_EQ(m_display.TaskDlgDestroy(&task, QelScreenResources(), 700), 1);
   EXPECT_EQ(task.m_dialog, nullptr);
   EXPECT_EQ(m_display.TaskDlgDestroy(&task, QelScreenResources(), 700), 0);
@@ -228,10 +228,10 @@ TEST_F(BreakTest, PostedAndModalDialogCommands) {
   EXPECT_EQ(task.m_dialog, nullptr);
   EXPECT_TRUE(PumpUntil([&] { return task.m_dialog != nullptr; }));
   EXPECT_TRUE(task.m_dialog->IsShown());
-  EXPECT_EQ(task.m_pOwner, Window());
+  EXPECT_EQ(task.m_ownerWindow, Window());
 
   TaskDialog noModule;
-  noModule.m_hInstResource = nullptr;
+  noModule.m_instResource = nullptr;
   m_display.PostMessageA(kDispCmdCreateDialog, reinterpret_cast<intptr_t>(&noModule));
   Pump(30);
   EXPECT_EQ(noModule.m_dialog, nullptr);

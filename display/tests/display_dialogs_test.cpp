@@ -113,7 +113,7 @@ TEST_F(PropertiesTest, NoContextMenuWhileATaskRunsOnTheDisplay) {
 
 TEST(SettingsDialog, OkWaitsForAClickAndTheChosenSettingsComeBack) {
   CDlgDDWndSet dlg(nullptr);
-  dlg.m_bNegate = 1;
+  dlg.m_negate = 1;
   EXPECT_EQ(dlg.GetTitle(), "Direct Draw settings");
   bool okDisabledAtFirst = false, okEnabledAfterClick = false, negateShown = false;
   dlg.CallAfter([&] {
@@ -136,11 +136,11 @@ TEST(SettingsDialog, OkWaitsForAClickAndTheChosenSettingsComeBack) {
   EXPECT_TRUE(okDisabledAtFirst);
   EXPECT_TRUE(negateShown);
   EXPECT_TRUE(okEnabledAfterClick);
-  EXPECT_EQ(dlg.m_bFlip, 1);
-  EXPECT_EQ(dlg.m_bFullScreen, 1);
-  EXPECT_EQ(dlg.m_bNegate, 1);
-  EXPECT_EQ(dlg.m_bSysMem, 0);
-  EXPECT_EQ(dlg.m_bStretch, 0);
+  EXPECT_EQ(dlg.m_flip, 1);
+  EXPECT_EQ(dlg.m_fullScreen, 1);
+  EXPECT_EQ(dlg.m_negate, 1);
+  EXPECT_EQ(dlg.m_sysMem, 0);
+  EXPECT_EQ(dlg.m_stretch, 0);
   dlg.EnableDlgItem(12345, true);  // a missing control is ignored
 }
 

@@ -32,9 +32,9 @@ bool CDDDisplay::DisplayEnum() {
   bool inUse;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    inUse = m_bDevice;
+    inUse = m_hasDevice;
   }
-  if (!inUse) m_nSelected = -1;
+  if (!inUse) m_selected = -1;
   std::vector<MonitorInfo> monitors;
   for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
     const wxDisplay display(i);
@@ -60,9 +60,9 @@ bool CDDDisplay::DisplayEnum() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::copy(std::begin(table), std::end(table), std::begin(m_displays));
-    m_nDisplays = count;
+    m_displayCount = count;
   }
-  if (!ValidIndex(m_nSelected)) m_nSelected = -1;
+  if (!ValidIndex(m_selected)) m_selected = -1;
   return count > 0;
 }
 
@@ -71,7 +71,7 @@ const CDDDisplay::DisplayEntry* CDDDisplay::GetDisplayEntry(int i) const {
 }
 
 int CDDDisplay::GetPrimary() const {
-  for (int i = 0; i < m_nDisplays; ++i) {
+  for (int i = 0; i < m_displayCount; ++i) {
     if (m_displays[i].primary) return i;
   }
   return -1;
@@ -91,8 +91,8 @@ std::string CDDDisplay::StringDisplayGUID(int i) const {
 }
 
 void CDDDisplay::SetInstResource(QelResModule module) {
-  m_hInstResource = module;
-  m_wnd.m_hInstResource = module;
+  m_instResource = module;
+  m_wnd.m_instResource = module;
 }
 
 void CDDDisplay::SetFocus() {
@@ -104,7 +104,7 @@ void CDDDisplay::GetRect(QelRect& rect, int kind) {
   wxWindow* w = m_wnd.GetWindow();
   switch (kind) {
     case 0:
-      if (ValidIndex(m_nSelected)) rect = m_displays[m_nSelected].monitorRect;
+      if (ValidIndex(m_selected)) rect = m_displays[m_selected].monitorRect;
       break;
     case 1:
       if (w) {
@@ -133,7 +133,7 @@ bool CDDDisplay::GetMemAvailable(uint32_t& total, uint32_t& free, bool /*local*/
   total = 0;
   free = 0;
   // Linux does not tell how much video memory there is: a session reports 0.
-  return m_bDevice;
+  return m_hasDevice;
 }
 
 std::string CDDDisplay::StringMem(uint32_t bytes) { return FormatMem(bytes); }
@@ -159,9 +159,9 @@ bool CDDDisplay::StringDDCapsHardware(std::string& hardware, std::string& furthe
   return true;
 }
 
-std::string CDDDisplay::StringErrMessageLast() const { return ResultName(m_hResult); }
+std::string CDDDisplay::StringErrMessageLast() const { return ResultName(m_commandResult); }
 
-void CDDDisplay::ErrMessageLast(const char* step, bool free) { ErrMessage(m_hResult, step, free); }
+void CDDDisplay::ErrMessageLast(const char* step, bool free) { ErrMessage(m_commandResult, step, free); }
 
 void CDDDisplay::ErrMessage(int result, const char* step, bool free) {
   const std::string text = ErrorReport(step, ResultName(result));

@@ -80,17 +80,17 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
 
   // ---- enumeration ----
   bool DisplayEnum();
-  int GetDisplayNum() const { return m_nDisplays; }
-  int GetDisplaySelected() const { return m_nSelected; }
+  int GetDisplayNum() const { return m_displayCount; }
+  int GetDisplaySelected() const { return m_selected; }
   int GetPrimary() const;
   bool IsPrimary(int i) const;
-  bool IsPrimary() const { return (m_dwAttr & kDispAttrPrimary) != 0; }
-  bool IsWindowed() const { return (m_dwAttr & kDispAttrWindowed) != 0; }
-  uint32_t GetAttr() const { return m_dwAttr; }
+  bool IsPrimary() const { return (m_attr & kDispAttrPrimary) != 0; }
+  bool IsWindowed() const { return (m_attr & kDispAttrWindowed) != 0; }
+  uint32_t GetAttr() const { return m_attr; }
   int GetResolutionX(int i) const;
   int GetResolutionY(int i) const;
-  int GetResolutionX() const { return GetResolutionX(m_nSelected); }
-  int GetResolutionY() const { return GetResolutionY(m_nSelected); }
+  int GetResolutionX() const { return GetResolutionX(m_selected); }
+  int GetResolutionY() const { return GetResolutionY(m_selected); }
   int GetBisPerPixel(int i) const;
   uint32_t GetVidMemTotal(int i) const { return VidMem(i, 0); }
   uint32_t GetVidMemFree(int i) const { return VidMem(i, 1); }
@@ -102,7 +102,7 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   std::string GetMonitorName(int i) const;
   intptr_t GetDisplayMonitor(int i) const;
   std::string StringDisplayGUID(int i) const;
-  std::string StringDisplayGUID() const { return StringDisplayGUID(m_nSelected); }
+  std::string StringDisplayGUID() const { return StringDisplayGUID(m_selected); }
   const DisplayEntry* GetDisplayEntry(int i) const;
 
   // ---- modes ----
@@ -112,12 +112,12 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   void Free();
 
   void SetInstResource(QelResModule module);
-  QelResModule GetInstResource() const { return m_hInstResource; }
+  QelResModule GetInstResource() const { return m_instResource; }
   CWndDD* GetWndDD() { return &m_wnd; }
   void SetFocus();
   // Whether the Space key on the display opens the break dialog (each new
   // mode starts with it on; a task run turns it off: Space is the task's key).
-  void SetSpaceBreaks(bool on) { m_wnd.m_bSpaceBreaks = on; }
+  void SetSpaceBreaks(bool on) { m_wnd.m_spaceBreaks = on; }
   // kind 0 monitor, 1 window, 2 window client, 3 stored client, 4 stored screen rectangle.
   void GetRect(QelRect& rect, int kind);
 
@@ -131,7 +131,7 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   void ErrMessageLast(const char* step, bool free);
   void ErrMessage(int result, const char* step, bool free);
   void ErrMemory(int result);
-  int GetLastResult() const { return m_hResult; }
+  int GetLastResult() const { return m_commandResult; }
 
   // ---- surfaces and presentation ----
   bool ClearBack1(COLORREF colour) { return SurfaceClear(kSurfaceBack, colour); }
@@ -152,11 +152,11 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   bool UpdateBounds();
   bool GetWndRectScreen(QelRect& rect);
   void SetWndRectScale(QelRect& rect);
-  int GetScale() const { return m_nScale; }
+  int GetScale() const { return m_scale; }
   // The off-screen surface whose copy a buffer shows, or kNoContent.
   static constexpr int kNoContent = -1;
-  int GetFrontContent() const { return m_nFrontContent; }
-  int GetBackContent() const { return m_nBackContent; }
+  int GetFrontContent() const { return m_frontContent; }
+  int GetBackContent() const { return m_backContent; }
   // Surface properties for the properties dialog: false when n does not exist.
   bool SurfaceDescribe(int n, int& width, int& height, int& bits, uint32_t& caps);
   // The frame the display window shows (null while no mode is active).
@@ -206,11 +206,11 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   int DlgDoModal(CDialogInst* dialog);
 
   // Set by the host before a run.
-  bool m_bNoStopConfirm = false;  // stop without the confirmation question (practice runs)
-  bool m_bShowButton = false;     // the break dialog's "Show" button is enabled
-  std::string m_strBreakText;     // shown in the break dialog
-  std::string m_strStopCaption;   // caption and text of the stop question
-  std::string m_strStopQuestion;
+  bool m_noStopConfirm = false;  // stop without the confirmation question (practice runs)
+  bool m_showButton = false;     // the break dialog's "Show" button is enabled
+  std::string m_breakText;     // shown in the break dialog
+  std::string m_stopCaption;   // caption and text of the stop question
+  std::string m_stopQuestion;
 
  private:
   friend class CWndDD;
@@ -224,7 +224,7 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   };
 
   uint32_t VidMem(int i, int which) const;
-  bool ValidIndex(int i) const { return i >= 0 && i < m_nDisplays && i < kMaxDisplays; }
+  bool ValidIndex(int i) const { return i >= 0 && i < m_displayCount && i < kMaxDisplays; }
   bool CreateDevice(int i);
   void SelectDisplay(int i, bool windowed);
   void ClearSurfaceTable();
@@ -246,17 +246,17 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   bool KeepPictureAndCreate(int n, const QelBitmap* bitmap, const QelDib* dib, uint32_t flags);
   bool DrawDib(int n, const QelDib* picture, uint32_t flags, bool stretch);
 
-  QelResModule m_hInstResource = nullptr;
+  QelResModule m_instResource = nullptr;
   CWndDD m_wnd;
-  wxWindow* m_pWndAttached = nullptr;  // the caller's window while attached
-  std::atomic<uint32_t> m_dwAttr{0};
+  wxWindow* m_wndAttached = nullptr;  // the caller's window while attached
+  std::atomic<uint32_t> m_attr{0};
   std::atomic<int64_t> m_frameShownNs{0};   // 0: none yet
   std::atomic<int64_t> m_presentHoldNs{0};  // 0: presents go at once
-  QelRestoreCallback m_pfnRestore = nullptr;
-  void* m_pRestoreContext = nullptr;
-  std::string m_strTitle = "DDDisplay";
-  std::atomic<int> m_nFrontContent{kNoContent};
-  std::atomic<int> m_nBackContent{kNoContent};
+  QelRestoreCallback m_restore = nullptr;
+  void* m_restoreContext = nullptr;
+  std::string m_title = "DDDisplay";
+  std::atomic<int> m_frontContent{kNoContent};
+  std::atomic<int> m_backContent{kNoContent};
 
   // Surfaces: slots 0..7 off-screen, 8 front, 9 back. The mutex guards the
   // table, the display table and the two rectangles (worker threads read
@@ -273,15 +273,15 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   // Contexts handed out and not yet released, with the mode they were made in.
   std::unordered_map<const CDC*, uint64_t> m_liveDCs;
   uint64_t m_generation = 0;  // changes at every mode creation and Free
-  bool m_bDevice = false;     // a mode's session exists
+  bool m_hasDevice = false;     // a mode's session exists
 
   DisplayEntry m_displays[kMaxDisplays];
-  std::atomic<int> m_nDisplays{0};
-  std::atomic<int> m_nSelected{-1};
+  std::atomic<int> m_displayCount{0};
+  std::atomic<int> m_selected{-1};
   QelRect m_rcClient;
   QelRect m_rcScreen;
-  std::atomic<int> m_nScale{10000};
-  std::atomic<int> m_hResult{0};
+  std::atomic<int> m_scale{10000};
+  std::atomic<int> m_commandResult{0};
   qel::display::CUiTicketList m_tickets;
 };
 

@@ -31,7 +31,7 @@ bool CDDDisplay::BreakCreate() {
 
 bool CDDDisplay::BreakCreate(CWndDD* owner) {
   CDlgDDBreak& dialog = m_wnd.GetBreakDialog();
-  if (!(m_dwAttr & kDispAttrBreaks) || dialog.IsOpen() || !owner) return false;
+  if (!(m_attr & kDispAttrBreaks) || dialog.IsOpen() || !owner) return false;
   return dialog.Create(owner);
 }
 
@@ -55,7 +55,7 @@ bool CDDDisplay::IsStopped(bool acknowledge) {
 }
 
 void CDDDisplay::SetCursor(bool show) {
-  m_wnd.m_bCursorShow = show;
+  m_wnd.m_cursorShow = show;
   if (!m_wnd.GetWindow()) return;
   if (wxIsMainThread()) {
     m_wnd.ApplyCursor();
@@ -66,16 +66,16 @@ void CDDDisplay::SetCursor(bool show) {
 
 long CDDDisplay::TaskDlgCreate(IQelDialog* dialog, QelResModule module, int templateId, bool cursor) {
   if (!m_wnd.GetWindow()) return 0;
-  m_wnd.m_hInstTaskDlg = module;
-  m_wnd.m_nTaskDlgId = templateId;
-  if (ValidIndex(m_nSelected)) m_wnd.m_rcMonitor = m_displays[m_nSelected].monitorRect;
-  m_wnd.m_bCursorShow = cursor;
+  m_wnd.m_instTaskDlg = module;
+  m_wnd.m_taskDlgId = templateId;
+  if (ValidIndex(m_selected)) m_wnd.m_rcMonitor = m_displays[m_selected].monitorRect;
+  m_wnd.m_cursorShow = cursor;
   return static_cast<long>(SendMessageA(kDispCmdCreateTaskDialog, reinterpret_cast<intptr_t>(dialog)));
 }
 
 long CDDDisplay::TaskDlgDestroy(IQelDialog* dialog, QelResModule module, int templateId) {
-  m_wnd.m_hInstTaskDlg = module;
-  m_wnd.m_nTaskDlgId = templateId;
+  m_wnd.m_instTaskDlg = module;
+  m_wnd.m_taskDlgId = templateId;
   return static_cast<long>(SendMessageA(kDispCmdDestroyTaskDialog, reinterpret_cast<intptr_t>(dialog)));
 }
 
@@ -95,6 +95,6 @@ int CDDDisplay::DlgCreate(CDialogInst* dialog) {
   return static_cast<int>(PostMessageA(kDispCmdCreateDialog, reinterpret_cast<intptr_t>(dialog)));
 }
 
-int CDDDisplay::DlgDoModal(CDialogInst* dialog) { return dialog ? dialog->RunModal(dialog->m_pOwner) : 0; }
+int CDDDisplay::DlgDoModal(CDialogInst* dialog) { return dialog ? dialog->RunModal(dialog->m_ownerWindow) : 0; }
 
 }  // namespace qel

@@ -22,34 +22,34 @@ int WindowError() { return errno ? errno : EIO; }
 bool CDDDisplay::CreateDevice(int i) {
   if (!ValidIndex(i)) return false;
   // One mode at a time: a mode still active is freed first.
-  if (m_bDevice || m_wnd.GetWindow()) Free();
+  if (m_hasDevice || m_wnd.GetWindow()) Free();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_generation;
     m_frameShownNs.store(0);
-    m_bDevice = true;
-    m_pfnRestore = nullptr;
-    m_pRestoreContext = nullptr;
+    m_hasDevice = true;
+    m_restore = nullptr;
+    m_restoreContext = nullptr;
   }
-  m_nFrontContent = kNoContent;
-  m_nBackContent = kNoContent;
-  m_dwAttr = 0;
-  m_hResult = 0;
+  m_frontContent = kNoContent;
+  m_backContent = kNoContent;
+  m_attr = 0;
+  m_commandResult = 0;
   return true;
 }
 
 void CDDDisplay::SelectDisplay(int i, bool windowed) {
   if (m_displays[i].primary) {
-    m_dwAttr |= kDispAttrPrimary;
+    m_attr |= kDispAttrPrimary;
   } else {
-    m_dwAttr &= ~kDispAttrPrimary;
+    m_attr &= ~kDispAttrPrimary;
   }
   if (windowed) {
-    m_dwAttr |= kDispAttrWindowed;
+    m_attr |= kDispAttrWindowed;
   } else {
-    m_dwAttr &= ~kDispAttrWindowed;
+    m_attr &= ~kDispAttrWindowed;
   }
-  m_nSelected = i;
+  m_selected = i;
   m_wnd.GetBreakDialog().SetState(kBreakRequested);
   ClearSurfaceTable();
 }
@@ -66,35 +66,35 @@ void CDDDisplay::ClearSurfaceTable() {
 
 void CDDDisplay::DDWindowInit(bool breaksAllowed) {
   if (breaksAllowed) {
-    m_dwAttr |= kDispAttrBreaks;
+    m_attr |= kDispAttrBreaks;
   } else {
-    m_dwAttr &= ~kDispAttrBreaks;
+    m_attr &= ~kDispAttrBreaks;
   }
   UpdateBounds();
-  m_wnd.m_bBreakEnabled = breaksAllowed;
-  m_wnd.m_bSpaceBreaks = true;
-  m_wnd.m_bClickActivate = IsWindowed();
-  m_wnd.m_bFullScreen = !IsWindowed();
-  m_wnd.m_bCursorShow = (m_dwAttr & kDispAttrCursor) != 0;
-  m_wnd.m_bMouseTracking = false;
-  m_nScale = 10000;
+  m_wnd.m_breakEnabled = breaksAllowed;
+  m_wnd.m_spaceBreaks = true;
+  m_wnd.m_clickActivate = IsWindowed();
+  m_wnd.m_fullScreen = !IsWindowed();
+  m_wnd.m_cursorShow = (m_attr & kDispAttrCursor) != 0;
+  m_wnd.m_mouseTracking = false;
+  m_scale = 10000;
   m_wnd.ApplyCursor();
 }
 
 bool CDDDisplay::CreateFullScreen(int i, uint32_t flags) {
   if (!wxIsMainThread()) return RunOnUiThread([=, this] { return CreateFullScreen(i, flags) ? 1 : 0; }, 0) != 0;
   if (!CreateDevice(i)) return false;
-  m_dwAttr |= flags & (kDispAttrFlip | kDispAttrCursor);
+  m_attr |= flags & (kDispAttrFlip | kDispAttrCursor);
   SelectDisplay(i, false);
-  m_wnd.m_bCursorShow = (m_dwAttr & kDispAttrCursor) != 0;
-  m_wnd.m_bFullScreen = true;
+  m_wnd.m_cursorShow = (m_attr & kDispAttrCursor) != 0;
+  m_wnd.m_fullScreen = true;
 
   // A borderless top-most window over the whole monitor; the desktop keeps its mode.
   const QelRect& mr = m_displays[i].monitorRect;
   errno = 0;
-  if (!m_wnd.CreateOwn(wxRect(mr.left, mr.top, mr.Width(), mr.Height()), false, true, m_strTitle)) {
-    m_hResult = WindowError();
-    ErrMessage(m_hResult, "CreateWndFullScreen", true);
+  if (!m_wnd.CreateOwn(wxRect(mr.left, mr.top, mr.Width(), mr.Height()), false, true, m_title)) {
+    m_commandResult = WindowError();
+    ErrMessage(m_commandResult, "CreateWndFullScreen", true);
     return false;
   }
   if (!CreateBuffers(m_displays[i].width, m_displays[i].height, "CreateFullScreen CreateSurface",
@@ -117,13 +117,13 @@ bool CDDDisplay::CreateWindowed(int i, int width, int height) {
   }
   if (!CreateDevice(i)) return false;
   SelectDisplay(i, true);
-  m_wnd.m_bFullScreen = false;
+  m_wnd.m_fullScreen = false;
 
   const QelRect& mr = m_displays[i].monitorRect;
   errno = 0;
-  if (!m_wnd.CreateOwn(wxRect(mr.left, mr.top, width, height), caption, false, m_strTitle)) {
-    m_hResult = WindowError();
-    ErrMessage(m_hResult, "CreateWndWindowed", true);
+  if (!m_wnd.CreateOwn(wxRect(mr.left, mr.top, width, height), caption, false, m_title)) {
+    m_commandResult = WindowError();
+    ErrMessage(m_commandResult, "CreateWndWindowed", true);
     return false;
   }
   if (!AttachExternal(m_wnd.GetWindow(), width, height)) return false;
@@ -136,13 +136,13 @@ bool CDDDisplay::AttachWindowed(int i, wxWindow* window) {
   if (!wxIsMainThread()) return RunOnUiThread([=, this] { return AttachWindowed(i, window) ? 1 : 0; }, 0) != 0;
   if (!CreateDevice(i)) return false;
   SelectDisplay(i, true);
-  m_wnd.m_bFullScreen = false;
+  m_wnd.m_fullScreen = false;
   if (!AttachExternal(window, 0, 0)) return false;
   if (!m_wnd.AttachTo(window)) {
     Free();
     return false;
   }
-  m_pWndAttached = window;
+  m_wndAttached = window;
   DDWindowInit(false);
   return true;
 }
@@ -166,7 +166,7 @@ bool CDDDisplay::CreateBuffers(int width, int height, const char* stepFront, con
   if (!front) front = CRasterSurface::Create(width, height, 0, 0, &error);
   SurfacePtr back = front ? CRasterSurface::Create(width, height, 0, 0, &error) : nullptr;
   if (!back) {
-    m_hResult = error;
+    m_commandResult = error;
     ErrMessage(error, front ? stepBack : stepFront, true);
     return false;
   }
@@ -186,9 +186,9 @@ void CDDDisplay::Free() {
     m_frameShownNs.store(0);
     for (SurfaceSlot& s : m_slots) s = SurfaceSlot();
     m_spareFrame.reset();
-    m_bDevice = false;
-    m_pfnRestore = nullptr;
-    m_pRestoreContext = nullptr;
+    m_hasDevice = false;
+    m_restore = nullptr;
+    m_restoreContext = nullptr;
   }
   if (m_wnd.GetWindow()) {
     const auto release = [this] {
@@ -205,9 +205,9 @@ void CDDDisplay::Free() {
       RunOnUiThread(release, 0);
     }
   }
-  m_pWndAttached = nullptr;
-  m_dwAttr &= ~(kDispAttrPrimary | kDispAttrWindowed);
-  m_nSelected = -1;
+  m_wndAttached = nullptr;
+  m_attr &= ~(kDispAttrPrimary | kDispAttrWindowed);
+  m_selected = -1;
   m_wnd.GetBreakDialog().SetState(kBreakRequested);
 }
 

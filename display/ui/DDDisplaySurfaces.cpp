@@ -107,7 +107,7 @@ SurfacePtr CDDDisplay::MakeFrame(int width, int height) {
   if (SurfacePtr shared = m_shm.MakeFrame(width, height)) return shared;
   int error = 0;
   SurfacePtr frame = CRasterSurface::Create(width, height, 0, 0, &error);
-  if (!frame) m_hResult = error;
+  if (!frame) m_commandResult = error;
   return frame;
 }
 
@@ -147,7 +147,7 @@ bool CDDDisplay::PaintWindow() {
       return true;
     }
   }
-  const bool wait = (m_dwAttr & kDispAttrFlip) != 0;
+  const bool wait = (m_attr & kDispAttrFlip) != 0;
   const auto paint = [this, wait] {
     m_putOnsetNs = 0;
     m_wnd.PaintNow(wait);
@@ -163,7 +163,7 @@ void CDDDisplay::OpenSharedFrames() {
   // Tried once the window is on the screen (before, GTK has no window for it).
   if (!window || m_shmTried || !window->GTKGetDrawingWindow()) return;
   m_shmTried = true;
-  const uint32_t attr = m_dwAttr;
+  const uint32_t attr = m_attr;
   const char* path = kPresentPathPaint;
   if ((attr & kDispAttrFlip) && !(attr & kDispAttrWindowed) && m_vblank.Open(window)) {
     path = kPresentPathVblank;
@@ -218,7 +218,7 @@ bool CDDDisplay::Present(bool show) {
   }
   if (!front || !back) return false;
   if (!show) {
-    m_nFrontContent = m_nBackContent.load();
+    m_frontContent = m_backContent.load();
     return true;
   }
   SurfacePtr frame = MakeFrame(front->Width(), front->Height());
@@ -226,8 +226,8 @@ bool CDDDisplay::Present(bool show) {
   frame->CopyFrom(*back);
   // From a worker thread this returns once the user-interface thread has shown it.
   if (!ShowHeldFrame(std::move(frame), generation)) return false;
-  m_nFrontContent = m_nBackContent.load();
-  m_hResult = 0;
+  m_frontContent = m_backContent.load();
+  m_commandResult = 0;
   return true;
 }
 
@@ -241,8 +241,8 @@ bool CDDDisplay::Flip() {
     generation = m_generation;
   }
   if (!front || !back) return false;
-  if (m_dwAttr & kDispAttrWindowed) {
-    m_hResult = ENOTSUP;  // a window has no flipping chain
+  if (m_attr & kDispAttrWindowed) {
+    m_commandResult = ENOTSUP;  // a window has no flipping chain
     return false;
   }
   // The back buffer takes the old front's picture, in a buffer of its own:
@@ -256,8 +256,8 @@ bool CDDDisplay::Flip() {
     m_slots[9].surface = std::move(newBack);
   }
   if (!ShowHeldFrame(std::move(back), generation)) return false;
-  m_nFrontContent = m_nBackContent.load();
-  m_hResult = 0;
+  m_frontContent = m_backContent.load();
+  m_commandResult = 0;
   return true;
 }
 
@@ -320,8 +320,8 @@ bool CDDDisplay::SurfaceReleaseDC(int n, CDC* dc) {
     }
   }
   if (!ours) {
-    m_hResult = EINVAL;
-    ErrMessage(m_hResult, "SurfaceReleaseDC ReleaseDC", true);
+    m_commandResult = EINVAL;
+    ErrMessage(m_commandResult, "SurfaceReleaseDC ReleaseDC", true);
     return false;
   }
   SurfacePtr drawn = ours->Target();
@@ -340,11 +340,11 @@ bool CDDDisplay::SurfaceClear(int n, COLORREF colour) {
     SurfacePtr frame = MakeFrame(s->Width(), s->Height());
     if (!frame) return false;
     frame->Fill(colour);
-    m_nFrontContent = kNoContent;
+    m_frontContent = kNoContent;
     return ShowFrame(std::move(frame), generation);
   }
   s->Fill(colour);
-  if (n == kSurfaceBack) m_nBackContent = kNoContent;
+  if (n == kSurfaceBack) m_backContent = kNoContent;
   return true;
 }
 
@@ -353,7 +353,7 @@ bool CDDDisplay::SurfaceBltBack1(int n) {
   SurfacePtr s = GetSurface(n), back = GetSurface(kSurfaceBack);
   if (!s || !back) return false;
   back->CopyFrom(*s);
-  m_nBackContent = n;
+  m_backContent = n;
   return true;
 }
 
@@ -367,7 +367,7 @@ bool CDDDisplay::SurfaceCreate(int n, uint32_t flags, int width, int height) {
   uint64_t generation;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_bDevice) return false;
+    if (!m_hasDevice) return false;
     m_slots[n].surface.reset();
     generation = m_generation;
   }
@@ -384,7 +384,7 @@ bool CDDDisplay::SurfaceCreate(int n, uint32_t flags, int width, int height) {
   int error = 0;
   SurfacePtr s = CRasterSurface::Create(width, height, flags, kCapsOffScreen | kCapsSysMem, &error);
   if (!s) {
-    m_hResult = error;
+    m_commandResult = error;
     ErrMessage(error, "SurfaceCreateBitmap CreateSurface", true);
     return false;
   }
@@ -403,12 +403,12 @@ bool CDDDisplay::DrawPicture(int n, const QelBitmap& picture, uint32_t flags, bo
   if (!dc) return false;
   const int sw = dc->GetWidth(), sh = dc->GetHeight();
   dc->FillSolidRect(0, 0, sw, sh, 0);
-  if (n == kSurfaceFront) m_nFrontContent = kNoContent;
-  if (n == kSurfaceBack) m_nBackContent = kNoContent;
+  if (n == kSurfaceFront) m_frontContent = kNoContent;
+  if (n == kSurfaceBack) m_backContent = kNoContent;
   const uint32_t rop = (flags & kSurfNegate) ? kRopNotSrcCopy : kRopSrcCopy;
   bool drawn;
   if (stretch) {
-    const QelRect r = StretchDestination(sw, sh, picture.width, m_nScale);
+    const QelRect r = StretchDestination(sw, sh, picture.width, m_scale);
     drawn = r.IsEmpty() ||
             dc->StretchBlt(r.left, r.top, r.Width(), r.Height(), picture, 0, 0, picture.width, picture.height, rop);
   } else {
@@ -423,8 +423,8 @@ bool CDDDisplay::DrawDib(int n, const QelDib* picture, uint32_t flags, bool stre
   if (!GetSurface(n) || !picture || !picture->data) return false;
   QelImage image;
   if (QelDecodeDib(picture->data, picture->size, image) != QelImageStatus::kOk) {
-    m_hResult = EINVAL;
-    ErrMessage(m_hResult, stretch ? "SurfaceStretchBitmap StretchDIBits" : "SurfaceDrawBitmap CreateDIBitmap", false);
+    m_commandResult = EINVAL;
+    ErrMessage(m_commandResult, stretch ? "SurfaceStretchBitmap StretchDIBits" : "SurfaceDrawBitmap CreateDIBitmap", false);
     return false;
   }
   return DrawPicture(n, image.View(), flags, stretch);
@@ -504,14 +504,14 @@ bool CDDDisplay::SurfaceBltFront(int n) {
   if (!frame) return false;
   frame->CopyFrom(*s);
   if (!ShowFrame(std::move(frame), generation)) return false;
-  m_nFrontContent = n;
+  m_frontContent = n;
   return true;
 }
 
 bool CDDDisplay::SurfaceBltBack1Last() {
-  const int shown = m_nFrontContent.load();
+  const int shown = m_frontContent.load();
   if (IsOffScreen(shown) && GetSurface(shown)) return SurfaceBltBack1Redraw(shown);
-  if (m_dwAttr & kDispAttrClearBack) return ClearBack1(0);
+  if (m_attr & kDispAttrClearBack) return ClearBack1(0);
   return false;
 }
 
@@ -520,9 +520,9 @@ bool CDDDisplay::RestoreDisplay() {
   void* context;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_bDevice) return false;
-    callback = m_pfnRestore;
-    context = m_pRestoreContext;
+    if (!m_hasDevice) return false;
+    callback = m_restore;
+    context = m_restoreContext;
   }
   const bool redrawn = callback ? callback(context) : SurfaceBltBack1Last();
   return redrawn && Present(true);
@@ -530,8 +530,8 @@ bool CDDDisplay::RestoreDisplay() {
 
 void CDDDisplay::SetRestoreDisplay(QelRestoreCallback callback, void* context) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_pfnRestore = callback;
-  m_pRestoreContext = context;
+  m_restore = callback;
+  m_restoreContext = context;
 }
 
 bool CDDDisplay::UpdateBounds() {
@@ -544,9 +544,9 @@ bool CDDDisplay::UpdateBounds() {
     const wxPoint origin = w->IsShownOnScreen() ? w->ClientToScreen(wxPoint(0, 0)) : wxPoint(0, 0);
     client = QelRect{0, 0, size.x, size.y};
     screen = QelRect{origin.x, origin.y, origin.x + size.x, origin.y + size.y};
-    if (!IsPrimary() && ValidIndex(m_nSelected)) {
+    if (!IsPrimary() && ValidIndex(m_selected)) {
       // A secondary monitor's picture has its own origin.
-      const QelRect& m = m_displays[m_nSelected].monitorRect;
+      const QelRect& m = m_displays[m_selected].monitorRect;
       screen = QelRect{screen.left - m.left, screen.top - m.top, screen.right - m.left, screen.bottom - m.top};
     }
   } else {
@@ -597,7 +597,7 @@ bool CDDDisplay::GetWndRectScreen(QelRect& rect) {
 void CDDDisplay::SetWndRectScale(QelRect& rect) {
   rect.Normalize();
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_nScale = ScaleForRect(m_rcClient.Width(), rect);
+  m_scale = ScaleForRect(m_rcClient.Width(), rect);
 }
 
 }  // namespace qel

@@ -13,11 +13,11 @@ namespace qel {
 class CDialogInst : public IQelDialog {
  public:
   CDialogInst(void* owner, QelResModule module, uint16_t templateId)
-      : m_pOwner(owner), m_hInstResource(module), m_nTemplateId(templateId) {}
+      : m_ownerWindow(owner), m_instResource(module), m_templateId(templateId) {}
 
-  void* m_pOwner;                // wxWindow*; the display window when created over it
-  QelResModule m_hInstResource;  // required for the creation over the display
-  uint16_t m_nTemplateId;
+  void* m_ownerWindow;                // wxWindow*; the display window when created over it
+  QelResModule m_instResource;  // required for the creation over the display
+  uint16_t m_templateId;
 };
 
 }  // namespace qel

@@ -19,26 +19,26 @@ using namespace qel::display;
 CDlgDDBreak::CDlgDDBreak() = default;
 
 CDlgDDBreak::~CDlgDDBreak() {
-  if (m_pDlg) {
-    m_pDlg->Unbind(wxEVT_DESTROY, &CDlgDDBreak::OnDestroy, this);
-    m_pDlg->Unbind(wxEVT_BUTTON, &CDlgDDBreak::OnButton, this);
-    m_pDlg->Unbind(wxEVT_CLOSE_WINDOW, &CDlgDDBreak::OnClose, this);
+  if (m_dlg) {
+    m_dlg->Unbind(wxEVT_DESTROY, &CDlgDDBreak::OnDestroy, this);
+    m_dlg->Unbind(wxEVT_BUTTON, &CDlgDDBreak::OnButton, this);
+    m_dlg->Unbind(wxEVT_CLOSE_WINDOW, &CDlgDDBreak::OnClose, this);
   }
 }
 
 bool CDlgDDBreak::Create(CWndDD* owner) {
   wxWindow* parent = owner ? owner->GetWindow() : nullptr;
-  if (!parent || m_pDlg) return false;
-  m_bExpanded = false;
+  if (!parent || m_dlg) return false;
+  m_expanded = false;
   SetState(kBreakRequested);
-  m_pOwner = owner;
+  m_ownerWindow = owner;
 
   wxDialog* dlg = new wxDialog();
   // Its height is set by Layout through fixed size hints (see there).
   if (!dlg->Create(parent, wxID_ANY, "Break!", wxDefaultPosition, wxDefaultSize,
                    wxCAPTION | wxRESIZE_BORDER | wxSTAY_ON_TOP)) {
     delete dlg;
-    m_pOwner = nullptr;
+    m_ownerWindow = nullptr;
     return false;
   }
   wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -55,7 +55,7 @@ bool CDlgDDBreak::Create(CWndDD* owner) {
   dlg->Bind(wxEVT_BUTTON, &CDlgDDBreak::OnButton, this);
   dlg->Bind(wxEVT_CLOSE_WINDOW, &CDlgDDBreak::OnClose, this);
   dlg->Bind(wxEVT_DESTROY, &CDlgDDBreak::OnDestroy, this);
-  m_pDlg = dlg;
+  m_dlg = dlg;
 
   // At the top of the display, centred over it.
   const wxPoint top = parent->GetScreenPosition();
@@ -68,32 +68,32 @@ bool CDlgDDBreak::Create(CWndDD* owner) {
 }
 
 void CDlgDDBreak::Init() {
-  m_richEdit->SetPage(ToWx(RtfToHtml(m_strText)));
+  m_richEdit->SetPage(ToWx(RtfToHtml(m_text)));
   // Collapsed: the title and the buttons; expanded: the text below them too.
-  const int decoration = m_pDlg->GetSize().y - m_pDlg->GetClientSize().y;
-  m_nHeightCollapsed = decoration + m_richEdit->GetPosition().y;
-  m_nHeightExpanded = m_pDlg->GetSize().y;
+  const int decoration = m_dlg->GetSize().y - m_dlg->GetClientSize().y;
+  m_heightCollapsed = decoration + m_richEdit->GetPosition().y;
+  m_heightExpanded = m_dlg->GetSize().y;
   Layout();
-  CDDDisplay* display = m_pOwner ? m_pOwner->GetDisplay() : nullptr;
-  if (wxWindow* show = m_pDlg->FindWindow(kIdShow)) show->Enable(display && display->m_bShowButton);
-  m_pDlg->SetTitle(ToWx(TextOrEmpty(m_pszTitle)));
+  CDDDisplay* display = m_ownerWindow ? m_ownerWindow->GetDisplay() : nullptr;
+  if (wxWindow* show = m_dlg->FindWindow(kIdShow)) show->Enable(display && display->m_showButton);
+  m_dlg->SetTitle(ToWx(TextOrEmpty(m_pszTitle)));
   SetState(kBreakOnScreen);
-  if (m_pOwner) m_pOwner->ApplyCursor();
+  if (m_ownerWindow) m_ownerWindow->ApplyCursor();
 }
 
 void CDlgDDBreak::Layout() {
-  if (!m_pDlg) return;
+  if (!m_dlg) return;
   // The text is hidden while collapsed. The size is pinned by size hints:
   // GTK keeps a window marked not resizable at what its content asks for.
-  m_richEdit->Show(m_bExpanded);
-  const wxSize size(m_pDlg->GetSize().x, m_bExpanded ? m_nHeightExpanded : m_nHeightCollapsed);
-  m_pDlg->SetSizeHints(size, size);
-  m_pDlg->SetSize(size);
-  if (m_pOwner) m_pOwner->RestoreDisplay();
+  m_richEdit->Show(m_expanded);
+  const wxSize size(m_dlg->GetSize().x, m_expanded ? m_heightExpanded : m_heightCollapsed);
+  m_dlg->SetSizeHints(size, size);
+  m_dlg->SetSize(size);
+  if (m_ownerWindow) m_ownerWindow->RestoreDisplay();
 }
 
 void CDlgDDBreak::ToggleText() {
-  m_bExpanded = !m_bExpanded;
+  m_expanded = !m_expanded;
   Layout();
 }
 
@@ -120,23 +120,23 @@ void CDlgDDBreak::OnClose(wxCloseEvent&) { Continue(); }
 
 void CDlgDDBreak::OnDestroy(wxWindowDestroyEvent& event) {
   event.Skip();
-  if (event.GetEventObject() == m_pDlg) {
-    m_pDlg = nullptr;
+  if (event.GetEventObject() == m_dlg) {
+    m_dlg = nullptr;
     m_richEdit = nullptr;
-    m_pOwner = nullptr;
+    m_ownerWindow = nullptr;
   }
 }
 
 void CDlgDDBreak::DestroyWindow() {
-  if (!m_pOwner) return;
-  CWndDD* owner = m_pOwner;
+  if (!m_ownerWindow) return;
+  CWndDD* owner = m_ownerWindow;
   if (wxWindow* w = owner->GetWindow()) w->SetFocus();
-  m_pOwner = nullptr;
+  m_ownerWindow = nullptr;
   SetState(kBreakRequested);
   owner->ApplyCursor();
-  if (m_pDlg) {
-    wxDialog* dlg = m_pDlg;
-    m_pDlg = nullptr;
+  if (m_dlg) {
+    wxDialog* dlg = m_dlg;
+    m_dlg = nullptr;
     m_richEdit = nullptr;
     dlg->Unbind(wxEVT_DESTROY, &CDlgDDBreak::OnDestroy, this);
     dlg->Unbind(wxEVT_BUTTON, &CDlgDDBreak::OnButton, this);
@@ -146,27 +146,27 @@ void CDlgDDBreak::DestroyWindow() {
 }
 
 void CDlgDDBreak::Continue() {
-  CWndDD* owner = m_pOwner;
+  CWndDD* owner = m_ownerWindow;
   DestroyWindow();
   SetState(kBreakContinue);
   if (owner) owner->ApplyCursor();
 }
 
 void CDlgDDBreak::Stop() {
-  CWndDD* owner = m_pOwner;
+  CWndDD* owner = m_ownerWindow;
   CDDDisplay* display = owner ? owner->GetDisplay() : nullptr;
-  if (owner && display && !display->m_bNoStopConfirm) {
+  if (owner && display && !display->m_noStopConfirm) {
     // The testee's cursor is hidden in full screen; the question needs it.
     const bool fullScreen = !display->IsWindowed();
-    const bool cursor = owner->m_bCursorShow;
+    const bool cursor = owner->m_cursorShow;
     if (fullScreen) {
-      owner->m_bCursorShow = true;
+      owner->m_cursorShow = true;
       owner->ApplyCursor();
     }
-    const int answer = ShowMessage(display->m_strStopQuestion, display->m_strStopCaption,
-                                   kMsgYesNo | kMsgIconQuestion | kMsgDefault2, m_pDlg);
+    const int answer = ShowMessage(display->m_stopQuestion, display->m_stopCaption,
+                                   kMsgYesNo | kMsgIconQuestion | kMsgDefault2, m_dlg);
     if (fullScreen) {
-      owner->m_bCursorShow = cursor;
+      owner->m_cursorShow = cursor;
       owner->ApplyCursor();
     }
     if (answer != kMsgAnswerYes) return;

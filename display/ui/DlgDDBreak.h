@@ -33,8 +33,8 @@ class QEL_SCREEN_API CDlgDDBreak {
 
   // Makes and shows the dialog over `owner`; false when it cannot be made.
   bool Create(CWndDD* owner);
-  bool IsOpen() const { return m_pDlg != nullptr; }
-  wxDialog* GetWindow() const { return m_pDlg; }
+  bool IsOpen() const { return m_dlg != nullptr; }
+  wxDialog* GetWindow() const { return m_dlg; }
 
   void Continue();       // "Continue": closes it; state 2
   void Stop();           // "Stop": asks unless told not to; state 3
@@ -42,14 +42,14 @@ class QEL_SCREEN_API CDlgDDBreak {
   void ToggleText();     // "Help": shows or hides the break text
   void Layout();         // height by the expanded flag; redraws the display under it
 
-  int GetState() const { return m_nState.load(std::memory_order_relaxed); }
-  void SetState(int state) { m_nState.store(state, std::memory_order_relaxed); }
+  int GetState() const { return m_state.load(std::memory_order_relaxed); }
+  void SetState(int state) { m_state.store(state, std::memory_order_relaxed); }
   const char* GetTitle() const { return m_pszTitle; }
   void SetTitle(const char* title) { m_pszTitle = title; }
-  void SetText(const std::string& text) { m_strText = text; }
-  bool IsExpanded() const { return m_bExpanded; }
-  int GetCollapsedHeight() const { return m_nHeightCollapsed; }
-  int GetExpandedHeight() const { return m_nHeightExpanded; }
+  void SetText(const std::string& text) { m_text = text; }
+  bool IsExpanded() const { return m_expanded; }
+  int GetCollapsedHeight() const { return m_heightCollapsed; }
+  int GetExpandedHeight() const { return m_heightExpanded; }
 
  private:
   void Init();
@@ -58,14 +58,14 @@ class QEL_SCREEN_API CDlgDDBreak {
   void OnDestroy(wxWindowDestroyEvent& event);
 
   wxHtmlWindow* m_richEdit = nullptr;
-  std::string m_strText;
-  CWndDD* m_pOwner = nullptr;
+  std::string m_text;
+  CWndDD* m_ownerWindow = nullptr;
   const char* m_pszTitle = "Break!";
-  std::atomic<int> m_nState{0};
-  int m_nHeightCollapsed = 50;
-  int m_nHeightExpanded = 50;
-  bool m_bExpanded = false;
-  wxDialog* m_pDlg = nullptr;
+  std::atomic<int> m_state{0};
+  int m_heightCollapsed = 50;
+  int m_heightExpanded = 50;
+  bool m_expanded = false;
+  wxDialog* m_dlg = nullptr;
 };
 
 }  // namespace qel

@@ -23,21 +23,21 @@ QelRect ToRect(const wxRect& r) { return QelRect{r.x, r.y, r.x + r.width, r.y + 
 }  // namespace
 
 CDlgDDWndProp::CDlgDDWndProp(CWndDD* window, const wxPoint* position)
-    : m_pWndDD(window), m_pDisplay(window ? window->GetDisplay() : nullptr), m_pPosition(position) {}
+    : m_wndDD(window), m_displayObj(window ? window->GetDisplay() : nullptr), m_position(position) {}
 
 bool CDlgDDWndProp::Create(CWndDD* window, const wxPoint* position) {
-  m_pWndDD = window;
-  m_pDisplay = window ? window->GetDisplay() : nullptr;
-  m_pPosition = position;
+  m_wndDD = window;
+  m_displayObj = window ? window->GetDisplay() : nullptr;
+  m_position = position;
   return Create();
 }
 
 bool CDlgDDWndProp::Create() {
-  wxWindow* parent = m_pWndDD ? m_pWndDD->GetWindow() : nullptr;
+  wxWindow* parent = m_wndDD ? m_wndDD->GetWindow() : nullptr;
   if (!parent) return false;
-  m_bCreated = wxDialog::Create(parent, wxID_ANY, "Dialog", wxDefaultPosition, wxDefaultSize,
+  m_created = wxDialog::Create(parent, wxID_ANY, "Dialog", wxDefaultPosition, wxDefaultSize,
                                 wxCAPTION | wxSTAY_ON_TOP | wxRESIZE_BORDER);
-  if (!m_bCreated) return false;
+  if (!m_created) return false;
   BuildControls();
   Bind(wxEVT_INIT_DIALOG, &CDlgDDWndProp::OnInitDialog, this);
   Bind(wxEVT_MOVE, &CDlgDDWndProp::OnMove, this);
@@ -88,40 +88,40 @@ void CDlgDDWndProp::BuildControls() {
 }
 
 void CDlgDDWndProp::OnInitDialog(wxInitDialogEvent&) {
-  if (m_pPosition) Move(*m_pPosition);
-  if (m_pDisplay) {
-    CDDDisplay& d = *m_pDisplay;
+  if (m_position) Move(*m_position);
+  if (m_displayObj) {
+    CDDDisplay& d = *m_displayObj;
     m_monitorGroup->SetLabel(
         wxString::Format("Monitor: %d%s", d.GetDisplaySelected(), d.IsPrimary() ? " (primary)" : ""));
     m_windowGroup->SetLabel(wxString::Format("Window%s", d.IsWindowed() ? "" : " (fullscreen)"));
 
-    m_strGuid = d.StringDisplayGUID();
+    m_guid = d.StringDisplayGUID();
     QelRect r;
     d.GetRect(r, 0);
-    m_strMonitor = FormatRect(r);
-    if (wxWindow* w = m_pWndDD->GetWindow()) {
-      m_strWindow = FormatRect(ToRect(w->GetScreenRect()));
+    m_monitor = FormatRect(r);
+    if (wxWindow* w = m_wndDD->GetWindow()) {
+      m_windowText = FormatRect(ToRect(w->GetScreenRect()));
       const wxSize client = w->GetClientSize();
-      m_strWindowClient = FormatRect(QelRect{0, 0, client.x, client.y});
+      m_windowClient = FormatRect(QelRect{0, 0, client.x, client.y});
     }
     d.GetRect(r, 3);
-    m_strDisplayClient = FormatRect(r);
+    m_displayClient = FormatRect(r);
     d.GetRect(r, 4);
-    m_strDisplayScreen = FormatRect(r);
-    m_strLastError = d.StringErrMessageLast();
+    m_displayScreen = FormatRect(r);
+    m_lastError = d.StringErrMessageLast();
 
     std::string total, free;
-    if (d.StringMemAvailable(total, free, true)) m_strMemLocal = total + "/" + free;
-    if (d.StringMemAvailable(total, free, false)) m_strMemNonlocal = total + "/" + free;
+    if (d.StringMemAvailable(total, free, true)) m_memLocal = total + "/" + free;
+    if (d.StringMemAvailable(total, free, false)) m_memNonlocal = total + "/" + free;
 
     std::string hardware, further;
     uint32_t memTotal = 0, memFree = 0, maxVP = 0;
     if (d.StringDDCapsHardware(hardware, further, memTotal, memFree, maxVP)) {
-      m_strCaps = wxString::Format("MaxVP=%u, MemTotal=%s, MemFree=%s, ", maxVP, CDDDisplay::StringMem(memTotal),
+      m_capsText = wxString::Format("MaxVP=%u, MemTotal=%s, MemFree=%s, ", maxVP, CDDDisplay::StringMem(memTotal),
                                    CDDDisplay::StringMem(memFree))
                       .utf8_string() +
                   hardware;
-      if (!further.empty()) m_strCaps += ", " + further;
+      if (!further.empty()) m_capsText += ", " + further;
     }
   }
 
@@ -136,24 +136,24 @@ void CDlgDDWndProp::OnInitDialog(wxInitDialogEvent&) {
   }
   for (int c = 0; c < 4; ++c) m_listSurfaces->SetColumnWidth(c, wxLIST_AUTOSIZE_USEHEADER);
 
-  if (m_pDisplay) SetTitle(AttributeWords(m_pDisplay->GetAttr()));
+  if (m_displayObj) SetTitle(AttributeWords(m_displayObj->GetAttr()));
 
-  SetDlgItemTextA(kIdGuid, m_strGuid);
-  SetDlgItemTextA(kIdMonitorRect, m_strMonitor);
-  SetDlgItemTextA(kIdWindowRect, m_strWindow);
-  SetDlgItemTextA(kIdWindowClient, m_strWindowClient);
-  SetDlgItemTextA(kIdDisplayClient, m_strDisplayClient);
-  SetDlgItemTextA(kIdDisplayScreen, m_strDisplayScreen);
-  SetDlgItemTextA(kIdLastError, m_strLastError);
-  SetDlgItemTextA(kIdCaps, m_strCaps);
-  SetDlgItemTextA(kIdMemLocal, m_strMemLocal);
-  SetDlgItemTextA(kIdMemNonlocal, m_strMemNonlocal);
+  SetDlgItemTextA(kIdGuid, m_guid);
+  SetDlgItemTextA(kIdMonitorRect, m_monitor);
+  SetDlgItemTextA(kIdWindowRect, m_windowText);
+  SetDlgItemTextA(kIdWindowClient, m_windowClient);
+  SetDlgItemTextA(kIdDisplayClient, m_displayClient);
+  SetDlgItemTextA(kIdDisplayScreen, m_displayScreen);
+  SetDlgItemTextA(kIdLastError, m_lastError);
+  SetDlgItemTextA(kIdCaps, m_capsText);
+  SetDlgItemTextA(kIdMemLocal, m_memLocal);
+  SetDlgItemTextA(kIdMemNonlocal, m_memNonlocal);
 }
 
 bool CDlgDDWndProp::SetListItem(int row, int n) {
   int width = 0, height = 0, bits = 0;
   uint32_t caps = 0;
-  if (!m_pDisplay || !m_pDisplay->SurfaceDescribe(n, width, height, bits, caps)) return false;
+  if (!m_displayObj || !m_displayObj->SurfaceDescribe(n, width, height, bits, caps)) return false;
   const wxString name = n == kSurfaceFront  ? wxString("F")
                         : n == kSurfaceBack ? wxString("B")
                                             : wxString::Format("%d", n);
@@ -183,7 +183,7 @@ void CDlgDDWndProp::OnClose(wxCommandEvent&) { Close(); }
 void CDlgDDWndProp::OnCloseWindow(wxCloseEvent&) { Close(); }
 
 void CDlgDDWndProp::Close() {
-  if (m_pWndDD && m_pWndDD->GetPropertiesDialog() == this) m_pWndDD->ForgetPropertiesDialog();
+  if (m_wndDD && m_wndDD->GetPropertiesDialog() == this) m_wndDD->ForgetPropertiesDialog();
   Destroy();
 }
 

@@ -17,11 +17,11 @@ struct Box {
 };
 
 constexpr Box kBoxes[] = {
-    {CDlgDDWndSet::kIdFullScreen, "FullScreen mode", &CDlgDDWndSet::m_bFullScreen, true},
-    {CDlgDDWndSet::kIdFlip, "Flip in FullScreen mode", &CDlgDDWndSet::m_bFlip, true},
-    {CDlgDDWndSet::kIdSysMem, "Surface in system memory", &CDlgDDWndSet::m_bSysMem, false},
-    {CDlgDDWndSet::kIdStretch, "Stretch bitmap onto surface", &CDlgDDWndSet::m_bStretch, false},
-    {CDlgDDWndSet::kIdNegate, "Negate bitmap", &CDlgDDWndSet::m_bNegate, false},
+    {CDlgDDWndSet::kIdFullScreen, "FullScreen mode", &CDlgDDWndSet::m_fullScreen, true},
+    {CDlgDDWndSet::kIdFlip, "Flip in FullScreen mode", &CDlgDDWndSet::m_flip, true},
+    {CDlgDDWndSet::kIdSysMem, "Surface in system memory", &CDlgDDWndSet::m_sysMem, false},
+    {CDlgDDWndSet::kIdStretch, "Stretch bitmap onto surface", &CDlgDDWndSet::m_stretch, false},
+    {CDlgDDWndSet::kIdNegate, "Negate bitmap", &CDlgDDWndSet::m_negate, false},
 };
 
 }  // namespace

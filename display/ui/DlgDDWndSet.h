@@ -30,11 +30,11 @@ class QEL_SCREEN_API CDlgDDWndSet : public wxDialog {
   void EnableDlgItem(int id, bool enable);
 
   // The five states (0 or 1).
-  int m_bFlip = 0;
-  int m_bSysMem = 0;
-  int m_bStretch = 0;
-  int m_bNegate = 0;
-  int m_bFullScreen = 0;
+  int m_flip = 0;
+  int m_sysMem = 0;
+  int m_stretch = 0;
+  int m_negate = 0;
+  int m_fullScreen = 0;
 
  private:
   void OnInitDialog(wxInitDialogEvent& event);

@@ -21,7 +21,7 @@ namespace qel {
 
 using namespace qel::display;
 
-CWndDD::CWndDD(CDDDisplay* display) : m_pDisplay(display) {
+CWndDD::CWndDD(CDDDisplay* display) : m_displayObj(display) {
   Bind(wxEVT_PAINT, &CWndDD::OnPaint, this);
   Bind(wxEVT_ERASE_BACKGROUND, &CWndDD::OnEraseBackground, this);
   Bind(wxEVT_KEY_DOWN, &CWndDD::OnKeyDown, this);
@@ -68,13 +68,13 @@ bool CWndDD::CreateOwn(const wxRect& rect, bool caption, bool topMost, const std
     frame->Destroy();
     return false;
   }
-  m_pFrame = frame;
+  m_frame = frame;
   frame->Bind(wxEVT_MOVE, &CWndDD::OnMove, this);
   frame->Bind(wxEVT_CLOSE_WINDOW, &CWndDD::OnFrameClose, this);
   if (!AttachTo(canvas)) {
     frame->Unbind(wxEVT_MOVE, &CWndDD::OnMove, this);
     frame->Unbind(wxEVT_CLOSE_WINDOW, &CWndDD::OnFrameClose, this);
-    m_pFrame = nullptr;
+    m_frame = nullptr;
     frame->Destroy();
     return false;
   }
@@ -88,12 +88,12 @@ bool CWndDD::CreateOwn(const wxRect& rect, bool caption, bool topMost, const std
 bool CWndDD::AttachTo(wxWindow* window) {
   if (!window || GetWindow()) return false;
   window->PushEventHandler(this);
-  m_hWnd = window;
+  m_displayWindow = window;
   return true;
 }
 
 void CWndDD::Detach() {
-  wxWindow* window = m_hWnd.exchange(nullptr);
+  wxWindow* window = m_displayWindow.exchange(nullptr);
   // Taken out wherever it stands: the caller may have pushed handlers of
   // its own on top since, and none may be left pointing at us.
   if (window) window->RemoveEventHandler(this);
@@ -104,9 +104,9 @@ void CWndDD::Release() {
   m_dlgBreak.DestroyWindow();
   if (m_dlgBreak.GetWindow()) m_dlgBreak.GetWindow()->Destroy();
   Detach();
-  if (m_pFrame) {
-    wxFrame* frame = m_pFrame;
-    m_pFrame = nullptr;
+  if (m_frame) {
+    wxFrame* frame = m_frame;
+    m_frame = nullptr;
     frame->Unbind(wxEVT_MOVE, &CWndDD::OnMove, this);
     frame->Unbind(wxEVT_CLOSE_WINDOW, &CWndDD::OnFrameClose, this);
     frame->Destroy();  // hidden now, deleted when the event loop is idle
@@ -118,7 +118,7 @@ void CWndDD::PaintNow(bool wait) {
   if (!window) return;
   // In one request from shared memory, back when the server has drawn it;
   // otherwise through the toolkit's paint.
-  if (m_pDisplay && m_pDisplay->PutFrontFrame()) return;
+  if (m_displayObj && m_displayObj->PutFrontFrame()) return;
   window->Refresh(false);
   window->Update();
   FlushToXServer(wait);
@@ -131,7 +131,7 @@ void CWndDD::OnPaint(wxPaintEvent& event) {
     return;
   }
   wxPaintDC dc(window);
-  SurfacePtr frame = m_pDisplay ? m_pDisplay->GetFrontFrame() : nullptr;
+  SurfacePtr frame = m_displayObj ? m_displayObj->GetFrontFrame() : nullptr;
   cairo_t* cr = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
   if (cr) {
     cairo_save(cr);
@@ -153,9 +153,9 @@ void CWndDD::OnPaint(wxPaintEvent& event) {
   // buffer a worker thread may be drawing and show it half done. A frame
   // put from another thread while this one was painted goes over it again
   // once the repaint has reached the server.
-  if (m_pDisplay && m_pDisplay->PresentsFromAnyThread()) {
+  if (m_displayObj && m_displayObj->PresentsFromAnyThread()) {
     CallAfter([this] {
-      if (m_pDisplay && GetWindow()) m_pDisplay->PutFrontFrameAfterRepaint();
+      if (m_displayObj && GetWindow()) m_displayObj->PutFrontFrameAfterRepaint();
     });
   }
 }
@@ -164,7 +164,7 @@ void CWndDD::OnEraseBackground(wxEraseEvent& event) {
   if (event.GetEventObject() != GetWindow()) event.Skip();
 }
 
-bool CWndDD::RestoreDisplay() { return m_pDisplay && m_pDisplay->RestoreDisplay(); }
+bool CWndDD::RestoreDisplay() { return m_displayObj && m_displayObj->RestoreDisplay(); }
 
 void CWndDD::OnKeyDown(wxKeyEvent& event) {
   if (event.GetEventObject() != GetWindow()) {
@@ -172,7 +172,7 @@ void CWndDD::OnKeyDown(wxKeyEvent& event) {
     return;
   }
   Beep();
-  if (event.GetKeyCode() == WXK_SPACE && m_bSpaceBreaks && m_pDisplay && m_hInstResource && OpenBreak()) {
+  if (event.GetKeyCode() == WXK_SPACE && m_spaceBreaks && m_displayObj && m_instResource && OpenBreak()) {
     Beep();
     return;  // consumed
   }
@@ -180,36 +180,36 @@ void CWndDD::OnKeyDown(wxKeyEvent& event) {
 }
 
 bool CWndDD::OpenBreak() {
-  if (!m_pDisplay || !m_hInstResource || !m_bBreakEnabled || !GetWindow()) return false;
-  QelScopedResourceModule module(m_hInstResource);
-  m_dlgBreak.SetText(m_pDisplay->m_strBreakText);
-  return m_pDisplay->BreakCreate(this);
+  if (!m_displayObj || !m_instResource || !m_breakEnabled || !GetWindow()) return false;
+  QelScopedResourceModule module(m_instResource);
+  m_dlgBreak.SetText(m_displayObj->m_breakText);
+  return m_displayObj->BreakCreate(this);
 }
 
 void CWndDD::ApplyCursor() {
   wxWindow* window = GetWindow();
   if (!window) return;
-  if (!m_bFullScreen) return;  // a window keeps the cursor it has
-  const bool show = m_bCursorShow || m_dlgBreak.GetState() == kBreakOnScreen;
+  if (!m_fullScreen) return;  // a window keeps the cursor it has
+  const bool show = m_cursorShow || m_dlgBreak.GetState() == kBreakOnScreen;
   window->SetCursor(wxCursor(show ? wxCURSOR_ARROW : wxCURSOR_BLANK));
 }
 
 void CWndDD::OnSetCursor(wxSetCursorEvent& event) {
-  if (!m_bFullScreen || event.GetEventObject() != GetWindow()) {
+  if (!m_fullScreen || event.GetEventObject() != GetWindow()) {
     event.Skip();
     return;
   }
-  const bool show = m_bCursorShow || m_dlgBreak.GetState() == kBreakOnScreen;
+  const bool show = m_cursorShow || m_dlgBreak.GetState() == kBreakOnScreen;
   event.SetCursor(wxCursor(show ? wxCURSOR_ARROW : wxCURSOR_BLANK));
 }
 
 void CWndDD::OnMotion(wxMouseEvent& event) {
-  m_bMouseTracking = true;  // the window system reports the leave by itself
+  m_mouseTracking = true;  // the window system reports the leave by itself
   event.Skip();
 }
 
 void CWndDD::OnLeave(wxMouseEvent& event) {
-  m_bMouseTracking = false;
+  m_mouseTracking = false;
   event.Skip();
 }
 
@@ -218,21 +218,21 @@ void CWndDD::OnButtonDown(wxMouseEvent& event) {
   // by a click is not allowed (full screen).
   wxWindow* window = GetWindow();
   wxTopLevelWindow* top = window ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window)) : nullptr;
-  if (!m_bClickActivate && top && !top->IsActive()) return;
+  if (!m_clickActivate && top && !top->IsActive()) return;
   event.Skip();
 }
 
 void CWndDD::OnMove(wxMoveEvent& event) {
   event.Skip();
-  if (m_pDisplay && GetWindow()) m_pDisplay->UpdateBounds();
+  if (m_displayObj && GetWindow()) m_displayObj->UpdateBounds();
 }
 
 void CWndDD::OnContextMenu(wxContextMenuEvent& event) {
   wxWindow* window = GetWindow();
   // While a task runs on the display it offers no menu: the mouse's right
   // button may be the run's right response button.
-  const bool taskRuns = !m_bSpaceBreaks;
-  if (!window || m_pDlgProp || !m_bContextMenu || taskRuns) {
+  const bool taskRuns = !m_spaceBreaks;
+  if (!window || m_dlgProp || !m_contextMenu || taskRuns) {
     event.Skip();
     return;
   }
@@ -247,23 +247,23 @@ void CWndDD::OnContextMenu(wxContextMenuEvent& event) {
 void CWndDD::OnProperties(wxCommandEvent&) { OpenProperties(); }
 
 void CWndDD::OpenProperties() {
-  if (!m_hInstResource || !GetWindow()) return;
-  QelScopedResourceModule module(m_hInstResource);
-  if (!m_pDlgProp) {
+  if (!m_instResource || !GetWindow()) return;
+  QelScopedResourceModule module(m_instResource);
+  if (!m_dlgProp) {
     CDlgDDWndProp* dialog = new CDlgDDWndProp(this, &m_ptContext);
     if (!dialog->Create()) {
       delete dialog;
       return;
     }
-    m_pDlgProp = dialog;
+    m_dlgProp = dialog;
   }
-  m_pDlgProp->Show();
+  m_dlgProp->Show();
 }
 
 void CWndDD::CloseProperties() {
-  if (!m_pDlgProp) return;
-  CDlgDDWndProp* dialog = m_pDlgProp;
-  m_pDlgProp = nullptr;
+  if (!m_dlgProp) return;
+  CDlgDDWndProp* dialog = m_dlgProp;
+  m_dlgProp = nullptr;
   dialog->Destroy();
 }
 
@@ -272,13 +272,13 @@ void CWndDD::OnDestroy(wxWindowDestroyEvent& event) {
   if (event.GetEventObject() != GetWindow()) return;
   // The window goes away under us (its parent was closed, the program
   // ends): forget it and every dialog on it, and let it go.
-  m_pDlgProp = nullptr;
+  m_dlgProp = nullptr;
   m_dlgBreak.DestroyWindow();
   Detach();
-  if (m_pFrame) {
-    m_pFrame->Unbind(wxEVT_MOVE, &CWndDD::OnMove, this);
-    m_pFrame->Unbind(wxEVT_CLOSE_WINDOW, &CWndDD::OnFrameClose, this);
-    m_pFrame = nullptr;
+  if (m_frame) {
+    m_frame->Unbind(wxEVT_MOVE, &CWndDD::OnMove, this);
+    m_frame->Unbind(wxEVT_CLOSE_WINDOW, &CWndDD::OnFrameClose, this);
+    m_frame = nullptr;
   }
 }
 
@@ -309,9 +309,9 @@ intptr_t CWndDD::Command(int command, intptr_t payload) {
       return 0;
     case kDispCmdCreateDialog: {
       CDialogInst* dialog = reinterpret_cast<CDialogInst*>(payload);
-      if (!dialog || !dialog->m_hInstResource) return 0;
-      QelScopedResourceModule module(dialog->m_hInstResource);
-      dialog->m_pOwner = window;
+      if (!dialog || !dialog->m_instResource) return 0;
+      QelScopedResourceModule module(dialog->m_instResource);
+      dialog->m_ownerWindow = window;
       if (!dialog->CreateModeless(window)) return 0;
       if (wxWindow* w = static_cast<wxWindow*>(dialog->GetWindow())) w->Show();
       return 1;
@@ -325,7 +325,7 @@ intptr_t CWndDD::Command(int command, intptr_t payload) {
     case kDispCmdDestroyTaskDialog: {
       IQelDialog* dialog = reinterpret_cast<IQelDialog*>(payload);
       if (!dialog) return 0;
-      QelScopedResourceModule module(m_hInstTaskDlg);
+      QelScopedResourceModule module(m_instTaskDlg);
       return dialog->DestroyWindow() ? 1 : 0;
     }
     default:
@@ -335,8 +335,8 @@ intptr_t CWndDD::Command(int command, intptr_t payload) {
 
 long CWndDD::CreateTaskDialog(IQelDialog* dialog) {
   wxWindow* window = GetWindow();
-  if (!dialog || !m_hInstTaskDlg || !window) return 0;
-  QelScopedResourceModule module(m_hInstTaskDlg);
+  if (!dialog || !m_instTaskDlg || !window) return 0;
+  QelScopedResourceModule module(m_instTaskDlg);
   if (!dialog->CreateModeless(window)) return 0;
   wxWindow* w = static_cast<wxWindow*>(dialog->GetWindow());
   if (!w) return 0;

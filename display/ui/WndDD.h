@@ -37,9 +37,9 @@ class QEL_SCREEN_API CWndDD : public wxEvtHandler {
   ~CWndDD() override;
 
   // The window drawn into (null while no mode is active).
-  wxWindow* GetWindow() const { return m_hWnd.load(); }
-  wxFrame* GetFrame() const { return m_pFrame; }
-  CDDDisplay* GetDisplay() const { return m_pDisplay; }
+  wxWindow* GetWindow() const { return m_displayWindow.load(); }
+  wxFrame* GetFrame() const { return m_frame; }
+  CDDDisplay* GetDisplay() const { return m_displayObj; }
 
   // Makes a frame of its own (borderless, or captioned with the given
   // client size) with a canvas to draw into; false when it cannot.
@@ -65,23 +65,23 @@ class QEL_SCREEN_API CWndDD : public wxEvtHandler {
 
   CDlgDDBreak& GetBreakDialog() { return m_dlgBreak; }
   const CDlgDDBreak& GetBreakDialog() const { return m_dlgBreak; }
-  CDlgDDWndProp* GetPropertiesDialog() const { return m_pDlgProp; }
-  void ForgetPropertiesDialog() { m_pDlgProp = nullptr; }
+  CDlgDDWndProp* GetPropertiesDialog() const { return m_dlgProp; }
+  void ForgetPropertiesDialog() { m_dlgProp = nullptr; }
   void OpenProperties();
   void CloseProperties();
 
   // Flags and areas (set by the display after each mode creation).
-  bool m_bFullScreen = false;
-  QelResModule m_hInstTaskDlg = nullptr;
-  int m_nTaskDlgId = 0;
+  bool m_fullScreen = false;
+  QelResModule m_instTaskDlg = nullptr;
+  int m_taskDlgId = 0;
   wxPoint m_ptContext;
-  QelResModule m_hInstResource = nullptr;
-  bool m_bBreakEnabled = false;
-  bool m_bSpaceBreaks = true;  // the Space key opens the break dialog (not while a task runs)
-  bool m_bContextMenu = true;
-  bool m_bClickActivate = true;
-  bool m_bCursorShow = false;
-  bool m_bMouseTracking = false;
+  QelResModule m_instResource = nullptr;
+  bool m_breakEnabled = false;
+  bool m_spaceBreaks = true;  // the Space key opens the break dialog (not while a task runs)
+  bool m_contextMenu = true;
+  bool m_clickActivate = true;
+  bool m_cursorShow = false;
+  bool m_mouseTracking = false;
   QelRect m_rcClient;
   QelRect m_rcMonitor;
 
@@ -102,11 +102,11 @@ class QEL_SCREEN_API CWndDD : public wxEvtHandler {
   long CreateTaskDialog(IQelDialog* dialog);
   void Detach();
 
-  CDDDisplay* m_pDisplay;
-  CDlgDDWndProp* m_pDlgProp = nullptr;
+  CDDDisplay* m_displayObj;
+  CDlgDDWndProp* m_dlgProp = nullptr;
   CDlgDDBreak m_dlgBreak;
-  std::atomic<wxWindow*> m_hWnd{nullptr};
-  wxFrame* m_pFrame = nullptr;  // own frame; null when drawing into a caller's window
+  std::atomic<wxWindow*> m_displayWindow{nullptr};
+  wxFrame* m_frame = nullptr;  // own frame; null when drawing into a caller's window
 };
 
 }  // namespace qel

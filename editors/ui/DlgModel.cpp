@@ -49,9 +49,9 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
   m_list = new CListCtrlQel(this, kIdTaskList, wxDefaultPosition, wxSize(330, 360));
   m_list->SetColumns(kColumns, kWidths, kColumnCount, false);
   m_list->SetSingleStyle(wxLC_SINGLE_SEL);
-  m_list->m_keyList.m_pOwner = this;
-  m_list->m_nEventCodes[CListCtrlQel::kEventDeselected] = kCodeRowDeselected;
-  m_list->m_nEventCodes[CListCtrlQel::kEventSelected] = kCodeRowSelected;
+  m_list->m_keyList.m_ownerWindow = this;
+  m_list->m_eventCodes[CListCtrlQel::kEventDeselected] = kCodeRowDeselected;
+  m_list->m_eventCodes[CListCtrlQel::kEventSelected] = kCodeRowSelected;
   left->Add(m_list, 1, wxEXPAND);
   auto* listButtons = new wxBoxSizer(wxHORIZONTAL);
   listButtons->Add(new wxBitmapButton(this, kIdMoveUp, wxArtProvider::GetBitmap(wxART_GO_UP, wxART_BUTTON)), 0, wxRIGHT, 2);

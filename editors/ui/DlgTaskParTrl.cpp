@@ -62,8 +62,8 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
     m_lists[s] = new CListCtrlQel(this, listIds[s], wxDefaultPosition, wxSize(130, 200));
     m_lists[s]->SetColumns(kColumns, kColumnWidths, 2, false);
     m_lists[s]->SetSingleStyle(wxLC_SINGLE_SEL);
-    m_lists[s]->m_keyList.m_pOwner = this;
-    m_lists[s]->m_nEventCodes[CListCtrlQel::kEventSelected] = codes[s];
+    m_lists[s]->m_keyList.m_ownerWindow = this;
+    m_lists[s]->m_eventCodes[CListCtrlQel::kEventSelected] = codes[s];
     column->Add(m_lists[s], 1, wxEXPAND);
     lists->Add(column, 1, wxEXPAND | wxRIGHT, 4);
     m_lists[s]->Bind(wxEVT_SET_FOCUS, [this, s](wxFocusEvent& e) {

@@ -31,8 +31,8 @@ CDlgTaskParVar::CDlgTaskParVar(wxWindow* parent, const EditorServices& services)
   m_list = new CListCtrlQel(this, kIdList, wxDefaultPosition, wxSize(560, 260));
   m_list->SetColumns(kColumns, kWidths, kColumnCount, false);
   m_list->SetSingleStyle(wxLC_SINGLE_SEL);
-  m_list->m_keyList.m_pOwner = this;
-  m_list->m_nEventCodes[CListCtrlQel::kEventSelected] = kCodeRowSelected;
+  m_list->m_keyList.m_ownerWindow = this;
+  m_list->m_eventCodes[CListCtrlQel::kEventSelected] = kCodeRowSelected;
   top->Add(m_list, 1, wxEXPAND | wxALL, 4);
   m_graph = new wxWindow(this, kIdGraph, wxDefaultPosition, wxSize(560, 260), wxBORDER_SUNKEN);
   m_graph->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -119,7 +119,7 @@ void CDlgTaskParVar::OnPageNotify(CQelNotifyEvent& event) {
   const int row = static_cast<int>(event.GetPayload());
   if (event.GetCode() == kCodeRowSelected) {
     SelectRow(row);
-  } else if (event.GetCode() == m_list->m_nEventCodes[CListCtrlQel::kEventDblClk]) {
+  } else if (event.GetCode() == m_list->m_eventCodes[CListCtrlQel::kEventDblClk]) {
     OpenGraph(row);
   } else {
     CDlgTaskParPage::OnPageNotify(event);

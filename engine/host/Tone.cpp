@@ -8,9 +8,9 @@ bool CTone::Build(int frequency, int sampleRate, int channels) {
   if (!QelToneAccepted(frequency, sampleRate, channels)) return false;
   const int n = sampleRate / frequency;
 
-  m_nFrequency = frequency;
-  m_nSampleRate = sampleRate;
-  m_nPeriod = n;
+  m_frequency = frequency;
+  m_sampleRate = sampleRate;
+  m_period = n;
   m_format = QelWaveFormat{};
   m_format.formatTag = 1;
   m_format.channels = static_cast<uint16_t>(channels);
@@ -28,8 +28,8 @@ bool CTone::Build(int frequency, int sampleRate, int channels) {
 }
 
 bool CTone::Make(int frequency, int sampleRate, int channels) {
-  if (!Build(frequency, sampleRate, channels) || !m_pOwner) return false;
-  return m_pOwner->LoadSoundBuffer(m_samples, static_cast<uint32_t>(m_nPeriod), m_format);
+  if (!Build(frequency, sampleRate, channels) || !m_ownerWindow) return false;
+  return m_ownerWindow->LoadSoundBuffer(m_samples, static_cast<uint32_t>(m_period), m_format);
 }
 
 }  // namespace qel

@@ -15,7 +15,7 @@ class CTone {
   static constexpr double kTwoPi = 6.283184;
   static constexpr double kAmplitude = 4095.0;
 
-  explicit CTone(ITaskHost* owner = nullptr) : m_pOwner(owner) {}
+  explicit CTone(ITaskHost* owner = nullptr) : m_ownerWindow(owner) {}
 
   // Builds the period for the frequency, sample rate and channel count.
   // False, leaving the tone as it was, for a tone the shared rule refuses
@@ -27,18 +27,18 @@ class CTone {
   // LoadSoundBuffer); false when either fails or there is no owner.
   bool Make(int frequency, int sampleRate, int channels);
 
-  void SetOwner(ITaskHost* owner) { m_pOwner = owner; }
-  int Frequency() const { return m_nFrequency; }
-  int SampleRate() const { return m_nSampleRate; }
-  int Period() const { return m_nPeriod; }  // N, frames of one period
+  void SetOwner(ITaskHost* owner) { m_ownerWindow = owner; }
+  int Frequency() const { return m_frequency; }
+  int SampleRate() const { return m_sampleRate; }
+  int Period() const { return m_period; }  // N, frames of one period
   const int16_t* Samples() const { return m_samples; }
   const QelWaveFormat& Format() const { return m_format; }
 
  private:
-  ITaskHost* m_pOwner;
-  int m_nFrequency = 0;
-  int m_nSampleRate = 0;
-  int m_nPeriod = 0;
+  ITaskHost* m_ownerWindow;
+  int m_frequency = 0;
+  int m_sampleRate = 0;
+  int m_period = 0;
   int16_t m_samples[kBufferSamples] = {};
   QelWaveFormat m_format{};
 };

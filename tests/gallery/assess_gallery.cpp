@@ -88,7 +88,7 @@ struct AssessServices final : IAssessmentsPageServices {
 
 class GalleryAssessmentPage : public CDlgTabAssessment {
  public:
-  void UseProject(IDocProject* project) { m_pProject = project; }
+  void UseProject(IDocProject* project) { m_projectRef = project; }
 };
 
 }  // namespace

@@ -86,7 +86,7 @@ class DataClinic {
 template <class Page>
 class GalleryPage : public Page {
  public:
-  void UseProject(IDocProject* project) { this->m_pProject = project; }
+  void UseProject(IDocProject* project) { this->m_projectRef = project; }
 };
 
 constexpr int kScoreSelected = 328;

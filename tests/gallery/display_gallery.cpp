@@ -64,10 +64,10 @@ TEST(DisplayWindows, TesteeScreenAndStopQuestion) {
 
   // The operator presses Stop in the break dialog: the display asks first.
   display::MessageHandler previous = display::SetMessageHandler(nullptr);
-  display.m_strBreakText = "Rest a moment.\nThen press Continue.";
-  display.m_strStopCaption = "Qel";
-  display.m_strStopQuestion = ReadText(QEL_SOURCE_DIR "/engine/rundlg/tests/resources/stop_question.txt");
-  display.m_bNoStopConfirm = false;
+  display.m_breakText = "Rest a moment.\nThen press Continue.";
+  display.m_stopCaption = "Qel";
+  display.m_stopQuestion = ReadText(QEL_SOURCE_DIR "/engine/rundlg/tests/resources/stop_question.txt");
+  display.m_noStopConfirm = false;
   ASSERT_EQ(display.SendMessageA(kDispCmdOpenBreak, 0), 1);
   wxDialog* pause = display.GetWndDD()->GetBreakDialog().GetWindow();
   ASSERT_NE(pause, nullptr);

@@ -86,7 +86,7 @@ TEST(EngineWindows, DisplayBreakPropertiesAndSettings) {
   ASSERT_TRUE(display.DisplayEnum());
   ASSERT_TRUE(display.CreateFullScreen(0, 0));
   display.SetInstResource(QelScreenResources());
-  display.m_strBreakText = "Rest a moment.\nThen press Continue.";
+  display.m_breakText = "Rest a moment.\nThen press Continue.";
   display.BreakSetTitle("Trial 3 from 20: pause");
   ASSERT_EQ(display.SendMessageA(kDispCmdOpenBreak, 0), 1);
   ExpectDrawn(Snap(display.GetWndDD()->GetBreakDialog().GetWindow(), "display_break"), "break dialog");

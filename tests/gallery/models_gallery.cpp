@@ -97,8 +97,8 @@ template <class Page>
 class GalleryPage : public Page {
  public:
   void Use(IDocProject* project, CQelDoc* doc) {
-    this->m_pProject = project;
-    this->m_pDoc = doc;
+    this->m_projectRef = project;
+    this->m_doc = doc;
   }
 };
 

@@ -71,7 +71,7 @@ class PagesClinic {
 
 class GalleryTesteePage : public CDlgTabTestee {
  public:
-  void UseProject(IDocProject* project) { m_pProject = project; }
+  void UseProject(IDocProject* project) { m_projectRef = project; }
 };
 
 constexpr int kSelectedTestee = 323;

@@ -114,7 +114,7 @@ class BenchServices final : public IAssessmentsPageServices {
 
 class BenchPage : public CDlgTabAssessment {
  public:
-  void UseProject(IDocProject* project) { m_pProject = project; }
+  void UseProject(IDocProject* project) { m_projectRef = project; }
 };
 
 double Median(std::vector<double> values) {

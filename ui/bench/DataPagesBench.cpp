@@ -73,7 +73,7 @@ struct BenchServices final : IDataPageServices {
 template <class Page>
 class BenchPage : public Page {
  public:
-  void UseProject(IDocProject* project) { this->m_pProject = project; }
+  void UseProject(IDocProject* project) { this->m_projectRef = project; }
 };
 
 constexpr int kModels = 2;

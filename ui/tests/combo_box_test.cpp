@@ -26,7 +26,7 @@ class ComboTest : public test::AttentionProjectTest {
   Combo* Make() {
     auto* combo = new Combo;
     combo->Create(m_owner, wxID_ANY);
-    combo->m_keyList.m_pOwner = m_owner;
+    combo->m_keyList.m_ownerWindow = m_owner;
     return combo;
   }
 

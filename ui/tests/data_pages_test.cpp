@@ -89,7 +89,7 @@ struct PageServices final : IDataPageServices {
 template <class Page>
 class TestPage : public Page {
  public:
-  void UseProject(IDocProject* project) { this->m_pProject = project; }
+  void UseProject(IDocProject* project) { this->m_projectRef = project; }
 };
 
 class DataPagesTest : public ::testing::Test {
@@ -473,8 +473,8 @@ struct SourceProject final : IAdminProject {
 
 class SourcedImportPage : public CDlgTabImport {
  public:
-  void UseSource(IAdminProject* source) { m_pSource = source; }
-  void UseProject(IDocProject* project) { m_pProject = project; }
+  void UseSource(IAdminProject* source) { m_sourceProject = source; }
+  void UseProject(IDocProject* project) { m_projectRef = project; }
 };
 
 constexpr int kImportTesteeSelected = 323;

@@ -15,7 +15,7 @@ class ListCtrlQelTest : public ::testing::Test {
   void SetUp() override {
     m_owner = new NotifyRecorder;
     m_list = new CListCtrlQel(m_owner, 1004, wxDefaultPosition, wxSize(400, 200));
-    m_list->m_keyList.m_pOwner = m_owner;
+    m_list->m_keyList.m_ownerWindow = m_owner;
     m_owner->Show();
   }
   void TearDown() override { m_owner->Destroy(); }
@@ -52,7 +52,7 @@ TEST_F(ListCtrlQelTest, ColumnsFromTablesRightAlignNegativeWidthsAndRowsCarryKey
   EXPECT_EQ(m_list->GetKey(1), "K1");
   EXPECT_EQ(m_list->GetKey(-1), "");
   EXPECT_EQ(m_list->GetKey(3), "");
-  EXPECT_EQ(m_list->m_keyList.m_nRowCount, 3u);
+  EXPECT_EQ(m_list->m_keyList.m_rowCount, 3u);
   EXPECT_FALSE(m_list->InsertRow(5, "K5", false));  // beyond the row count
 
   // Without check boxes rows have check image 0 and no query is ever sent.
@@ -60,7 +60,7 @@ TEST_F(ListCtrlQelTest, ColumnsFromTablesRightAlignNegativeWidthsAndRowsCarryKey
   m_list->SelectRow(1);
   NotifyRecorder::Drain();
   EXPECT_EQ(m_owner->Codes(), (std::vector<int>{320}));
-  EXPECT_EQ(m_list->m_keyList.m_strCurrentKey, "K1");
+  EXPECT_EQ(m_list->m_keyList.m_currentKey, "K1");
 }
 
 // A key written by an older program in Windows-1252 ("T\xE2che") is shown
@@ -104,7 +104,7 @@ TEST_F(ListCtrlQelTest, ARefusedCheckChangeDoesNotBlockSelectingTheRow) {
   NotifyRecorder::Drain();
   EXPECT_EQ(m_list->GetSelectedRow(), 1);
   EXPECT_EQ(m_owner->Codes(), (std::vector<int>{320}));
-  EXPECT_EQ(m_list->m_keyList.m_strCurrentKey, "K1");
+  EXPECT_EQ(m_list->m_keyList.m_currentKey, "K1");
   m_list->SetRowCheck(1, true, false);
   EXPECT_FALSE(m_list->IsRowChecked(1));
   EXPECT_EQ(m_list->GetSelectedRow(), 1);
@@ -117,24 +117,24 @@ TEST_F(ListCtrlQelTest, ShownRowsCarryKeysImagesAndTextsAndAFailedBuildShowsNoth
   rows.result = 2;
   m_list->SetColumnTable(rows.columns, false);
   EXPECT_EQ(m_list->ShowRows(rows, this, 1), 2);
-  EXPECT_EQ(m_list->m_keyList.m_pDataSource, this);
+  EXPECT_EQ(m_list->m_keyList.m_dataSource, this);
   EXPECT_EQ(m_list->GetItemText(1, 2), "Beta");
   EXPECT_EQ(m_list->GetItemText(0, 0), "  1");
   EXPECT_EQ(m_list->GetRowImage(1), 68);
   EXPECT_EQ(m_list->GetSelectedRow(), 1);
   EXPECT_EQ(m_list->GetKey(0), "a");
-  EXPECT_EQ(m_list->m_keyList.m_nRowCount, 2u);
+  EXPECT_EQ(m_list->m_keyList.m_rowCount, 2u);
 
   rows.result = -1;
   EXPECT_EQ(m_list->ShowRows(rows, this, 0), -1);
   EXPECT_EQ(m_list->GetItemCount(), 0);
-  EXPECT_EQ(m_list->m_keyList.m_nRowCount, 0u);
+  EXPECT_EQ(m_list->m_keyList.m_rowCount, 0u);
 }
 
 TEST(VirtualListTest, VirtualRowsAreDrawnFromTheShownTableAndKeepTheirChecks) {
   auto* owner = new NotifyRecorder;
   auto* list = new CListCtrlQel(owner, 1005, wxDefaultPosition, wxSize(400, 200), true);
-  list->m_keyList.m_pOwner = owner;
+  list->m_keyList.m_ownerWindow = owner;
   owner->Show();
   CListRows rows;
   rows.columns = {{"No.", -40}, {"Id", 60}};
@@ -168,9 +168,9 @@ TEST_F(ListCtrlQelTest, ImagePairsToggleWithinThemselves) {
   m_owner->m_entries.clear();
 
   // The second pair: 3 only goes to 4, and 4 -> 1 becomes 3.
-  m_list->m_keyList.m_nRowCount = 0;  // unaccounted rows change without rules
+  m_list->m_keyList.m_rowCount = 0;  // unaccounted rows change without rules
   m_list->SetCheckState(0, 3);
-  m_list->m_keyList.m_nRowCount = 1;
+  m_list->m_keyList.m_rowCount = 1;
   m_list->SetCheckState(0, 1);
   EXPECT_EQ(m_list->GetCheckState(0), 3);
   m_list->SetCheckState(0, 4);
@@ -199,7 +199,7 @@ TEST_F(ListCtrlQelTest, DeletingARowRemovesItsKeyAndCheckImage) {
   m_list->SetRowCheck(2, true, false);
   EXPECT_TRUE(m_list->DeleteRow(0));
   EXPECT_EQ(m_list->GetKey(0), "K1");
-  EXPECT_EQ(m_list->m_keyList.m_nRowCount, 2u);
+  EXPECT_EQ(m_list->m_keyList.m_rowCount, 2u);
   EXPECT_TRUE(m_list->IsRowChecked(1));
   EXPECT_FALSE(m_list->DeleteRow(2));
   EXPECT_TRUE(m_list->SelectRowByKey("K2"));

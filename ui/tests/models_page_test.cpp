@@ -97,8 +97,8 @@ struct FakeServices final : IModelsPageServices {
 class TestPage : public CDlgTabModel {
  public:
   void Use(IDocProject* project, CQelDoc* doc) {
-    m_pProject = project;
-    m_pDoc = doc;
+    m_projectRef = project;
+    m_doc = doc;
   }
 };
 

@@ -36,7 +36,7 @@ class ProjectListsTest : public test::AttentionProjectTest {
   List* Make() {
     auto* list = new List;
     list->Create(m_owner, wxID_ANY, wxDefaultPosition, wxSize(680, 280));
-    list->m_keyList.m_pOwner = m_owner;
+    list->m_keyList.m_ownerWindow = m_owner;
     return list;
   }
 
@@ -54,7 +54,7 @@ TEST_F(ProjectListsTest, TheTesteeListShowsItsRowsVirtuallyAndPostsTesteeCodes) 
   EXPECT_EQ(list->GetItemText(1, 1), "Ben");
   EXPECT_EQ(list->GetItemText(1, 9), "Testee modified, Maybe some scores must be rebuilt");
   EXPECT_EQ(list->GetRowImage(1), kIconTesteeOutdated);
-  EXPECT_EQ(list->m_keyList.m_pDataSource, &data);
+  EXPECT_EQ(list->m_keyList.m_dataSource, &data);
 
   // Only testees with a score may be checked (as the export page asks): the
   // refusal guards the box, the row is still selected.
@@ -103,7 +103,7 @@ TEST_F(ProjectListsTest, TheTesteeHistoryListAccountsForEveryVersion) {
   data.AddTesteeChange("Ann", Day(1969, 6, 1), 1, "older", Day(2023, 6, 1));
   auto* list = Make<CListCtrlTesteeUpdates>();
   ASSERT_EQ(list->Fill(&data, "Ann", 0), 2);
-  EXPECT_EQ(list->m_keyList.m_nRowCount, 3u);
+  EXPECT_EQ(list->m_keyList.m_rowCount, 3u);
   EXPECT_EQ(list->GetItemText(0, 0), "  2");
   EXPECT_EQ(list->GetItemText(1, 2), "older");
   EXPECT_EQ(list->GetItemText(1, 6), "oldest");
@@ -124,7 +124,7 @@ TEST_F(ProjectListsTest, ModelAndCodeListsPostTheirKindsCodes) {
   codes->SetColumns(false);
   ASSERT_EQ(codes->Fill(&data, -1), 1);
   EXPECT_EQ(codes->GetItemText(0, 2), "Ward 3");
-  EXPECT_EQ(codes->m_nEventCodes[CListCtrlQel::kEventDblClk], 304);
+  EXPECT_EQ(codes->m_eventCodes[CListCtrlQel::kEventDblClk], 304);
 }
 
 }  // namespace qel
@@ -153,7 +153,7 @@ TEST(FileListsTest, SelectingAProjectRowGivesItsPath) {
   OneProjectProbe probe;
   auto* list = new CListCtrlProjects(&probe);
   list->Create(owner, wxID_ANY);
-  list->m_keyList.m_pOwner = owner;
+  list->m_keyList.m_ownerWindow = owner;
   list->SetColumns(false);
   ASSERT_EQ(list->Fill(folder, 1), 2);
   EXPECT_EQ(list->GetSelectedPath(), folder + "two.qep");

@@ -80,7 +80,7 @@ struct FakeServices final : IProjectsPageServices {
 
 class TestPage : public CDlgTabProject {
  public:
-  void Use(CQelDoc* doc) { m_pDoc = doc; }
+  void Use(CQelDoc* doc) { m_doc = doc; }
 };
 
 QelModelTask Record(uint32_t id, const char* code, const char* name) {

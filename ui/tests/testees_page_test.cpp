@@ -66,7 +66,7 @@ struct FakeServices final : IPageServices {
 
 class TestPage : public CDlgTabTestee {
  public:
-  void UseProject(IDocProject* project) { m_pProject = project; }
+  void UseProject(IDocProject* project) { m_projectRef = project; }
 };
 
 class TesteesPageTest : public test::AttentionProjectTest {

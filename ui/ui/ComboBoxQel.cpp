@@ -36,22 +36,22 @@ bool CComboBoxQel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, c
 }
 
 void CComboBoxQel::ResetItems() {
-  m_keyList.m_pDataSource = nullptr;
+  m_keyList.m_dataSource = nullptr;
   m_keyList.m_keys.clear();
-  m_keyList.m_nRowCount = 0;
-  m_keyList.m_strCurrentKey.clear();
+  m_keyList.m_rowCount = 0;
+  m_keyList.m_currentKey.clear();
 }
 
 bool CComboBoxQel::SelectIndex(int i) {
-  if (i < 0 || static_cast<uint32_t>(i) >= m_keyList.m_nRowCount || i >= static_cast<int>(GetCount())) {
+  if (i < 0 || static_cast<uint32_t>(i) >= m_keyList.m_rowCount || i >= static_cast<int>(GetCount())) {
     SetSelection(wxNOT_FOUND);
     return true;
   }
   SetSelection(i);
   if (GetSelection() != i) return false;
-  m_keyList.m_strCurrentKey = GetKey(i);
+  m_keyList.m_currentKey = GetKey(i);
   OnSelected();
-  SendNotify(m_keyList.m_pOwner, m_nEventCode, i);
+  SendNotify(m_keyList.m_ownerWindow, m_eventCode, i);
   return true;
 }
 
@@ -65,24 +65,24 @@ bool CComboBoxQel::SelectKey(const char* key) {
 }
 
 bool CComboBoxQel::InsertItem(int index, const char* text, bool select) {
-  if (!text || !*text || index < 0 || static_cast<uint32_t>(index) > m_keyList.m_nRowCount) return false;
+  if (!text || !*text || index < 0 || static_cast<uint32_t>(index) > m_keyList.m_rowCount) return false;
   if (Insert(ToWx(text), static_cast<unsigned>(index)) < 0) return false;
   m_keyList.m_keys.insert(m_keyList.m_keys.begin() + std::min<size_t>(index, m_keyList.m_keys.size()), text);
-  ++m_keyList.m_nRowCount;
+  ++m_keyList.m_rowCount;
   return !select || SelectIndex(index);
 }
 
 bool CComboBoxQel::DeleteIndex(int i, bool clear) {
-  if (i < 0 || static_cast<uint32_t>(i) >= m_keyList.m_nRowCount || i >= static_cast<int>(GetCount())) return false;
+  if (i < 0 || static_cast<uint32_t>(i) >= m_keyList.m_rowCount || i >= static_cast<int>(GetCount())) return false;
   Delete(static_cast<unsigned>(i));
   if (static_cast<size_t>(i) < m_keyList.m_keys.size()) m_keyList.m_keys.erase(m_keyList.m_keys.begin() + i);
-  --m_keyList.m_nRowCount;
+  --m_keyList.m_rowCount;
   if (clear) SetSelection(wxNOT_FOUND);
   return true;
 }
 
 bool CComboBoxQel::DeleteKey(const char* key, bool clear) {
-  if (m_keyList.m_nRowCount == 0) return false;
+  if (m_keyList.m_rowCount == 0) return false;
   const int i = FindKey(key);
   return i >= 0 && DeleteIndex(i, clear);
 }
@@ -114,9 +114,9 @@ std::string CComboBoxQel::SelectedText() const {
 void CComboBoxQel::OnSelChange(wxCommandEvent&) {
   const int selected = GetSelection();
   if (selected == wxNOT_FOUND) return;
-  m_keyList.m_strCurrentKey = GetKey(selected);
+  m_keyList.m_currentKey = GetKey(selected);
   OnSelected();
-  PostNotify(m_keyList.m_pOwner, m_nEventCode, selected);
+  PostNotify(m_keyList.m_ownerWindow, m_eventCode, selected);
 }
 
 template <class FillFn>
@@ -124,7 +124,7 @@ int CComboBoxQel::FillFrom(const void* source, const char* keep, FillFn fill) {
   const std::string kept = keep ? std::string(keep) : SelectedText();
   ResetItems();
   Clear();
-  m_keyList.m_pDataSource = source;
+  m_keyList.m_dataSource = source;
   if (!source) return 0;
   ChoiceSink sink(*this);
   const int n = fill(sink, &m_keyList.m_keys);
@@ -133,9 +133,9 @@ int CComboBoxQel::FillFrom(const void* source, const char* keep, FillFn fill) {
     SetSelection(wxNOT_FOUND);
     return 0;
   }
-  m_keyList.m_nRowCount = static_cast<uint32_t>(n);
+  m_keyList.m_rowCount = static_cast<uint32_t>(n);
   const int chosen = ChooseKeptItem(m_keyList.m_keys, kept);
-  m_keyList.m_strCurrentKey = GetKey(chosen);
+  m_keyList.m_currentKey = GetKey(chosen);
   SetSelection(chosen);
   return n;
 }
@@ -154,7 +154,7 @@ int CComboBoxModels::Fill(const CProjectData* project) {
 
 void CComboBoxTasks::ResetItems() {
   CComboBoxQel::ResetItems();
-  m_pModel = nullptr;
+  m_expModel = nullptr;
   m_names.clear();
 }
 
@@ -162,13 +162,13 @@ int CComboBoxTasks::Fill(const CProjectData* project, const char* model, CExpMod
   const int n = FillFrom(project, nullptr, [&](IComboSink& sink, std::vector<std::string>* keys) {
     return project->FillTaskCombo(sink, keys, &m_names, model);
   });
-  m_pModel = expModel;
-  if (n > 0 && m_pModel) m_pModel->FindTaskByCode(GetCurrentKey().c_str());
+  m_expModel = expModel;
+  if (n > 0 && m_expModel) m_expModel->FindTaskByCode(GetCurrentKey().c_str());
   return n;
 }
 
 void CComboBoxTasks::OnSelected() {
-  if (m_pModel) m_pModel->FindTaskByCode(GetCurrentKey().c_str());
+  if (m_expModel) m_expModel->FindTaskByCode(GetCurrentKey().c_str());
 }
 
 }  // namespace qel

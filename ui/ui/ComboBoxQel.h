@@ -54,10 +54,10 @@ class CComboBoxQel : public wxOwnerDrawnComboBox {
   // Keeps the most recently used text on top, selected, once.
   bool AddToTop(const char* text, bool ignoreCase);
   std::string GetKey(int i) const { return m_keyList.GetKey(i); }
-  const std::string& GetCurrentKey() const { return m_keyList.m_strCurrentKey; }
+  const std::string& GetCurrentKey() const { return m_keyList.m_currentKey; }
 
   CItemKeyList m_keyList;
-  int32_t m_nEventCode = kBaseCode;
+  int32_t m_eventCode = kBaseCode;
 
  protected:
   // The text of the selected item, "" for none.
@@ -75,12 +75,12 @@ class CComboBoxQel : public wxOwnerDrawnComboBox {
 // The recently used project paths (the main view's path combo).
 class CComboBoxFilePath : public CComboBoxQel {
  public:
-  CComboBoxFilePath() { m_nEventCode = kFilePathCode; }
+  CComboBoxFilePath() { m_eventCode = kFilePathCode; }
 };
 
 class CComboBoxTestees : public CComboBoxQel {
  public:
-  CComboBoxTestees() { m_nEventCode = kTesteesCode; }
+  CComboBoxTestees() { m_eventCode = kTesteesCode; }
   // The cached testees (project null: none); keeps textToSelect, or the
   // selected testee, selected when it is still there.
   int Fill(const CProjectData* project, const char* textToSelect = nullptr);
@@ -88,7 +88,7 @@ class CComboBoxTestees : public CComboBoxQel {
 
 class CComboBoxModels : public CComboBoxQel {
  public:
-  CComboBoxModels() { m_nEventCode = kModelsCode; }
+  CComboBoxModels() { m_eventCode = kModelsCode; }
   int Fill(const CProjectData* project);
 };
 
@@ -96,14 +96,14 @@ class CComboBoxModels : public CComboBoxQel {
 // its current task follow the selection.
 class CComboBoxTasks : public CComboBoxQel {
  public:
-  CComboBoxTasks() { m_nEventCode = kTasksCode; }
+  CComboBoxTasks() { m_eventCode = kTasksCode; }
   int Fill(const CProjectData* project, const char* model, CExpModel* expModel);
   void ResetItems() override;
   void OnSelected() override;
   const std::vector<std::string>& GetTaskNames() const { return m_names; }
 
  private:
-  CExpModel* m_pModel = nullptr;
+  CExpModel* m_expModel = nullptr;
   std::vector<std::string> m_names;
 };
 

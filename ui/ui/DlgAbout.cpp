@@ -39,14 +39,14 @@ CDlgAbout::CDlgAbout(wxWindow* parent)
   head->Add(texts, 1, wxALL, kMargin);
   sizer->Add(head, 0, wxEXPAND);
 
-  m_pTabs = new wxNotebook(this, kIdTabs);
+  m_tabs = new wxNotebook(this, kIdTabs);
   for (int i = 0; i < kAboutPages; ++i) {
-    auto* view = new CRichTextView(m_pTabs, kPageTextIds[i]);
+    auto* view = new CRichTextView(m_tabs, kPageTextIds[i]);
     view->SetRtf(LoadProgramText(static_cast<unsigned>(AboutPageText(i, g_Language))));
     m_pages[static_cast<size_t>(i)] = view;
-    m_pTabs->AddPage(view, AboutPageCaption(i), i == 0);
+    m_tabs->AddPage(view, AboutPageCaption(i), i == 0);
   }
-  sizer->Add(m_pTabs, 1, wxEXPAND | wxLEFT | wxRIGHT, kMargin);
+  sizer->Add(m_tabs, 1, wxEXPAND | wxLEFT | wxRIGHT, kMargin);
   sizer->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_RIGHT | wxALL, kMargin);
   SetSizer(sizer);
   SetSize(kWidth, kHeight);

@@ -31,12 +31,12 @@ class CDlgAbout : public wxDialog {
   std::string GetVersionText() const { return m_versionText; }
   std::string GetCfrText() const { return m_cfrText; }
   CRichTextView* GetPage(int i) const { return i >= 0 && i < 7 ? m_pages[static_cast<size_t>(i)] : nullptr; }
-  wxNotebook* GetTabs() const { return m_pTabs; }
+  wxNotebook* GetTabs() const { return m_tabs; }
 
  private:
   std::string m_versionText;
   std::string m_cfrText;
-  wxNotebook* m_pTabs = nullptr;
+  wxNotebook* m_tabs = nullptr;
   std::array<CRichTextView*, 7> m_pages{};
 };
 

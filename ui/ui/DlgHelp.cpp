@@ -63,21 +63,21 @@ int MoveChild(wxWindow* child, int dx, int dy) {
   return 1;
 }
 
-CDlgHelp::CDlgHelp(wxWindow* parent) : m_text(std::string(kEmptyRtf)), m_pCentre(parent) {
+CDlgHelp::CDlgHelp(wxWindow* parent) : m_text(std::string(kEmptyRtf)), m_centre(parent) {
   wxDialog::Create(parent, kTemplateId, "Help", wxDefaultPosition, wxSize(kFullWidth, kFullHeight),
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
   Build(nullptr);
 }
 
 CDlgHelp::CDlgHelp(unsigned textId, const char* caption, wxWindow* parent, int percent)
-    : m_text(LoadProgramText(textId)), m_percent(ClampHelpPercent(percent)), m_pCentre(parent) {
+    : m_text(LoadProgramText(textId)), m_percent(ClampHelpPercent(percent)), m_centre(parent) {
   wxDialog::Create(parent, kTemplateId, "Help", wxDefaultPosition, wxSize(kFullWidth, kFullHeight),
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
   Build(caption);
 }
 
 CDlgHelp::CDlgHelp(const char* text, const char* caption, wxWindow* parent, int percent)
-    : m_text(text ? text : ""), m_percent(ClampHelpPercent(percent)), m_pCentre(parent) {
+    : m_text(text ? text : ""), m_percent(ClampHelpPercent(percent)), m_centre(parent) {
   wxDialog::Create(parent, kTemplateId, "Help", wxDefaultPosition, wxSize(kFullWidth, kFullHeight),
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
   Build(caption);
@@ -85,16 +85,16 @@ CDlgHelp::CDlgHelp(const char* text, const char* caption, wxWindow* parent, int 
 
 void CDlgHelp::Build(const char* caption) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  m_pView = new CRichTextView(this, kIdText);
-  m_pView->SetRtf(m_text);
-  sizer->Add(m_pView, 1, wxEXPAND | wxALL, kMargin);
+  m_view = new CRichTextView(this, kIdText);
+  m_view->SetRtf(m_text);
+  sizer->Add(m_view, 1, wxEXPAND | wxALL, kMargin);
   auto* close = new wxButton(this, wxID_CANCEL, "Close");
   sizer->Add(close, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, kMargin);
   SetSizer(sizer);
   SetEscapeId(wxID_CANCEL);
   SetSize(kFullWidth, kFullHeight);
   // The sizer grows the text and keeps the button in its corner.
-  ScaleAndCentreWindow(this, m_pCentre, m_percent);
+  ScaleAndCentreWindow(this, m_centre, m_percent);
   Hide();
   Layout();
   if (caption) SetTitle(wxString::FromUTF8(caption));

@@ -52,15 +52,15 @@ class CDlgHelp : public wxDialog {
 
   const std::string& GetText() const { return m_text; }
   int GetPercent() const { return m_percent; }
-  CRichTextView* GetView() const { return m_pView; }
+  CRichTextView* GetView() const { return m_view; }
 
  private:
   void Build(const char* caption);
 
   std::string m_text;
-  CRichTextView* m_pView = nullptr;
+  CRichTextView* m_view = nullptr;
   int m_percent = 100;
-  wxWindow* m_pCentre = nullptr;
+  wxWindow* m_centre = nullptr;
 };
 
 // A TEXT resource of the program; "" when missing.

@@ -34,25 +34,25 @@ bool CDlgTab::CreatePage(wxWindow* parent) {
 }
 
 bool CDlgTab::Place(CQelDoc* doc, CQelViewTab* view, wxWindow* tabs) {
-  m_pView = view;
-  m_pDoc = doc;
-  m_pProject = doc ? doc->GetProject() : nullptr;
+  m_view = view;
+  m_doc = doc;
+  m_projectRef = doc ? doc->GetProject() : nullptr;
   return CreatePage(tabs);
 }
 
 void CDlgTab::SetDocument(CQelDoc* doc) {
-  m_pDoc = doc;
-  m_pProject = doc ? doc->GetProject() : nullptr;
+  m_doc = doc;
+  m_projectRef = doc ? doc->GetProject() : nullptr;
 }
 
 bool CDlgTab::IsProjectReady() const {
-  if (!m_pProject) return false;
-  if (m_pProject->IsOpenCfr()) return IsUserLoggedIn();
+  if (!m_projectRef) return false;
+  if (m_projectRef->IsOpenCfr()) return IsUserLoggedIn();
   return true;
 }
 
 void CDlgTab::NotifyView(int flags) {
-  if (m_pView) SendNotify(m_pView, kNotifyRefreshViews, flags);
+  if (m_view) SendNotify(m_view, kNotifyRefreshViews, flags);
 }
 
 void CDlgTab::Refresh() { UpdateControls(); }
@@ -60,7 +60,7 @@ void CDlgTab::Refresh() { UpdateControls(); }
 void CDlgTab::UpdateControls() {}
 
 void CDlgTab::OnEscape() {
-  if (m_pView) m_pView->FocusTabs();
+  if (m_view) m_view->FocusTabs();
 }
 
 void CDlgTab::OnCharHook(wxKeyEvent& event) {
@@ -72,9 +72,9 @@ void CDlgTab::OnCharHook(wxKeyEvent& event) {
 }
 
 void CDlgTab::OnNotify(CQelNotifyEvent& event) {
-  if (event.GetCode() == kNotifyFilterTestees && m_pView) {
-    m_pView->RefreshAll();
-    if (wxWindow* tree = m_pView->GetTreeWindow()) PostNotify(tree, kNotifyFilterTestees, event.GetPayload());
+  if (event.GetCode() == kNotifyFilterTestees && m_view) {
+    m_view->RefreshAll();
+    if (wxWindow* tree = m_view->GetTreeWindow()) PostNotify(tree, kNotifyFilterTestees, event.GetPayload());
   }
   event.SetResult(0);
 }

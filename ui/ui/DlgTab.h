@@ -62,9 +62,9 @@ class CDlgTab : public wxPanel {
   virtual void UpdateControls();
 
   int GetTemplateId() const { return m_templateId; }
-  CQelViewTab* GetOwnerView() const { return m_pView; }
-  CQelDoc* GetDocument() const { return m_pDoc; }
-  IDocProject* GetProject() const { return m_pProject; }
+  CQelViewTab* GetOwnerView() const { return m_view; }
+  CQelDoc* GetDocument() const { return m_doc; }
+  IDocProject* GetProject() const { return m_projectRef; }
 
  protected:
   // Escape inside a page: the focus goes to the view's tabs.
@@ -72,9 +72,9 @@ class CDlgTab : public wxPanel {
   // Code 13 with a testee filter: the view refreshes and the tree filters.
   virtual void OnNotify(CQelNotifyEvent& event);
 
-  CQelViewTab* m_pView = nullptr;
-  CQelDoc* m_pDoc = nullptr;
-  IDocProject* m_pProject = nullptr;
+  CQelViewTab* m_view = nullptr;
+  CQelDoc* m_doc = nullptr;
+  IDocProject* m_projectRef = nullptr;
   std::string m_testeeId;
   std::string m_modelId;
   std::string m_taskId;

@@ -114,12 +114,12 @@ bool CDlgTabAssessment::CreatePage(wxWindow* parent) {
   MakeTaskGroup(page);
   MakeAssessmentGroup(page);
 
-  m_pList = new CListCtrlAssessments;
-  m_pList->Create(this, kIdList, wxDefaultPosition, wxSize(kListMinWidth, kListHeight));
-  m_pList->SetToolTip("List of assessments performed");
-  m_pList->m_keyList.m_pOwner = this;
-  m_pList->SetColumns(false);
-  page->Add(m_pList, 1, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
+  m_list = new CListCtrlAssessments;
+  m_list->Create(this, kIdList, wxDefaultPosition, wxSize(kListMinWidth, kListHeight));
+  m_list->SetToolTip("List of assessments performed");
+  m_list->m_keyList.m_ownerWindow = this;
+  m_list->SetColumns(false);
+  page->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
 
   auto* help = new wxButton(this, kIdHelp, "Help");
   page->Add(help, 0, wxALIGN_RIGHT | wxALL, kBorder);
@@ -134,84 +134,84 @@ bool CDlgTabAssessment::CreatePage(wxWindow* parent) {
 }
 
 void CDlgTabAssessment::MakeTesteeGroup(wxSizer* page) {
-  m_pTesteeGroup = new wxStaticBox(this, kIdTesteeGroup, "Current testee");
-  auto* group = new wxStaticBoxSizer(m_pTesteeGroup, wxHORIZONTAL);
-  m_pTestees = new CComboBoxTestees;
-  m_pTestees->Create(m_pTesteeGroup, kIdTestees, wxDefaultPosition, wxSize(kTesteeComboWidth, -1));
-  m_pTestees->SetToolTip("Currently selected (working) testee in working project");
-  m_pTestees->m_keyList.m_pOwner = this;
-  group->Add(m_pTestees, 1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
-  AddButtons(m_pTesteeGroup, group, kTesteeButtons, std::size(kTesteeButtons));
+  m_testeeGroup = new wxStaticBox(this, kIdTesteeGroup, "Current testee");
+  auto* group = new wxStaticBoxSizer(m_testeeGroup, wxHORIZONTAL);
+  m_testeesCtrl = new CComboBoxTestees;
+  m_testeesCtrl->Create(m_testeeGroup, kIdTestees, wxDefaultPosition, wxSize(kTesteeComboWidth, -1));
+  m_testeesCtrl->SetToolTip("Currently selected (working) testee in working project");
+  m_testeesCtrl->m_keyList.m_ownerWindow = this;
+  group->Add(m_testeesCtrl, 1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+  AddButtons(m_testeeGroup, group, kTesteeButtons, std::size(kTesteeButtons));
   group->AddSpacer(kBorder);
   page->Add(group, 0, wxEXPAND | wxALL, kBorder);
 }
 
 void CDlgTabAssessment::MakeModelGroup(wxSizer* page) {
-  m_pModelGroup = new wxStaticBox(this, kIdModelGroup, "Current model");
-  auto* group = new wxStaticBoxSizer(m_pModelGroup, wxHORIZONTAL);
-  m_pModels = new CComboBoxModels;
-  m_pModels->Create(m_pModelGroup, kIdModels, wxDefaultPosition, wxSize(kComboWidth, -1));
-  m_pModels->SetToolTip("Currently selected (working) model in working project");
-  m_pModels->m_keyList.m_pOwner = this;
-  group->Add(m_pModels, 1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
-  AddButtons(m_pModelGroup, group, kModelButtons, std::size(kModelButtons));
+  m_modelGroup = new wxStaticBox(this, kIdModelGroup, "Current model");
+  auto* group = new wxStaticBoxSizer(m_modelGroup, wxHORIZONTAL);
+  m_modelsCtrl = new CComboBoxModels;
+  m_modelsCtrl->Create(m_modelGroup, kIdModels, wxDefaultPosition, wxSize(kComboWidth, -1));
+  m_modelsCtrl->SetToolTip("Currently selected (working) model in working project");
+  m_modelsCtrl->m_keyList.m_ownerWindow = this;
+  group->Add(m_modelsCtrl, 1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+  AddButtons(m_modelGroup, group, kModelButtons, std::size(kModelButtons));
   group->AddSpacer(kBorder);
   page->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 }
 
 void CDlgTabAssessment::MakeTaskGroup(wxSizer* page) {
-  m_pTaskGroup = new wxStaticBox(this, kIdTaskGroup, "Current task");
-  auto* group = new wxStaticBoxSizer(m_pTaskGroup, wxVERTICAL);
+  m_taskGroup = new wxStaticBox(this, kIdTaskGroup, "Current task");
+  auto* group = new wxStaticBoxSizer(m_taskGroup, wxVERTICAL);
   auto* chooser = new wxBoxSizer(wxHORIZONTAL);
-  m_pTasks = new CComboBoxTasks;
-  m_pTasks->Create(m_pTaskGroup, kIdTasks, wxDefaultPosition, wxSize(kComboWidth, -1));
-  m_pTasks->SetToolTip("Currently selected (working) task in selected (working) model");
-  m_pTasks->m_keyList.m_pOwner = this;
-  chooser->Add(m_pTasks, 1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
-  AddButtons(m_pTaskGroup, chooser, kTaskButtons, std::size(kTaskButtons));
+  m_tasksCtrl = new CComboBoxTasks;
+  m_tasksCtrl->Create(m_taskGroup, kIdTasks, wxDefaultPosition, wxSize(kComboWidth, -1));
+  m_tasksCtrl->SetToolTip("Currently selected (working) task in selected (working) model");
+  m_tasksCtrl->m_keyList.m_ownerWindow = this;
+  chooser->Add(m_tasksCtrl, 1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+  AddButtons(m_taskGroup, chooser, kTaskButtons, std::size(kTaskButtons));
   group->Add(chooser, 0, wxEXPAND | wxRIGHT, kBorder);
 
   auto* about = new wxBoxSizer(wxHORIZONTAL);
-  m_pTaskName =
-      AddText(m_pTaskGroup, about, kIdTaskName, "", "Currently selected (working) task in selected (working) model", 1);
-  AddText(m_pTaskGroup, about, wxID_ANY, "Version:", "");
-  m_pVersionName = AddText(m_pTaskGroup, about, kIdVersionName, "", "Version of working task");
+  m_taskNameCtrl =
+      AddText(m_taskGroup, about, kIdTaskName, "", "Currently selected (working) task in selected (working) model", 1);
+  AddText(m_taskGroup, about, wxID_ANY, "Version:", "");
+  m_versionName = AddText(m_taskGroup, about, kIdVersionName, "", "Version of working task");
   group->Add(about, 0, wxEXPAND | wxRIGHT | wxBOTTOM, kBorder);
 
   auto* part = new wxBoxSizer(wxHORIZONTAL);
-  AddText(m_pTaskGroup, part, kIdPartLabel, "Part", "Currently selected (working) part of working task");
-  m_pPart = new wxTextCtrl(m_pTaskGroup, kIdPart, "", wxDefaultPosition, wxSize(kNumberWidth, -1), wxTE_READONLY);
-  m_pPart->SetToolTip("Currently selected (working) part of working task");
-  part->Add(m_pPart, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kBorder);
-  auto* spin = new wxSpinButton(m_pTaskGroup, kIdPartSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+  AddText(m_taskGroup, part, kIdPartLabel, "Part", "Currently selected (working) part of working task");
+  m_part = new wxTextCtrl(m_taskGroup, kIdPart, "", wxDefaultPosition, wxSize(kNumberWidth, -1), wxTE_READONLY);
+  m_part->SetToolTip("Currently selected (working) part of working task");
+  part->Add(m_part, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kBorder);
+  auto* spin = new wxSpinButton(m_taskGroup, kIdPartSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
   spin->SetRange(-kSpinRange, kSpinRange);
   spin->SetValue(0);
   spin->SetToolTip("Select part of task");
   part->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
-  m_pPartName = AddText(m_pTaskGroup, part, kIdPartName, "", "Currently selected (working) part of working task", 1);
-  m_pKeysMapping = AddText(m_pTaskGroup, part, kIdKeysMapping, "", "Button keys mapping");
+  m_partName = AddText(m_taskGroup, part, kIdPartName, "", "Currently selected (working) part of working task", 1);
+  m_keysMapping = AddText(m_taskGroup, part, kIdKeysMapping, "", "Button keys mapping");
   group->Add(part, 0, wxEXPAND | wxRIGHT | wxBOTTOM, kBorder);
   page->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 }
 
 void CDlgTabAssessment::MakeAssessmentGroup(wxSizer* page) {
-  m_pAssessmentGroup = new wxStaticBox(this, kIdAssessmentGroup, "Current assessment");
-  auto* group = new wxStaticBoxSizer(m_pAssessmentGroup, wxVERTICAL);
+  m_assessmentGroup = new wxStaticBox(this, kIdAssessmentGroup, "Current assessment");
+  auto* group = new wxStaticBoxSizer(m_assessmentGroup, wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  AddText(m_pAssessmentGroup, row, kIdAssessmentLabel, "Ano", "Currently selected No. of assessment");
-  m_pAssessment =
-      new wxTextCtrl(m_pAssessmentGroup, kIdAssessment, "", wxDefaultPosition, wxSize(kNumberWidth, -1), wxTE_READONLY);
-  m_pAssessment->SetToolTip("Currently selected No. of assessment");
-  row->Add(m_pAssessment, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kBorder);
-  auto* spin = new wxSpinButton(m_pAssessmentGroup, kIdAssessmentSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+  AddText(m_assessmentGroup, row, kIdAssessmentLabel, "Ano", "Currently selected No. of assessment");
+  m_assessmentCtrl =
+      new wxTextCtrl(m_assessmentGroup, kIdAssessment, "", wxDefaultPosition, wxSize(kNumberWidth, -1), wxTE_READONLY);
+  m_assessmentCtrl->SetToolTip("Currently selected No. of assessment");
+  row->Add(m_assessmentCtrl, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kBorder);
+  auto* spin = new wxSpinButton(m_assessmentGroup, kIdAssessmentSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
   spin->SetRange(-kSpinRange, kSpinRange);
   spin->SetValue(0);
   spin->SetToolTip("Select No. of assessment");
   row->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
-  AddButtons(m_pAssessmentGroup, row, kRunButtons, std::size(kRunButtons));
+  AddButtons(m_assessmentGroup, row, kRunButtons, std::size(kRunButtons));
   group->Add(row, 0, wxEXPAND | wxRIGHT, kBorder);
   auto* lists = new wxBoxSizer(wxHORIZONTAL);
-  AddButtons(m_pAssessmentGroup, lists, kListButtons, std::size(kListButtons));
+  AddButtons(m_assessmentGroup, lists, kListButtons, std::size(kListButtons));
   group->Add(lists, 0, wxTOP | wxRIGHT | wxBOTTOM, kBorder);
   page->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 }
@@ -225,22 +225,22 @@ void CDlgTabAssessment::SetText(wxStaticText* text, const std::string& value) {
 void CDlgTabAssessment::FillTestees() {
   m_testeeCount = 0;
   m_testeeId.clear();
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
-  const int n = m_pTestees->Fill(data);
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
+  const int n = m_testeesCtrl->Fill(data);
   if (n > 0) {
     m_testeeCount = n;
-    m_testeeId = m_pTestees->GetCurrentKey();
+    m_testeeId = m_testeesCtrl->GetCurrentKey();
   }
 }
 
 void CDlgTabAssessment::FillModels() {
   m_modelCount = 0;
   m_modelId.clear();
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
-  const int n = m_pModels->Fill(data);
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
+  const int n = m_modelsCtrl->Fill(data);
   if (n > 0) {
     m_modelCount = n;
-    m_modelId = m_pModels->GetCurrentKey();
+    m_modelId = m_modelsCtrl->GetCurrentKey();
   }
   FillTasks();
 }
@@ -248,17 +248,17 @@ void CDlgTabAssessment::FillModels() {
 void CDlgTabAssessment::FillTasks() {
   m_taskCount = 0;
   m_taskId.clear();
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
-  const int n = (data && !m_modelId.empty()) ? m_pTasks->Fill(data, m_modelId.c_str(), nullptr) : 0;
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
+  const int n = (data && !m_modelId.empty()) ? m_tasksCtrl->Fill(data, m_modelId.c_str(), nullptr) : 0;
   if (n <= 0) {
-    m_pTasks->ResetItems();
-    m_pTasks->Clear();
+    m_tasksCtrl->ResetItems();
+    m_tasksCtrl->Clear();
     return;
   }
   m_taskCount = n;
-  m_taskId = m_pTasks->GetKey(0);
-  m_pTasks->m_keyList.m_strCurrentKey = m_taskId;
-  m_pTasks->SetSelection(0);
+  m_taskId = m_tasksCtrl->GetKey(0);
+  m_tasksCtrl->m_keyList.m_currentKey = m_taskId;
+  m_tasksCtrl->SetSelection(0);
 }
 
 void CDlgTabAssessment::LoadModel() {
@@ -269,7 +269,7 @@ void CDlgTabAssessment::LoadModel() {
   // A model that cannot be read leaves no task of another model behind:
   // its runs would be stored under the wrong model's name.
   m_model.Reset();
-  if (services && m_pProject && !m_modelId.empty() && !services->ReadModel(m_modelId, &m_model)) m_model.Reset();
+  if (services && m_projectRef && !m_modelId.empty() && !services->ReadModel(m_modelId, &m_model)) m_model.Reset();
   m_model.FindTaskByCode(m_taskId.c_str());
 }
 
@@ -285,12 +285,12 @@ void CDlgTabAssessment::LoadTestee() {
 }
 
 void CDlgTabAssessment::FillList() {
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
   if (!data) {
-    m_pList->ResetRows();
+    m_list->ResetRows();
     return;
   }
-  m_pList->Fill(data, m_testeeId, m_modelId, m_model.GetCurrentTask(), -1);
+  m_list->Fill(data, m_testeeId, m_modelId, m_model.GetCurrentTask(), -1);
 }
 
 void CDlgTabAssessment::SyncTask(bool reset) {
@@ -302,7 +302,7 @@ void CDlgTabAssessment::SyncTask(bool reset) {
 }
 
 void CDlgTabAssessment::Refresh() {
-  if (!m_pList) return;
+  if (!m_list) return;
   m_version = 0;
   m_partNumber = 0;
   m_assessment = 0;
@@ -323,14 +323,14 @@ void CDlgTabAssessment::Refresh() {
 AssessmentsPageState CDlgTabAssessment::GetState() const { return m_state; }
 
 void CDlgTabAssessment::UpdateControls() {
-  if (!m_pList) return;
+  if (!m_list) return;
   AssessmentsPageState s;
   s.loggedIn = IsUserLoggedIn();
   s.cfrMode = kCfrMode;
   IAssessmentsPageServices* services = Services();
   s.running = IsAnyRunInProgress() || (services && services->IsRunInProgress());
   s.ready = IsProjectReady();
-  s.open = m_pProject && m_pProject->IsOpen();
+  s.open = m_projectRef && m_projectRef->IsOpen();
   s.hasTestee = !m_testeeId.empty();
   s.hasModel = !m_modelId.empty();
   CExpModelTask* task = m_taskId.empty() ? nullptr : m_model.GetCurrentTask();
@@ -347,8 +347,8 @@ void CDlgTabAssessment::UpdateControls() {
     partName = task->GetPartName(m_partNumber);
     s.partCount = task->GetPartCount();
     m_assessment = task->currentAssessment;
-    m_filed = m_pList->GetCompletedCount(m_partNumber);
-    s.done = m_pList->FindCompleted(m_partNumber, m_assessment) >= 0;
+    m_filed = m_list->GetCompletedCount(m_partNumber);
+    s.done = m_list->FindCompleted(m_partNumber, m_assessment) >= 0;
     s.available = task->IsLibraryLoaded();
     versionName = TaskVersionText(s.available, task->GetVersionName(m_version));
   } else {
@@ -367,10 +367,10 @@ void CDlgTabAssessment::UpdateControls() {
   m_state = s;
 
   const AssessmentsPageControls c = AssessmentsPageRules(s);
-  m_pTestees->Enable(c.testeeCombo.enabled);
-  m_pModels->Enable(c.modelCombo.enabled);
-  m_pTasks->Enable(c.taskCombo.enabled);
-  m_pList->Enable(c.list.enabled);
+  m_testeesCtrl->Enable(c.testeeCombo.enabled);
+  m_modelsCtrl->Enable(c.modelCombo.enabled);
+  m_tasksCtrl->Enable(c.taskCombo.enabled);
+  m_list->Enable(c.list.enabled);
   ApplyPageButton(FindWindow(kIdFindTestee), c.findTestee);
   ApplyPageButton(FindWindow(kIdFindModel), c.findModel);
   ApplyPageButton(FindWindow(kIdFindTask), c.findTask);
@@ -391,30 +391,30 @@ void CDlgTabAssessment::UpdateControls() {
   ApplyPageButton(FindWindow(kIdTaskScores), c.taskScores);
   for (int id : {kIdAssessment, kIdAssessmentSpin, kIdAssessmentLabel}) ApplyPageButton(FindWindow(id), c.assessment);
 
-  m_pTesteeGroup->SetLabel(wxString::FromUTF8(c.testeeCaption));
-  m_pModelGroup->SetLabel(wxString::FromUTF8(c.modelCaption));
-  m_pTaskGroup->SetLabel(wxString::FromUTF8(c.taskCaption));
-  m_pAssessmentGroup->SetLabel(wxString::FromUTF8(c.assessmentCaption));
-  SetText(m_pTaskName, taskName);
-  SetText(m_pVersionName, versionName);
-  SetText(m_pPartName, partName);
-  SetText(m_pKeysMapping, c.keysMapping);
-  m_pPart->ChangeValue(m_partNumber ? std::to_string(m_partNumber) : std::string());
-  m_pAssessment->ChangeValue(m_assessment ? std::to_string(m_assessment) : std::string());
+  m_testeeGroup->SetLabel(wxString::FromUTF8(c.testeeCaption));
+  m_modelGroup->SetLabel(wxString::FromUTF8(c.modelCaption));
+  m_taskGroup->SetLabel(wxString::FromUTF8(c.taskCaption));
+  m_assessmentGroup->SetLabel(wxString::FromUTF8(c.assessmentCaption));
+  SetText(m_taskNameCtrl, taskName);
+  SetText(m_versionName, versionName);
+  SetText(m_partName, partName);
+  SetText(m_keysMapping, c.keysMapping);
+  m_part->ChangeValue(m_partNumber ? std::to_string(m_partNumber) : std::string());
+  m_assessmentCtrl->ChangeValue(m_assessment ? std::to_string(m_assessment) : std::string());
   Layout();
 }
 
 // ---- choosers ----------------------------------------------------------------------------
 
 void CDlgTabAssessment::ChooseTestee(int index) {
-  m_testeeId = m_pTestees->GetKey(index);
+  m_testeeId = m_testeesCtrl->GetKey(index);
   FilterTree();
   LoadTestee();
   SyncTask(true);
 }
 
 void CDlgTabAssessment::ChooseModel(int index) {
-  m_modelId = m_pModels->GetKey(index);
+  m_modelId = m_modelsCtrl->GetKey(index);
   // The task chooser always follows the model: without a testee it would
   // otherwise keep the former model's tasks.
   FillTasks();
@@ -424,7 +424,7 @@ void CDlgTabAssessment::ChooseModel(int index) {
 }
 
 void CDlgTabAssessment::ChooseTask(int index) {
-  m_taskId = m_pTasks->GetKey(index);
+  m_taskId = m_tasksCtrl->GetKey(index);
   m_model.FindTaskByCode(m_taskId.c_str());
   FillList();
   SyncTask(true);
@@ -439,7 +439,7 @@ void CDlgTabAssessment::ChooseListRow(int row) {
 void CDlgTabAssessment::StepPart(int delta) {
   CExpModelTask* task = m_taskId.empty() ? nullptr : m_model.GetCurrentTask();
   if (!task || !task->StepPart(delta, false)) return;
-  m_pList->SelectRow(task->currentPart);
+  m_list->SelectRow(task->currentPart);
   UpdateControls();
 }
 
@@ -467,7 +467,7 @@ void CDlgTabAssessment::OnSpin(wxSpinEvent& event) {
 void CDlgTabAssessment::RunSignals() {
   IAssessmentsPageServices* services = Services();
   CExpModelTask* task = m_taskId.empty() ? nullptr : m_model.GetCurrentTask();
-  if (!services || !m_pProject || !task) return;
+  if (!services || !m_projectRef || !task) return;
   m_refocusId = kIdInstruct;
   services->RunSignals(task, m_testeeId, m_modelId, this);
 }
@@ -475,7 +475,7 @@ void CDlgTabAssessment::RunSignals() {
 void CDlgTabAssessment::RunPractice() {
   IAssessmentsPageServices* services = Services();
   CExpModelTask* task = m_taskId.empty() ? nullptr : m_model.GetCurrentTask();
-  if (!services || !m_pProject || !task) return;
+  if (!services || !m_projectRef || !task) return;
   m_refocusId = kIdPractice;
   services->RunPractice(task, m_testeeId, m_modelId, this);
 }
@@ -483,7 +483,7 @@ void CDlgTabAssessment::RunPractice() {
 void CDlgTabAssessment::RunTest() {
   IAssessmentsPageServices* services = Services();
   CExpModelTask* task = m_taskId.empty() ? nullptr : m_model.GetCurrentTask();
-  if (!services || !m_pProject || !task || services->IsRunInProgress()) return;
+  if (!services || !m_projectRef || !task || services->IsRunInProgress()) return;
   // The button's own rules hold when the action is called: a test run needs
   // a testee in an open project the operator may use.
   if (!AssessmentsPageRules(m_state).test.enabled) return;
@@ -497,8 +497,8 @@ void CDlgTabAssessment::StopRun() {
 }
 
 void CDlgTabAssessment::RunEnded() {
-  if (m_pView) {
-    m_pView->RefreshAll();
+  if (m_view) {
+    m_view->RefreshAll();
   } else {
     UpdateControls();
   }
@@ -512,7 +512,7 @@ void CDlgTabAssessment::RunEnded() {
 
 void CDlgTabAssessment::NewTestee() {
   IAssessmentsPageServices* services = Services();
-  if (!services || IsAnyRunInProgress() || !m_pProject || !m_pProject->IsOpen() || !IsProjectReady()) return;
+  if (!services || IsAnyRunInProgress() || !m_projectRef || !m_projectRef->IsOpen() || !IsProjectReady()) return;
   std::string testee;
   bool usersAdded = false;
   if (!services->NewTestee(this, &testee, &usersAdded)) return;
@@ -522,28 +522,28 @@ void CDlgTabAssessment::NewTestee() {
     SendToTree(kTreeRefreshUsers, 0);
   }
   NotifyView(flags);
-  if (!m_pView) {
+  if (!m_view) {
     FillTestees();
   }
   SendToTree(kTreeRefreshTestees, 0);
-  const int index = m_pTestees->FindKey(testee.c_str());
-  if (index >= 0) m_pTestees->SelectIndex(index);
+  const int index = m_testeesCtrl->FindKey(testee.c_str());
+  if (index >= 0) m_testeesCtrl->SelectIndex(index);
 }
 
 void CDlgTabAssessment::SearchTestee() {
   IAssessmentsPageServices* services = Services();
-  if (!services || !m_pProject) return;
+  if (!services || !m_projectRef) return;
   std::string selected;
   if (!services->SearchTestee(this, &selected)) return;
   m_testeeId = selected;
   LoadTestee();
   SyncTask(true);
-  m_pTestees->SelectKey(m_testeeId.c_str());
+  m_testeesCtrl->SelectKey(m_testeeId.c_str());
 }
 
 void CDlgTabAssessment::ViewTestee() {
   IAssessmentsPageServices* services = Services();
-  if (!services || !m_pProject || !m_pProject->IsOpen()) return;
+  if (!services || !m_projectRef || !m_projectRef->IsOpen()) return;
   if (m_testeeId.empty()) {
     SearchTestee();
     return;
@@ -553,19 +553,19 @@ void CDlgTabAssessment::ViewTestee() {
 
 void CDlgTabAssessment::ViewModel() {
   IAssessmentsPageServices* services = Services();
-  if (services && m_pProject && !m_modelId.empty()) services->ViewModel(this, m_modelId);
+  if (services && m_projectRef && !m_modelId.empty()) services->ViewModel(this, m_modelId);
 }
 
 void CDlgTabAssessment::ViewScore() {
   IAssessmentsPageServices* services = Services();
-  if (!services || !m_pProject || m_testeeId.empty() || m_modelId.empty() || m_taskId.empty()) return;
+  if (!services || !m_projectRef || m_testeeId.empty() || m_modelId.empty() || m_taskId.empty()) return;
   services->ShowScore(this, m_testeeId, m_modelId, m_taskId, m_assessment, m_partNumber, std::string());
 }
 
 void CDlgTabAssessment::BuildScore() {
   IAssessmentsPageServices* services = Services();
   CExpModelTask* task = m_taskId.empty() ? nullptr : m_model.GetCurrentTask();
-  if (!services || !m_pProject || !task || m_testeeId.empty() || m_modelId.empty()) return;
+  if (!services || !m_projectRef || !task || m_testeeId.empty() || m_modelId.empty()) return;
   if (!AssessmentsPageRules(m_state).buildScore.enabled) return;
   const uint32_t assessment = task->currentAssessment;
   IAssessmentsPageServices::RebuiltScore written;
@@ -573,13 +573,13 @@ void CDlgTabAssessment::BuildScore() {
   if (written.usersAdded) SendToTree(kTreeRefreshUsers, 0);
   const bool relabelled = SendToTree(kTreeRelabelScores, 0) != 0;
   NotifyView(RebuiltScoreFlags(written.usersAdded, relabelled, written.outdatedBefore, written.outdatedAfter));
-  if (m_pDoc) m_pDoc->SelectAssessmentInTree(m_testeeId, m_modelId, m_taskId, static_cast<int>(assessment));
+  if (m_doc) m_doc->SelectAssessmentInTree(m_testeeId, m_modelId, m_taskId, static_cast<int>(assessment));
   services->ShowScore(this, m_testeeId, m_modelId, m_taskId, assessment, 0, "after recalculation!");
 }
 
 void CDlgTabAssessment::ShowTaskList(bool scores) {
   IPageServices* services = GetPageServices();
-  if (!services || !m_pProject) return;
+  if (!services || !m_projectRef) return;
   // The current testee's assessments or scores of the current model and task.
   if (scores) {
     services->ShowScores(this, false, m_testeeId, m_modelId, m_taskId);
@@ -596,20 +596,20 @@ void CDlgTabAssessment::FilterTree() {
 }
 
 void CDlgTabAssessment::FindInTree(int id) {
-  if (!m_pDoc) return;
+  if (!m_doc) return;
   switch (id) {
     case kIdFindTestee:
-      if (!m_testeeId.empty()) m_pDoc->SelectTesteeInTree(m_testeeId);
+      if (!m_testeeId.empty()) m_doc->SelectTesteeInTree(m_testeeId);
       break;
     case kIdFindModel:
-      if (!m_modelId.empty()) m_pDoc->SelectModelInTree(m_modelId);
+      if (!m_modelId.empty()) m_doc->SelectModelInTree(m_modelId);
       break;
     case kIdFindTask:
-      if (!m_modelId.empty() && !m_taskId.empty()) m_pDoc->SelectModelTaskInTree(m_modelId, m_taskId);
+      if (!m_modelId.empty() && !m_taskId.empty()) m_doc->SelectModelTaskInTree(m_modelId, m_taskId);
       break;
     case kIdFindAssessment:
       if (!m_testeeId.empty() && !m_modelId.empty() && !m_taskId.empty())
-        m_pDoc->SelectAssessmentInTree(m_testeeId, m_modelId, m_taskId, static_cast<int>(m_assessment));
+        m_doc->SelectAssessmentInTree(m_testeeId, m_modelId, m_taskId, static_cast<int>(m_assessment));
       break;
     default:
       break;
@@ -617,7 +617,7 @@ void CDlgTabAssessment::FindInTree(int id) {
 }
 
 intptr_t CDlgTabAssessment::SendToTree(int code, intptr_t payload) {
-  wxWindow* tree = m_pView ? m_pView->GetTreeWindow() : nullptr;
+  wxWindow* tree = m_view ? m_view->GetTreeWindow() : nullptr;
   return tree ? SendNotify(tree, code, payload) : 0;
 }
 
@@ -692,7 +692,7 @@ void CDlgTabAssessment::OnNotify(CQelNotifyEvent& event) {
       if (InRange(payload, m_taskCount)) ChooseTask(static_cast<int>(payload));
       break;
     case kNotifyListSelected:
-      if (InRange(payload, m_pList->GetItemCount())) ChooseListRow(static_cast<int>(payload));
+      if (InRange(payload, m_list->GetItemCount())) ChooseListRow(static_cast<int>(payload));
       break;
     case kNotifyRefreshViews: {
       const bool testees = (payload & kRefreshTestees) != 0;
@@ -701,9 +701,9 @@ void CDlgTabAssessment::OnNotify(CQelNotifyEvent& event) {
       if (testees) {
         const std::string kept = m_testeeId;
         m_testeeCount = 0;
-        const int n = m_pTestees->Fill(m_pProject ? ProjectData() : nullptr, kept.c_str());
+        const int n = m_testeesCtrl->Fill(m_projectRef ? ProjectData() : nullptr, kept.c_str());
         m_testeeCount = n > 0 ? n : 0;
-        m_testeeId = n > 0 ? m_pTestees->GetCurrentKey() : std::string();
+        m_testeeId = n > 0 ? m_testeesCtrl->GetCurrentKey() : std::string();
       }
       if (models) {
         FillModels();
@@ -715,8 +715,8 @@ void CDlgTabAssessment::OnNotify(CQelNotifyEvent& event) {
       break;
     }
     case kNotifyRunStarted:
-      if (m_pView) {
-        m_pView->RefreshAll();
+      if (m_view) {
+        m_view->RefreshAll();
       } else {
         UpdateControls();
       }

@@ -88,10 +88,10 @@ class CDlgTabAssessment : public CDlgTab {
   const CTesteeInfo& GetTesteeRecord() const { return m_testee; }
   const CTesteeFilter& GetTreeFilter() const { return m_filter; }
   CExpModel& GetPageModel() { return m_model; }
-  CComboBoxTestees* GetTesteeCombo() const { return m_pTestees; }
-  CComboBoxModels* GetModelCombo() const { return m_pModels; }
-  CComboBoxTasks* GetTaskCombo() const { return m_pTasks; }
-  CListCtrlAssessments* GetList() const { return m_pList; }
+  CComboBoxTestees* GetTesteeCombo() const { return m_testeesCtrl; }
+  CComboBoxModels* GetModelCombo() const { return m_modelsCtrl; }
+  CComboBoxTasks* GetTaskCombo() const { return m_tasksCtrl; }
+  CListCtrlAssessments* GetList() const { return m_list; }
 
   // The actions of the buttons and spins.
   void RunSignals();
@@ -137,20 +137,20 @@ class CDlgTabAssessment : public CDlgTab {
   void OnSpin(wxSpinEvent& event);
   void SetText(wxStaticText* text, const std::string& value);
 
-  CComboBoxTestees* m_pTestees = nullptr;
-  CComboBoxModels* m_pModels = nullptr;
-  CComboBoxTasks* m_pTasks = nullptr;
-  CListCtrlAssessments* m_pList = nullptr;
-  wxStaticBox* m_pTesteeGroup = nullptr;
-  wxStaticBox* m_pModelGroup = nullptr;
-  wxStaticBox* m_pTaskGroup = nullptr;
-  wxStaticBox* m_pAssessmentGroup = nullptr;
-  wxStaticText* m_pTaskName = nullptr;
-  wxStaticText* m_pKeysMapping = nullptr;
-  wxStaticText* m_pVersionName = nullptr;
-  wxStaticText* m_pPartName = nullptr;
-  wxTextCtrl* m_pPart = nullptr;
-  wxTextCtrl* m_pAssessment = nullptr;
+  CComboBoxTestees* m_testeesCtrl = nullptr;
+  CComboBoxModels* m_modelsCtrl = nullptr;
+  CComboBoxTasks* m_tasksCtrl = nullptr;
+  CListCtrlAssessments* m_list = nullptr;
+  wxStaticBox* m_testeeGroup = nullptr;
+  wxStaticBox* m_modelGroup = nullptr;
+  wxStaticBox* m_taskGroup = nullptr;
+  wxStaticBox* m_assessmentGroup = nullptr;
+  wxStaticText* m_taskNameCtrl = nullptr;
+  wxStaticText* m_keysMapping = nullptr;
+  wxStaticText* m_versionName = nullptr;
+  wxStaticText* m_partName = nullptr;
+  wxTextCtrl* m_part = nullptr;
+  wxTextCtrl* m_assessmentCtrl = nullptr;
 
   int m_version = 0;
   int m_partNumber = 0;

@@ -58,7 +58,7 @@ bool SelectQuietly(CComboBoxQel* combo, const std::string& key) {
   const int i = combo->FindKey(key.c_str());
   if (i < 0 || i >= static_cast<int>(combo->GetCount())) return false;
   combo->SetSelection(i);
-  combo->m_keyList.m_strCurrentKey = key;
+  combo->m_keyList.m_currentKey = key;
   combo->OnSelected();
   return true;
 }
@@ -99,67 +99,67 @@ bool CDlgTabData::CreatePage(wxWindow* parent) {
     return label;
   };
 
-  m_pTesteeGroup = new wxStaticBox(this, kIdTesteeGroup, "Testee selected");
-  auto* testee = new wxStaticBoxSizer(m_pTesteeGroup, wxVERTICAL);
-  m_pAllTesteesBox = new wxCheckBox(m_pTesteeGroup, kIdAllTestees, "All");
-  m_pAllTesteesBox->SetToolTip("Select all testees from working project");
-  m_pTesteeCombo = new CComboBoxTestees;
-  m_pTesteeCombo->Create(m_pTesteeGroup, kIdTesteeCombo, wxDefaultPosition, wxSize(kComboWidth, -1));
-  m_pTesteeCombo->SetToolTip(kTesteeTip);
-  m_pTesteeCombo->m_keyList.m_pOwner = this;
+  m_testeeGroup = new wxStaticBox(this, kIdTesteeGroup, "Testee selected");
+  auto* testee = new wxStaticBoxSizer(m_testeeGroup, wxVERTICAL);
+  m_allTesteesBox = new wxCheckBox(m_testeeGroup, kIdAllTestees, "All");
+  m_allTesteesBox->SetToolTip("Select all testees from working project");
+  m_testeeCombo = new CComboBoxTestees;
+  m_testeeCombo->Create(m_testeeGroup, kIdTesteeCombo, wxDefaultPosition, wxSize(kComboWidth, -1));
+  m_testeeCombo->SetToolTip(kTesteeTip);
+  m_testeeCombo->m_keyList.m_ownerWindow = this;
   auto* testeeRow = new wxBoxSizer(wxHORIZONTAL);
-  testeeRow->Add(addLabel(m_pTesteeGroup, kIdTesteeLabel, kTesteeTip), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
-  testeeRow->Add(m_pTesteeCombo, 1, wxRIGHT, kBorder);
-  auto* search = new wxButton(m_pTesteeGroup, kIdSearch, "Search");
+  testeeRow->Add(addLabel(m_testeeGroup, kIdTesteeLabel, kTesteeTip), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
+  testeeRow->Add(m_testeeCombo, 1, wxRIGHT, kBorder);
+  auto* search = new wxButton(m_testeeGroup, kIdSearch, "Search");
   search->SetToolTip("Find testee in working project");
   testeeRow->Add(search, 0);
-  testee->Add(m_pAllTesteesBox, 0, wxALL, kBorder);
+  testee->Add(m_allTesteesBox, 0, wxALL, kBorder);
   testee->Add(testeeRow, 0, wxEXPAND | wxALL, kBorder);
   choosers->Add(testee, 1, wxEXPAND | wxRIGHT, kBorder);
 
-  m_pModelGroup = new wxStaticBox(this, kIdModelGroup, "Model selected");
-  auto* model = new wxStaticBoxSizer(m_pModelGroup, wxVERTICAL);
-  m_pAllModelsBox = new wxCheckBox(m_pModelGroup, kIdAllModels, "All");
-  m_pAllModelsBox->SetToolTip("Select all models from working project");
-  m_pModelCombo = new CComboBoxModels;
-  m_pModelCombo->Create(m_pModelGroup, kIdModelCombo, wxDefaultPosition, wxSize(kComboWidth, -1));
-  m_pModelCombo->SetToolTip(kModelTip);
-  m_pModelCombo->m_keyList.m_pOwner = this;
+  m_modelGroup = new wxStaticBox(this, kIdModelGroup, "Model selected");
+  auto* model = new wxStaticBoxSizer(m_modelGroup, wxVERTICAL);
+  m_allModelsBox = new wxCheckBox(m_modelGroup, kIdAllModels, "All");
+  m_allModelsBox->SetToolTip("Select all models from working project");
+  m_modelCombo = new CComboBoxModels;
+  m_modelCombo->Create(m_modelGroup, kIdModelCombo, wxDefaultPosition, wxSize(kComboWidth, -1));
+  m_modelCombo->SetToolTip(kModelTip);
+  m_modelCombo->m_keyList.m_ownerWindow = this;
   auto* modelRow = new wxBoxSizer(wxHORIZONTAL);
-  modelRow->Add(addLabel(m_pModelGroup, kIdModelLabel, kModelTip), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
-  modelRow->Add(m_pModelCombo, 1);
-  model->Add(m_pAllModelsBox, 0, wxALL, kBorder);
+  modelRow->Add(addLabel(m_modelGroup, kIdModelLabel, kModelTip), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
+  modelRow->Add(m_modelCombo, 1);
+  model->Add(m_allModelsBox, 0, wxALL, kBorder);
   model->Add(modelRow, 0, wxEXPAND | wxALL, kBorder);
   choosers->Add(model, 1, wxEXPAND | wxRIGHT, kBorder);
 
-  m_pTaskGroup = new wxStaticBox(this, kIdTaskGroup, "Task selected");
-  auto* task = new wxStaticBoxSizer(m_pTaskGroup, wxVERTICAL);
-  m_pAllTasksBox = new wxCheckBox(m_pTaskGroup, kIdAllTasks, "All");
-  m_pAllTasksBox->SetToolTip("Select all tasks from selected model");
-  m_pTaskCombo = new CComboBoxTasks;
-  m_pTaskCombo->Create(m_pTaskGroup, kIdTaskCombo, wxDefaultPosition, wxSize(kComboWidth, -1));
-  m_pTaskCombo->SetToolTip(kTaskTip);
-  m_pTaskCombo->m_keyList.m_pOwner = this;
-  m_pTaskName = new wxStaticText(m_pTaskGroup, kIdTaskName, wxEmptyString);
-  m_pTaskName->SetToolTip(kTaskTip);
+  m_taskGroup = new wxStaticBox(this, kIdTaskGroup, "Task selected");
+  auto* task = new wxStaticBoxSizer(m_taskGroup, wxVERTICAL);
+  m_allTasksBox = new wxCheckBox(m_taskGroup, kIdAllTasks, "All");
+  m_allTasksBox->SetToolTip("Select all tasks from selected model");
+  m_taskCombo = new CComboBoxTasks;
+  m_taskCombo->Create(m_taskGroup, kIdTaskCombo, wxDefaultPosition, wxSize(kComboWidth, -1));
+  m_taskCombo->SetToolTip(kTaskTip);
+  m_taskCombo->m_keyList.m_ownerWindow = this;
+  m_taskNameCtrl = new wxStaticText(m_taskGroup, kIdTaskName, wxEmptyString);
+  m_taskNameCtrl->SetToolTip(kTaskTip);
   auto* taskRow = new wxBoxSizer(wxHORIZONTAL);
-  taskRow->Add(addLabel(m_pTaskGroup, kIdTaskLabel, kTaskTip), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
-  taskRow->Add(m_pTaskCombo, 1);
-  task->Add(m_pAllTasksBox, 0, wxALL, kBorder);
+  taskRow->Add(addLabel(m_taskGroup, kIdTaskLabel, kTaskTip), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
+  taskRow->Add(m_taskCombo, 1);
+  task->Add(m_allTasksBox, 0, wxALL, kBorder);
   task->Add(taskRow, 0, wxEXPAND | wxALL, kBorder);
-  task->Add(m_pTaskName, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+  task->Add(m_taskNameCtrl, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
   choosers->Add(task, 1, wxEXPAND);
   page->Add(choosers, 0, wxEXPAND | wxALL, kBorder);
 
-  m_pScoreGroup = new wxStaticBox(this, kIdScoreGroup, "Scores available");
-  auto* scores = new wxStaticBoxSizer(m_pScoreGroup, wxHORIZONTAL);
-  m_pScores = new CListCtrlVariables;
-  m_pScores->Create(m_pScoreGroup, kIdScores, wxDefaultPosition, wxSize(-1, kScoreListHeight));
-  m_pScores->SetToolTip("List of scores available in working project for current selection");
-  m_pScores->m_keyList.m_pOwner = this;
-  m_pScores->SetColumns(false);
-  scores->Add(m_pScores, 1, wxEXPAND | wxALL, kBorder);
-  scores->Add(MakeButtonColumn(m_pScoreGroup, kScoreButtons, std::size(kScoreButtons)), 0, wxALL, kBorder);
+  m_scoreGroup = new wxStaticBox(this, kIdScoreGroup, "Scores available");
+  auto* scores = new wxStaticBoxSizer(m_scoreGroup, wxHORIZONTAL);
+  m_scoresCtrl = new CListCtrlVariables;
+  m_scoresCtrl->Create(m_scoreGroup, kIdScores, wxDefaultPosition, wxSize(-1, kScoreListHeight));
+  m_scoresCtrl->SetToolTip("List of scores available in working project for current selection");
+  m_scoresCtrl->m_keyList.m_ownerWindow = this;
+  m_scoresCtrl->SetColumns(false);
+  scores->Add(m_scoresCtrl, 1, wxEXPAND | wxALL, kBorder);
+  scores->Add(MakeButtonColumn(m_scoreGroup, kScoreButtons, std::size(kScoreButtons)), 0, wxALL, kBorder);
   page->Add(scores, 1, wxEXPAND | wxALL, kBorder);
 
   SetSizer(page);
@@ -174,22 +174,22 @@ bool CDlgTabData::CreatePage(wxWindow* parent) {
 void CDlgTabData::FillTestees() {
   m_testeeCount = 0;
   m_testeeId.clear();
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
-  const int testees = m_pTesteeCombo->Fill(data);
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
+  const int testees = m_testeeCombo->Fill(data);
   if (testees > 0) {
     m_testeeCount = testees;
-    m_testeeId = m_pTesteeCombo->GetCurrentKey();
+    m_testeeId = m_testeeCombo->GetCurrentKey();
   }
 }
 
 void CDlgTabData::FillModels() {
   m_modelCount = 0;
   m_modelId.clear();
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
-  const int models = m_pModelCombo->Fill(data);
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
+  const int models = m_modelCombo->Fill(data);
   if (models > 0) {
     m_modelCount = models;
-    m_modelId = m_pModelCombo->GetCurrentKey();
+    m_modelId = m_modelCombo->GetCurrentKey();
   }
   FillTasks();
 }
@@ -198,13 +198,13 @@ void CDlgTabData::FillTasks() {
   m_taskCount = 0;
   m_taskIndex = -1;
   m_taskId.clear();
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
-  const int tasks = m_pTaskCombo->Fill(data, m_modelId.c_str(), nullptr);
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
+  const int tasks = m_taskCombo->Fill(data, m_modelId.c_str(), nullptr);
   if (tasks > 0) {
     m_taskCount = tasks;
     m_taskIndex = 0;
-    m_taskId = m_pTaskCombo->GetKey(0);
-    SelectQuietly(m_pTaskCombo, m_taskId);
+    m_taskId = m_taskCombo->GetKey(0);
+    SelectQuietly(m_taskCombo, m_taskId);
   }
 }
 
@@ -218,13 +218,13 @@ DataPageScore CDlgTabData::Filter() const {
 
 void CDlgTabData::FillScores() {
   m_scoreCount = 0;
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
   if (!data) {
-    m_pScores->ResetRows();
+    m_scoresCtrl->ResetRows();
     return;
   }
   const DataPageScore filter = Filter();
-  const int rows = m_pScores->Fill(data, filter.testee, filter.model, filter.task, -1);
+  const int rows = m_scoresCtrl->Fill(data, filter.testee, filter.model, filter.task, -1);
   if (rows >= 1) m_scoreCount = rows;
 }
 
@@ -244,8 +244,8 @@ DataPageState CDlgTabData::GetState() const {
   s.loggedIn = IsUserLoggedIn();
   s.cfrMode = kCfrMode;
   s.userType1 = IsCurrentUserType1();
-  s.open = m_pProject && m_pProject->IsOpen();
-  s.cfrOpen = m_pProject && m_pProject->IsOpenCfr();
+  s.open = m_projectRef && m_projectRef->IsOpen();
+  s.cfrOpen = m_projectRef && m_projectRef->IsOpenCfr();
   if (const CProjectData* data = s.open ? ProjectData() : nullptr) s.scoreChanges = data->GetScoreChangeTotal() > 0;
   s.allTestees = m_allTestees;
   s.allModels = m_allModels;
@@ -254,38 +254,38 @@ DataPageState CDlgTabData::GetState() const {
   s.modelCount = m_modelCount;
   s.taskCount = m_taskCount;
   s.scoreCount = m_scoreCount;
-  s.selectedRow = m_pScores ? m_pScores->GetSelectedRow() : -1;
+  s.selectedRow = m_scoresCtrl ? m_scoresCtrl->GetSelectedRow() : -1;
   return s;
 }
 
 void CDlgTabData::UpdateControls() {
-  if (!m_pScores) return;
+  if (!m_scoresCtrl) return;
   const DataPageControls c = DataPageRules(GetState());
   bool relayout = ApplyPageButton(FindWindow(kIdSearch), c.search);
   relayout |= ApplyPageButton(FindWindow(kIdTesteeLabel), {c.testeeCombo.shown, true});
-  relayout |= ApplyPageButton(m_pTesteeCombo, c.testeeCombo);
+  relayout |= ApplyPageButton(m_testeeCombo, c.testeeCombo);
   relayout |= ApplyPageButton(FindWindow(kIdModelLabel), {c.modelCombo.shown, true});
-  relayout |= ApplyPageButton(m_pModelCombo, c.modelCombo);
+  relayout |= ApplyPageButton(m_modelCombo, c.modelCombo);
   relayout |= ApplyPageButton(FindWindow(kIdTaskLabel), {c.taskCombo.shown, true});
-  relayout |= ApplyPageButton(m_pTaskName, {c.taskCombo.shown, true});
-  relayout |= ApplyPageButton(m_pTaskCombo, c.taskCombo);
-  relayout |= ApplyPageButton(m_pAllTesteesBox, c.allTestees);
-  relayout |= ApplyPageButton(m_pAllModelsBox, c.allModels);
-  relayout |= ApplyPageButton(m_pAllTasksBox, c.allTasks);
-  relayout |= ApplyPageButton(m_pScores, c.scoreList);
+  relayout |= ApplyPageButton(m_taskNameCtrl, {c.taskCombo.shown, true});
+  relayout |= ApplyPageButton(m_taskCombo, c.taskCombo);
+  relayout |= ApplyPageButton(m_allTesteesBox, c.allTestees);
+  relayout |= ApplyPageButton(m_allModelsBox, c.allModels);
+  relayout |= ApplyPageButton(m_allTasksBox, c.allTasks);
+  relayout |= ApplyPageButton(m_scoresCtrl, c.scoreList);
   relayout |= ApplyPageButton(FindWindow(kIdDeleteAll), c.deleteAll);
   relayout |= ApplyPageButton(FindWindow(kIdDelete), c.deleteOne);
   relayout |= ApplyPageButton(FindWindow(kIdExportRaw), c.exportRaw);
   relayout |= ApplyPageButton(FindWindow(kIdAssessments), c.assessments);
   relayout |= ApplyPageButton(FindWindow(kIdResponsesHistory), c.responsesHistory);
   relayout |= ApplyPageButton(FindWindow(kIdScoresHistory), c.scoresHistory);
-  relayout |= SetWindowText(m_pTesteeGroup, c.testeeCaption);
-  relayout |= SetWindowText(m_pModelGroup, c.modelCaption);
-  relayout |= SetWindowText(m_pTaskGroup, c.taskCaption);
-  relayout |= SetWindowText(m_pScoreGroup, c.scoreCaption);
-  const bool named = m_taskIndex >= 0 && m_taskIndex < static_cast<int>(m_pTaskCombo->GetCount());
+  relayout |= SetWindowText(m_testeeGroup, c.testeeCaption);
+  relayout |= SetWindowText(m_modelGroup, c.modelCaption);
+  relayout |= SetWindowText(m_taskGroup, c.taskCaption);
+  relayout |= SetWindowText(m_scoreGroup, c.scoreCaption);
+  const bool named = m_taskIndex >= 0 && m_taskIndex < static_cast<int>(m_taskCombo->GetCount());
   relayout |= SetWindowText(
-      m_pTaskName, named ? m_pTaskCombo->GetString(static_cast<unsigned>(m_taskIndex)).utf8_string() : std::string());
+      m_taskNameCtrl, named ? m_taskCombo->GetString(static_cast<unsigned>(m_taskIndex)).utf8_string() : std::string());
   if (relayout) Layout();
 }
 
@@ -293,7 +293,7 @@ void CDlgTabData::UpdateControls() {
 
 void CDlgTabData::SetAllTestees(bool on) {
   m_allTestees = on;
-  m_pAllTesteesBox->SetValue(on);
+  m_allTesteesBox->SetValue(on);
   FillScores();
   UpdateControls();
 }
@@ -301,35 +301,35 @@ void CDlgTabData::SetAllTestees(bool on) {
 void CDlgTabData::SetAllModels(bool on) {
   m_allModels = on;
   m_allTasks = on;  // every model: every task
-  m_pAllModelsBox->SetValue(on);
-  m_pAllTasksBox->SetValue(on);
+  m_allModelsBox->SetValue(on);
+  m_allTasksBox->SetValue(on);
   FillScores();
   UpdateControls();
 }
 
 void CDlgTabData::SetAllTasks(bool on) {
   m_allTasks = on;
-  m_pAllTasksBox->SetValue(on);
+  m_allTasksBox->SetValue(on);
   FillScores();
   UpdateControls();
 }
 
 void CDlgTabData::SearchTestee() {
   IDataPageServices* services = GetDataPageServices();
-  if (!services || !m_pProject || m_pProject->GetPath().empty()) return;
+  if (!services || !m_projectRef || m_projectRef->GetPath().empty()) return;
   CTesteeSearchOptions options;
   options.selectOne = true;
   std::string selected;
   if (!services->SearchTestee(this, services->GetProject(), nullptr, options, &selected)) return;
   m_testeeId = selected;
-  SelectQuietly(m_pTesteeCombo, selected);
+  SelectQuietly(m_testeeCombo, selected);
   FillScores();
   UpdateControls();
 }
 
 void CDlgTabData::ExportRawData() {
   IDataPageServices* services = GetDataPageServices();
-  if (!services || !m_pProject) return;
+  if (!services || !m_projectRef) return;
   if (m_selected.testee.empty() || m_selected.model.empty() || m_selected.task.empty() || m_selected.assessment == 0) {
     return;
   }
@@ -341,13 +341,13 @@ void CDlgTabData::ExportRawData() {
 }
 
 void CDlgTabData::ShowAssessments() {
-  if (IDataPageServices* services = GetDataPageServices(); services && m_pProject) {
+  if (IDataPageServices* services = GetDataPageServices(); services && m_projectRef) {
     services->ShowAssessments(this, Filter());
   }
 }
 
 void CDlgTabData::ShowScoreHistory() {
-  if (IDataPageServices* services = GetDataPageServices(); services && m_pProject) {
+  if (IDataPageServices* services = GetDataPageServices(); services && m_projectRef) {
     services->ShowScoreHistory(this, Filter());
   }
 }
@@ -355,13 +355,13 @@ void CDlgTabData::ShowScoreHistory() {
 void CDlgTabData::OnCheckBox(wxCommandEvent& event) {
   switch (event.GetId()) {
     case kIdAllTestees:
-      SetAllTestees(m_pAllTesteesBox->GetValue());
+      SetAllTestees(m_allTesteesBox->GetValue());
       break;
     case kIdAllModels:
-      SetAllModels(m_pAllModelsBox->GetValue());
+      SetAllModels(m_allModelsBox->GetValue());
       break;
     case kIdAllTasks:
-      SetAllTasks(m_pAllTasksBox->GetValue());
+      SetAllTasks(m_allTasksBox->GetValue());
       break;
     default:
       event.Skip();
@@ -397,14 +397,14 @@ void CDlgTabData::OnNotify(CQelNotifyEvent& event) {
   switch (event.GetCode()) {
     case CComboBoxQel::kTesteesCode:
       if (item >= 0 && item < m_testeeCount) {
-        m_testeeId = m_pTesteeCombo->GetKey(item);
+        m_testeeId = m_testeeCombo->GetKey(item);
         FillScores();
         UpdateControls();
       }
       break;
     case CComboBoxQel::kModelsCode:
       if (item >= 0 && item < m_modelCount) {
-        m_modelId = m_pModelCombo->GetKey(item);
+        m_modelId = m_modelCombo->GetKey(item);
         FillTasks();
         FillScores();
         UpdateControls();
@@ -413,7 +413,7 @@ void CDlgTabData::OnNotify(CQelNotifyEvent& event) {
     case CComboBoxQel::kTasksCode:
       if (item >= 0 && item < m_taskCount) {
         m_taskIndex = item;
-        m_taskId = m_pTaskCombo->GetKey(item);
+        m_taskId = m_taskCombo->GetKey(item);
         FillScores();
         UpdateControls();
       }
@@ -429,16 +429,16 @@ void CDlgTabData::OnNotify(CQelNotifyEvent& event) {
       break;
     }
     case kNotifyDblClkScore:
-      if (item >= 0 && item < m_scoreCount && m_pProject) {
+      if (item >= 0 && item < m_scoreCount && m_projectRef) {
         UpdateControls();
         if (IDataPageServices* services = GetDataPageServices()) {
-          services->ShowSavedScore(this, RowScore(*m_pScores, item));
+          services->ShowSavedScore(this, RowScore(*m_scoresCtrl, item));
         }
       }
       break;
     case kNotifySelectedScore:
       if (item >= 0 && item < m_scoreCount) {
-        m_selected = RowScore(*m_pScores, item);
+        m_selected = RowScore(*m_scoresCtrl, item);
         m_rawName = RawResponseFileName(m_selected);
         UpdateControls();
       }

@@ -67,10 +67,10 @@ class CDlgTabData : public CDlgTab {
   const DataPageScore& GetSelectedScore() const { return m_selected; }
   const std::string& GetRawFileName() const { return m_rawName; }
   const std::string& GetRawFilePath() const { return m_rawPath; }
-  CListCtrlVariables* GetScoreList() const { return m_pScores; }
-  CComboBoxTestees* GetTesteeCombo() const { return m_pTesteeCombo; }
-  CComboBoxModels* GetModelCombo() const { return m_pModelCombo; }
-  CComboBoxTasks* GetTaskCombo() const { return m_pTaskCombo; }
+  CListCtrlVariables* GetScoreList() const { return m_scoresCtrl; }
+  CComboBoxTestees* GetTesteeCombo() const { return m_testeeCombo; }
+  CComboBoxModels* GetModelCombo() const { return m_modelCombo; }
+  CComboBoxTasks* GetTaskCombo() const { return m_taskCombo; }
   void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
   // The actions of the controls.
@@ -95,21 +95,21 @@ class CDlgTabData : public CDlgTab {
   void OnButton(wxCommandEvent& event);
   void OnCheckBox(wxCommandEvent& event);
 
-  wxStaticBox* m_pTesteeGroup = nullptr;
-  wxStaticBox* m_pModelGroup = nullptr;
-  wxStaticBox* m_pTaskGroup = nullptr;
-  wxStaticBox* m_pScoreGroup = nullptr;
-  wxCheckBox* m_pAllTesteesBox = nullptr;
-  wxCheckBox* m_pAllModelsBox = nullptr;
-  wxCheckBox* m_pAllTasksBox = nullptr;
+  wxStaticBox* m_testeeGroup = nullptr;
+  wxStaticBox* m_modelGroup = nullptr;
+  wxStaticBox* m_taskGroup = nullptr;
+  wxStaticBox* m_scoreGroup = nullptr;
+  wxCheckBox* m_allTesteesBox = nullptr;
+  wxCheckBox* m_allModelsBox = nullptr;
+  wxCheckBox* m_allTasksBox = nullptr;
   bool m_allTestees = false;
   bool m_allModels = false;
   bool m_allTasks = false;
-  wxStaticText* m_pTaskName = nullptr;
-  CComboBoxTestees* m_pTesteeCombo = nullptr;
-  CComboBoxModels* m_pModelCombo = nullptr;
-  CComboBoxTasks* m_pTaskCombo = nullptr;
-  CListCtrlVariables* m_pScores = nullptr;
+  wxStaticText* m_taskNameCtrl = nullptr;
+  CComboBoxTestees* m_testeeCombo = nullptr;
+  CComboBoxModels* m_modelCombo = nullptr;
+  CComboBoxTasks* m_taskCombo = nullptr;
+  CListCtrlVariables* m_scoresCtrl = nullptr;
   int m_scoreCount = 0;
   DataPageScore m_selected;
   std::string m_rawPath;

@@ -58,45 +58,45 @@ bool CDlgTabExport::CreatePage(wxWindow* parent) {
   if (!CDlgTab::CreatePage(parent)) return false;
   auto* page = new wxBoxSizer(wxHORIZONTAL);
 
-  m_pTesteeGroup = new wxStaticBox(this, kIdTesteeGroup, "Testees in project");
-  auto* testees = new wxStaticBoxSizer(m_pTesteeGroup, wxHORIZONTAL);
-  m_pTestees = new CListCtrlTestees;
-  m_pTestees->Create(m_pTesteeGroup, kIdTestees, wxDefaultPosition, wxSize(-1, kTesteeListHeight));
-  m_pTestees->SetToolTip("Full list of testees available in working project");
-  m_pTestees->m_keyList.m_pOwner = this;
-  m_pTestees->SetColumns(true);
-  testees->Add(m_pTestees, 1, wxEXPAND | wxALL, kBorder);
-  testees->Add(MakeButtonColumn(m_pTesteeGroup, kSelectButtons, std::size(kSelectButtons)), 0, wxALL, kBorder);
+  m_testeeGroup = new wxStaticBox(this, kIdTesteeGroup, "Testees in project");
+  auto* testees = new wxStaticBoxSizer(m_testeeGroup, wxHORIZONTAL);
+  m_testeesCtrl = new CListCtrlTestees;
+  m_testeesCtrl->Create(m_testeeGroup, kIdTestees, wxDefaultPosition, wxSize(-1, kTesteeListHeight));
+  m_testeesCtrl->SetToolTip("Full list of testees available in working project");
+  m_testeesCtrl->m_keyList.m_ownerWindow = this;
+  m_testeesCtrl->SetColumns(true);
+  testees->Add(m_testeesCtrl, 1, wxEXPAND | wxALL, kBorder);
+  testees->Add(MakeButtonColumn(m_testeeGroup, kSelectButtons, std::size(kSelectButtons)), 0, wxALL, kBorder);
   page->Add(testees, 1, wxEXPAND | wxALL, kBorder);
 
   auto* right = new wxBoxSizer(wxVERTICAL);
-  m_pModelGroup = new wxStaticBox(this, kIdModelGroup, "Model selected");
-  auto* model = new wxStaticBoxSizer(m_pModelGroup, wxHORIZONTAL);
-  auto* modelLabel = new wxStaticText(m_pModelGroup, kIdModelLabel, "Id");
+  m_modelGroup = new wxStaticBox(this, kIdModelGroup, "Model selected");
+  auto* model = new wxStaticBoxSizer(m_modelGroup, wxHORIZONTAL);
+  auto* modelLabel = new wxStaticText(m_modelGroup, kIdModelLabel, "Id");
   modelLabel->SetToolTip(kModelTip);
-  m_pModelCombo = new CComboBoxModels;
-  m_pModelCombo->Create(m_pModelGroup, kIdModelCombo, wxDefaultPosition, wxSize(kComboWidth, -1));
-  m_pModelCombo->SetToolTip(kModelTip);
-  m_pModelCombo->m_keyList.m_pOwner = this;
+  m_modelCombo = new CComboBoxModels;
+  m_modelCombo->Create(m_modelGroup, kIdModelCombo, wxDefaultPosition, wxSize(kComboWidth, -1));
+  m_modelCombo->SetToolTip(kModelTip);
+  m_modelCombo->m_keyList.m_ownerWindow = this;
   model->Add(modelLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
-  model->Add(m_pModelCombo, 1, wxALL, kBorder);
+  model->Add(m_modelCombo, 1, wxALL, kBorder);
   right->Add(model, 0, wxEXPAND | wxBOTTOM, kBorder);
 
-  m_pTaskGroup = new wxStaticBox(this, kIdTaskGroup, "Task selected");
-  auto* task = new wxStaticBoxSizer(m_pTaskGroup, wxVERTICAL);
+  m_taskGroup = new wxStaticBox(this, kIdTaskGroup, "Task selected");
+  auto* task = new wxStaticBoxSizer(m_taskGroup, wxVERTICAL);
   auto* taskRow = new wxBoxSizer(wxHORIZONTAL);
-  auto* taskLabel = new wxStaticText(m_pTaskGroup, kIdTaskLabel, "Id");
+  auto* taskLabel = new wxStaticText(m_taskGroup, kIdTaskLabel, "Id");
   taskLabel->SetToolTip(kTaskTip);
-  m_pTaskCombo = new CComboBoxTasks;
-  m_pTaskCombo->Create(m_pTaskGroup, kIdTaskCombo, wxDefaultPosition, wxSize(kComboWidth, -1));
-  m_pTaskCombo->SetToolTip(kTaskTip);
-  m_pTaskCombo->m_keyList.m_pOwner = this;
+  m_taskCombo = new CComboBoxTasks;
+  m_taskCombo->Create(m_taskGroup, kIdTaskCombo, wxDefaultPosition, wxSize(kComboWidth, -1));
+  m_taskCombo->SetToolTip(kTaskTip);
+  m_taskCombo->m_keyList.m_ownerWindow = this;
   taskRow->Add(taskLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
-  taskRow->Add(m_pTaskCombo, 1, wxALL, kBorder);
-  m_pTaskName = new wxStaticText(m_pTaskGroup, kIdTaskName, wxEmptyString);
-  m_pTaskName->SetToolTip(kTaskTip);
+  taskRow->Add(m_taskCombo, 1, wxALL, kBorder);
+  m_taskNameCtrl = new wxStaticText(m_taskGroup, kIdTaskName, wxEmptyString);
+  m_taskNameCtrl->SetToolTip(kTaskTip);
   task->Add(taskRow, 0, wxEXPAND);
-  task->Add(m_pTaskName, 0, wxEXPAND | wxALL, kBorder);
+  task->Add(m_taskNameCtrl, 0, wxEXPAND | wxALL, kBorder);
   right->Add(task, 0, wxEXPAND | wxBOTTOM, kBorder);
 
   auto* exportScore = new wxButton(this, kIdExportScore, "Export score");
@@ -116,14 +116,14 @@ bool CDlgTabExport::CreatePage(wxWindow* parent) {
 void CDlgTabExport::FillTestees() {
   m_testeeCount = 0;
   m_testeeId.clear();
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
   if (!data) {
-    m_pTestees->ResetRows();
+    m_testeesCtrl->ResetRows();
   } else {
-    const int rows = m_pTestees->Fill(data, nullptr, -1);
+    const int rows = m_testeesCtrl->Fill(data, nullptr, -1);
     if (rows > 0) {
       m_testeeCount = rows;
-      m_testeeId = m_pTestees->m_keyList.m_strCurrentKey;
+      m_testeeId = m_testeesCtrl->m_keyList.m_currentKey;
     }
   }
   m_scored.assign(static_cast<size_t>(m_testeeCount), false);
@@ -132,11 +132,11 @@ void CDlgTabExport::FillTestees() {
 void CDlgTabExport::FillModels() {
   m_modelCount = 0;
   m_modelId.clear();
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
-  const int models = m_pModelCombo->Fill(data);
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
+  const int models = m_modelCombo->Fill(data);
   if (models > 0) {
     m_modelCount = models;
-    m_modelId = m_pModelCombo->GetCurrentKey();
+    m_modelId = m_modelCombo->GetCurrentKey();
   }
   FillTasks();
 }
@@ -145,34 +145,34 @@ void CDlgTabExport::FillTasks() {
   m_taskCount = 0;
   m_taskIndex = -1;
   m_taskId.clear();
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
-  const int tasks = m_pTaskCombo->Fill(data, m_modelId.c_str(), nullptr);
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
+  const int tasks = m_taskCombo->Fill(data, m_modelId.c_str(), nullptr);
   if (tasks > 0) {
     m_taskCount = tasks;
     m_taskIndex = 0;
-    m_taskId = m_pTaskCombo->GetKey(0);
-    m_pTaskCombo->SetSelection(0);
-    m_pTaskCombo->m_keyList.m_strCurrentKey = m_taskId;
+    m_taskId = m_taskCombo->GetKey(0);
+    m_taskCombo->SetSelection(0);
+    m_taskCombo->m_keyList.m_currentKey = m_taskId;
   }
 }
 
 void CDlgTabExport::MarkScoredTestees() {
   m_scoredCount = 0;
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
-  const int rows = std::min(m_testeeCount, m_pTestees->GetItemCount());
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
+  const int rows = std::min(m_testeeCount, m_testeesCtrl->GetItemCount());
   m_scored.assign(static_cast<size_t>(m_testeeCount), false);
   for (int i = 0; i < rows; ++i) {
-    const std::string testee = m_pTestees->GetKey(i);
+    const std::string testee = m_testeesCtrl->GetKey(i);
     const bool scored =
         data && data->GetScoreRows(testee.c_str(), m_modelId.c_str(), m_taskId.c_str(), nullptr, nullptr, nullptr,
                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) > 0;
     if (scored) ++m_scoredCount;
     m_checkGuard = false;
-    m_pTestees->SetCheckState(i, scored ? kEmptyCheckBox : kNoCheckBox);
+    m_testeesCtrl->SetCheckState(i, scored ? kEmptyCheckBox : kNoCheckBox);
     m_scored[static_cast<size_t>(i)] = scored;
     m_checkGuard = true;
   }
-  if (rows > 0) m_pTestees->RefreshItems(0, rows - 1);
+  if (rows > 0) m_testeesCtrl->RefreshItems(0, rows - 1);
 }
 
 bool CDlgTabExport::IsRowScored(int row) const {
@@ -193,33 +193,33 @@ ExportPageState CDlgTabExport::GetState() const {
   s.running = IsAnyRunInProgress();
   s.loggedIn = IsUserLoggedIn();
   s.cfrMode = kCfrMode;
-  s.hasPath = m_pProject && !m_pProject->GetPath().empty();
+  s.hasPath = m_projectRef && !m_projectRef->GetPath().empty();
   s.testeeCount = m_testeeCount;
   s.modelCount = m_modelCount;
   s.taskCount = m_taskCount;
   s.scoredCount = m_scoredCount;
-  s.checkedCount = m_pTestees ? m_pTestees->CountCheckedRows() : 0;
+  s.checkedCount = m_testeesCtrl ? m_testeesCtrl->CountCheckedRows() : 0;
   return s;
 }
 
 void CDlgTabExport::UpdateControls() {
-  if (!m_pTestees) return;
+  if (!m_testeesCtrl) return;
   const ExportPageControls c = ExportPageRules(GetState());
   bool relayout = false;
-  m_pTestees->Enable(c.testeeList);
+  m_testeesCtrl->Enable(c.testeeList);
   FindWindow(kIdSelectAll)->Enable(c.selectAll);
   FindWindow(kIdSelectGroup)->Enable(c.selectGroup);
   FindWindow(kIdSelectOne)->Enable(c.selectOne);
   FindWindow(kIdUnselectAll)->Enable(c.unselectAll);
-  m_pModelCombo->Enable(c.modelCombo);
-  m_pTaskCombo->Enable(c.taskCombo);
+  m_modelCombo->Enable(c.modelCombo);
+  m_taskCombo->Enable(c.taskCombo);
   FindWindow(kIdExportScore)->Enable(c.exportScore);
-  relayout |= SetWindowText(m_pTesteeGroup, c.testeeCaption);
-  relayout |= SetWindowText(m_pModelGroup, c.modelCaption);
-  relayout |= SetWindowText(m_pTaskGroup, c.taskCaption);
-  const bool named = m_taskIndex >= 0 && m_taskIndex < static_cast<int>(m_pTaskCombo->GetCount());
+  relayout |= SetWindowText(m_testeeGroup, c.testeeCaption);
+  relayout |= SetWindowText(m_modelGroup, c.modelCaption);
+  relayout |= SetWindowText(m_taskGroup, c.taskCaption);
+  const bool named = m_taskIndex >= 0 && m_taskIndex < static_cast<int>(m_taskCombo->GetCount());
   relayout |= SetWindowText(
-      m_pTaskName, named ? m_pTaskCombo->GetString(static_cast<unsigned>(m_taskIndex)).utf8_string() : std::string());
+      m_taskNameCtrl, named ? m_taskCombo->GetString(static_cast<unsigned>(m_taskIndex)).utf8_string() : std::string());
   if (relayout) Layout();
 }
 
@@ -227,25 +227,25 @@ void CDlgTabExport::UpdateControls() {
 
 void CDlgTabExport::SelectAll() {
   m_settings.path.clear();
-  for (int i = 0; i < m_testeeCount; ++i) m_pTestees->SetRowCheck(i, true, false);  // the veto keeps the unscored
+  for (int i = 0; i < m_testeeCount; ++i) m_testeesCtrl->SetRowCheck(i, true, false);  // the veto keeps the unscored
   UpdateControls();
 }
 
 void CDlgTabExport::UnselectAll() {
   m_settings.path.clear();
-  for (int i = 0; i < m_pTestees->GetItemCount(); ++i) {
-    if (m_pTestees->IsRowChecked(i)) m_pTestees->SetRowCheck(i, false, false);
+  for (int i = 0; i < m_testeesCtrl->GetItemCount(); ++i) {
+    if (m_testeesCtrl->IsRowChecked(i)) m_testeesCtrl->SetRowCheck(i, false, false);
   }
   UpdateControls();
 }
 
 void CDlgTabExport::SelectGroup() {
   IDataPageServices* services = GetDataPageServices();
-  if (!services || !m_pProject) return;
+  if (!services || !m_projectRef) return;
   CTesteeSearchOptions options;
   options.marking = true;
   std::string selected;
-  if (!services->SearchTestee(this, services->GetProject(), m_pTestees, options, &selected)) return;
+  if (!services->SearchTestee(this, services->GetProject(), m_testeesCtrl, options, &selected)) return;
   m_settings.path.clear();
   m_testeeId = selected;
   UpdateControls();
@@ -253,32 +253,32 @@ void CDlgTabExport::SelectGroup() {
 
 void CDlgTabExport::SelectOne() {
   IDataPageServices* services = GetDataPageServices();
-  if (!services || !m_pProject) return;
+  if (!services || !m_projectRef) return;
   CTesteeSearchOptions options;
   options.selectOne = true;
   std::string selected;
   if (!services->SearchTestee(this, services->GetProject(), nullptr, options, &selected)) return;
   m_settings.path.clear();
   m_testeeId = selected;
-  m_pTestees->SetRowCheckByKey(m_testeeId.c_str(), true, true);
-  m_pTestees->EnsureRowVisibleByKey(m_testeeId.c_str(), false);
+  m_testeesCtrl->SetRowCheckByKey(m_testeeId.c_str(), true, true);
+  m_testeesCtrl->EnsureRowVisibleByKey(m_testeeId.c_str(), false);
   UpdateControls();
 }
 
 void CDlgTabExport::ExportScore() {
-  m_testeeId = m_pTestees->m_keyList.m_strCurrentKey;
-  m_modelId = m_pModelCombo->GetCurrentKey();
-  m_taskId = m_pTaskCombo->GetCurrentKey();
+  m_testeeId = m_testeesCtrl->m_keyList.m_currentKey;
+  m_modelId = m_modelCombo->GetCurrentKey();
+  m_taskId = m_taskCombo->GetCurrentKey();
   std::vector<std::string> testees;
-  for (int i = 0; i < m_pTestees->GetItemCount(); ++i) {
-    if (m_pTestees->IsRowChecked(i)) testees.push_back(m_pTestees->GetKey(i));
+  for (int i = 0; i < m_testeesCtrl->GetItemCount(); ++i) {
+    if (m_testeesCtrl->IsRowChecked(i)) testees.push_back(m_testeesCtrl->GetKey(i));
   }
   if (testees.empty()) {
     ShowPrompt("No selected testees!", "Qel", kPromptOk);
     return;
   }
   IDataPageServices* services = GetDataPageServices();
-  if (!services || !m_pProject) return;
+  if (!services || !m_projectRef) return;
   ScoreExportSettings settings = m_settings;
   if (services->ExportScores(this, testees, m_modelId, m_taskId, &settings)) m_settings = settings;
 }
@@ -327,13 +327,13 @@ void CDlgTabExport::OnNotify(CQelNotifyEvent& event) {
     case kNotifyDblClkTestee:
       if (row < 0 || row >= m_testeeCount) break;
       m_settings.path.clear();
-      m_testeeId = m_pTestees->GetKey(row);
-      m_pTestees->SetRowCheck(row, !m_pTestees->IsRowChecked(row), false);
+      m_testeeId = m_testeesCtrl->GetKey(row);
+      m_testeesCtrl->SetRowCheck(row, !m_testeesCtrl->IsRowChecked(row), false);
       break;
     case kNotifySelectedTestee:
       if (row < 0 || row >= m_testeeCount) break;
       m_settings.path.clear();
-      m_testeeId = m_pTestees->GetKey(row);
+      m_testeeId = m_testeesCtrl->GetKey(row);
       break;
     case kNotifyUncheckedTestee:
     case kNotifyCheckedTestee:
@@ -343,7 +343,7 @@ void CDlgTabExport::OnNotify(CQelNotifyEvent& event) {
     case CComboBoxQel::kModelsCode:
       if (row < 0 || row >= m_modelCount) break;
       m_settings.path.clear();
-      m_modelId = m_pModelCombo->GetKey(row);
+      m_modelId = m_modelCombo->GetKey(row);
       FillTasks();
       MarkScoredTestees();
       break;
@@ -351,7 +351,7 @@ void CDlgTabExport::OnNotify(CQelNotifyEvent& event) {
       if (row < 0 || row >= m_taskCount) break;
       m_settings.path.clear();
       m_taskIndex = row;
-      m_taskId = m_pTaskCombo->GetKey(row);
+      m_taskId = m_taskCombo->GetKey(row);
       MarkScoredTestees();
       break;
     default:

@@ -50,9 +50,9 @@ class CDlgTabExport : public CDlgTab {
   void UpdateControls() override;
 
   ExportPageState GetState() const;
-  CListCtrlTestees* GetTesteeList() const { return m_pTestees; }
-  CComboBoxModels* GetModelCombo() const { return m_pModelCombo; }
-  CComboBoxTasks* GetTaskCombo() const { return m_pTaskCombo; }
+  CListCtrlTestees* GetTesteeList() const { return m_testeesCtrl; }
+  CComboBoxModels* GetModelCombo() const { return m_modelCombo; }
+  CComboBoxTasks* GetTaskCombo() const { return m_taskCombo; }
   const ScoreExportSettings& GetExportSettings() const { return m_settings; }
   const std::string& GetCurrentTestee() const { return m_testeeId; }
   // Whether row's testee has a stored score for the chosen model and task.
@@ -77,17 +77,17 @@ class CDlgTabExport : public CDlgTab {
   void MarkScoredTestees();
   void OnButton(wxCommandEvent& event);
 
-  wxStaticBox* m_pTesteeGroup = nullptr;
-  wxStaticBox* m_pModelGroup = nullptr;
-  wxStaticBox* m_pTaskGroup = nullptr;
-  CListCtrlTestees* m_pTestees = nullptr;
-  CComboBoxModels* m_pModelCombo = nullptr;
-  CComboBoxTasks* m_pTaskCombo = nullptr;
+  wxStaticBox* m_testeeGroup = nullptr;
+  wxStaticBox* m_modelGroup = nullptr;
+  wxStaticBox* m_taskGroup = nullptr;
+  CListCtrlTestees* m_testeesCtrl = nullptr;
+  CComboBoxModels* m_modelCombo = nullptr;
+  CComboBoxTasks* m_taskCombo = nullptr;
   ScoreExportSettings m_settings;
   bool m_checkGuard = true;
   int m_scoredCount = 0;
   std::vector<bool> m_scored;  // per list row
-  wxStaticText* m_pTaskName = nullptr;
+  wxStaticText* m_taskNameCtrl = nullptr;
 };
 
 }  // namespace qel

@@ -47,45 +47,45 @@ bool CDlgTabImport::CreatePage(wxWindow* parent) {
 
   auto* source = new wxBoxSizer(wxHORIZONTAL);
   source->Add(new wxStaticText(this, wxID_ANY, "From project"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
-  m_pSourceText = new wxTextCtrl(this, kIdSource, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
-  source->Add(m_pSourceText, 1, wxRIGHT, kBorder);
+  m_sourceText = new wxTextCtrl(this, kIdSource, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+  source->Add(m_sourceText, 1, wxRIGHT, kBorder);
   source->Add(new wxBitmapButton(this, kIdBrowse, wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_BUTTON)), 0);
   page->Add(source, 0, wxEXPAND | wxALL, kBorder);
 
-  m_pTesteeGroup = new wxStaticBox(this, kIdTesteeGroup, "Testees");
-  auto* testees = new wxStaticBoxSizer(m_pTesteeGroup, wxHORIZONTAL);
-  m_pTestees = new CListCtrlTestees;
-  m_pTestees->Create(m_pTesteeGroup, kIdTestees, wxDefaultPosition, wxSize(-1, kTesteeListHeight));
-  m_pTestees->m_keyList.m_pOwner = this;
-  m_pTestees->SetColumns(true);
-  testees->Add(m_pTestees, 1, wxEXPAND | wxALL, kBorder);
-  testees->Add(MakeButtonColumn(m_pTesteeGroup, kTesteeButtons, std::size(kTesteeButtons)), 0, wxALL, kBorder);
+  m_testeeGroup = new wxStaticBox(this, kIdTesteeGroup, "Testees");
+  auto* testees = new wxStaticBoxSizer(m_testeeGroup, wxHORIZONTAL);
+  m_testeesCtrl = new CListCtrlTestees;
+  m_testeesCtrl->Create(m_testeeGroup, kIdTestees, wxDefaultPosition, wxSize(-1, kTesteeListHeight));
+  m_testeesCtrl->m_keyList.m_ownerWindow = this;
+  m_testeesCtrl->SetColumns(true);
+  testees->Add(m_testeesCtrl, 1, wxEXPAND | wxALL, kBorder);
+  testees->Add(MakeButtonColumn(m_testeeGroup, kTesteeButtons, std::size(kTesteeButtons)), 0, wxALL, kBorder);
   page->Add(testees, 1, wxEXPAND | wxALL, kBorder);
 
-  m_pModelGroup = new wxStaticBox(this, kIdModelGroup, "Models");
-  auto* models = new wxStaticBoxSizer(m_pModelGroup, wxHORIZONTAL);
-  m_pModels = new CListCtrlModels;
-  m_pModels->Create(m_pModelGroup, kIdModels, wxDefaultPosition, wxSize(-1, kModelListHeight));
-  m_pModels->m_keyList.m_pOwner = this;
-  m_pModels->SetColumns(true);
-  models->Add(m_pModels, 1, wxEXPAND | wxALL, kBorder);
-  models->Add(new wxButton(m_pModelGroup, kIdImportModels, "Import checked"), 0, wxALL, kBorder);
+  m_modelGroup = new wxStaticBox(this, kIdModelGroup, "Models");
+  auto* models = new wxStaticBoxSizer(m_modelGroup, wxHORIZONTAL);
+  m_modelsCtrl = new CListCtrlModels;
+  m_modelsCtrl->Create(m_modelGroup, kIdModels, wxDefaultPosition, wxSize(-1, kModelListHeight));
+  m_modelsCtrl->m_keyList.m_ownerWindow = this;
+  m_modelsCtrl->SetColumns(true);
+  models->Add(m_modelsCtrl, 1, wxEXPAND | wxALL, kBorder);
+  models->Add(new wxButton(m_modelGroup, kIdImportModels, "Import checked"), 0, wxALL, kBorder);
   page->Add(models, 1, wxEXPAND | wxALL, kBorder);
 
-  m_pScoreGroup = new wxStaticBox(this, kIdScoreGroup, "Score");
-  auto* scores = new wxStaticBoxSizer(m_pScoreGroup, wxVERTICAL);
+  m_scoreGroup = new wxStaticBox(this, kIdScoreGroup, "Score");
+  auto* scores = new wxStaticBoxSizer(m_scoreGroup, wxVERTICAL);
   auto* scoreRow = new wxBoxSizer(wxHORIZONTAL);
-  m_pScores = new CListCtrlVariables;
-  m_pScores->Create(m_pScoreGroup, kIdScores, wxDefaultPosition, wxSize(-1, kScoreListHeight));
-  m_pScores->m_keyList.m_pOwner = this;
-  m_pScores->SetColumns(true);
-  scoreRow->Add(m_pScores, 1, wxEXPAND | wxALL, kBorder);
-  scoreRow->Add(new wxButton(m_pScoreGroup, kIdImportScores, "Import checked"), 0, wxALL, kBorder);
-  m_pScoresTestee = new wxStaticText(m_pScoreGroup, kIdScoresTestee, wxEmptyString);
-  m_pScoresModel = new wxStaticText(m_pScoreGroup, kIdScoresModel, wxEmptyString);
+  m_scoresCtrl = new CListCtrlVariables;
+  m_scoresCtrl->Create(m_scoreGroup, kIdScores, wxDefaultPosition, wxSize(-1, kScoreListHeight));
+  m_scoresCtrl->m_keyList.m_ownerWindow = this;
+  m_scoresCtrl->SetColumns(true);
+  scoreRow->Add(m_scoresCtrl, 1, wxEXPAND | wxALL, kBorder);
+  scoreRow->Add(new wxButton(m_scoreGroup, kIdImportScores, "Import checked"), 0, wxALL, kBorder);
+  m_scoresTestee = new wxStaticText(m_scoreGroup, kIdScoresTestee, wxEmptyString);
+  m_scoresModel = new wxStaticText(m_scoreGroup, kIdScoresModel, wxEmptyString);
   auto* whose = new wxBoxSizer(wxHORIZONTAL);
-  whose->Add(m_pScoresTestee, 1, wxRIGHT, kBorder);
-  whose->Add(m_pScoresModel, 1);
+  whose->Add(m_scoresTestee, 1, wxRIGHT, kBorder);
+  whose->Add(m_scoresModel, 1);
   scores->Add(scoreRow, 1, wxEXPAND);
   scores->Add(whose, 0, wxEXPAND | wxALL, kBorder);
   page->Add(scores, 1, wxEXPAND | wxALL, kBorder);
@@ -96,46 +96,46 @@ bool CDlgTabImport::CreatePage(wxWindow* parent) {
   return true;
 }
 
-bool CDlgTabImport::HasSource() const { return m_pSource && !m_pSource->GetPath().empty(); }
+bool CDlgTabImport::HasSource() const { return m_sourceProject && !m_sourceProject->GetPath().empty(); }
 
 void CDlgTabImport::RefillTestees() {
   m_testeeId.clear();
   m_testeeCount = 0;
-  if (!m_pSource) {
-    m_pTestees->ResetRows();
+  if (!m_sourceProject) {
+    m_testeesCtrl->ResetRows();
     return;
   }
-  const int rows = m_pTestees->Fill(&m_pSource->GetData(), nullptr, -1);
+  const int rows = m_testeesCtrl->Fill(&m_sourceProject->GetData(), nullptr, -1);
   if (rows > 0) {
     m_testeeCount = rows;
-    m_testeeId = m_pTestees->m_keyList.m_strCurrentKey;
+    m_testeeId = m_testeesCtrl->m_keyList.m_currentKey;
   }
 }
 
 void CDlgTabImport::RefillModels() {
   m_modelId.clear();
   m_modelCount = 0;
-  if (!m_pSource) {
-    m_pModels->ResetRows();
+  if (!m_sourceProject) {
+    m_modelsCtrl->ResetRows();
     return;
   }
-  const int rows = m_pModels->Fill(&m_pSource->GetData(), -1);
+  const int rows = m_modelsCtrl->Fill(&m_sourceProject->GetData(), -1);
   if (rows > 0) {
     m_modelCount = rows;
-    m_modelId = m_pModels->m_keyList.m_strCurrentKey;
+    m_modelId = m_modelsCtrl->m_keyList.m_currentKey;
   }
 }
 
 void CDlgTabImport::RefillScores() {
   m_scoreCount = 0;
-  if (!m_pSource) {
-    m_pScores->ResetRows();
+  if (!m_sourceProject) {
+    m_scoresCtrl->ResetRows();
     return;
   }
-  const int rows = m_pScores->Fill(&m_pSource->GetData(), m_testeeId, m_modelId, std::string(), -1);
+  const int rows = m_scoresCtrl->Fill(&m_sourceProject->GetData(), m_testeeId, m_modelId, std::string(), -1);
   if (rows > 0) {
     m_scoreCount = rows;
-    if (SetWindowText(m_pScoresTestee, m_testeeId) | SetWindowText(m_pScoresModel, m_modelId)) Layout();
+    if (SetWindowText(m_scoresTestee, m_testeeId) | SetWindowText(m_scoresModel, m_modelId)) Layout();
   }
 }
 
@@ -153,58 +153,58 @@ ImportPageState CDlgTabImport::GetState() const {
   s.testeeCount = m_testeeCount;
   s.modelCount = m_modelCount;
   s.scoreCount = m_scoreCount;
-  s.checkedTestees = m_pTestees ? m_pTestees->CountCheckedRows() : 0;
-  s.checkedModels = m_pModels ? m_pModels->CountCheckedRows() : 0;
-  s.checkedScores = m_pScores ? m_pScores->CountCheckedRows() : 0;
+  s.checkedTestees = m_testeesCtrl ? m_testeesCtrl->CountCheckedRows() : 0;
+  s.checkedModels = m_modelsCtrl ? m_modelsCtrl->CountCheckedRows() : 0;
+  s.checkedScores = m_scoresCtrl ? m_scoresCtrl->CountCheckedRows() : 0;
   return s;
 }
 
 void CDlgTabImport::UpdateControls() {
-  if (!m_pTestees) return;
+  if (!m_testeesCtrl) return;
   const ImportPageControls c = ImportPageRules(GetState());
   bool relayout = false;
-  m_pTestees->Enable(c.testeeList);
+  m_testeesCtrl->Enable(c.testeeList);
   for (int id : {kIdSelectAll, kIdSelectGroup, kIdSelectFound, kIdUnselectAll}) FindWindow(id)->Enable(c.testeeList);
-  m_pModels->Enable(c.modelList);
-  m_pScores->Enable(c.scoreList);
+  m_modelsCtrl->Enable(c.modelList);
+  m_scoresCtrl->Enable(c.scoreList);
   FindWindow(kIdImportTestees)->Enable(c.importTestees);
   FindWindow(kIdImportModels)->Enable(c.importModels);
   FindWindow(kIdImportScores)->Enable(c.importScores);
-  relayout |= SetWindowText(m_pTesteeGroup, c.testeeCaption);
-  relayout |= SetWindowText(m_pModelGroup, c.modelCaption);
-  relayout |= SetWindowText(m_pScoreGroup, c.scoreCaption);
-  const wxString source = wxString::FromUTF8(m_pSource ? m_pSource->GetPath() : std::string());
-  if (m_pSourceText->GetValue() != source) m_pSourceText->ChangeValue(source);
+  relayout |= SetWindowText(m_testeeGroup, c.testeeCaption);
+  relayout |= SetWindowText(m_modelGroup, c.modelCaption);
+  relayout |= SetWindowText(m_scoreGroup, c.scoreCaption);
+  const wxString source = wxString::FromUTF8(m_sourceProject ? m_sourceProject->GetPath() : std::string());
+  if (m_sourceText->GetValue() != source) m_sourceText->ChangeValue(source);
   if (relayout) Layout();
 }
 
 void CDlgTabImport::SelectAll() {
-  for (int i = 0; i < m_pTestees->GetItemCount(); ++i) m_pTestees->SetRowCheck(i, true, false);
+  for (int i = 0; i < m_testeesCtrl->GetItemCount(); ++i) m_testeesCtrl->SetRowCheck(i, true, false);
   UpdateControls();
 }
 
 void CDlgTabImport::UnselectAll() {
-  for (int i = 0; i < m_pTestees->GetItemCount(); ++i) m_pTestees->SetRowCheck(i, false, false);
+  for (int i = 0; i < m_testeesCtrl->GetItemCount(); ++i) m_testeesCtrl->SetRowCheck(i, false, false);
   UpdateControls();
 }
 
 void CDlgTabImport::SelectGroup() {
   IDataPageServices* services = GetDataPageServices();
-  if (!services || !m_pSource) return;
+  if (!services || !m_sourceProject) return;
   std::string selected;
-  if (!services->SearchTestee(this, m_pSource, m_pTestees, CTesteeSearchOptions{}, &selected)) return;
+  if (!services->SearchTestee(this, m_sourceProject, m_testeesCtrl, CTesteeSearchOptions{}, &selected)) return;
   m_testeeId = selected;
   UpdateControls();
 }
 
 void CDlgTabImport::SelectFound() {
   IDataPageServices* services = GetDataPageServices();
-  if (!services || !m_pSource) return;
+  if (!services || !m_sourceProject) return;
   std::string selected;
-  if (!services->SearchTestee(this, m_pSource, nullptr, CTesteeSearchOptions{}, &selected)) return;
+  if (!services->SearchTestee(this, m_sourceProject, nullptr, CTesteeSearchOptions{}, &selected)) return;
   m_testeeId = selected;
-  m_pTestees->SetRowCheckByKey(m_testeeId.c_str(), true, false);
-  m_pTestees->EnsureRowVisibleByKey(m_testeeId.c_str(), false);
+  m_testeesCtrl->SetRowCheckByKey(m_testeeId.c_str(), true, false);
+  m_testeesCtrl->EnsureRowVisibleByKey(m_testeeId.c_str(), false);
   UpdateControls();
 }
 
@@ -240,27 +240,27 @@ void CDlgTabImport::OnNotify(CQelNotifyEvent& event) {
       if (payload & kRefreshScores) RefillScores();
       break;
     case kDblClk + kListKindTestees:
-      if (row < 0 || row >= m_pTestees->GetItemCount()) break;
-      m_testeeId = m_pTestees->GetKey(row);
-      m_pTestees->SetRowCheck(row, !m_pTestees->IsRowChecked(row), false);
+      if (row < 0 || row >= m_testeesCtrl->GetItemCount()) break;
+      m_testeeId = m_testeesCtrl->GetKey(row);
+      m_testeesCtrl->SetRowCheck(row, !m_testeesCtrl->IsRowChecked(row), false);
       break;
     case kDblClk + kListKindModels:
-      if (row < 0 || row >= m_pModels->GetItemCount()) break;
-      m_modelId = m_pModels->GetKey(row);
-      m_pModels->SetRowCheck(row, !m_pModels->IsRowChecked(row), false);
+      if (row < 0 || row >= m_modelsCtrl->GetItemCount()) break;
+      m_modelId = m_modelsCtrl->GetKey(row);
+      m_modelsCtrl->SetRowCheck(row, !m_modelsCtrl->IsRowChecked(row), false);
       break;
     case kDblClk + kListKindScores:
-      if (row < 0 || row >= m_pScores->GetItemCount()) break;
-      m_pScores->SetRowCheck(row, !m_pScores->IsRowChecked(row), false);
+      if (row < 0 || row >= m_scoresCtrl->GetItemCount()) break;
+      m_scoresCtrl->SetRowCheck(row, !m_scoresCtrl->IsRowChecked(row), false);
       break;
     case kSelected + kListKindTestees:
-      if (row < 0 || row >= m_pTestees->GetItemCount()) break;
-      m_testeeId = m_pTestees->GetKey(row);
+      if (row < 0 || row >= m_testeesCtrl->GetItemCount()) break;
+      m_testeeId = m_testeesCtrl->GetKey(row);
       RefillScores();
       break;
     case kSelected + kListKindModels:
-      if (row < 0 || row >= m_pModels->GetItemCount()) break;
-      m_modelId = m_pModels->GetKey(row);
+      if (row < 0 || row >= m_modelsCtrl->GetItemCount()) break;
+      m_modelId = m_modelsCtrl->GetKey(row);
       RefillScores();
       break;
     case kSelected + kListKindScores:

@@ -53,9 +53,9 @@ class CDlgTabImport : public CDlgTab {
   void UpdateControls() override;
 
   ImportPageState GetState() const;
-  CListCtrlTestees* GetTesteeList() const { return m_pTestees; }
-  CListCtrlModels* GetModelList() const { return m_pModels; }
-  CListCtrlVariables* GetScoreList() const { return m_pScores; }
+  CListCtrlTestees* GetTesteeList() const { return m_testeesCtrl; }
+  CListCtrlModels* GetModelList() const { return m_modelsCtrl; }
+  CListCtrlVariables* GetScoreList() const { return m_scoresCtrl; }
 
   // The selection buttons of the testees.
   void SelectAll();
@@ -67,7 +67,7 @@ class CDlgTabImport : public CDlgTab {
   void OnNotify(CQelNotifyEvent& event) override;
 
   // The project the lists show; none is ever set.
-  IAdminProject* m_pSource = nullptr;
+  IAdminProject* m_sourceProject = nullptr;
 
  private:
   void RefillTestees();
@@ -76,15 +76,15 @@ class CDlgTabImport : public CDlgTab {
   bool HasSource() const;
   void OnButton(wxCommandEvent& event);
 
-  CListCtrlTestees* m_pTestees = nullptr;
-  CListCtrlModels* m_pModels = nullptr;
-  CListCtrlVariables* m_pScores = nullptr;
-  wxStaticBox* m_pTesteeGroup = nullptr;
-  wxStaticBox* m_pModelGroup = nullptr;
-  wxStaticBox* m_pScoreGroup = nullptr;
-  wxTextCtrl* m_pSourceText = nullptr;
-  wxStaticText* m_pScoresTestee = nullptr;
-  wxStaticText* m_pScoresModel = nullptr;
+  CListCtrlTestees* m_testeesCtrl = nullptr;
+  CListCtrlModels* m_modelsCtrl = nullptr;
+  CListCtrlVariables* m_scoresCtrl = nullptr;
+  wxStaticBox* m_testeeGroup = nullptr;
+  wxStaticBox* m_modelGroup = nullptr;
+  wxStaticBox* m_scoreGroup = nullptr;
+  wxTextCtrl* m_sourceText = nullptr;
+  wxStaticText* m_scoresTestee = nullptr;
+  wxStaticText* m_scoresModel = nullptr;
   int m_scoreCount = 0;
 };
 

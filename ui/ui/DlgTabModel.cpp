@@ -96,49 +96,49 @@ bool CDlgTabModel::CreatePage(wxWindow* parent) {
   if (!CDlgTab::CreatePage(parent)) return false;
   auto* page = new wxBoxSizer(wxVERTICAL);
 
-  m_pModelsGroup = new wxStaticBox(this, kIdModelsGroup, "Models in project");
-  auto* models = new wxStaticBoxSizer(m_pModelsGroup, wxHORIZONTAL);
-  m_pModels = new CListCtrlModels;
-  m_pModels->Create(m_pModelsGroup, kIdModels, wxDefaultPosition, wxSize(-1, kModelListHeight));
-  m_pModels->SetToolTip("Full list of models available in working project");
-  m_pModels->m_keyList.m_pOwner = this;
-  m_pModels->SetColumns(false);
-  models->Add(m_pModels, 1, wxEXPAND | wxALL, kBorder);
-  models->Add(MakeButtonColumn(m_pModelsGroup, kModelButtons, std::size(kModelButtons)), 0, wxALL, kBorder);
+  m_modelsGroup = new wxStaticBox(this, kIdModelsGroup, "Models in project");
+  auto* models = new wxStaticBoxSizer(m_modelsGroup, wxHORIZONTAL);
+  m_modelsCtrl = new CListCtrlModels;
+  m_modelsCtrl->Create(m_modelsGroup, kIdModels, wxDefaultPosition, wxSize(-1, kModelListHeight));
+  m_modelsCtrl->SetToolTip("Full list of models available in working project");
+  m_modelsCtrl->m_keyList.m_ownerWindow = this;
+  m_modelsCtrl->SetColumns(false);
+  models->Add(m_modelsCtrl, 1, wxEXPAND | wxALL, kBorder);
+  models->Add(MakeButtonColumn(m_modelsGroup, kModelButtons, std::size(kModelButtons)), 0, wxALL, kBorder);
   page->Add(models, 0, wxEXPAND | wxALL, kBorder);
 
-  m_pFileGroup = new wxStaticBox(this, kIdFileGroup, "Current model file");
-  auto* file = new wxStaticBoxSizer(m_pFileGroup, wxVERTICAL);
+  m_fileGroup = new wxStaticBox(this, kIdFileGroup, "Current model file");
+  auto* file = new wxStaticBoxSizer(m_fileGroup, wxVERTICAL);
   auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
-  m_pFiles = new CComboBoxFilePath;
-  m_pFiles->Create(m_pFileGroup, kIdFilePath);
-  m_pFiles->SetToolTip("Currently selected model file (list of most recently used model files)");
-  m_pFiles->m_keyList.m_pOwner = this;
-  pathRow->Add(m_pFiles, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
-  auto* browse = new wxButton(m_pFileGroup, kIdBrowse, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+  m_files = new CComboBoxFilePath;
+  m_files->Create(m_fileGroup, kIdFilePath);
+  m_files->SetToolTip("Currently selected model file (list of most recently used model files)");
+  m_files->m_keyList.m_ownerWindow = this;
+  pathRow->Add(m_files, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
+  auto* browse = new wxButton(m_fileGroup, kIdBrowse, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   browse->SetBitmap(wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_BUTTON));
   browse->SetToolTip("Open existing model file");
   pathRow->Add(browse, 0, wxALIGN_CENTER_VERTICAL);
   file->Add(pathRow, 0, wxEXPAND | wxALL, kBorder);
   auto* taskRow = new wxBoxSizer(wxHORIZONTAL);
-  m_pTasks = new CListCtrlTasks;
-  m_pTasks->Create(m_pFileGroup, kIdTasks, wxDefaultPosition, wxSize(-1, kTaskListHeight));
-  m_pTasks->SetToolTip("List of tasks available in model file");
-  m_pTasks->m_keyList.m_pOwner = this;
-  m_pTasks->SetColumns(false);
-  taskRow->Add(m_pTasks, 1, wxEXPAND | wxALL, kBorder);
-  taskRow->Add(MakeButtonGrid(m_pFileGroup, kFileButtons, std::size(kFileButtons), kFileButtonColumns), 0, wxALL,
+  m_tasksCtrl = new CListCtrlTasks;
+  m_tasksCtrl->Create(m_fileGroup, kIdTasks, wxDefaultPosition, wxSize(-1, kTaskListHeight));
+  m_tasksCtrl->SetToolTip("List of tasks available in model file");
+  m_tasksCtrl->m_keyList.m_ownerWindow = this;
+  m_tasksCtrl->SetColumns(false);
+  taskRow->Add(m_tasksCtrl, 1, wxEXPAND | wxALL, kBorder);
+  taskRow->Add(MakeButtonGrid(m_fileGroup, kFileButtons, std::size(kFileButtons), kFileButtonColumns), 0, wxALL,
                kBorder);
   file->Add(taskRow, 1, wxEXPAND);
   page->Add(file, 1, wxEXPAND | wxALL, kBorder);
-  m_pSave = wxDynamicCast(FindWindow(kIdSave), wxButton);
+  m_save = wxDynamicCast(FindWindow(kIdSave), wxButton);
 
   SetSizer(page);
   Bind(wxEVT_BUTTON, &CDlgTabModel::OnButton, this);
   Bind(wxEVT_TIMER, &CDlgTabModel::OnTimer, this, kBlinkTimerId);
   RefillModels();
   RefillTasks();
-  if (m_pSave) m_pSave->SetLabel(kSaveCaption);
+  if (m_save) m_save->SetLabel(kSaveCaption);
   UpdateControls();
   return true;
 }
@@ -146,22 +146,22 @@ bool CDlgTabModel::CreatePage(wxWindow* parent) {
 void CDlgTabModel::RefillModels() {
   m_modelCount = 0;
   m_modelId.clear();
-  if (!m_pModels) return;
-  const CProjectData* data = m_pProject && m_pProject->IsOpen() ? ProjectData() : nullptr;
+  if (!m_modelsCtrl) return;
+  const CProjectData* data = m_projectRef && m_projectRef->IsOpen() ? ProjectData() : nullptr;
   if (!data) {
-    m_pModels->DeleteAllRows();
+    m_modelsCtrl->DeleteAllRows();
     return;
   }
-  const int rows = m_pModels->Fill(data, -1);
+  const int rows = m_modelsCtrl->Fill(data, -1);
   if (rows > 0) {
     m_modelCount = rows;
-    m_modelId = m_pModels->m_keyList.m_strCurrentKey;
+    m_modelId = m_modelsCtrl->m_keyList.m_currentKey;
   }
 }
 
 void CDlgTabModel::RefillTasks() {
-  if (!m_pTasks) return;
-  m_pTasks->Fill(m_pDoc ? &m_pDoc->GetModel() : nullptr, -1);
+  if (!m_tasksCtrl) return;
+  m_tasksCtrl->Fill(m_doc ? &m_doc->GetModel() : nullptr, -1);
 }
 
 void CDlgTabModel::Refresh() {
@@ -177,41 +177,41 @@ ModelsPageState CDlgTabModel::GetState() const {
   s.cfrMode = kCfrMode;
   s.ready = IsProjectReady();
   s.mayDelete = IsCurrentUserType1();
-  s.modified = m_pDoc && m_pDoc->IsModified();
-  s.hasProject = m_pProject && !m_pProject->GetPath().empty();
+  s.modified = m_doc && m_doc->IsModified();
+  s.hasProject = m_projectRef && !m_projectRef->GetPath().empty();
   s.hasFile = !m_modelFilePath.empty();
-  s.hasSelection = !m_modelId.empty() && m_pModels && m_pModels->m_keyList.m_keys.Find(m_modelId.c_str()) >= 0 &&
-                   m_pModels->m_keyList.m_keys.Find(m_modelId.c_str()) < m_modelCount;
-  s.taskCount = m_pDoc ? m_pDoc->GetModel().GetTaskCount() : 0;
+  s.hasSelection = !m_modelId.empty() && m_modelsCtrl && m_modelsCtrl->m_keyList.m_keys.Find(m_modelId.c_str()) >= 0 &&
+                   m_modelsCtrl->m_keyList.m_keys.Find(m_modelId.c_str()) < m_modelCount;
+  s.taskCount = m_doc ? m_doc->GetModel().GetTaskCount() : 0;
   s.modelCount = m_modelCount;
-  s.comboCount = m_pFiles ? static_cast<int>(m_pFiles->GetCount()) : 0;
+  s.comboCount = m_files ? static_cast<int>(m_files->GetCount()) : 0;
   return s;
 }
 
 void CDlgTabModel::UpdateControls() {
-  if (!m_pModels) return;
+  if (!m_modelsCtrl) return;
   const ModelsPageControls c = ModelsPageRules(GetState());
-  m_pFiles->Enable(c.combo);
-  m_pModels->Enable(c.projectList);
+  m_files->Enable(c.combo);
+  m_modelsCtrl->Enable(c.projectList);
   EnableControl(FindWindow(kIdNew), c.newFile);
   EnableControl(FindWindow(kIdExtract), c.extract);
   if (wxWindow* remove = FindWindow(kIdDelete)) {
     remove->Show(c.remove.shown);
     remove->Enable(c.remove.enabled);
   }
-  m_pTasks->Enable(c.taskList);
+  m_tasksCtrl->Enable(c.taskList);
   EnableControl(FindWindow(kIdEdit), c.edit);
   EnableControl(FindWindow(kIdSaveAs), c.saveAs);
-  EnableControl(m_pSave, c.save);
+  EnableControl(m_save, c.save);
   EnableControl(FindWindow(kIdClear), c.clear);
   EnableControl(FindWindow(kIdAddToProject), c.addToProject);
-  m_pModelsGroup->SetLabel(wxString::FromUTF8(c.projectCaption));
-  m_pFileGroup->SetLabel(wxString::FromUTF8(c.fileCaption));
+  m_modelsGroup->SetLabel(wxString::FromUTF8(c.projectCaption));
+  m_fileGroup->SetLabel(wxString::FromUTF8(c.fileCaption));
   Layout();
 }
 
 intptr_t CDlgTabModel::SendToTree(int code, intptr_t payload) {
-  wxWindow* tree = m_pView ? m_pView->GetTreeWindow() : nullptr;
+  wxWindow* tree = m_view ? m_view->GetTreeWindow() : nullptr;
   return tree ? SendNotify(tree, code, payload) : 0;
 }
 
@@ -221,12 +221,12 @@ void CDlgTabModel::StartBlinking() {
 }
 
 void CDlgTabModel::Blink() {
-  if (m_pDoc && m_pDoc->IsModified()) {
-    if (m_pSave) m_pSave->SetLabel(wxString::FromUTF8(BlinkSaveCaption(m_blinkCounter)));
+  if (m_doc && m_doc->IsModified()) {
+    if (m_save) m_save->SetLabel(wxString::FromUTF8(BlinkSaveCaption(m_blinkCounter)));
     ++m_blinkCounter;
     return;
   }
-  if (m_pSave) m_pSave->SetLabel(kSaveCaption);
+  if (m_save) m_save->SetLabel(kSaveCaption);
   m_blinkTimer.Stop();
   m_blinkCounter = 0;
 }
@@ -235,58 +235,58 @@ void CDlgTabModel::OnTimer(wxTimerEvent&) { Blink(); }
 
 bool CDlgTabModel::RenewDocument() {
   IModelsPageServices* services = Services();
-  if (!m_pDoc || !services) return false;
-  m_pDoc->Modify(false);
+  if (!m_doc || !services) return false;
+  m_doc->Modify(false);
   // The document may be made anew: the view hands the page the new one.
   return services->NewModelFile();
 }
 
 void CDlgTabModel::NewModelFile() {
-  if (!SaveModifiedModel(m_pDoc) || !RenewDocument()) return;
+  if (!SaveModifiedModel(m_doc) || !RenewDocument()) return;
   PostNotify(this, kNotifyLoadModel, 1);
 }
 
 void CDlgTabModel::SaveModelFile() {
-  if (!m_pDoc || !m_pDoc->SaveModelFile()) return;
+  if (!m_doc || !m_doc->SaveModelFile()) return;
   PostNotify(this, kNotifyLoadModel, 0);
 }
 
 void CDlgTabModel::SaveModelFileAs() {
-  if (!m_pDoc || !m_pDoc->SaveModelFileAs()) return;
+  if (!m_doc || !m_doc->SaveModelFileAs()) return;
   PostNotify(this, kNotifyLoadModel, 0);
 }
 
 void CDlgTabModel::ClearModelFile() {
   // File New asks about unsaved changes before it drops them.
-  if (!SaveModifiedModel(m_pDoc) || !RenewDocument() || !m_pDoc) return;
-  m_pDoc->GetModel().SetModified(false, true);
+  if (!SaveModifiedModel(m_doc) || !RenewDocument() || !m_doc) return;
+  m_doc->GetModel().SetModified(false, true);
   RefillTasks();
   UpdateControls();
 }
 
 void CDlgTabModel::ModelFileLoaded(bool thenEdit) {
-  if (!m_pDoc) return;
-  CExpModel& model = m_pDoc->GetModel();
+  if (!m_doc) return;
+  CExpModel& model = m_doc->GetModel();
   model.SetModified(false, true);
   // A model without a file keeps its name (an extracted model is named after its project model).
-  const std::string title = m_pDoc->GetTitleFromPath();
+  const std::string title = m_doc->GetTitleFromPath();
   if (!title.empty()) model.m_name = title;
   RefillTasks();
-  m_modelFilePath = m_pDoc->GetDocumentSaved() ? m_pDoc->GetFilename().utf8_string() : std::string();
-  m_bSelectingPath = true;
+  m_modelFilePath = m_doc->GetDocumentSaved() ? m_doc->GetFilename().utf8_string() : std::string();
+  m_selectingPath = true;
   if (m_modelFilePath.empty()) {
-    m_pFiles->SelectKey(nullptr);
-  } else if (!m_pFiles->SelectKey(m_modelFilePath.c_str())) {
-    m_pFiles->AddToTop(m_modelFilePath.c_str(), false);
+    m_files->SelectKey(nullptr);
+  } else if (!m_files->SelectKey(m_modelFilePath.c_str())) {
+    m_files->AddToTop(m_modelFilePath.c_str(), false);
   }
-  m_bSelectingPath = false;
+  m_selectingPath = false;
   UpdateControls();
   if (thenEdit) EditModel(kEditModelFile);
 }
 
 void CDlgTabModel::ModelFileCleared() {
   m_modelFilePath.clear();
-  m_pFiles->SelectKey(nullptr);
+  m_files->SelectKey(nullptr);
   RefillTasks();
   StartBlinking();
   UpdateControls();
@@ -294,22 +294,22 @@ void CDlgTabModel::ModelFileCleared() {
 
 void CDlgTabModel::EditModel(int row) {
   IModelsPageServices* services = Services();
-  if (!m_pDoc || !m_pProject || !services) return;
+  if (!m_doc || !m_projectRef || !services) return;
   CExpModel model;
   const bool projectModel = row >= 0 && row < m_modelCount;
   if (projectModel) {
-    if (!services->ReadModel(m_pModels->GetKey(row), &model)) return;
+    if (!services->ReadModel(m_modelsCtrl->GetKey(row), &model)) return;
     // A project model is shown, never changed.
     model.SetLoaded(false, true);
   } else {
-    model = m_pDoc->GetModel();
+    model = m_doc->GetModel();
     model.SetLoaded(true, true);
   }
   model.SetModified(false, true);
   const bool ok = services->EditModel(this, &model);
-  if (projectModel || !ok || !m_pDoc) return;
-  m_pDoc->GetModel() = model;
-  m_pDoc->Modify(true);
+  if (projectModel || !ok || !m_doc) return;
+  m_doc->GetModel() = model;
+  m_doc->Modify(true);
   RefillTasks();
   StartBlinking();
   UpdateControls();
@@ -317,24 +317,24 @@ void CDlgTabModel::EditModel(int row) {
 
 void CDlgTabModel::EditTask(int row) {
   IModelsPageServices* services = Services();
-  if (!m_pDoc || !services) return;
-  CExpModel& model = m_pDoc->GetModel();
+  if (!m_doc || !services) return;
+  CExpModel& model = m_doc->GetModel();
   CExpModelTask* slot = row >= 0 && row < model.GetTaskCount() ? model.GetTask(row) : nullptr;
   if (!slot) return;
   CExpModelTask task(*slot);
   if (!services->EditTask(this, &task, model.m_name)) return;
   *slot = task;
   model.SetModified(false, true);
-  m_pDoc->Modify(true);
+  m_doc->Modify(true);
   StartBlinking();
   UpdateControls();
 }
 
 void CDlgTabModel::AddModelToProject() {
   IModelsPageServices* services = Services();
-  if (!m_pDoc || !m_pProject || !services) return;
-  const std::string model = m_pDoc->GetTitleFromPath();
-  const std::string project = m_pProject->GetPath();
+  if (!m_doc || !m_projectRef || !services) return;
+  const std::string model = m_doc->GetTitleFromPath();
+  const std::string project = m_projectRef->GetPath();
   if (model.empty() || project.empty()) return;
   const CProjectData* data = services->GetProjectData();
   if (data && data->FindModel(model.c_str())) {
@@ -343,9 +343,9 @@ void CDlgTabModel::AddModelToProject() {
   }
   if (ShowPrompt(AddModelQuestion(model, project), "Qel", kPromptYesNo | kPromptIconWarning) != kAnswerYes) return;
   // The project stores the model under the model file's name.
-  m_pDoc->GetModel().m_name = model;
+  m_doc->GetModel().m_name = model;
   bool usersAdded = false;
-  if (!services->WriteModel(m_pDoc->GetModel(), &usersAdded)) return;
+  if (!services->WriteModel(m_doc->GetModel(), &usersAdded)) return;
   const PageWriteNotice notice = ModelWrittenNotice(usersAdded);
   if (notice.treeUsers) SendToTree(kTreeRefreshUsers, 0);
   NotifyView(notice.viewFlags);
@@ -354,19 +354,19 @@ void CDlgTabModel::AddModelToProject() {
 
 void CDlgTabModel::ExtractToFile() {
   IModelsPageServices* services = Services();
-  if (!m_pDoc || !m_pProject || !services || m_modelId.empty()) return;
+  if (!m_doc || !m_projectRef || !services || m_modelId.empty()) return;
   const std::string name = m_modelId;
   CExpModel model;
   if (!services->ReadModel(name, &model)) return;
   model.SetLoaded(true, true);
-  if (!SaveModifiedModel(m_pDoc) || !RenewDocument() || !m_pDoc) return;
-  m_pDoc->GetModel() = model;
-  m_pDoc->GetModel().m_name = name;
-  m_pDoc->GetModel().SetModified(true, true);
-  m_pDoc->Modify(true);
-  m_pDoc->SetTitle(wxString::FromUTF8(name));
+  if (!SaveModifiedModel(m_doc) || !RenewDocument() || !m_doc) return;
+  m_doc->GetModel() = model;
+  m_doc->GetModel().m_name = name;
+  m_doc->GetModel().SetModified(true, true);
+  m_doc->Modify(true);
+  m_doc->SetTitle(wxString::FromUTF8(name));
   m_modelFilePath.clear();
-  m_pFiles->SelectKey(nullptr);
+  m_files->SelectKey(nullptr);
   RefillTasks();
   StartBlinking();
   UpdateControls();
@@ -375,7 +375,7 @@ void CDlgTabModel::ExtractToFile() {
 void CDlgTabModel::OnButton(wxCommandEvent& event) {
   switch (event.GetId()) {
     case kIdBrowse:
-      if (m_pDoc && m_pDoc->OpenModelFile()) PostNotify(this, kNotifyLoadModel, 0);
+      if (m_doc && m_doc->OpenModelFile()) PostNotify(this, kNotifyLoadModel, 0);
       break;
     case kIdNew:
       NewModelFile();
@@ -434,7 +434,7 @@ void CDlgTabModel::OnNotify(CQelNotifyEvent& event) {
       break;
     case kNotifyDblClkModel:
       if (row >= 0 && row < m_modelCount) {
-        m_modelId = m_pModels->GetKey(row);
+        m_modelId = m_modelsCtrl->GetKey(row);
         EditModel(row);
       }
       break;
@@ -442,16 +442,16 @@ void CDlgTabModel::OnNotify(CQelNotifyEvent& event) {
       EditTask(row);
       break;
     case kNotifySelectedModel:
-      m_modelId = m_pModels->GetKey(row);
+      m_modelId = m_modelsCtrl->GetKey(row);
       UpdateControls();
       break;
     case CComboBoxQel::kFilePathCode: {
-      if (m_bSelectingPath) break;
+      if (m_selectingPath) break;
       IModelsPageServices* services = Services();
-      const std::string path = m_pFiles->GetCurrentKey();
+      const std::string path = m_files->GetCurrentKey();
       if (path.empty() || !services) break;
       if (!services->OpenModelFile(path)) {
-        m_pFiles->SelectKey(nullptr);
+        m_files->SelectKey(nullptr);
       } else {
         PostNotify(this, kNotifyLoadModel, 0);
       }

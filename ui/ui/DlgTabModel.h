@@ -66,9 +66,9 @@ class CDlgTabModel : public CDlgTab {
   ModelsPageState GetState() const;
   const std::string& GetModelFilePath() const { return m_modelFilePath; }
   const std::string& GetCurrentModel() const { return m_modelId; }
-  CListCtrlModels* GetModelList() const { return m_pModels; }
-  CListCtrlTasks* GetTaskList() const { return m_pTasks; }
-  CComboBoxFilePath* GetFileCombo() const { return m_pFiles; }
+  CListCtrlModels* GetModelList() const { return m_modelsCtrl; }
+  CListCtrlTasks* GetTaskList() const { return m_tasksCtrl; }
+  CComboBoxFilePath* GetFileCombo() const { return m_files; }
   bool IsBlinking() const { return m_blinkTimer.IsRunning(); }
   // One blink tick, as the timer gives it.
   void Blink();
@@ -101,16 +101,16 @@ class CDlgTabModel : public CDlgTab {
   void OnButton(wxCommandEvent& event);
   void OnTimer(wxTimerEvent& event);
 
-  CListCtrlModels* m_pModels = nullptr;
-  CComboBoxFilePath* m_pFiles = nullptr;
-  CListCtrlTasks* m_pTasks = nullptr;
-  wxStaticBox* m_pModelsGroup = nullptr;
-  wxStaticBox* m_pFileGroup = nullptr;
-  wxButton* m_pSave = nullptr;
+  CListCtrlModels* m_modelsCtrl = nullptr;
+  CComboBoxFilePath* m_files = nullptr;
+  CListCtrlTasks* m_tasksCtrl = nullptr;
+  wxStaticBox* m_modelsGroup = nullptr;
+  wxStaticBox* m_fileGroup = nullptr;
+  wxButton* m_save = nullptr;
   std::string m_modelFilePath;
   int m_blinkCounter = 0;
   wxTimer m_blinkTimer;
-  bool m_bSelectingPath = false;
+  bool m_selectingPath = false;
 };
 
 }  // namespace qel

@@ -77,47 +77,47 @@ bool CDlgTabProject::CreatePage(wxWindow* parent) {
   auto* page = new wxBoxSizer(wxVERTICAL);
 
   auto* folderRow = new wxBoxSizer(wxHORIZONTAL);
-  m_pFolder =
+  m_folderCtrl =
       new wxTextCtrl(this, kIdFolder, wxString::FromUTF8(m_folder), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
-  m_pFolder->SetToolTip("Working folder of Qel projects");
-  folderRow->Add(m_pFolder, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
+  m_folderCtrl->SetToolTip("Working folder of Qel projects");
+  folderRow->Add(m_folderCtrl, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
   auto* browse = new wxButton(this, kIdBrowse, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   browse->SetBitmap(wxArtProvider::GetBitmap(wxART_FOLDER_OPEN, wxART_BUTTON));
   browse->SetToolTip("Select working folder of Qel projects");
   folderRow->Add(browse, 0, wxALIGN_CENTER_VERTICAL);
   page->Add(folderRow, 0, wxEXPAND | wxALL, kBorder);
 
-  m_pProjectsGroup = new wxStaticBox(this, kIdProjectsGroup, "Projects in working folder");
-  auto* projects = new wxStaticBoxSizer(m_pProjectsGroup, wxHORIZONTAL);
+  m_projectsGroup = new wxStaticBox(this, kIdProjectsGroup, "Projects in working folder");
+  auto* projects = new wxStaticBoxSizer(m_projectsGroup, wxHORIZONTAL);
   auto* listColumn = new wxBoxSizer(wxVERTICAL);
   IProjectsPageServices* services = Services();
-  m_pProjects = new CListCtrlProjects(services ? services->GetProjectProbe() : nullptr);
-  m_pProjects->Create(m_pProjectsGroup, kIdProjects, wxDefaultPosition, wxSize(-1, kProjectListHeight));
-  m_pProjects->SetToolTip("Full list of projects available in working folder");
-  m_pProjects->m_keyList.m_pOwner = this;
-  m_pProjects->SetColumns(false);
-  listColumn->Add(m_pProjects, 1, wxEXPAND);
-  m_pLongList = new wxCheckBox(m_pProjectsGroup, kIdLongList, "Long list");
-  listColumn->Add(m_pLongList, 0, wxTOP, kBorder);
+  m_projects = new CListCtrlProjects(services ? services->GetProjectProbe() : nullptr);
+  m_projects->Create(m_projectsGroup, kIdProjects, wxDefaultPosition, wxSize(-1, kProjectListHeight));
+  m_projects->SetToolTip("Full list of projects available in working folder");
+  m_projects->m_keyList.m_ownerWindow = this;
+  m_projects->SetColumns(false);
+  listColumn->Add(m_projects, 1, wxEXPAND);
+  m_longList = new wxCheckBox(m_projectsGroup, kIdLongList, "Long list");
+  listColumn->Add(m_longList, 0, wxTOP, kBorder);
   projects->Add(listColumn, 1, wxEXPAND | wxALL, kBorder);
-  projects->Add(MakeButtonColumn(m_pProjectsGroup, kProjectButtons, std::size(kProjectButtons)), 0, wxALL, kBorder);
+  projects->Add(MakeButtonColumn(m_projectsGroup, kProjectButtons, std::size(kProjectButtons)), 0, wxALL, kBorder);
   page->Add(projects, 1, wxEXPAND | wxALL, kBorder);
 
-  m_pPluginsGroup = new wxStaticBox(this, kIdPluginsGroup, "Tasks available");
-  auto* plugins = new wxStaticBoxSizer(m_pPluginsGroup, wxHORIZONTAL);
-  m_pPlugins = new CListCtrlDlls;
-  m_pPlugins->Create(m_pPluginsGroup, kIdPlugins, wxDefaultPosition, wxSize(-1, kPluginListHeight));
-  m_pPlugins->SetToolTip("Full list of tasks available in your Qel installation");
-  m_pPlugins->m_keyList.m_pOwner = this;
-  m_pPlugins->SetColumns(true);
-  plugins->Add(m_pPlugins, 1, wxEXPAND | wxALL, kBorder);
-  plugins->Add(MakeButtonColumn(m_pPluginsGroup, kPluginButtons, std::size(kPluginButtons)), 0, wxALL, kBorder);
+  m_pluginsGroup = new wxStaticBox(this, kIdPluginsGroup, "Tasks available");
+  auto* plugins = new wxStaticBoxSizer(m_pluginsGroup, wxHORIZONTAL);
+  m_plugins = new CListCtrlDlls;
+  m_plugins->Create(m_pluginsGroup, kIdPlugins, wxDefaultPosition, wxSize(-1, kPluginListHeight));
+  m_plugins->SetToolTip("Full list of tasks available in your Qel installation");
+  m_plugins->m_keyList.m_ownerWindow = this;
+  m_plugins->SetColumns(true);
+  plugins->Add(m_plugins, 1, wxEXPAND | wxALL, kBorder);
+  plugins->Add(MakeButtonColumn(m_pluginsGroup, kPluginButtons, std::size(kPluginButtons)), 0, wxALL, kBorder);
   page->Add(plugins, 1, wxEXPAND | wxALL, kBorder);
 
   if (wxWindow* create = FindWindow(kIdNew)) create->SetToolTip(NewProjectTooltip(kCfrMode));
   SetSizer(page);
   Bind(wxEVT_BUTTON, &CDlgTabProject::OnButton, this);
-  m_pLongList->Bind(wxEVT_CHECKBOX, &CDlgTabProject::OnLongList, this);
+  m_longList->Bind(wxEVT_CHECKBOX, &CDlgTabProject::OnLongList, this);
   RefillProjects();
   RefillPlugins();
   return true;
@@ -125,8 +125,8 @@ bool CDlgTabProject::CreatePage(wxWindow* parent) {
 
 void CDlgTabProject::TakeRow(int row) {
   m_selectedRow = row >= 0 && row < m_projectCount ? row : -1;
-  m_selectedPath = m_selectedRow >= 0 ? m_pProjects->GetPath(row) : std::string();
-  m_selectedKey = m_selectedRow >= 0 ? m_pProjects->GetKey(row) : std::string();
+  m_selectedPath = m_selectedRow >= 0 ? m_projects->GetPath(row) : std::string();
+  m_selectedKey = m_selectedRow >= 0 ? m_projects->GetKey(row) : std::string();
   TakeCfrMark();
 }
 
@@ -146,11 +146,11 @@ void CDlgTabProject::RefillProjects() {
   m_selectedPath.clear();
   m_selectedKey.clear();
   m_selectedCfr = false;
-  if (m_pProjects) {
-    m_pProjects->DeleteAllRows();
-    if (!m_folder.empty()) m_projectCount = std::max(0, m_pProjects->Fill(m_folder, -1));
-    m_selectedPath = m_pProjects->GetSelectedPath();
-    m_selectedKey = m_pProjects->m_keyList.m_strCurrentKey;
+  if (m_projects) {
+    m_projects->DeleteAllRows();
+    if (!m_folder.empty()) m_projectCount = std::max(0, m_projects->Fill(m_folder, -1));
+    m_selectedPath = m_projects->GetSelectedPath();
+    m_selectedKey = m_projects->m_keyList.m_currentKey;
   }
   TakeCfrMark();
   UpdateControls();
@@ -158,9 +158,9 @@ void CDlgTabProject::RefillProjects() {
 
 void CDlgTabProject::RefillPlugins() {
   m_pluginCount = 0;
-  if (m_pPlugins) {
+  if (m_plugins) {
     IProjectsPageServices* services = Services();
-    m_pluginCount = services ? std::max(0, m_pPlugins->Fill(services->GetTaskLibraries(), -1)) : 0;
+    m_pluginCount = services ? std::max(0, m_plugins->Fill(services->GetTaskLibraries(), -1)) : 0;
   }
   UpdateControls();
 }
@@ -170,8 +170,8 @@ void CDlgTabProject::Refresh() {
   const std::string selected = m_selectedPath;
   RefillProjects();
   for (int row = 0; !selected.empty() && row < m_projectCount; ++row) {
-    if (m_pProjects->GetPath(row) != selected) continue;
-    m_pProjects->SelectRow(row);
+    if (m_projects->GetPath(row) != selected) continue;
+    m_projects->SelectRow(row);
     TakeRow(row);
     break;
   }
@@ -189,12 +189,12 @@ ProjectsPageState CDlgTabProject::GetState() const {
   s.selectedCfr = m_selectedCfr;
   s.projectCount = m_projectCount;
   s.pluginCount = m_pluginCount;
-  s.checkedPlugins = m_pPlugins ? m_pPlugins->CountCheckedRows() : 0;
+  s.checkedPlugins = m_plugins ? m_plugins->CountCheckedRows() : 0;
   return s;
 }
 
 void CDlgTabProject::UpdateControls() {
-  if (!m_pProjects || !m_pPlugins) return;
+  if (!m_projects || !m_plugins) return;
   const ProjectsPageControls c = ProjectsPageRules(GetState());
   for (int id : {kIdLongList, kIdCompact, kIdUsers}) {
     if (wxWindow* hidden = FindWindow(id)) hidden->Hide();
@@ -205,11 +205,11 @@ void CDlgTabProject::UpdateControls() {
   ApplyPageButton(FindWindow(kIdProperties), c.properties);
   ApplyPageButton(FindWindow(kIdSelect), c.select);
   ApplyPageButton(FindWindow(kIdMakeModel), c.makeModel);
-  m_pProjects->Enable(c.projectList);
-  m_pPlugins->Enable(c.pluginList);
-  m_pProjectsGroup->SetLabel(wxString::FromUTF8(c.projectsCaption));
-  m_pPluginsGroup->SetLabel(wxString::FromUTF8(c.pluginsCaption));
-  m_pFolder->ChangeValue(wxString::FromUTF8(m_folder));
+  m_projects->Enable(c.projectList);
+  m_plugins->Enable(c.pluginList);
+  m_projectsGroup->SetLabel(wxString::FromUTF8(c.projectsCaption));
+  m_pluginsGroup->SetLabel(wxString::FromUTF8(c.pluginsCaption));
+  m_folderCtrl->ChangeValue(wxString::FromUTF8(m_folder));
   Layout();
 }
 
@@ -226,12 +226,12 @@ void CDlgTabProject::Browse() {
 }
 
 void CDlgTabProject::SelectProject() {
-  if (!m_pProject || !m_pView || m_selectedPath.empty()) return;
-  m_pProject->SetPath(m_selectedPath);
-  m_pProject->SetPassword("");
-  if (m_pView->OpenWorkingProject(false)) {
-    m_pView->ShowProjectPathInCombo();
-    m_pView->RefreshAll();
+  if (!m_projectRef || !m_view || m_selectedPath.empty()) return;
+  m_projectRef->SetPath(m_selectedPath);
+  m_projectRef->SetPassword("");
+  if (m_view->OpenWorkingProject(false)) {
+    m_view->ShowProjectPathInCombo();
+    m_view->RefreshAll();
   }
 }
 
@@ -247,38 +247,38 @@ void CDlgTabProject::ProjectDialog(int mode) {
 
 void CDlgTabProject::MakeModel() {
   IProjectsPageServices* services = Services();
-  if (m_pDoc && services) {
+  if (m_doc && services) {
     CExpModel model;
     model.Reset();
     model.SetLoaded(true, true);
     model.SetModified(false, true);
-    for (int row = 0; row < m_pPlugins->GetItemCount(); ++row) {
-      const CTaskLibrary* library = m_pPlugins->GetLibrary(row);
-      if (!m_pPlugins->IsRowChecked(row) || !library || !library->modelDefault) continue;
+    for (int row = 0; row < m_plugins->GetItemCount(); ++row) {
+      const CTaskLibrary* library = m_plugins->GetLibrary(row);
+      if (!m_plugins->IsRowChecked(row) || !library || !library->modelDefault) continue;
       CExpModelTask task;
       task.SetFromModelTask(library->modelDefault);
       const int at = model.AddTask(task);
       if (at >= 0) BindModelTaskAt(&model, at);
     }
     // The added tasks leave the model modified: the editor offers OK for them.
-    if (services->EditModel(this, &model) && m_pDoc) {
-      if (SaveModifiedModel(m_pDoc)) {
-        m_pDoc->Modify(false);
-        if (services->NewModelFile() && m_pDoc) {
-          m_pDoc->GetModel() = model;
-          m_pDoc->Modify(true);
-          if (m_pView) PostNotify(m_pView, kNotifyShowModelsPage);
+    if (services->EditModel(this, &model) && m_doc) {
+      if (SaveModifiedModel(m_doc)) {
+        m_doc->Modify(false);
+        if (services->NewModelFile() && m_doc) {
+          m_doc->GetModel() = model;
+          m_doc->Modify(true);
+          if (m_view) PostNotify(m_view, kNotifyShowModelsPage);
         }
       }
     }
   }
-  for (int row = 0; row < m_pPlugins->GetItemCount(); ++row) m_pPlugins->SetRowCheck(row, false, false);
+  for (int row = 0; row < m_plugins->GetItemCount(); ++row) m_plugins->SetRowCheck(row, false, false);
   UpdateControls();
 }
 
 void CDlgTabProject::OnLongList(wxCommandEvent&) {
-  m_pProjects->SetProjectMode(m_pLongList->IsChecked());
-  m_pProjects->SetColumns(false);
+  m_projects->SetProjectMode(m_longList->IsChecked());
+  m_projects->SetColumns(false);
   RefillProjects();
 }
 
@@ -339,7 +339,7 @@ void CDlgTabProject::OnNotify(CQelNotifyEvent& event) {
       }
       break;
     case kNotifyDblClkPlugin:
-      if (row >= 0 && row < m_pluginCount) m_pPlugins->SetRowCheck(row, !m_pPlugins->IsRowChecked(row), false);
+      if (row >= 0 && row < m_pluginCount) m_plugins->SetRowCheck(row, !m_plugins->IsRowChecked(row), false);
       UpdateControls();
       break;
     case kNotifySelectedProject:

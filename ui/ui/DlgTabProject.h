@@ -56,8 +56,8 @@ class CDlgTabProject : public CDlgTab {
   const std::string& GetWorkingFolder() const { return m_folder; }
   const std::string& GetSelectedPath() const { return m_selectedPath; }
   int GetSelectedRow() const { return m_selectedRow; }
-  CListCtrlProjects* GetProjectList() const { return m_pProjects; }
-  CListCtrlDlls* GetPluginList() const { return m_pPlugins; }
+  CListCtrlProjects* GetProjectList() const { return m_projects; }
+  CListCtrlDlls* GetPluginList() const { return m_plugins; }
 
   // The actions of the buttons.
   void SetWorkingFolder(const std::string& folder);
@@ -78,12 +78,12 @@ class CDlgTabProject : public CDlgTab {
   void OnButton(wxCommandEvent& event);
   void OnLongList(wxCommandEvent& event);
 
-  wxTextCtrl* m_pFolder = nullptr;
-  CListCtrlProjects* m_pProjects = nullptr;
-  CListCtrlDlls* m_pPlugins = nullptr;
-  wxStaticBox* m_pProjectsGroup = nullptr;
-  wxStaticBox* m_pPluginsGroup = nullptr;
-  wxCheckBox* m_pLongList = nullptr;
+  wxTextCtrl* m_folderCtrl = nullptr;
+  CListCtrlProjects* m_projects = nullptr;
+  CListCtrlDlls* m_plugins = nullptr;
+  wxStaticBox* m_projectsGroup = nullptr;
+  wxStaticBox* m_pluginsGroup = nullptr;
+  wxCheckBox* m_longList = nullptr;
   std::string m_folder;
   int m_selectedRow = -1;
   int m_projectCount = 0;

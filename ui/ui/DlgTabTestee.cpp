@@ -72,29 +72,29 @@ bool CDlgTabTestee::CreatePage(wxWindow* parent) {
   auto* page = new wxBoxSizer(wxVERTICAL);
 
   // Each list over the group's whole width, its buttons in rows below it.
-  m_pCodesGroup = new wxStaticBox(this, kIdCodesGroup, "Testee codes in project");
-  auto* codes = new wxStaticBoxSizer(m_pCodesGroup, wxVERTICAL);
-  m_pCodes = new CListCtrlTesteeCodes;
-  m_pCodes->Create(m_pCodesGroup, kIdCodes, wxDefaultPosition, wxSize(kListMinWidth, kCodeListHeight));
-  m_pCodes->SetToolTip("Full list of testee codes available in working project");
-  m_pCodes->m_keyList.m_pOwner = this;
-  m_pCodes->SetColumns(false);
-  codes->Add(m_pCodes, 1, wxEXPAND | wxALL, kBorder);
-  codes->Add(MakeButtonRow(m_pCodesGroup, kCodeButtons, std::size(kCodeButtons)), 0, wxLEFT | wxRIGHT | wxBOTTOM,
+  m_codesGroup = new wxStaticBox(this, kIdCodesGroup, "Testee codes in project");
+  auto* codes = new wxStaticBoxSizer(m_codesGroup, wxVERTICAL);
+  m_codesCtrl = new CListCtrlTesteeCodes;
+  m_codesCtrl->Create(m_codesGroup, kIdCodes, wxDefaultPosition, wxSize(kListMinWidth, kCodeListHeight));
+  m_codesCtrl->SetToolTip("Full list of testee codes available in working project");
+  m_codesCtrl->m_keyList.m_ownerWindow = this;
+  m_codesCtrl->SetColumns(false);
+  codes->Add(m_codesCtrl, 1, wxEXPAND | wxALL, kBorder);
+  codes->Add(MakeButtonRow(m_codesGroup, kCodeButtons, std::size(kCodeButtons)), 0, wxLEFT | wxRIGHT | wxBOTTOM,
              kBorder);
   page->Add(codes, 0, wxEXPAND | wxALL, kBorder);
 
-  m_pTesteesGroup = new wxStaticBox(this, kIdTesteesGroup, "Testees in project");
-  auto* testees = new wxStaticBoxSizer(m_pTesteesGroup, wxVERTICAL);
-  m_pTestees = new CListCtrlTestees;
-  m_pTestees->Create(m_pTesteesGroup, kIdTestees, wxDefaultPosition, wxSize(kListMinWidth, kTesteeListHeight));
-  m_pTestees->SetToolTip("Full list of testees available in working project");
-  m_pTestees->m_keyList.m_pOwner = this;
-  m_pTestees->SetColumns(false);
-  testees->Add(m_pTestees, 1, wxEXPAND | wxALL, kBorder);
-  testees->Add(MakeButtonRow(m_pTesteesGroup, kTesteeButtons, std::size(kTesteeButtons)), 0,
+  m_testeesGroup = new wxStaticBox(this, kIdTesteesGroup, "Testees in project");
+  auto* testees = new wxStaticBoxSizer(m_testeesGroup, wxVERTICAL);
+  m_testeesCtrl = new CListCtrlTestees;
+  m_testeesCtrl->Create(m_testeesGroup, kIdTestees, wxDefaultPosition, wxSize(kListMinWidth, kTesteeListHeight));
+  m_testeesCtrl->SetToolTip("Full list of testees available in working project");
+  m_testeesCtrl->m_keyList.m_ownerWindow = this;
+  m_testeesCtrl->SetColumns(false);
+  testees->Add(m_testeesCtrl, 1, wxEXPAND | wxALL, kBorder);
+  testees->Add(MakeButtonRow(m_testeesGroup, kTesteeButtons, std::size(kTesteeButtons)), 0,
                wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
-  testees->Add(MakeButtonRow(m_pTesteesGroup, kTesteeMoreButtons, std::size(kTesteeMoreButtons)), 0,
+  testees->Add(MakeButtonRow(m_testeesGroup, kTesteeMoreButtons, std::size(kTesteeMoreButtons)), 0,
                wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
   page->Add(testees, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 
@@ -109,32 +109,32 @@ bool CDlgTabTestee::CreatePage(wxWindow* parent) {
 void CDlgTabTestee::RefillTestees() {
   m_testeeId.clear();
   m_testeeCount = 0;
-  if (!m_pTestees) return;
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
+  if (!m_testeesCtrl) return;
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
   if (!data) {
-    m_pTestees->ResetRows();
+    m_testeesCtrl->ResetRows();
     return;
   }
-  const int rows = m_pTestees->Fill(data, nullptr, -1);
+  const int rows = m_testeesCtrl->Fill(data, nullptr, -1);
   if (rows > 0) {
     m_testeeCount = rows;
-    m_testeeId = m_pTestees->m_keyList.m_strCurrentKey;
+    m_testeeId = m_testeesCtrl->m_keyList.m_currentKey;
   }
 }
 
 void CDlgTabTestee::RefillCodes() {
   m_code.clear();
   m_codeCount = 0;
-  if (!m_pCodes) return;
-  const CProjectData* data = m_pProject ? ProjectData() : nullptr;
+  if (!m_codesCtrl) return;
+  const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
   if (!data) {
-    m_pCodes->ResetRows();
+    m_codesCtrl->ResetRows();
     return;
   }
-  const int rows = m_pCodes->Fill(data, -1);
+  const int rows = m_codesCtrl->Fill(data, -1);
   if (rows > 0) {
     m_codeCount = rows;
-    m_code = m_pCodes->m_keyList.m_strCurrentKey;
+    m_code = m_codesCtrl->m_keyList.m_currentKey;
   }
 }
 
@@ -145,11 +145,11 @@ void CDlgTabTestee::Refresh() {
 }
 
 bool CDlgTabTestee::HasTesteeRow() const {
-  return !m_testeeId.empty() && m_pTestees && m_pTestees->m_keyList.m_keys.Find(m_testeeId.c_str()) >= 0;
+  return !m_testeeId.empty() && m_testeesCtrl && m_testeesCtrl->m_keyList.m_keys.Find(m_testeeId.c_str()) >= 0;
 }
 
 bool CDlgTabTestee::HasCodeRow() const {
-  return !m_code.empty() && m_pCodes && m_pCodes->m_keyList.m_keys.Find(m_code.c_str()) >= 0;
+  return !m_code.empty() && m_codesCtrl && m_codesCtrl->m_keyList.m_keys.Find(m_code.c_str()) >= 0;
 }
 
 TesteesPageState CDlgTabTestee::GetState() const {
@@ -159,8 +159,8 @@ TesteesPageState CDlgTabTestee::GetState() const {
   s.loggedIn = IsUserLoggedIn();
   s.cfrMode = kCfrMode;
   s.mayDelete = IsCurrentUserType1();
-  s.open = m_pProject && m_pProject->IsOpen();
-  s.cfrProject = m_pProject && m_pProject->IsOpenCfr();
+  s.open = m_projectRef && m_projectRef->IsOpen();
+  s.cfrProject = m_projectRef && m_projectRef->IsOpenCfr();
   s.hasTestee = HasTesteeRow();
   s.hasCode = HasCodeRow();
   if (const CProjectData* data = s.open ? ProjectData() : nullptr) {
@@ -173,7 +173,7 @@ TesteesPageState CDlgTabTestee::GetState() const {
 }
 
 void CDlgTabTestee::UpdateControls() {
-  if (!m_pCodes) return;
+  if (!m_codesCtrl) return;
   const TesteesPageControls c = TesteesPageRules(GetState());
   ApplyPageButton(FindWindow(kIdCodeNew), c.codeNew);
   ApplyPageButton(FindWindow(kIdCodeEdit), c.codeEdit);
@@ -185,19 +185,19 @@ void CDlgTabTestee::UpdateControls() {
   ApplyPageButton(FindWindow(kIdFilterTree), c.filterTree);
   ApplyPageButton(FindWindow(kIdSearch), c.search);
   ApplyPageButton(FindWindow(kIdTesteeDelete), c.testeeDelete);
-  m_pCodes->Enable(c.codeListEnabled);
-  m_pTestees->Enable(c.testeeListEnabled);
-  m_pCodesGroup->SetLabel(wxString::FromUTF8(c.codeCaption));
-  m_pTesteesGroup->SetLabel(wxString::FromUTF8(c.testeeCaption));
+  m_codesCtrl->Enable(c.codeListEnabled);
+  m_testeesCtrl->Enable(c.testeeListEnabled);
+  m_codesGroup->SetLabel(wxString::FromUTF8(c.codeCaption));
+  m_testeesGroup->SetLabel(wxString::FromUTF8(c.testeeCaption));
   Layout();
 }
 
 bool CDlgTabTestee::MayChangeProject() const {
-  return !IsAnyRunInProgress() && m_pProject && m_pProject->IsOpen() && IsProjectReady() && GetPageServices();
+  return !IsAnyRunInProgress() && m_projectRef && m_projectRef->IsOpen() && IsProjectReady() && GetPageServices();
 }
 
 intptr_t CDlgTabTestee::SendToTree(int code, intptr_t payload) {
-  wxWindow* tree = m_pView ? m_pView->GetTreeWindow() : nullptr;
+  wxWindow* tree = m_view ? m_view->GetTreeWindow() : nullptr;
   return tree ? SendNotify(tree, code, payload) : 0;
 }
 
@@ -247,11 +247,11 @@ void CDlgTabTestee::EditTestee() {
 
 void CDlgTabTestee::SearchTestee() {
   IPageServices* services = GetPageServices();
-  if (!m_pProject || !services) return;
+  if (!m_projectRef || !services) return;
   std::string selected;
-  if (!services->SearchTestee(this, m_pTestees, &selected)) return;
+  if (!services->SearchTestee(this, m_testeesCtrl, &selected)) return;
   m_testeeId = selected;
-  m_pTestees->EnsureRowVisibleByKey(m_testeeId.c_str(), true);
+  m_testeesCtrl->EnsureRowVisibleByKey(m_testeeId.c_str(), true);
   UpdateControls();
 }
 
@@ -283,10 +283,10 @@ void CDlgTabTestee::OnButton(wxCommandEvent& event) {
       FilterTree();
       break;
     case kIdHistory:
-      if (GetPageServices() && m_pProject) GetPageServices()->ShowTesteeHistory(this);
+      if (GetPageServices() && m_projectRef) GetPageServices()->ShowTesteeHistory(this);
       break;
     case kIdChanges:
-      if (GetPageServices() && m_pProject && HasTesteeRow()) GetPageServices()->ShowTesteeChanges(this, m_testeeId);
+      if (GetPageServices() && m_projectRef && HasTesteeRow()) GetPageServices()->ShowTesteeChanges(this, m_testeeId);
       break;
     case kIdTesteesHelp:
       ShowPageHelp(this, kHelpText, "Testees help");
@@ -315,23 +315,23 @@ void CDlgTabTestee::OnNotify(CQelNotifyEvent& event) {
       return;
     }
     case kNotifyDblClkTestee:
-      if (row >= 0 && row < m_pTestees->GetItemCount()) {
-        m_testeeId = m_pTestees->GetKey(row);
+      if (row >= 0 && row < m_testeesCtrl->GetItemCount()) {
+        m_testeeId = m_testeesCtrl->GetKey(row);
         EditTestee();
       }
       return;
     case kNotifyDblClkCode:
-      if (row >= 0 && row < m_pCodes->GetItemCount()) {
-        m_code = m_pCodes->GetKey(row);
+      if (row >= 0 && row < m_codesCtrl->GetItemCount()) {
+        m_code = m_codesCtrl->GetKey(row);
         EditTesteeCode();
       }
       return;
     case kNotifySelectedTestee:
-      m_testeeId = m_pTestees->GetKey(row);
+      m_testeeId = m_testeesCtrl->GetKey(row);
       UpdateControls();
       return;
     case kNotifySelectedCode:
-      m_code = m_pCodes->GetKey(row);
+      m_code = m_codesCtrl->GetKey(row);
       UpdateControls();
       return;
     default:

@@ -52,8 +52,8 @@ class CDlgTabTestee : public CDlgTab {
   const std::string& GetCurrentTestee() const { return m_testeeId; }
   const std::string& GetCurrentCode() const { return m_code; }
   const CTesteeFilter& GetTreeFilter() const { return m_filter; }
-  CListCtrlTestees* GetTesteeList() const { return m_pTestees; }
-  CListCtrlTesteeCodes* GetCodeList() const { return m_pCodes; }
+  CListCtrlTestees* GetTesteeList() const { return m_testeesCtrl; }
+  CListCtrlTesteeCodes* GetCodeList() const { return m_codesCtrl; }
 
   // The actions of the buttons.
   void NewTesteeCode();
@@ -76,10 +76,10 @@ class CDlgTabTestee : public CDlgTab {
   intptr_t SendToTree(int code, intptr_t payload);
   void OnButton(wxCommandEvent& event);
 
-  CListCtrlTesteeCodes* m_pCodes = nullptr;
-  CListCtrlTestees* m_pTestees = nullptr;
-  wxStaticBox* m_pCodesGroup = nullptr;
-  wxStaticBox* m_pTesteesGroup = nullptr;
+  CListCtrlTesteeCodes* m_codesCtrl = nullptr;
+  CListCtrlTestees* m_testeesCtrl = nullptr;
+  wxStaticBox* m_codesGroup = nullptr;
+  wxStaticBox* m_testeesGroup = nullptr;
   CTesteeFilter m_filter;
   int m_codeCount = 0;
   std::string m_code;

@@ -35,15 +35,15 @@ bool CDocReport::OpenReportFile() {
   const bool sized = ::fstat(fd, &st) == 0;
   ::close(fd);
   if (!m_reportFile.Open(m_reportPath, CTextFile::kRead)) return false;
-  m_bFileOpen = true;
+  m_fileOpen = true;
   m_sizeText = sized ? FormatSize(static_cast<uint64_t>(st.st_size), false) : std::string();
   return true;
 }
 
 void CDocReport::CloseReportFile() {
-  if (!m_bFileOpen) return;
+  if (!m_fileOpen) return;
   m_reportFile.Close(false);
-  m_bFileOpen = false;
+  m_fileOpen = false;
 }
 
 bool CDocReport::OnOpenDocument(const wxString& path) {
@@ -69,7 +69,7 @@ void CDocReport::ResetReportTexts() {
   m_reportPath.clear();
   m_sizeText.clear();
   m_reportText.clear();
-  m_bFileOpen = false;
+  m_fileOpen = false;
   m_title = "REPORT";
   m_subtitle.clear();
   m_totalLabel = "Lines total";

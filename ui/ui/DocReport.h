@@ -34,7 +34,7 @@ class CDocReport : public wxDocument {
   void SetReportPath(const std::string& path) { m_reportPath = path; }
   bool OpenReportFile();
   void CloseReportFile();
-  bool IsReportFileOpen() const { return m_bFileOpen; }
+  bool IsReportFileOpen() const { return m_fileOpen; }
   const std::string& GetReportText() const { return m_reportText; }
   const std::string& GetSizeText() const { return m_sizeText; }
 
@@ -55,7 +55,7 @@ class CDocReport : public wxDocument {
   std::string m_reportPath;
   std::string m_sizeText;
   CTextFile m_reportFile;
-  bool m_bFileOpen = false;
+  bool m_fileOpen = false;
   std::string m_reportText;
   std::unique_ptr<CPrintSettings> m_printSettings;
 

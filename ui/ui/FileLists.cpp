@@ -4,18 +4,18 @@
 
 namespace qel {
 
-CListCtrlProjects::CListCtrlProjects(IProjectFileProbe* probe) : m_pProbe(probe) { SetListKind(kListKindProjects); }
+CListCtrlProjects::CListCtrlProjects(IProjectFileProbe* probe) : m_probe(probe) { SetListKind(kListKindProjects); }
 
 void CListCtrlProjects::ResetRows() {
-  m_strSelectedPath.clear();
+  m_selectedPath.clear();
   m_paths.clear();
   CListCtrlQel::ResetRows();
 }
 
 int CListCtrlProjects::Fill(const std::string& folder, int rowToSelect) {
   std::vector<std::string> paths;
-  CListRows rows = m_pProbe ? BuildProjectRows(folder, m_bProjectColumns, *m_pProbe, &paths)
-                            : CListRows{ProjectListColumns(m_bProjectColumns), {}, 0, -1};
+  CListRows rows = m_probe ? BuildProjectRows(folder, m_projectColumns, *m_probe, &paths)
+                            : CListRows{ProjectListColumns(m_projectColumns), {}, 0, -1};
   const int shown = ShowRows(std::move(rows), nullptr, -1);
   // The paths are in place before the selection asks for its path.
   m_paths = std::move(paths);
@@ -33,7 +33,7 @@ std::string CListCtrlProjects::GetPath(int i) const {
 }
 
 void CListCtrlProjects::OnRowSelected(int row) {
-  if (row >= 0 && static_cast<size_t>(row) < m_paths.size()) m_strSelectedPath = m_paths[static_cast<size_t>(row)];
+  if (row >= 0 && static_cast<size_t>(row) < m_paths.size()) m_selectedPath = m_paths[static_cast<size_t>(row)];
 }
 
 CListCtrlDlls::CListCtrlDlls() { SetListKind(kListKindPlugIns); }
@@ -49,7 +49,7 @@ int CListCtrlDlls::Fill(const std::vector<const CTaskLibrary*>& libraries, int r
     if (library) records.push_back(library);
   const int shown = ShowRows(BuildPlugInRows(records), nullptr, -1);
   m_libraries = std::move(records);
-  m_keyList.m_pDataSource = &m_libraries;
+  m_keyList.m_dataSource = &m_libraries;
   if (rowToSelect >= 0) SelectRow(rowToSelect);
   return shown;
 }

@@ -15,26 +15,26 @@ class CListCtrlProjects : public CListCtrlQel {
  public:
   // The probe looks into each file on the project object's behalf; not owned.
   explicit CListCtrlProjects(IProjectFileProbe* probe = nullptr);
-  void SetProbe(IProjectFileProbe* probe) { m_pProbe = probe; }
+  void SetProbe(IProjectFileProbe* probe) { m_probe = probe; }
   // The eleven project columns or the five file columns, from the next SetColumns on.
-  void SetProjectMode(bool projectColumns) { m_bProjectColumns = projectColumns; }
-  bool IsProjectMode() const { return m_bProjectColumns; }
-  bool SetColumns(bool checkBoxes) { return SetColumnTable(ProjectListColumns(m_bProjectColumns), checkBoxes); }
+  void SetProjectMode(bool projectColumns) { m_projectColumns = projectColumns; }
+  bool IsProjectMode() const { return m_projectColumns; }
+  bool SetColumns(bool checkBoxes) { return SetColumnTable(ProjectListColumns(m_projectColumns), checkBoxes); }
   // The project files of the folder; the number of rows (0 without a probe).
   int Fill(const std::string& folder, int rowToSelect);
   int Refill(const std::string& folder, int rowToSelect);
   void ResetRows() override;
   // The full path of the row selected last ("" after a reset) and of row i.
-  const std::string& GetSelectedPath() const { return m_strSelectedPath; }
+  const std::string& GetSelectedPath() const { return m_selectedPath; }
   std::string GetPath(int i) const;
 
  protected:
   void OnRowSelected(int row) override;
 
  private:
-  IProjectFileProbe* m_pProbe;
-  bool m_bProjectColumns = false;
-  std::string m_strSelectedPath;
+  IProjectFileProbe* m_probe;
+  bool m_projectColumns = false;
+  std::string m_selectedPath;
   std::vector<std::string> m_paths;
 };
 

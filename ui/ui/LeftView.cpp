@@ -117,7 +117,7 @@ CLeftView::~CLeftView() {
 
 void CLeftView::SetProject(CProjectData* cache, const std::string& path) {
   m_tree.m_context.cache = cache;
-  m_strPath = cache ? path : std::string();
+  m_path = cache ? path : std::string();
   m_filter = CTesteeFilter();
   BuildRoot();
   Refresh(kTreeAll, &m_filter);
@@ -130,14 +130,14 @@ void CLeftView::ShowProjectAt(const std::string& path) {
 void CLeftView::BuildRoot() {
   wxBusyCursor wait;
   m_tree.m_context.cfrMode = CfrMode();
-  m_tree.BuildRoot(m_strPath);
+  m_tree.BuildRoot(m_path);
   UpdateToolTip();
 }
 
 bool CLeftView::Refresh(uint32_t mask, const CTesteeFilter* filter) {
   wxBusyCursor wait;
   m_tree.m_context.cfrMode = CfrMode();
-  const bool outdated = m_tree.Refresh(mask, filter, m_strPath);
+  const bool outdated = m_tree.Refresh(mask, filter, m_path);
   UpdateToolTip();
   return outdated;
 }
@@ -205,25 +205,25 @@ intptr_t CLeftView::OnNotifyCode(int code, intptr_t payload) {
 
 void CLeftView::OpenItem(const wxTreeItemId& item) {
   // Plain mode has no login: there the operator may act without one.
-  const bool may = m_pState ? OperatorMayAct(m_pState->IsLoggedIn(), m_pState->IsCfrMode(), m_pState->IsRunInProgress())
+  const bool may = m_state ? OperatorMayAct(m_state->IsLoggedIn(), m_state->IsCfrMode(), m_state->IsRunInProgress())
                             : true;
-  if (!may || !m_pActions || !m_tree.m_context.cache || !item.IsOk()) return;
+  if (!may || !m_actions || !m_tree.m_context.cache || !item.IsOk()) return;
   CProjectTreeNode::ItemInfo info;
   switch (m_tree.m_root.GetItemInfo(item.GetID(), true, &info)) {
     case CProjectTreeNode::kUser:
-      m_pActions->ViewUser(info.user);
+      m_actions->ViewUser(info.user);
       break;
     case CProjectTreeNode::kCode:
-      m_pActions->ViewTesteeCode(info.testee);
+      m_actions->ViewTesteeCode(info.testee);
       break;
     case CProjectTreeNode::kTestee:
-      m_pActions->ViewTestee(info.testee);
+      m_actions->ViewTestee(info.testee);
       break;
     case CProjectTreeNode::kTask:
-      m_pActions->ViewTask(info.model, info.task);
+      m_actions->ViewTask(info.model, info.task);
       break;
     case CProjectTreeNode::kScoreSet:
-      if (info.number != 0) m_pActions->ViewScore(info.testee, info.model, info.task, info.number);
+      if (info.number != 0) m_actions->ViewScore(info.testee, info.model, info.task, info.number);
       break;
     default:
       break;
@@ -233,7 +233,7 @@ void CLeftView::OpenItem(const wxTreeItemId& item) {
 std::string CLeftView::GetToolTipText() const {
   if (!m_tree.m_context.cache) return kToolTipNoProject;
   std::string text(kToolTipProject);
-  text.replace(text.find("%s"), 2, m_strPath);
+  text.replace(text.find("%s"), 2, m_path);
   if (!m_tree.m_fullTree) text += kToolTipRefresh;
   return text;
 }

@@ -72,9 +72,9 @@ class CLeftView : public wxTreeCtrl {
   // The same project object opened at another path (its cache read anew):
   // rebuilds from the root, without the filter of the project before.
   void ShowProjectAt(const std::string& path);
-  const std::string& GetProjectPath() const { return m_strPath; }
-  void SetOperatorState(const IOperatorState* state) { m_pState = state; }
-  void SetActions(IProjectTreeActions* actions) { m_pActions = actions; }
+  const std::string& GetProjectPath() const { return m_path; }
+  void SetOperatorState(const IOperatorState* state) { m_state = state; }
+  void SetActions(IProjectTreeActions* actions) { m_actions = actions; }
 
   void BuildRoot();
   bool Refresh(uint32_t mask, const CTesteeFilter* filter);
@@ -94,14 +94,14 @@ class CLeftView : public wxTreeCtrl {
   class TreeItems;
 
   void UpdateToolTip();
-  bool CfrMode() const { return m_pState && m_pState->IsCfrMode(); }
+  bool CfrMode() const { return m_state && m_state->IsCfrMode(); }
 
   std::unique_ptr<TreeItems> m_items;
   CProjectTree m_tree;
-  std::string m_strPath;
+  std::string m_path;
   CTesteeFilter m_filter;
-  const IOperatorState* m_pState = nullptr;
-  IProjectTreeActions* m_pActions = nullptr;
+  const IOperatorState* m_state = nullptr;
+  IProjectTreeActions* m_actions = nullptr;
 };
 
 // The one tree window of the program (null while there is none).

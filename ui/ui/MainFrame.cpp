@@ -97,7 +97,7 @@ CPersistentFrame::CPersistentFrame(wxDocManager* manager, const wxString& title)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, title) {}
 
 CMainFrame::CMainFrame(wxDocManager* manager, QelWindowState* state)
-    : CPersistentFrame(manager, kFrameTitle), m_pState(state) {
+    : CPersistentFrame(manager, kFrameTitle), m_state(state) {
   SetMainFrameWindow(this);
   CreateMenus();
   CreateToolbar();
@@ -108,18 +108,18 @@ CMainFrame::CMainFrame(wxDocManager* manager, QelWindowState* state)
   SetStatusText("NUM", 2);
   SetStatusText("SCRL", 3);
 
-  m_pSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3D);
-  m_pSplitter->SetMinimumPaneSize(kMinPaneSize);
-  m_pTree = g_treeFactory ? g_treeFactory(m_pSplitter) : nullptr;
-  if (!m_pTree) m_pTree = new wxPanel(m_pSplitter, wxID_ANY);
-  m_pView = new CQelViewTab(m_pSplitter);
-  SetMainViewWindow(m_pView);
-  m_pView->SetTreeWindow(m_pTree);
-  m_pView->SetLoggedUserText(GetCurrentUserId());
+  m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3D);
+  m_splitter->SetMinimumPaneSize(kMinPaneSize);
+  m_treePane = g_treeFactory ? g_treeFactory(m_splitter) : nullptr;
+  if (!m_treePane) m_treePane = new wxPanel(m_splitter, wxID_ANY);
+  m_view = new CQelViewTab(m_splitter);
+  SetMainViewWindow(m_view);
+  m_view->SetTreeWindow(m_treePane);
+  m_view->SetLoggedUserText(GetCurrentUserId());
   // The width an earlier session left the tree pane at; the first start's
   // fits the tree's texts.
-  const int pane = m_pState && m_pState->placed ? m_pState->rect.pane1 : OpeningTreeWidth();
-  m_pSplitter->SplitVertically(m_pTree, m_pView, pane > kMinPaneSize ? pane : kMinPaneSize);
+  const int pane = m_state && m_state->placed ? m_state->rect.pane1 : OpeningTreeWidth();
+  m_splitter->SplitVertically(m_treePane, m_view, pane > kMinPaneSize ? pane : kMinPaneSize);
   SetTitle(kFrameTitle);
 
   Bind(QEL_EVT_NOTIFY, &CMainFrame::OnNotify, this);
@@ -140,13 +140,13 @@ CMainFrame::CMainFrame(wxDocManager* manager, QelWindowState* state)
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent& event) {
-          if (!m_pView->GetEventHandler()->ProcessEventLocally(event)) event.Skip();
+          if (!m_view->GetEventHandler()->ProcessEventLocally(event)) event.Skip();
         },
         id);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& event) {
-          if (!m_pView->GetEventHandler()->ProcessEventLocally(event)) event.Skip();
+          if (!m_view->GetEventHandler()->ProcessEventLocally(event)) event.Skip();
         },
         id);
   }
@@ -154,7 +154,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, QelWindowState* state)
 
 CMainFrame::~CMainFrame() {
   if (GetMainFrameWindow() == this) SetMainFrameWindow(nullptr);
-  if (GetMainViewWindow() == m_pView) SetMainViewWindow(nullptr);
+  if (GetMainViewWindow() == m_view) SetMainViewWindow(nullptr);
 }
 
 void CMainFrame::CreateMenus() {
@@ -224,19 +224,19 @@ void CMainFrame::CreateToolbar() {
 }
 
 void CMainFrame::ActivateFrame() {
-  if (m_bFirstActivation) {
-    m_bFirstActivation = false;
+  if (m_firstActivation) {
+    m_firstActivation = false;
     const int display = wxDisplay::GetFromWindow(this);
     const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     // Large enough for every page's controls (the view's best size and the
     // frame's bars), at most the work area.
-    const wxSize content = m_pSplitter->GetBestSize() + (GetSize() - GetClientSize());
+    const wxSize content = m_splitter->GetBestSize() + (GetSize() - GetClientSize());
     SetMinSize(wxSize(std::min(std::max(kMinFrameWidth, content.x), work.width),
                       std::min(std::max(kMinFrameHeight, content.y), work.height)));
-    if (m_pState) {
-      const QelWindowRect& r = m_pState->rect;
+    if (m_state) {
+      const QelWindowRect& r = m_state->rect;
       SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
-      if (m_pState->max) Maximize(true);
+      if (m_state->max) Maximize(true);
     }
     // The grown frame stays on the screen.
     wxRect rect = GetRect();
@@ -244,21 +244,21 @@ void CMainFrame::ActivateFrame() {
     rect.y = std::max(work.y, std::min(rect.y, work.GetBottom() + 1 - rect.height));
     if (rect.GetPosition() != GetPosition()) Move(rect.GetPosition());
     Show(true);
-    if (m_pState && m_pState->icon) Iconize(true);
+    if (m_state && m_state->icon) Iconize(true);
   }
   CQelDoc* doc = GetDocumentManager() ? wxDynamicCast(GetDocumentManager()->GetCurrentDocument(), CQelDoc) : nullptr;
   if (wxMenuBar* bar = GetMenuBar()) bar->Check(MenuId(kCmdLargeIcons), doc && doc->GetLargeIcons());
 }
 
 void CMainFrame::OnActivate(wxActivateEvent& event) {
-  if (event.GetActive() && !m_bFirstActivation) ActivateFrame();
+  if (event.GetActive() && !m_firstActivation) ActivateFrame();
   event.Skip();
 }
 
 int CMainFrame::OpeningTreeWidth() const {
   std::vector<TreePaneText> texts;
   TreePaneIndents indents;
-  if (auto* tree = wxDynamicCast(m_pTree, wxTreeCtrl)) {
+  if (auto* tree = wxDynamicCast(m_treePane, wxTreeCtrl)) {
     indents.spacing = static_cast<int>(tree->GetSpacing());
     indents.indent = static_cast<int>(tree->GetIndent());
     int height = 0;
@@ -269,7 +269,7 @@ int CMainFrame::OpeningTreeWidth() const {
   constexpr int kCountDigits = 3;
   constexpr int kGroupLevel = 1;
   for (const std::string& group : CProjectTree::CountedGroupTexts(kCountDigits)) {
-    texts.push_back({kGroupLevel, m_pTree->GetTextExtent(wxString::FromUTF8(group)).x});
+    texts.push_back({kGroupLevel, m_treePane->GetTextExtent(wxString::FromUTF8(group)).x});
   }
   const int display = wxDisplay::GetFromWindow(this);
   const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
@@ -277,20 +277,20 @@ int CMainFrame::OpeningTreeWidth() const {
 }
 
 void CMainFrame::SavePlacement() {
-  if (!m_pState) return;
-  m_pState->placed = true;
-  m_pState->rect.pane1 = m_pSplitter->GetSashPosition();
-  m_pState->rect.pane2 = m_pSplitter->GetSize().y;
+  if (!m_state) return;
+  m_state->placed = true;
+  m_state->rect.pane1 = m_splitter->GetSashPosition();
+  m_state->rect.pane2 = m_splitter->GetSize().y;
   const bool minimized = IsIconized();
   const bool maximized = IsMaximized();
-  m_pState->icon = minimized ? 1 : 0;
-  m_pState->max = maximized ? 1 : 0;
+  m_state->icon = minimized ? 1 : 0;
+  m_state->max = maximized ? 1 : 0;
   if (!minimized && !maximized) {
     const wxRect rect = GetRect();
-    m_pState->rect.left = rect.x;
-    m_pState->rect.top = rect.y;
-    m_pState->rect.right = rect.x + rect.width;
-    m_pState->rect.bottom = rect.y + rect.height;
+    m_state->rect.left = rect.x;
+    m_state->rect.top = rect.y;
+    m_state->rect.right = rect.x + rect.width;
+    m_state->rect.bottom = rect.y + rect.height;
   }
 }
 
@@ -303,14 +303,14 @@ void CMainFrame::OnLargeIcons(wxCommandEvent& event) {
   CQelDoc* doc = GetDocumentManager() ? wxDynamicCast(GetDocumentManager()->GetCurrentDocument(), CQelDoc) : nullptr;
   if (!doc) return;
   doc->SetLargeIcons(event.IsChecked());
-  if (m_pTree) PostNotify(m_pTree, kNotifyRebuildTreeIcons);
+  if (m_treePane) PostNotify(m_treePane, kNotifyRebuildTreeIcons);
 }
 
 void CMainFrame::OnNotify(CQelNotifyEvent& event) {
   intptr_t result = 0;
   switch (event.GetCode()) {
     case kNotifyLoginChanged:
-      result = SendNotify(m_pView, kNotifyLoginChanged, event.GetPayload());
+      result = SendNotify(m_view, kNotifyLoginChanged, event.GetPayload());
       break;
     case kNotifyPrint:
     case kNotifyPrintDirect:
@@ -319,12 +319,12 @@ void CMainFrame::OnNotify(CQelNotifyEvent& event) {
           GetDocumentManager() ? wxDynamicCast(GetDocumentManager()->GetCurrentDocument(), CQelDoc) : nullptr;
       const auto* request = reinterpret_cast<const QelPrintRequest*>(event.GetPayload());
       if (doc && request) doc->SetPrintSource(request->picture, request->area);
-      result = SendNotify(m_pView, event.GetCode(), event.GetPayload());
+      result = SendNotify(m_view, event.GetCode(), event.GetPayload());
       if (doc) doc->SetPrintSource(nullptr, wxRect());
       break;
     }
     case kNotifyRefreshViews:
-      result = SendNotify(m_pView, kNotifyRefreshViews, event.GetPayload());
+      result = SendNotify(m_view, kNotifyRefreshViews, event.GetPayload());
       break;
     default:
       break;

@@ -29,10 +29,10 @@ struct QelPrintRequest {
 class CPersistentFrame : public wxDocParentFrame {
  public:
   CPersistentFrame(wxDocManager* manager, const wxString& title);
-  bool IsFirstActivation() const { return m_bFirstActivation; }
+  bool IsFirstActivation() const { return m_firstActivation; }
 
  protected:
-  bool m_bFirstActivation = true;
+  bool m_firstActivation = true;
 };
 
 class CMainFrame : public CPersistentFrame {
@@ -47,9 +47,9 @@ class CMainFrame : public CPersistentFrame {
   // Shows the frame with the stored placement the first time.
   void ActivateFrame();
 
-  CQelViewTab* GetMainView() const { return m_pView; }
-  wxWindow* GetTreePane() const { return m_pTree; }
-  wxSplitterWindow* GetSplitter() const { return m_pSplitter; }
+  CQelViewTab* GetMainView() const { return m_view; }
+  wxWindow* GetTreePane() const { return m_treePane; }
+  wxSplitterWindow* GetSplitter() const { return m_splitter; }
 
   // Stores the placement into the window state (done when the frame closes).
   void SavePlacement();
@@ -64,10 +64,10 @@ class CMainFrame : public CPersistentFrame {
   void OnClose(wxCloseEvent& event);
   void OnActivate(wxActivateEvent& event);
 
-  QelWindowState* m_pState;
-  wxSplitterWindow* m_pSplitter = nullptr;
-  wxWindow* m_pTree = nullptr;
-  CQelViewTab* m_pView = nullptr;
+  QelWindowState* m_state;
+  wxSplitterWindow* m_splitter = nullptr;
+  wxWindow* m_treePane = nullptr;
+  CQelViewTab* m_view = nullptr;
 };
 
 // The left pane: the program installs the project tree's factory; without

@@ -39,13 +39,13 @@ int CListCtrlModels::Refill(const CProjectData* project, int rowToSelect) {
 }
 
 void CListCtrlTasks::ResetRows() {
-  m_pModel = nullptr;
+  m_expModel = nullptr;
   CListCtrlQel::ResetRows();
 }
 
 int CListCtrlTasks::Fill(const CExpModel* model, int rowToSelect) {
   const int shown = ShowRows(BuildTaskRows(model), nullptr, rowToSelect);
-  m_pModel = model;
+  m_expModel = model;
   return shown;
 }
 

@@ -76,10 +76,10 @@ class CListCtrlTasks : public CListCtrlQel {
   int Fill(const CExpModel* model, int rowToSelect);
   int Refill(const CExpModel* model, int rowToSelect);
   void ResetRows() override;
-  const CExpModel* GetModel() const { return m_pModel; }
+  const CExpModel* GetModel() const { return m_expModel; }
 
  private:
-  const CExpModel* m_pModel = nullptr;
+  const CExpModel* m_expModel = nullptr;
 };
 
 class CListCtrlAssessments : public CListCtrlQel {

@@ -149,20 +149,20 @@ bool CQelDoc::ShowUserDialog() {
   if (!dialogs) return false;
   CUserRecord user;
   if (!dialogs->RegisterUser(&user)) return false;
-  if (m_pNotifyWnd) PostNotify(m_pNotifyWnd, kNotifyViewRefresh);
+  if (m_notifyWnd) PostNotify(m_notifyWnd, kNotifyViewRefresh);
   return true;
 }
 
 void CQelDoc::SelectInTree(int code, const std::string& testee, const std::string& model, const std::string& task,
                           int number) {
-  if (!m_pTreeView) return;
+  if (!m_treeView) return;
   // The tree reads the notice during this call.
   QelAssessmentNotice notice;
   notice.testeeCode = testee;
   notice.modelName = model;
   notice.taskCode = task;
   notice.assessment = number > 0 ? static_cast<uint32_t>(number) : 0;
-  SendNotify(m_pTreeView, code, reinterpret_cast<intptr_t>(&notice));
+  SendNotify(m_treeView, code, reinterpret_cast<intptr_t>(&notice));
 }
 
 void CQelDoc::SelectTesteeInTree(const std::string& testee) { SelectInTree(kNotifySelectTestee, testee, "", "", 0); }
@@ -181,7 +181,7 @@ void CQelDoc::SelectAssessmentInTree(const std::string& testee, const std::strin
 // Only changes are saved: a new or just saved model has nothing to save.
 void CQelDoc::OnUpdateSave(wxUpdateUIEvent& event) { event.Enable(IsModified()); }
 void CQelDoc::OnUpdateSaveAs(wxUpdateUIEvent& event) { event.Enable(m_model.GetTaskCount() > 0); }
-void CQelDoc::OnUpdatePrint(wxUpdateUIEvent& event) { event.Enable(m_bPrintEnabled); }
+void CQelDoc::OnUpdatePrint(wxUpdateUIEvent& event) { event.Enable(m_printEnabled); }
 void CQelDoc::OnUpdateContextHelp(wxUpdateUIEvent& event) { event.Enable(false); }
 void CQelDoc::OnSaveAs(wxCommandEvent&) { SaveModelFileAs(); }
 void CQelDoc::OnPageSetup(wxCommandEvent&) { PrintSettings().PageSetup(wxTheApp ? wxTheApp->GetTopWindow() : nullptr); }

@@ -44,22 +44,22 @@ class CQelDoc : public CDocReport {
   bool SaveModelFile();
   bool SaveModelFileAs();
 
-  void SetTreeWindow(wxWindow* tree) { m_pTreeView = tree; }
-  wxWindow* GetTreeWindow() const { return m_pTreeView; }
-  void SetNotifyWindow(wxWindow* window) { m_pNotifyWnd = window; }
-  wxWindow* GetNotifyWindow() const { return m_pNotifyWnd; }
-  void SetPrintEnabled(bool enabled) { m_bPrintEnabled = enabled; }
-  bool IsPrintEnabled() const { return m_bPrintEnabled; }
-  void SetLargeIcons(bool large) { m_bLargeIcons = large; }
-  bool GetLargeIcons() const { return m_bLargeIcons; }
+  void SetTreeWindow(wxWindow* tree) { m_treeView = tree; }
+  wxWindow* GetTreeWindow() const { return m_treeView; }
+  void SetNotifyWindow(wxWindow* window) { m_notifyWnd = window; }
+  wxWindow* GetNotifyWindow() const { return m_notifyWnd; }
+  void SetPrintEnabled(bool enabled) { m_printEnabled = enabled; }
+  bool IsPrintEnabled() const { return m_printEnabled; }
+  void SetLargeIcons(bool large) { m_largeIcons = large; }
+  bool GetLargeIcons() const { return m_largeIcons; }
 
   // The picture a window hands over for printing (null: none) and the part
   // of it to print.
   void SetPrintSource(const wxBitmap* picture, const wxRect& area) {
-    m_pPrintSource = picture;
+    m_printSource = picture;
     m_printArea = area;
   }
-  const wxBitmap* GetPrintSource() const { return m_pPrintSource; }
+  const wxBitmap* GetPrintSource() const { return m_printSource; }
   const wxRect& GetPrintArea() const { return m_printArea; }
 
   // The model as report lines, one per task.
@@ -95,12 +95,12 @@ class CQelDoc : public CDocReport {
   void SelectInTree(int code, const std::string& testee, const std::string& model, const std::string& task,
                     int number);
 
-  wxWindow* m_pTreeView = nullptr;
-  wxWindow* m_pNotifyWnd = nullptr;
+  wxWindow* m_treeView = nullptr;
+  wxWindow* m_notifyWnd = nullptr;
   uint32_t m_format = kDocumentFormat;
-  bool m_bPrintEnabled = false;
-  bool m_bLargeIcons = false;
-  const wxBitmap* m_pPrintSource = nullptr;
+  bool m_printEnabled = false;
+  bool m_largeIcons = false;
+  const wxBitmap* m_printSource = nullptr;
   wxRect m_printArea;
   CExpModel m_model;
   IDocProject* m_project;  // the program's one project object

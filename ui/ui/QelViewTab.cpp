@@ -69,76 +69,76 @@ CQelViewTab::~CQelViewTab() {
 
 void CQelViewTab::CreateControls() {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  m_pCaptionBox = new wxStaticBox(this, kIdWorkingProject, "Working project");
-  auto* box = new wxStaticBoxSizer(m_pCaptionBox, wxVERTICAL);
+  m_captionBox = new wxStaticBox(this, kIdWorkingProject, "Working project");
+  auto* box = new wxStaticBoxSizer(m_captionBox, wxVERTICAL);
   auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
-  pathRow->Add(new wxStaticText(m_pCaptionBox, kIdProjectPathLabel, "Project file path"), 0,
+  pathRow->Add(new wxStaticText(m_captionBox, kIdProjectPathLabel, "Project file path"), 0,
                wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
-  m_pPathCombo = new wxComboBox(m_pCaptionBox, kIdProjectPath, "", wxDefaultPosition, wxDefaultSize, 0, nullptr,
+  m_pathCombo = new wxComboBox(m_captionBox, kIdProjectPath, "", wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                 wxCB_READONLY);
-  pathRow->Add(m_pPathCombo, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
-  m_pBrowse = new wxButton(m_pCaptionBox, kIdBrowseProject, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-  pathRow->Add(m_pBrowse, 0, wxALIGN_CENTER_VERTICAL);
+  pathRow->Add(m_pathCombo, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
+  m_browse = new wxButton(m_captionBox, kIdBrowseProject, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+  pathRow->Add(m_browse, 0, wxALIGN_CENTER_VERTICAL);
   box->Add(pathRow, 0, wxEXPAND | wxALL, kMargin);
 
   auto* userRow = new wxBoxSizer(wxHORIZONTAL);
-  m_pRefresh = new wxButton(m_pCaptionBox, kIdRefreshTree, "<- Refresh Project Tree");
-  userRow->Add(m_pRefresh, 0, wxRIGHT, kMargin);
-  m_pUserIcon = new wxStaticBitmap(m_pCaptionBox, kIdUserIcon, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_BUTTON));
-  userRow->Add(m_pUserIcon, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin / 2);
-  m_pLoggedUser = new wxStaticText(m_pCaptionBox, kIdLoggedUser, "");
-  userRow->Add(m_pLoggedUser, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
+  m_refresh = new wxButton(m_captionBox, kIdRefreshTree, "<- Refresh Project Tree");
+  userRow->Add(m_refresh, 0, wxRIGHT, kMargin);
+  m_userIcon = new wxStaticBitmap(m_captionBox, kIdUserIcon, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_BUTTON));
+  userRow->Add(m_userIcon, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin / 2);
+  m_loggedUserCtrl = new wxStaticText(m_captionBox, kIdLoggedUser, "");
+  userRow->Add(m_loggedUserCtrl, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
   box->Add(userRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kMargin);
   auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
-  m_pLogin = new wxButton(m_pCaptionBox, kIdLogin, "User login");
-  m_pUserView = new wxButton(m_pCaptionBox, kIdUserView, "User view");
-  m_pViewUsers = new wxButton(m_pCaptionBox, kIdViewUsers, "View users");
-  m_pHelp = new wxButton(m_pCaptionBox, kIdHelp, "Help");
+  m_login = new wxButton(m_captionBox, kIdLogin, "User login");
+  m_userView = new wxButton(m_captionBox, kIdUserView, "User view");
+  m_viewUsers = new wxButton(m_captionBox, kIdViewUsers, "View users");
+  m_help = new wxButton(m_captionBox, kIdHelp, "Help");
   buttonRow->AddStretchSpacer();
-  for (wxButton* button : {m_pLogin, m_pUserView, m_pViewUsers, m_pHelp}) buttonRow->Add(button, 0, wxLEFT, kMargin / 2);
+  for (wxButton* button : {m_login, m_userView, m_viewUsers, m_help}) buttonRow->Add(button, 0, wxLEFT, kMargin / 2);
   box->Add(buttonRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kMargin);
   sizer->Add(box, 0, wxEXPAND | wxALL, kMargin);
 
-  m_pTabs = new wxNotebook(this, kIdTabs);
-  sizer->Add(m_pTabs, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kMargin);
+  m_tabs = new wxNotebook(this, kIdTabs);
+  sizer->Add(m_tabs, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kMargin);
   SetSizer(sizer);
 
   for (int id : {kIdBrowseProject, kIdRefreshTree, kIdLogin, kIdUserView, kIdViewUsers, kIdHelp}) {
     Bind(wxEVT_BUTTON, &CQelViewTab::OnButton, this, id);
   }
-  m_pPathCombo->Bind(wxEVT_COMBOBOX, &CQelViewTab::OnPathChosen, this);
-  m_pTabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CQelViewTab::OnPageChanging, this);
-  m_pTabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CQelViewTab::OnPageChanged, this);
-  m_pTabs->Bind(wxEVT_KEY_DOWN, &CQelViewTab::OnTabsKey, this);
+  m_pathCombo->Bind(wxEVT_COMBOBOX, &CQelViewTab::OnPathChosen, this);
+  m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CQelViewTab::OnPageChanging, this);
+  m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CQelViewTab::OnPageChanged, this);
+  m_tabs->Bind(wxEVT_KEY_DOWN, &CQelViewTab::OnTabsKey, this);
   Bind(wxEVT_MENU, &CQelViewTab::OnCommand, this, MenuId(kCmdSystemConfig), MenuId(kCmdFontSetup) - 1);
   Bind(wxEVT_UPDATE_UI, &CQelViewTab::OnUpdateCommand, this, MenuId(kCmdSystemConfig), MenuId(kCmdFontSetup) - 1);
-  for (wxWindow* control : std::initializer_list<wxWindow*>{m_pPathCombo, m_pBrowse, m_pRefresh, m_pTabs, m_pHelp}) {
+  for (wxWindow* control : std::initializer_list<wxWindow*>{m_pathCombo, m_browse, m_refresh, m_tabs, m_help}) {
     control->SetToolTip(wxString::FromUTF8(MainViewTooltip(control->GetId(), false)));
   }
 }
 
 void CQelViewTab::SetTreeWindow(wxWindow* tree) {
-  m_pTree = tree;
-  if (m_pDoc) m_pDoc->SetTreeWindow(tree);
+  m_treePane = tree;
+  if (m_doc) m_doc->SetTreeWindow(tree);
 }
 
 void CQelViewTab::OnInitialUpdate(CQelDoc* doc) {
-  m_pDoc = doc;
+  m_doc = doc;
   if (doc) {
     doc->SetNotifyWindow(this);
     // The document's selections in the tree ("<- Find") go to the main window's tree.
-    doc->SetTreeWindow(m_pTree);
+    doc->SetTreeWindow(m_treePane);
   }
   for (CDlgTab* page : m_pages) {
     if (page) page->SetDocument(doc);
   }
-  if (!m_bFirstUpdate) {
+  if (!m_firstUpdate) {
     // A model file renewed or opened (File New, File Open, a recent file): the Models page shows it.
     if (CDlgTab* models = m_pages[kPageModels]) PostNotify(models, kNotifyLoadModel);
     RefreshAll();
     return;
   }
-  m_bFirstUpdate = false;
+  m_firstUpdate = false;
   g_mainView = this;
   SetMainViewWindow(this);
 
@@ -146,7 +146,7 @@ void CQelViewTab::OnInitialUpdate(CQelDoc* doc) {
   for (const TabDef& tab : kTabs) {
     images->Add(wxArtProvider::GetBitmap(tab.icon, wxART_MENU, wxSize(kTabIconSize, kTabIconSize)));
   }
-  m_pTabs->AssignImageList(images);
+  m_tabs->AssignImageList(images);
   for (int i = 0; i < kMainPageCount; ++i) {
     CDlgTab* page = MakeTabPage(i);
     m_pages[static_cast<size_t>(i)] = page;
@@ -154,13 +154,13 @@ void CQelViewTab::OnInitialUpdate(CQelDoc* doc) {
   }
   if (CDlgTab* models = m_pages[kPageModels]) PostNotify(models, kNotifyLoadModel);
   m_currentPage = kPageAssessments;
-  m_pTabs->SetSelection(kPageAssessments);
+  m_tabs->SetSelection(kPageAssessments);
   RefreshAll();
 }
 
 void CQelViewTab::DetachDocument(CQelDoc* doc) {
-  if (!doc || doc != m_pDoc) return;
-  m_pDoc = nullptr;
+  if (!doc || doc != m_doc) return;
+  m_doc = nullptr;
   for (CDlgTab* page : m_pages) {
     if (page && page->GetDocument() == doc) page->SetDocument(nullptr);
   }
@@ -169,11 +169,11 @@ void CQelViewTab::DetachDocument(CQelDoc* doc) {
 void CQelViewTab::PlacePage(CDlgTab* page) {
   const int index = static_cast<int>(std::find(m_pages.begin(), m_pages.end(), page) - m_pages.begin());
   if (index < kMainViewPages) {
-    page->Place(m_pDoc, this, m_pTabs);
-    m_pTabs->AddPage(page, kTabs[index].caption, index == 0, index);
+    page->Place(m_doc, this, m_tabs);
+    m_tabs->AddPage(page, kTabs[index].caption, index == 0, index);
   } else {
     // The Import page has no tab: it lies over the tabs' page area when shown.
-    page->Place(m_pDoc, this, this);
+    page->Place(m_doc, this, this);
     page->Hide();
   }
 }
@@ -181,8 +181,8 @@ void CQelViewTab::PlacePage(CDlgTab* page) {
 void CQelViewTab::OnSize(wxSizeEvent& event) {
   event.Skip();
   CDlgTab* import = m_pages[kPageImport];
-  if (import && m_pTabs->GetPageCount() > 0) {
-    wxWindow* first = m_pTabs->GetPage(0);
+  if (import && m_tabs->GetPageCount() > 0) {
+    wxWindow* first = m_tabs->GetPage(0);
     import->SetSize(wxRect(ScreenToClient(first->GetScreenPosition()), first->GetSize()));
   }
 }
@@ -194,7 +194,7 @@ CDlgTab* CQelViewTab::GetPage(int index) const {
 MainViewState CQelViewTab::State() const {
   MainViewState state;
   state.running = IsAnyRunInProgress();
-  IDocProject* project = m_pDoc ? m_pDoc->GetProject() : nullptr;
+  IDocProject* project = m_doc ? m_doc->GetProject() : nullptr;
   state.hasProject = project != nullptr;
   state.projectPath = project ? project->GetPath() : std::string();
   state.cfrProject = project && m_cfrProject;
@@ -215,37 +215,37 @@ void CQelViewTab::UpdateControls() {
   m_caption = WorkingProjectCaption(state);
   const bool logged = state.logged;
   if (state.cfrMode) {
-    m_pUserView->Enable(logged && !state.running);
-    m_pViewUsers->Enable(!state.running && !state.projectPath.empty() && state.cfrProject);
-    m_pLogin->Enable(!state.running);
-    m_pLogin->SetLabel(logged ? "User logout" : "User login");
+    m_userView->Enable(logged && !state.running);
+    m_viewUsers->Enable(!state.running && !state.projectPath.empty() && state.cfrProject);
+    m_login->Enable(!state.running);
+    m_login->SetLabel(logged ? "User logout" : "User login");
   }
   for (wxWindow* control :
-       std::initializer_list<wxWindow*>{m_pUserView, m_pViewUsers, m_pLogin, m_pLoggedUser, m_pUserIcon}) {
+       std::initializer_list<wxWindow*>{m_userView, m_viewUsers, m_login, m_loggedUserCtrl, m_userIcon}) {
     control->Show(state.cfrMode);
   }
-  m_pBrowse->Enable(logged && !state.running);
-  m_pPathCombo->Enable(logged && !state.running);
-  m_pRefresh->Enable(!state.running);
-  m_pUserIcon->SetBitmap(wxArtProvider::GetBitmap(logged ? wxART_TICK_MARK : wxART_QUESTION, wxART_BUTTON));
-  m_pLoggedUser->SetLabel(wxString::FromUTF8(LoggedUserText(m_loggedUser)));
-  m_pCaptionBox->SetLabel(wxString::FromUTF8(m_caption));
-  for (wxWindow* control : std::initializer_list<wxWindow*>{m_pLogin, m_pUserView, m_pLoggedUser}) {
+  m_browse->Enable(logged && !state.running);
+  m_pathCombo->Enable(logged && !state.running);
+  m_refresh->Enable(!state.running);
+  m_userIcon->SetBitmap(wxArtProvider::GetBitmap(logged ? wxART_TICK_MARK : wxART_QUESTION, wxART_BUTTON));
+  m_loggedUserCtrl->SetLabel(wxString::FromUTF8(LoggedUserText(m_loggedUser)));
+  m_captionBox->SetLabel(wxString::FromUTF8(m_caption));
+  for (wxWindow* control : std::initializer_list<wxWindow*>{m_login, m_userView, m_loggedUserCtrl}) {
     control->SetToolTip(wxString::FromUTF8(MainViewTooltip(control->GetId(), logged)));
   }
-  if (m_pDoc) m_pDoc->SetPrintEnabled(m_pDoc->GetModel().GetTaskCount() > 0);
+  if (m_doc) m_doc->SetPrintEnabled(m_doc->GetModel().GetTaskCount() > 0);
   Layout();
 }
 
 bool CQelViewTab::OpenWorkingProject(bool browse) {
-  IDocProject* project = m_pDoc ? m_pDoc->GetProject() : nullptr;
+  IDocProject* project = m_doc ? m_doc->GetProject() : nullptr;
   if (!project) return false;
   if (!RunProjectDialog(project, browse ? kProjectOpenBrowse : kProjectOpenPath)) return false;
   m_workingPath = project->GetPath();
   m_cfrProject = project->IsOpenCfr();
-  m_pDoc->SetTitle("Project " + wxString::FromUTF8(project->GetName()));
+  m_doc->SetTitle("Project " + wxString::FromUTF8(project->GetName()));
   // The tree shows the project just opened, from its root.
-  if (auto* tree = dynamic_cast<CLeftView*>(m_pTree)) tree->ShowProjectAt(m_workingPath);
+  if (auto* tree = dynamic_cast<CLeftView*>(m_treePane)) tree->ShowProjectAt(m_workingPath);
   UpdateControls();
   for (CDlgTab* page : m_pages) {
     if (page) page->Refresh();
@@ -254,19 +254,19 @@ bool CQelViewTab::OpenWorkingProject(bool browse) {
 }
 
 void CQelViewTab::ShowProjectPathInCombo() {
-  IDocProject* project = m_pDoc ? m_pDoc->GetProject() : nullptr;
+  IDocProject* project = m_doc ? m_doc->GetProject() : nullptr;
   if (!project || project->GetPath().empty()) return;
   const wxString path = wxString::FromUTF8(project->GetPath());
-  int index = m_pPathCombo->FindString(path, true);
-  if (index == wxNOT_FOUND) index = m_pPathCombo->Append(path);
-  m_pPathCombo->SetSelection(index);
+  int index = m_pathCombo->FindString(path, true);
+  if (index == wxNOT_FOUND) index = m_pathCombo->Append(path);
+  m_pathCombo->SetSelection(index);
 }
 
 void CQelViewTab::ShowPage(int index) {
   if (index < 0 || index >= kMainPageCount) return;
   m_currentPage = index;
   if (index < kMainViewPages) {
-    if (m_pTabs->GetSelection() != index) m_pTabs->ChangeSelection(static_cast<size_t>(index));
+    if (m_tabs->GetSelection() != index) m_tabs->ChangeSelection(static_cast<size_t>(index));
     if (m_pages[kPageImport]) m_pages[kPageImport]->Hide();
   } else if (CDlgTab* page = m_pages[static_cast<size_t>(index)]) {
     page->Show();
@@ -278,7 +278,7 @@ void CQelViewTab::HidePage(int index) {
   if (index == kPageImport && m_pages[kPageImport]) m_pages[kPageImport]->Hide();
 }
 
-void CQelViewTab::FocusTabs() { m_pTabs->SetFocus(); }
+void CQelViewTab::FocusTabs() { m_tabs->SetFocus(); }
 
 void CQelViewTab::OnPageChanging(wxBookCtrlEvent& event) {
   HidePage(m_currentPage);
@@ -286,7 +286,7 @@ void CQelViewTab::OnPageChanging(wxBookCtrlEvent& event) {
 }
 
 void CQelViewTab::OnPageChanged(wxBookCtrlEvent& event) {
-  if (event.GetEventObject() == m_pTabs) m_currentPage = event.GetSelection();
+  if (event.GetEventObject() == m_tabs) m_currentPage = event.GetSelection();
   event.Skip();
 }
 
@@ -358,7 +358,7 @@ bool CQelViewTab::AddLoggedUserToProject(IDocProject* project) {
   }
   if (!RunProjectDialog(project, kProjectOpenPath)) return false;
   if (!project->AddProjectUser(g_LoggedUser, g_LoggedUser.m_id)) return false;
-  if (m_pTree) SendNotify(m_pTree, kTreeRefreshUsers);
+  if (m_treePane) SendNotify(m_treePane, kTreeRefreshUsers);
   return true;
 }
 
@@ -378,14 +378,14 @@ void CQelViewTab::ShowLoggedUser() {
 }
 
 void CQelViewTab::ShowProjectUsers() {
-  IDocProject* project = m_pDoc ? m_pDoc->GetProject() : nullptr;
+  IDocProject* project = m_doc ? m_doc->GetProject() : nullptr;
   IUserDialogs* dialogs = GetAppServices().userDialogs;
   const std::vector<CUserRecord>* users = ProjectUsers(project);
   if (dialogs && users) dialogs->ShowProjectUsers(*users, project->GetName(), std::string());
 }
 
 void CQelViewTab::CompareUsers() {
-  IDocProject* project = m_pDoc ? m_pDoc->GetProject() : nullptr;
+  IDocProject* project = m_doc ? m_doc->GetProject() : nullptr;
   IUserDialogs* dialogs = GetAppServices().userDialogs;
   const std::vector<CUserRecord>* users = ProjectUsers(project);
   if (!dialogs || !users || !kCfrMode || !project->IsOpenCfr()) return;
@@ -401,7 +401,7 @@ void CQelViewTab::OnButton(wxCommandEvent& event) {
       }
       break;
     case kIdRefreshTree:
-      if (m_pTree) PostNotify(m_pTree, kNotifyRebuildTree);
+      if (m_treePane) PostNotify(m_treePane, kNotifyRebuildTree);
       RefreshAll();
       break;
     case kIdLogin:
@@ -428,7 +428,7 @@ void CQelViewTab::OnUpdateCommand(wxUpdateUIEvent& event) {
 }
 
 void CQelViewTab::OnCommand(wxCommandEvent& event) {
-  IDocProject* project = m_pDoc ? m_pDoc->GetProject() : nullptr;
+  IDocProject* project = m_doc ? m_doc->GetProject() : nullptr;
   switch (event.GetId() + kMenuIdOffset) {
     case kCmdProjectNew:
       RunProjectDialog(project, kProjectCreate);
@@ -455,13 +455,13 @@ void CQelViewTab::OnCommand(wxCommandEvent& event) {
       if (m_cfrProject) AddLoggedUserToProject(project);
       break;
     case kCmdSystemUsers:
-      if (m_pDoc) m_pDoc->ShowUserDialog();
+      if (m_doc) m_doc->ShowUserDialog();
       break;
     case kCmdCompareUsers:
       CompareUsers();
       break;
     case kCmdSystemConfig:
-      if (m_pDoc) m_pDoc->OnSystemConfig();
+      if (m_doc) m_doc->OnSystemConfig();
       break;
     default:
       event.Skip();
@@ -482,7 +482,7 @@ void CQelViewTab::OnNotify(CQelNotifyEvent& event) {
     case kNotifyPrintDirect:
     case kNotifyPrintPreview: {
       wxCommandEvent command(wxEVT_MENU, event.GetCode() == kNotifyPrintPreview ? wxID_PREVIEW : wxID_PRINT);
-      if (wxDocManager* manager = m_pDoc ? m_pDoc->GetDocumentManager() : nullptr) manager->ProcessEvent(command);
+      if (wxDocManager* manager = m_doc ? m_doc->GetDocumentManager() : nullptr) manager->ProcessEvent(command);
       break;
     }
     case kNotifyShowModelsPage:
@@ -493,14 +493,14 @@ void CQelViewTab::OnNotify(CQelNotifyEvent& event) {
     // A stored run: the tree shows its user, reads its score sets anew and
     // selects the assessment (the notice lives for this call only).
     case kNotifyUserAdded:
-      if (m_pTree) SendNotify(m_pTree, kTreeRefreshUsers);
+      if (m_treePane) SendNotify(m_treePane, kTreeRefreshUsers);
       break;
     case kNotifyNewAssessment:
     case kNotifyAssessmentChanged:
-      if (m_pTree) SendNotify(m_pTree, kTreeRefreshScores);
+      if (m_treePane) SendNotify(m_treePane, kTreeRefreshScores);
       break;
     case kNotifySelectAssessment:
-      if (m_pTree && event.GetPayload()) SendNotify(m_pTree, kTreeSelectScore, event.GetPayload());
+      if (m_treePane && event.GetPayload()) SendNotify(m_treePane, kTreeSelectScore, event.GetPayload());
       break;
     case kNotifyRefreshViews:
       for (CDlgTab* page : m_pages) {
@@ -508,15 +508,15 @@ void CQelViewTab::OnNotify(CQelNotifyEvent& event) {
       }
       break;
     case kNotifyPathChosen: {
-      IDocProject* project = m_pDoc ? m_pDoc->GetProject() : nullptr;
+      IDocProject* project = m_doc ? m_doc->GetProject() : nullptr;
       const int item = static_cast<int>(event.GetPayload());
-      if (!project || item < 0 || item >= static_cast<int>(m_pPathCombo->GetCount())) break;
-      const std::string path = m_pPathCombo->GetString(static_cast<unsigned>(item)).utf8_string();
+      if (!project || item < 0 || item >= static_cast<int>(m_pathCombo->GetCount())) break;
+      const std::string path = m_pathCombo->GetString(static_cast<unsigned>(item)).utf8_string();
       if (path.empty() || path == project->GetPath()) break;
       project->SetPath(path);
       project->SetPassword("");
       if (!OpenWorkingProject(false) && project->GetLastOpenResult() == kProjectOpenNotFound) {
-        m_pPathCombo->Delete(static_cast<unsigned>(item));
+        m_pathCombo->Delete(static_cast<unsigned>(item));
       }
       break;
     }

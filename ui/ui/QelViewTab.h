@@ -70,10 +70,10 @@ class CQelViewTab : public wxPanel {
   MainViewState State() const;
   int GetCurrentPage() const { return m_currentPage; }
   CDlgTab* GetPage(int index) const;
-  wxNotebook* GetTabs() const { return m_pTabs; }
-  CQelDoc* GetDocument() const { return m_pDoc; }
+  wxNotebook* GetTabs() const { return m_tabs; }
+  CQelDoc* GetDocument() const { return m_doc; }
   void SetTreeWindow(wxWindow* tree);
-  wxWindow* GetTreeWindow() const { return m_pTree; }
+  wxWindow* GetTreeWindow() const { return m_treePane; }
   void SetLoggedUserText(const std::string& text) { m_loggedUser = text; }
   const std::string& GetLoggedUserText() const { return m_loggedUser; }
   std::string GetCaptionText() const { return m_caption; }
@@ -93,25 +93,25 @@ class CQelViewTab : public wxPanel {
 
   std::array<CDlgTab*, 7> m_pages{};
   int m_currentPage = 0;
-  bool m_bFirstUpdate = true;
-  CQelDoc* m_pDoc = nullptr;
+  bool m_firstUpdate = true;
+  CQelDoc* m_doc = nullptr;
   std::string m_caption = "Working project";
   std::string m_loggedUser;
   std::string m_workingPath;
   bool m_cfrProject = false;
-  wxWindow* m_pTree = nullptr;
+  wxWindow* m_treePane = nullptr;
 
-  wxComboBox* m_pPathCombo = nullptr;
-  wxButton* m_pBrowse = nullptr;
-  wxButton* m_pRefresh = nullptr;
-  wxButton* m_pUserView = nullptr;
-  wxButton* m_pLogin = nullptr;
-  wxButton* m_pViewUsers = nullptr;
-  wxButton* m_pHelp = nullptr;
-  wxStaticText* m_pLoggedUser = nullptr;
-  wxStaticBitmap* m_pUserIcon = nullptr;
-  wxStaticBox* m_pCaptionBox = nullptr;
-  wxNotebook* m_pTabs = nullptr;
+  wxComboBox* m_pathCombo = nullptr;
+  wxButton* m_browse = nullptr;
+  wxButton* m_refresh = nullptr;
+  wxButton* m_userView = nullptr;
+  wxButton* m_login = nullptr;
+  wxButton* m_viewUsers = nullptr;
+  wxButton* m_help = nullptr;
+  wxStaticText* m_loggedUserCtrl = nullptr;
+  wxStaticBitmap* m_userIcon = nullptr;
+  wxStaticBox* m_captionBox = nullptr;
+  wxNotebook* m_tabs = nullptr;
 };
 
 // The main view while it lives; null before and after.

@@ -119,7 +119,7 @@ TEST_F(PlainRecordsets, ATesteeCodeTableWithCodeAloneIsReadAndWrittenWithCodeAlo
   }
   CQelRsTesteeCode rs(&db_);
   ASSERT_TRUE(rs.Open(DbRecordset::kForwardOnly, "", DbRecordset::kReadOnly));
-  EXPECT_EQ(rs.m_nFields, 1);
+  EXPECT_EQ(rs.m_fieldCount, 1);
   EXPECT_EQ(rs.GetODBCFieldCount(), 1);
   EXPECT_EQ(rs.m_code, "Default");
   EXPECT_EQ(rs.m_comment, "");

@@ -18,7 +18,7 @@
 
 namespace qel {
 
-CTaskHost::CTaskHost() : m_tone(this), m_pClock(&m_ownClock), m_uiThread(std::this_thread::get_id()) {
+CTaskHost::CTaskHost() : m_tone(this), m_clock(&m_ownClock), m_thread(std::this_thread::get_id()) {
   display = &m_display;
 }
 
@@ -46,7 +46,7 @@ void* CTaskHost::GetWndDD() {
   return wnd ? static_cast<void*>(wnd->GetWindow()) : nullptr;
 }
 
-uint32_t CTaskHost::GetRunTimeMs() { return m_pClock.load()->NowMs(); }
+uint32_t CTaskHost::GetRunTimeMs() { return m_clock.load()->NowMs(); }
 
 void CTaskHost::ShowDxError(const char* text, int32_t error) {
   const std::string message = std::string(TextOrEmpty(text)) + "\n" + qel::HostErrorName(error);
@@ -235,7 +235,7 @@ void CTaskHost::FillEllipse(CDC* dc, int left, int top, int right, int bottom, C
 // ---- slot 40 -----------------------------------------------------------------
 
 void CTaskHost::SleepMs(uint32_t ms) {
-  qel::IRunClock* clock = m_pClock.load();
+  qel::IRunClock* clock = m_clock.load();
   clock->SleepUntilMs(clock->NowMs() + ms);
 }
 
@@ -251,7 +251,7 @@ void CTaskHost::HoldOutputsUntil(int64_t monotonicNs) {
 bool CTaskHost::NextInputEvent(uint32_t* runMs) {
   qel::InputEventStamp event;
   if (!qel::StepInputEvent(&event)) return false;
-  if (runMs) *runMs = m_pClock.load()->MsAt(event.ns);
+  if (runMs) *runMs = m_clock.load()->MsAt(event.ns);
   return true;
 }
 

@@ -49,8 +49,8 @@ class CTaskHost final : public ITaskHost {
   QelResModule GetProgramResources() const;
   // The run clock (not owned; it must outlive its use). Null: the host's
   // own monotonic clock, which starts at construction.
-  void SetRunClock(qel::IRunClock* clock) { m_pClock.store(clock ? clock : &m_ownClock); }
-  qel::IRunClock* GetRunClock() const { return m_pClock.load(); }
+  void SetRunClock(qel::IRunClock* clock) { m_clock.store(clock ? clock : &m_ownClock); }
+  qel::IRunClock* GetRunClock() const { return m_clock.load(); }
   // While set, the key services answer as if Escape were held, which tasks
   // take as "abort": GetSpaceKey answers 1, so the framework's key waits and
   // a plug-in's own key loops end; WaitSpaceChange and ReadDigitKey answer 1
@@ -60,10 +60,10 @@ class CTaskHost final : public ITaskHost {
   // dialog sets it before it joins a plug-in's worker thread and clears it
   // (and the break word) before the next run.
   void SetWaitsInterrupted(bool interrupted) {
-    m_bWaitsInterrupted.store(interrupted);
+    m_waitsInterrupted.store(interrupted);
     if (interrupted) m_display.BreakSetState(kBreakStop);
   }
-  bool WaitsInterrupted() const { return m_bWaitsInterrupted.load(); }
+  bool WaitsInterrupted() const { return m_waitsInterrupted.load(); }
 
   CDDDisplay& Display() { return m_display; }
   // Until the CLOCK_MONOTONIC moment (0: none), the display's presents and
@@ -135,7 +135,7 @@ class CTaskHost final : public ITaskHost {
  private:
   // One keyboard state read; all zero without a keyboard.
   void ReadKeys(uint8_t state[256]);
-  bool IsUiThread() const { return std::this_thread::get_id() == m_uiThread; }
+  bool IsUiThread() const { return std::this_thread::get_id() == m_thread; }
 
   CDDDisplay m_display;
   qel::CResponseDevice m_responseDevice;
@@ -143,10 +143,10 @@ class CTaskHost final : public ITaskHost {
 
   QelResModule m_programResources = nullptr;
   qel::CMonotonicRunClock m_ownClock;
-  std::atomic<qel::IRunClock*> m_pClock;
-  std::atomic<bool> m_bWaitsInterrupted{false};
+  std::atomic<qel::IRunClock*> m_clock;
+  std::atomic<bool> m_waitsInterrupted{false};
   std::atomic<int64_t> m_soundHoldNs{0};
-  std::thread::id m_uiThread;
+  std::thread::id m_thread;
 };
 
 }  // namespace qel

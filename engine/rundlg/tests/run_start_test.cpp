@@ -88,11 +88,11 @@ TEST_F(RunStart, CaptionBreakTextsReplyListAndTrialCountAsTheRunSetsThem) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->GetValue().utf8_string(), instruction);
   const CDDDisplay& display = Host().Display();
-  EXPECT_EQ(display.m_strBreakText, instruction);
-  EXPECT_EQ(display.m_strStopQuestion, "Stop the task?");
-  EXPECT_EQ(display.m_strStopCaption, "Scripted");
-  EXPECT_TRUE(display.m_bNoStopConfirm) << "practice runs ask no stop question";
-  EXPECT_FALSE(display.m_bShowButton);
+  EXPECT_EQ(display.m_breakText, instruction);
+  EXPECT_EQ(display.m_stopQuestion, "Stop the task?");
+  EXPECT_EQ(display.m_stopCaption, "Scripted");
+  EXPECT_TRUE(display.m_noStopConfirm) << "practice runs ask no stop question";
+  EXPECT_FALSE(display.m_showButton);
   EXPECT_EQ(Host().practiceFlag, 1);
   EXPECT_NE(Host().display, static_cast<IDDDisplay*>(&Host().Display())) << "plug-ins draw through the run's view";
 

@@ -22,18 +22,18 @@ CDlgRun::CDlgRun(wxWindow* parent, CTaskHost& host, CTaskRunData& runData, IRunD
                  ITickSource* tickSource)
     : wxDialog(parent, wxID_ANY, "Run", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP),
       m_timer(tickSource),
-      m_pDevices(devices),
+      m_runDevices(devices),
       m_events(this),
       m_runHost(host),
       m_counterTimer(this, kCounterTimerId) {
-  if (!m_pDevices) {
+  if (!m_runDevices) {
     m_ownDevices = std::make_unique<CHostRunDevices>(host);
-    m_pDevices = m_ownDevices.get();
+    m_runDevices = m_ownDevices.get();
   }
   RunSessionCollaborators collaborators;
   collaborators.runData = &runData;
   collaborators.host = &m_runHost;
-  collaborators.devices = m_pDevices;
+  collaborators.devices = m_runDevices;
   collaborators.timer = &m_timer;
   collaborators.port = &m_port;
   collaborators.events = &m_events;
@@ -62,7 +62,7 @@ CDlgRun::CDlgRun(wxWindow* parent, CTaskHost& host, CTaskRunData& runData, IRunD
 CDlgRun::~CDlgRun() {
   // The window goes: a run still going is aborted without a score dialog,
   // and nothing may run on after this object.
-  m_bClosing = true;
+  m_windowClosing = true;
   m_session->Close();
   m_counterTimer.Stop();
 }
@@ -72,9 +72,9 @@ CDlgRun::~CDlgRun() {
 void CDlgRun::CreateControls() {
   auto* top = new wxBoxSizer(wxVERTICAL);
 
-  m_pInstruction =
+  m_instructionCtrl =
       new wxTextCtrl(this, kIdInstruction, "", wxDefaultPosition, wxSize(360, 90), wxTE_MULTILINE | wxTE_READONLY);
-  top->Add(m_pInstruction, 1, wxEXPAND | wxALL, 5);
+  top->Add(m_instructionCtrl, 1, wxEXPAND | wxALL, 5);
 
   auto* grid = new wxFlexGridSizer(2, wxSize(8, 2));
   auto row = [&](const char* label, int id) {
@@ -94,17 +94,17 @@ void CDlgRun::CreateControls() {
 
   auto* breakRow = new wxBoxSizer(wxHORIZONTAL);
   breakRow->Add(new wxStaticText(this, kIdBreakReplyLabel, "Break reply:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-  m_pBreakReply = new wxListBox(this, kIdBreakReply, wxDefaultPosition, wxSize(100, 50));
-  for (int i = 0; i < kBreakReplyCount; ++i) m_pBreakReply->Append(GetBreakReplyName(i));
-  breakRow->Add(m_pBreakReply, 0, wxRIGHT, 5);
-  m_pStopGo = new wxButton(this, kIdStopGo, "Stop");
-  breakRow->Add(m_pStopGo, 0, wxALIGN_CENTER_VERTICAL);
+  m_breakReplyCtrl = new wxListBox(this, kIdBreakReply, wxDefaultPosition, wxSize(100, 50));
+  for (int i = 0; i < kBreakReplyCount; ++i) m_breakReplyCtrl->Append(GetBreakReplyName(i));
+  breakRow->Add(m_breakReplyCtrl, 0, wxRIGHT, 5);
+  m_stopGo = new wxButton(this, kIdStopGo, "Stop");
+  breakRow->Add(m_stopGo, 0, wxALIGN_CENTER_VERTICAL);
   top->Add(breakRow, 0, wxALL, 5);
 
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
-  m_pAlwaysOnTop = new wxCheckBox(this, kIdAlwaysOnTop, "Always on top");
-  m_pAlwaysOnTop->SetValue(m_bAlwaysOnTop);
-  bottom->Add(m_pAlwaysOnTop, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  m_alwaysOnTopCtrl = new wxCheckBox(this, kIdAlwaysOnTop, "Always on top");
+  m_alwaysOnTopCtrl->SetValue(m_alwaysOnTop);
+  bottom->Add(m_alwaysOnTopCtrl, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
   bottom->Add(new qel::CTimerStatusButton(this, m_timer, "Timer", kIdTimer), 0, wxRIGHT, 5);
   bottom->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 5);
   bottom->Add(new wxButton(this, wxID_CANCEL, "Close"));
@@ -137,7 +137,7 @@ bool CDlgRun::SetTitle(bool show) {
 void CDlgRun::ApplyAlwaysOnTop() {
   const wxRect rect = GetRect();
   long style = GetWindowStyleFlag();
-  style = m_bAlwaysOnTop ? (style | wxSTAY_ON_TOP) : (style & ~wxSTAY_ON_TOP);
+  style = m_alwaysOnTop ? (style | wxSTAY_ON_TOP) : (style & ~wxSTAY_ON_TOP);
   SetWindowStyleFlag(style);
   SetSize(rect);
 }
@@ -149,8 +149,8 @@ void CDlgRun::EnableCloseButtons(bool enable) {
 }
 
 void CDlgRun::ShowBreakControls(bool go) {
-  m_pStopGo->SetLabel(go ? "Go" : "Stop");
-  m_pBreakReply->Enable(go);
+  m_stopGo->SetLabel(go ? "Go" : "Stop");
+  m_breakReplyCtrl->Enable(go);
   if (wxWindow* w = FindWindow(kIdBreakReplyLabel)) w->Enable(go);
 }
 
@@ -185,7 +185,7 @@ bool CDlgRun::RunSignals(IRunProject* project, const char* testeeCode, const cha
 // ---- what the session tells ------------------------------------------------------------------
 
 void CDlgRun::OnCountersCleared() {
-  m_pBreakReply->SetSelection(static_cast<int>(RunBreakReply::kContinue));
+  m_breakReplyCtrl->SetSelection(static_cast<int>(RunBreakReply::kContinue));
   if (wxWindow* w = FindWindow(kIdInstruction)) w->Enable();
   SetLabel(kIdTrialCount, wxString::Format("%d", static_cast<int>(m_session->GetTrialCount())));
   for (const int id : {static_cast<int>(kIdRunTime), static_cast<int>(kIdTrialIndex), static_cast<int>(kIdMeanRt)}) {
@@ -197,7 +197,7 @@ void CDlgRun::OnCountersCleared() {
   ShowBreakControls(false);
 }
 
-void CDlgRun::OnInstructionChanged() { m_pInstruction->ChangeValue(ToWx(m_session->GetInstructionText())); }
+void CDlgRun::OnInstructionChanged() { m_instructionCtrl->ChangeValue(ToWx(m_session->GetInstructionText())); }
 
 void CDlgRun::OnRunGoing() {
   SetLabel(kIdTrialCount, wxString::Format("%d", static_cast<int>(m_session->GetTrialCount())));
@@ -217,12 +217,12 @@ void CDlgRun::OnGoChanged(bool go) { ShowBreakControls(go); }
 
 void CDlgRun::OnRunOver() {
   // A hidden dialog goes with its run.
-  if (!m_bClosing && !IsShown() && !IsBeingDeleted()) Destroy();
+  if (!m_windowClosing && !IsShown() && !IsBeingDeleted()) Destroy();
 }
 
-void CDlgRun::NotifyCaller(QelNotifyCode code) { SendNotify(m_pWndNotify, code, 0); }
+void CDlgRun::NotifyCaller(QelNotifyCode code) { SendNotify(m_wndNotify, code, 0); }
 
-void CDlgRun::ForgetCaller() { m_pWndNotify = nullptr; }
+void CDlgRun::ForgetCaller() { m_wndNotify = nullptr; }
 
 void CDlgRun::NotifyMainView(QelNotifyCode code, const QelAssessmentNotice* notice) {
   SendNotify(GetMainViewWindow(), code, reinterpret_cast<intptr_t>(notice));
@@ -233,10 +233,10 @@ void CDlgRun::PostMainFrame(QelNotifyCode code, intptr_t payload) { PostNotify(G
 int CDlgRun::RunScoreDialog(const ScoreDialogRequest& request) {
   // The one the owner handed in; without one no dialog comes up and nothing
   // is stored.
-  if (!m_pScoreDialogs) return wxID_CANCEL;
+  if (!m_scoreDialogs) return wxID_CANCEL;
   ScoreDialogRequest over = request;
   over.parent = this;
-  return m_pScoreDialogs->RunScoreDialog(over);
+  return m_scoreDialogs->RunScoreDialog(over);
 }
 
 // ---- events ------------------------------------------------------------------------------------
@@ -247,10 +247,10 @@ void CDlgRun::OnCounterTimer(wxTimerEvent&) { OnTimer(); }
 
 void CDlgRun::OnStopGoButton(wxCommandEvent&) { OnStopGo(); }
 
-void CDlgRun::OnBreakReplySelect(wxCommandEvent&) { m_session->SelectBreakReply(m_pBreakReply->GetSelection()); }
+void CDlgRun::OnBreakReplySelect(wxCommandEvent&) { m_session->SelectBreakReply(m_breakReplyCtrl->GetSelection()); }
 
 void CDlgRun::OnAlwaysOnTop(wxCommandEvent&) {
-  m_bAlwaysOnTop = m_pAlwaysOnTop->GetValue();
+  m_alwaysOnTop = m_alwaysOnTopCtrl->GetValue();
   ApplyAlwaysOnTop();
 }
 

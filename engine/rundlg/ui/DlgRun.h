@@ -74,9 +74,9 @@ class CDlgRun : public wxDialog, private IRunMonitor, private IRunNotifier, priv
   void SetTask(CExpModelTask* task) { m_session->SetTask(task); }
   // The score dialog of the runs that end (not owned; null: none comes up
   // and nothing is stored).
-  void SetScoreDialogs(IScoreDialogFactory* scores) { m_pScoreDialogs = scores; }
+  void SetScoreDialogs(IScoreDialogFactory* scores) { m_scoreDialogs = scores; }
   CExpModelTask* GetTask() const { return m_session->GetTask(); }
-  void SetNotifyWindow(wxWindow* window) { m_pWndNotify = window; }
+  void SetNotifyWindow(wxWindow* window) { m_wndNotify = window; }
   void SetCaptureDevice(int index) { m_session->SetCaptureDevice(index); }
 
   // Start a run for the project, testee and model (see CRunSession::Start).
@@ -135,22 +135,22 @@ class CDlgRun : public wxDialog, private IRunMonitor, private IRunNotifier, priv
   CSignalPort m_port;
   CTimerMs m_timer;
   std::unique_ptr<IRunDevices> m_ownDevices;
-  IRunDevices* m_pDevices;
+  IRunDevices* m_runDevices;
   CRunEventPoster m_events;
   CRunTaskHost m_runHost;
   wxTimer m_counterTimer;
   std::unique_ptr<CRunSession> m_session;
 
-  wxWindow* m_pWndNotify = nullptr;
-  IScoreDialogFactory* m_pScoreDialogs = nullptr;
-  bool m_bAlwaysOnTop = true;
-  bool m_bClosing = false;  // the window goes: it is not destroyed again
+  wxWindow* m_wndNotify = nullptr;
+  IScoreDialogFactory* m_scoreDialogs = nullptr;
+  bool m_alwaysOnTop = true;
+  bool m_windowClosing = false;  // the window goes: it is not destroyed again
 
   // Controls.
-  wxTextCtrl* m_pInstruction = nullptr;
-  wxListBox* m_pBreakReply = nullptr;
-  wxButton* m_pStopGo = nullptr;
-  wxCheckBox* m_pAlwaysOnTop = nullptr;
+  wxTextCtrl* m_instructionCtrl = nullptr;
+  wxListBox* m_breakReplyCtrl = nullptr;
+  wxButton* m_stopGo = nullptr;
+  wxCheckBox* m_alwaysOnTopCtrl = nullptr;
 };
 
 }  // namespace qel

@@ -53,12 +53,12 @@ void KeepWithin(wxWindow* window, const wxRect& area) {
 CDlgTasksAvailable::CDlgTasksAvailable(IModelTaskEditor* owner, int mode, wxWindow* parent)
     : wxDialog(ParentOf(owner, parent), wxID_ANY, "Tasks available", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_pOwner(owner),
-      m_nMode(mode) {
+      m_ownerWindow(owner),
+      m_mode(mode) {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  m_pList = new CListCtrlQel(this, kIdList, wxDefaultPosition, wxSize(520, 300));
-  m_pList->m_keyList.m_pOwner = this;
-  top->Add(m_pList, 1, wxEXPAND | wxALL, 5);
+  m_list = new CListCtrlQel(this, kIdList, wxDefaultPosition, wxSize(520, 300));
+  m_list->m_keyList.m_ownerWindow = this;
+  top->Add(m_list, 1, wxEXPAND | wxALL, 5);
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
   bottom->Add(new wxStaticText(this, wxID_ANY, "Tasks:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
   bottom->Add(new wxStaticText(this, kIdCount, "0", wxDefaultPosition, wxSize(40, -1)), 0,
@@ -71,11 +71,11 @@ CDlgTasksAvailable::CDlgTasksAvailable(IModelTaskEditor* owner, int mode, wxWind
   // The dialog opens wide enough for every column of its rows, within the screen.
   FillList();
   int columns = 0;
-  for (int c = 0; c < m_pList->GetColumnCount(); ++c) columns += m_pList->GetColumnWidth(c);
-  const int frame = m_pList->GetSize().x - m_pList->GetClientSize().x;
-  const int wanted = columns + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pList) + frame + 4;
+  for (int c = 0; c < m_list->GetColumnCount(); ++c) columns += m_list->GetColumnWidth(c);
+  const int frame = m_list->GetSize().x - m_list->GetClientSize().x;
+  const int wanted = columns + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list) + frame + 4;
   const int screen = WorkAreaOf(this).GetWidth();
-  m_pList->SetMinSize(wxSize(std::min(std::max(wanted, 520), screen * 9 / 10), 300));
+  m_list->SetMinSize(wxSize(std::min(std::max(wanted, 520), screen * 9 / 10), 300));
   SetSizerAndFit(top);
 
   FindWindow(kIdCount)->SetLabel(wxString::Format("%d", static_cast<int>(m_rows.size())));
@@ -90,23 +90,23 @@ CDlgTasksAvailable::CDlgTasksAvailable(IModelTaskEditor* owner, int mode, wxWind
 }
 
 void CDlgTasksAvailable::FillList() {
-  m_pList->SetColumns(kCaptions, kWidths, kColumnCount, true);
+  m_list->SetColumns(kCaptions, kWidths, kColumnCount, true);
   m_rows = BuildTaskListRows();
   for (size_t i = 0; i < m_rows.size(); ++i) {
     const TaskListRow& row = m_rows[i];
     const int r = static_cast<int>(i);
-    if (!m_pList->InsertRowWithImage(r, row.key.c_str(), row.image, false)) continue;
-    m_pList->SetItem(r, 1, wxString::FromUTF8(row.id));
-    m_pList->SetItem(r, 2, wxString::FromUTF8(row.name));
-    m_pList->SetItem(r, 3, wxString::FromUTF8(row.keys));
-    m_pList->SetItem(r, 4, wxString::FromUTF8(row.versions));
-    m_pList->SetItem(r, 5, wxString::FromUTF8(row.parts));
-    m_pList->SetItem(r, 6, wxString::FromUTF8(row.variables));
+    if (!m_list->InsertRowWithImage(r, row.key.c_str(), row.image, false)) continue;
+    m_list->SetItem(r, 1, wxString::FromUTF8(row.id));
+    m_list->SetItem(r, 2, wxString::FromUTF8(row.name));
+    m_list->SetItem(r, 3, wxString::FromUTF8(row.keys));
+    m_list->SetItem(r, 4, wxString::FromUTF8(row.versions));
+    m_list->SetItem(r, 5, wxString::FromUTF8(row.parts));
+    m_list->SetItem(r, 6, wxString::FromUTF8(row.variables));
   }
-  m_pList->AutoSizeColumns();
+  m_list->AutoSizeColumns();
 }
 
-bool CDlgTasksAvailable::IsAnyChecked() const { return m_pList->CountCheckedRows() > 0; }
+bool CDlgTasksAvailable::IsAnyChecked() const { return m_list->CountCheckedRows() > 0; }
 
 void CDlgTasksAvailable::OnNotify(CQelNotifyEvent& event) {
   // A check change comes as "check changed", and as "selected" when the
@@ -114,34 +114,34 @@ void CDlgTasksAvailable::OnNotify(CQelNotifyEvent& event) {
   const int code = event.GetCode();
   // The rows this dialog unchecked after adding their tasks leave OK as the
   // adding set it.
-  if (code == m_pList->m_nEventCodes[CListCtrlQel::kEventCheckChanged] && m_nOwnUnchecks > 0) {
-    --m_nOwnUnchecks;
+  if (code == m_list->m_eventCodes[CListCtrlQel::kEventCheckChanged] && m_ownUnchecks > 0) {
+    --m_ownUnchecks;
     return;
   }
-  if (code == m_pList->m_nEventCodes[CListCtrlQel::kEventCheckChanged] ||
-      code == m_pList->m_nEventCodes[CListCtrlQel::kEventSelected]) {
+  if (code == m_list->m_eventCodes[CListCtrlQel::kEventCheckChanged] ||
+      code == m_list->m_eventCodes[CListCtrlQel::kEventSelected]) {
     FindWindow(wxID_OK)->Enable(IsAnyChecked());
   }
 }
 
 void CDlgTasksAvailable::AddCheckedTasks() {
-  if (!m_pOwner) return;
+  if (!m_ownerWindow) return;
   bool added = false;
   for (size_t i = 0; i < m_rows.size(); ++i) {
     const int r = static_cast<int>(i);
-    if (!m_pList->IsRowChecked(r)) continue;
+    if (!m_list->IsRowChecked(r)) continue;
     const CTaskLibrary* record = GetTaskLibrary(m_rows[i].libraryIndex);
     if (!record || !record->modelDefault) continue;
     CExpModelTask task;
     task.SetFromModelTask(record->modelDefault);
-    if (m_pOwner->AddTask(m_nMode, task)) {
-      ++m_nOwnUnchecks;
-      m_pList->SetRowCheck(r, false, false);
+    if (m_ownerWindow->AddTask(m_mode, task)) {
+      ++m_ownUnchecks;
+      m_list->SetRowCheck(r, false, false);
       added = true;
     }
   }
   if (!added) return;
-  m_pOwner->RefreshModelList();
+  m_ownerWindow->RefreshModelList();
   FindWindow(wxID_OK)->Enable(false);
   FindWindow(wxID_CANCEL)->SetFocus();
 }

@@ -24,7 +24,7 @@ class CDlgTasksAvailable : public wxDialog {
   CDlgTasksAvailable(IModelTaskEditor* owner, int mode, wxWindow* parent = nullptr);
 
   bool IsAnyChecked() const;
-  CListCtrlQel& List() { return *m_pList; }
+  CListCtrlQel& List() { return *m_list; }
   // Adds the checked tasks to the owner's model (the OK button).
   void AddCheckedTasks();
 
@@ -33,11 +33,11 @@ class CDlgTasksAvailable : public wxDialog {
   void OnNotify(CQelNotifyEvent& event);
   void OnOk(wxCommandEvent& event);
 
-  IModelTaskEditor* m_pOwner;
-  int m_nMode;
-  CListCtrlQel* m_pList = nullptr;
+  IModelTaskEditor* m_ownerWindow;
+  int m_mode;
+  CListCtrlQel* m_list = nullptr;
   std::vector<TaskListRow> m_rows;
-  int m_nOwnUnchecks = 0;  // check-change notices still to come from our own unchecking
+  int m_ownUnchecks = 0;  // check-change notices still to come from our own unchecking
 };
 
 }  // namespace qel

@@ -22,11 +22,11 @@ void CRunTaskHost::SetWaitsInterrupted(bool interrupted) { m_host.SetWaitsInterr
 
 void CRunTaskHost::SetBreakTexts(const RunBreakDisplayTexts& texts) {
   CDDDisplay& display = m_host.Display();
-  display.m_strBreakText = texts.text;
-  display.m_strStopCaption = texts.caption;
-  display.m_strStopQuestion = texts.stopQuestion;
-  display.m_bNoStopConfirm = texts.noStopConfirm;
-  display.m_bShowButton = texts.showButton;
+  display.m_breakText = texts.text;
+  display.m_stopCaption = texts.caption;
+  display.m_stopQuestion = texts.stopQuestion;
+  display.m_noStopConfirm = texts.noStopConfirm;
+  display.m_showButton = texts.showButton;
 }
 
 void CRunTaskHost::SetBreakState(int state) { m_runDisplay.BreakSetState(state); }
