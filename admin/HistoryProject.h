@@ -27,8 +27,7 @@ class IHistoryProject : public IAdminProject {
 // "Project %s, testee %s, model %s, task %s, assno %d: %s"; the mode text
 // alone without a project.
 std::string TesteeUpdatesCaption(const IAdminProject* project, const std::string& testee, const std::string& mode);
-std::string AssessmentUpdatesCaption(const IAdminProject* project, const std::string& testee,
-                                     const std::string& model, const std::string& task, uint32_t assessment,
-                                     const std::string& mode);
+std::string AssessmentUpdatesCaption(const IAdminProject* project, const std::string& testee, const std::string& model,
+                                     const std::string& task, uint32_t assessment, const std::string& mode);
 
 }  // namespace qel

@@ -104,8 +104,8 @@ std::string FormatKeyboardData(const uint8_t* state, size_t size) {
 std::string FormatMouseData(const MouseState& s) {
   auto button = [&](int b) { return (s.rgbButtons[b] & kDown) ? '1' : '0'; };
   char text[128];
-  std::snprintf(text, sizeof text, "(X=% 3.3d, Y=% 3.3d, Z=% 3.3d) B0=%c B1=%c B2=%c B3=%c", s.lX, s.lY, s.lZ, button(0),
-                button(1), button(2), button(3));
+  std::snprintf(text, sizeof text, "(X=% 3.3d, Y=% 3.3d, Z=% 3.3d) B0=%c B1=%c B2=%c B3=%c", s.lX, s.lY, s.lZ,
+                button(0), button(1), button(2), button(3));
   return text;
 }
 
@@ -140,8 +140,8 @@ namespace {
 
 constexpr CVideoModeEntry kResolutions[kResolutionCount] = {{640, 480, 0}, {800, 600, 0}, {1024, 768, 0}};
 constexpr int kPixelBits[kPixelBitsCount] = {1, 8, 16, 24, 32};
-constexpr CVideoModeEntry kModeSizes[] = {{640, 480, 0},   {800, 600, 0},   {1024, 768, 0},
-                                          {1280, 960, 0},  {1280, 1024, 0}, {1600, 1200, 0}};
+constexpr CVideoModeEntry kModeSizes[] = {{640, 480, 0},  {800, 600, 0},   {1024, 768, 0},
+                                          {1280, 960, 0}, {1280, 1024, 0}, {1600, 1200, 0}};
 constexpr int kModeBits[] = {8, 16, 32};
 constexpr int kModeBitsCount = 3;
 static_assert(1 + static_cast<int>(std::size(kModeSizes)) * kModeBitsCount == kVideoModeCount);

@@ -163,6 +163,8 @@ std::string TaskErrorsQuestion(const std::string& taskName) {
   return "Task \"" + taskName + "\" has errors in parameters!\r\nApply changes in the task?";
 }
 
-std::string ApplyTaskQuestion(const std::string& taskName) { return "Apply changes in the task?\n\"" + taskName + "\""; }
+std::string ApplyTaskQuestion(const std::string& taskName) {
+  return "Apply changes in the task?\n\"" + taskName + "\"";
+}
 
 }  // namespace qel

@@ -82,5 +82,4 @@ std::string ApplyModelQuestion(const std::string& modelName);
 std::string TaskErrorsQuestion(const std::string& taskName);
 std::string ApplyTaskQuestion(const std::string& taskName);
 
-
 }  // namespace qel

@@ -9,8 +9,8 @@ namespace qel {
 
 class CExpModelTask;
 
-constexpr int kScaleStepMin = 10;   // 50 percent
-constexpr int kScaleStepMax = 40;   // 200 percent
+constexpr int kScaleStepMin = 10;  // 50 percent
+constexpr int kScaleStepMax = 40;  // 200 percent
 constexpr int kScaleStepDefault = 20;
 constexpr int kScalePercentPerStep = 5;
 constexpr int kScaleSliderTick = 2;
@@ -44,11 +44,11 @@ int CurrentTrialsRow(const CExpModelTask& task, uint32_t* shownTrials);
 
 // What the page shows for a bound task.
 struct TrialsVisibility {
-  bool lists = false;       // TEST and PRACTICE lists
-  bool scale = false;       // signal scale
+  bool lists = false;  // TEST and PRACTICE lists
+  bool scale = false;  // signal scale
   bool interruption = false;
   bool afterInterruption = false;
-  bool timed = false;       // captions in seconds
+  bool timed = false;  // captions in seconds
 };
 TrialsVisibility TrialsPageVisibility(uint32_t taskType, uint32_t taskFlags, uint32_t intrContinue);
 

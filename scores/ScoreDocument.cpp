@@ -99,8 +99,9 @@ CScoreDocument::CScoreDocument(const Computed& c, const ScoreUser& user) : m_use
   if (c.runData) {
     LoadComputedScore(m_sheet, *c.runData);
     m_testDate = c.runData->testDate;
-    if (m_task) m_sheet.SetItemNames(Items(m_task->GetScoreItemNames(), m_task->GetScoreItemCount()),
-                                     Items(m_task->GetScoreItemNames2(), m_task->GetScoreItemCount2()));
+    if (m_task)
+      m_sheet.SetItemNames(Items(m_task->GetScoreItemNames(), m_task->GetScoreItemCount()),
+                           Items(m_task->GetScoreItemNames2(), m_task->GetScoreItemCount2()));
   }
   m_maySave = c.maySave && !m_projectPath.empty() && !c.practice && m_sheet.VariableCount() > 0;
   FinishTexts();
@@ -143,8 +144,9 @@ CScoreDocument::CScoreDocument(const Saved& s, const ScoreUser& user) : m_user(u
       if (m_versions.size() > 1) m_selectedVersion = 0;
     }
   }
-  if (m_task) m_sheet.SetItemNames(Items(m_task->GetScoreItemNames(), m_task->GetScoreItemCount()),
-                                   Items(m_task->GetScoreItemNames2(), m_task->GetScoreItemCount2()));
+  if (m_task)
+    m_sheet.SetItemNames(Items(m_task->GetScoreItemNames(), m_task->GetScoreItemCount()),
+                         Items(m_task->GetScoreItemNames2(), m_task->GetScoreItemCount2()));
   FinishTexts();
 }
 

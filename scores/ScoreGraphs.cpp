@@ -38,8 +38,8 @@ GraphRgb ZBarFill(double z) {
   return {0, 0, 0};
 }
 
-ZBarGeometry ComputeZBars(const std::vector<ZBarInput>& marked, int width, int height, int fontHeight,
-                          bool headerLines, const TextWidth& textWidth) {
+ZBarGeometry ComputeZBars(const std::vector<ZBarInput>& marked, int width, int height, int fontHeight, bool headerLines,
+                          const TextWidth& textWidth) {
   ZBarGeometry g;
   const int h = fontHeight;
   g.fontHeight = h;

@@ -50,8 +50,8 @@ struct ZBarRow {
   std::string valueText;  // "-" without a Z-score
   int rowTop = 0, rowBottom = 0, textY = 0;
   bool hasBar = false;
-  bool thin = false;  // 2 pixels or less: two lines at xc and xc + length
-  int length = 0;     // signed, pixels from the centre
+  bool thin = false;        // 2 pixels or less: two lines at xc and xc + length
+  int length = 0;           // signed, pixels from the centre
   int left = 0, right = 0;  // the box, right and bottom exclusive (when not thin)
   GraphRgb fill;
   std::vector<int> gridOverBar;  // x of the dotted lines drawn again over the bar
@@ -72,8 +72,8 @@ struct ZBarGeometry {
 // The fill of a bar of Z-score z: white at -2 and below, black at 2 and above.
 GraphRgb ZBarFill(double z);
 
-ZBarGeometry ComputeZBars(const std::vector<ZBarInput>& marked, int width, int height, int fontHeight,
-                          bool headerLines, const TextWidth& textWidth);
+ZBarGeometry ComputeZBars(const std::vector<ZBarInput>& marked, int width, int height, int fontHeight, bool headerLines,
+                          const TextWidth& textWidth);
 
 inline constexpr const char* kZBarCaption = "better  <-- z-score -->  worse";
 
@@ -111,7 +111,7 @@ struct NormCurveInput {
   double age = 0.0;                  // 0: no testee
   double value = 9999.0;
   double z = 9999.0;
-  double nval = 9999.0, nsd = 9999.0;  // at the testee's age
+  double nval = 9999.0, nsd = 9999.0;             // at the testee's age
   std::array<double, kNormSamples> mean{}, sd{};  // 9999.0 where none
   NormCurveInput() {
     mean.fill(9999.0);
@@ -143,10 +143,10 @@ struct NormCurveGeometry {
   std::optional<GraphText> unit;  // baseline-aligned
   GraphText ageCaption, maxCaption, minCaption;
   std::optional<GraphText> maxValue, minValue;
-  GraphText title, label;                 // label right-aligned
-  std::optional<GraphText> nvalText;      // black, bottom-aligned
-  std::optional<std::string> nsdText;     // orange, right after nvalText
-  std::optional<GraphText> tvalText;      // top-aligned, inside the frame
+  GraphText title, label;              // label right-aligned
+  std::optional<GraphText> nvalText;   // black, bottom-aligned
+  std::optional<std::string> nsdText;  // orange, right after nvalText
+  std::optional<GraphText> tvalText;   // top-aligned, inside the frame
   int headerLeft = 0, headerRight = 0;
 };
 

@@ -12,15 +12,15 @@ namespace qel {
 // Which parts of the score dialog are on offer (shown) and the state the
 // texts depend on.
 struct ScoreHelpParts {
-  bool basicShown = false;   // "B-Score"
-  bool zShown = false;       // "Z-Score"
-  bool zNormShown = false;   // "Z-Norm"
+  bool basicShown = false;  // "B-Score"
+  bool zShown = false;      // "Z-Score"
+  bool zNormShown = false;  // "Z-Norm"
   bool zNormEnabled = false;
-  int view = 0;              // 0 B, 1 Z, 2 Z-Norm, 3 D, 4 C
+  int view = 0;  // 0 B, 1 Z, 2 Z-Norm, 3 D, 4 C
   bool longListShown = false;
   bool groupListShown = false;
   bool fullListShown = false;
-  bool markShown = false;    // "Mark Z-vars"
+  bool markShown = false;  // "Mark Z-vars"
   bool ageRangeShown = false;
   bool exportShown = false;  // "Export", "Print"
 };

@@ -12,22 +12,22 @@ namespace qel {
 
 // What the Assessments page's controls depend on.
 struct AssessmentsPageState {
-  bool loggedIn = false;    // a user is logged in
-  bool cfrMode = true;      // the program keeps the 21 CFR rules
-  bool running = false;     // a test, practice or signals run is in progress
-  bool ready = false;       // the project may be used (a login in an open CFR project)
-  bool open = false;        // a project object exists and its project is open
-  bool hasTestee = false;   // a current testee
-  bool hasModel = false;    // a current model
-  bool hasTask = false;     // a current task that the page's model holds
-  bool available = false;   // the current task's plug-in is loaded
-  bool done = false;        // the list holds the current part and assessment number
-  int testeeCount = 0;      // testees in the project
-  int modelCount = 0;       // models in the project
-  int taskCount = 0;        // tasks in the current model
-  int partCount = 1;        // parts of the current task
-  int filedCount = 0;       // assessments filed for the current part
-  int leftCode = 0;         // the task host's left and right button codes
+  bool loggedIn = false;   // a user is logged in
+  bool cfrMode = true;     // the program keeps the 21 CFR rules
+  bool running = false;    // a test, practice or signals run is in progress
+  bool ready = false;      // the project may be used (a login in an open CFR project)
+  bool open = false;       // a project object exists and its project is open
+  bool hasTestee = false;  // a current testee
+  bool hasModel = false;   // a current model
+  bool hasTask = false;    // a current task that the page's model holds
+  bool available = false;  // the current task's plug-in is loaded
+  bool done = false;       // the list holds the current part and assessment number
+  int testeeCount = 0;     // testees in the project
+  int modelCount = 0;      // models in the project
+  int taskCount = 0;       // tasks in the current model
+  int partCount = 1;       // parts of the current task
+  int filedCount = 0;      // assessments filed for the current part
+  int leftCode = 0;        // the task host's left and right button codes
   int rightCode = 0;
 };
 

@@ -9,7 +9,8 @@ namespace {
 
 std::string Upper(const char* text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return out;
 }
 
@@ -31,14 +32,10 @@ CAddToTopPlan PlanAddToTop(const std::vector<std::string>& keys, int itemCount, 
       break;
     }
   }
-  if (plan.found >= 0 && plan.found == selected)
-    plan.action = CAddToTopPlan::kKeep;
-  else if (plan.found == 0)
-    plan.action = CAddToTopPlan::kSelectTop;
-  else if (plan.found > 0)
-    plan.action = CAddToTopPlan::kMoveToTop;
-  else
-    plan.action = CAddToTopPlan::kInsertTop;
+  if (plan.found >= 0 && plan.found == selected) plan.action = CAddToTopPlan::kKeep;
+  else if (plan.found == 0) plan.action = CAddToTopPlan::kSelectTop;
+  else if (plan.found > 0) plan.action = CAddToTopPlan::kMoveToTop;
+  else plan.action = CAddToTopPlan::kInsertTop;
   return plan;
 }
 

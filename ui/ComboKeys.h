@@ -16,11 +16,11 @@ bool EqualStrings(const char* a, const char* b, bool ignoreCase);
 // count) and the selected item (-1 for none).
 struct CAddToTopPlan {
   enum Action {
-    kRefuse,        // a null or empty text: nothing changes, false
-    kKeep,          // already the selected item: nothing changes, true
-    kSelectTop,     // the entry is item 0: select it
-    kMoveToTop,     // the entry at `found` is removed, then the text inserted on top and selected
-    kInsertTop,     // not present: inserted on top and selected
+    kRefuse,     // a null or empty text: nothing changes, false
+    kKeep,       // already the selected item: nothing changes, true
+    kSelectTop,  // the entry is item 0: select it
+    kMoveToTop,  // the entry at `found` is removed, then the text inserted on top and selected
+    kInsertTop,  // not present: inserted on top and selected
   };
   Action action = kRefuse;
   int found = -1;

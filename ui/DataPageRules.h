@@ -36,10 +36,10 @@ struct DataPageState {
 };
 
 struct DataPageControls {
-  PageButton search;        // also the testee label and combo's visibility
+  PageButton search;  // also the testee label and combo's visibility
   PageButton testeeCombo;
-  PageButton modelCombo;    // also the model label's visibility
-  PageButton taskCombo;     // also the task label's and the task name's visibility
+  PageButton modelCombo;  // also the model label's visibility
+  PageButton taskCombo;   // also the task label's and the task name's visibility
   PageButton allTestees, allModels, allTasks;
   PageButton scoreList;
   PageButton deleteOne, deleteAll;

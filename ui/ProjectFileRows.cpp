@@ -43,8 +43,8 @@ std::string FileDateText(int64_t time) {
 
 const std::vector<CListColumn>& ProjectListColumns(bool projectColumns) {
   static const std::vector<CListColumn> kProjectColumns = {
-      {"No.", -40},    {"File", 100},  {"Date", 60},   {"Version", -40}, {"Testees", -60}, {"Models", -60},
-      {"Tasks", -60},  {"Scores", -60}, {"User", 60},  {"Date", 60},     {"Comment", 100}};
+      {"No.", -40},   {"File", 100},   {"Date", 60}, {"Version", -40}, {"Testees", -60}, {"Models", -60},
+      {"Tasks", -60}, {"Scores", -60}, {"User", 60}, {"Date", 60},     {"Comment", 100}};
   static const std::vector<CListColumn> kFileColumns = {
       {"No.", -40}, {"File", 100}, {"Size", -60}, {"Date", -60}, {"Version", 100}};
   return projectColumns ? kProjectColumns : kFileColumns;
@@ -84,11 +84,16 @@ CListRows BuildProjectRows(const std::string& folder, bool projectColumns, IProj
     if (projectColumns) {
       const bool locked = facts.passwordRequired;
       auto shown = [locked](const std::string& text) { return locked ? std::string(kPasswordMark) : text; };
-      row.cells = {RowNumberText(i),           row.key,
-                   date,                       version,
-                   shown(NumberText(facts.testees)), shown(NumberText(facts.models)),
-                   shown(NumberText(facts.tasks)),   shown(NumberText(facts.scores)),
-                   shown(facts.user),          shown(facts.date),
+      row.cells = {RowNumberText(i),
+                   row.key,
+                   date,
+                   version,
+                   shown(NumberText(facts.testees)),
+                   shown(NumberText(facts.models)),
+                   shown(NumberText(facts.tasks)),
+                   shown(NumberText(facts.scores)),
+                   shown(facts.user),
+                   shown(facts.date),
                    locked ? kPasswordComment : facts.comment};
     } else {
       row.cells = {RowNumberText(i), row.key, size, date, version};

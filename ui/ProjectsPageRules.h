@@ -11,16 +11,16 @@ namespace qel {
 
 // What the Projects page's controls depend on.
 struct ProjectsPageState {
-  bool running = false;      // a test, practice or signals run is in progress
-  bool loggedIn = false;     // a user is logged in
-  bool cfrMode = true;       // the program keeps the 21 CFR rules
-  bool hasFolder = false;    // the working folder is set
-  bool hasSelection = false;  // a project row is selected
+  bool running = false;          // a test, practice or signals run is in progress
+  bool loggedIn = false;         // a user is logged in
+  bool cfrMode = true;           // the program keeps the 21 CFR rules
+  bool hasFolder = false;        // the working folder is set
+  bool hasSelection = false;     // a project row is selected
   bool hasSelectedPath = false;  // the selected project has a path
-  bool selectedCfr = false;  // the selected project is a CFR project
-  int projectCount = 0;      // projects listed
-  int pluginCount = 0;       // plug-ins listed
-  int checkedPlugins = 0;    // plug-in rows checked
+  bool selectedCfr = false;      // the selected project is a CFR project
+  int projectCount = 0;          // projects listed
+  int pluginCount = 0;           // plug-ins listed
+  int checkedPlugins = 0;        // plug-in rows checked
 };
 
 struct ProjectsPageControls {

@@ -13,14 +13,14 @@ namespace qel {
 
 // Flags of a cell's text drawing.
 enum ReportCellFlags : unsigned {
-  kCellDrawText = 0x10000,    // vertical flags: draw the text
-  kCellShade = 0x20000,       // vertical flags: fill the cell with the shade colour first
-  kCellAlignMask = 0xF000,    // bits 12-15 of either flags
-  kCellLeft = 0x1000,         // horizontal
+  kCellDrawText = 0x10000,  // vertical flags: draw the text
+  kCellShade = 0x20000,     // vertical flags: fill the cell with the shade colour first
+  kCellAlignMask = 0xF000,  // bits 12-15 of either flags
+  kCellLeft = 0x1000,       // horizontal
   kCellRight = 0x2000,
   kCellCentre = 0x3000,
-  kCellLineDown = 0x2000,     // vertical: one line height down
-  kCellHalfLineDown = 0x3000, // vertical: half a line height down
+  kCellLineDown = 0x2000,      // vertical: one line height down
+  kCellHalfLineDown = 0x3000,  // vertical: half a line height down
 };
 
 struct ReportRect {

@@ -9,19 +9,19 @@ namespace qel {
 
 // What the Testees page's controls depend on.
 struct TesteesPageState {
-  bool running = false;      // a test, practice or signals run is in progress
-  bool ready = false;        // the project may be used (a login in an open CFR project)
-  bool loggedIn = false;     // a user is logged in
-  bool cfrMode = true;       // the program keeps the 21 CFR rules
-  bool mayDelete = false;    // the logged-in user may delete (user type 1)
-  bool open = false;         // the project is open
-  bool cfrProject = false;   // the project is an open CFR project
-  bool hasTestee = false;    // a current testee on a valid row
-  bool hasCode = false;      // a current testee code on a valid row
-  bool anyChanges = false;   // some testee has change-history entries
+  bool running = false;        // a test, practice or signals run is in progress
+  bool ready = false;          // the project may be used (a login in an open CFR project)
+  bool loggedIn = false;       // a user is logged in
+  bool cfrMode = true;         // the program keeps the 21 CFR rules
+  bool mayDelete = false;      // the logged-in user may delete (user type 1)
+  bool open = false;           // the project is open
+  bool cfrProject = false;     // the project is an open CFR project
+  bool hasTestee = false;      // a current testee on a valid row
+  bool hasCode = false;        // a current testee code on a valid row
+  bool anyChanges = false;     // some testee has change-history entries
   bool testeeChanges = false;  // the current testee has change-history entries
-  int testeeCount = 0;       // testees listed
-  int codeCount = 0;         // testee codes listed
+  int testeeCount = 0;         // testees listed
+  int codeCount = 0;           // testee codes listed
 };
 
 struct PageButton {

@@ -191,11 +191,11 @@ TEST_F(SysConfigTest, TheDisplayTestShowsTheCentredSquaresForTwoSeconds) {
   auto frame = page->Display().GetFrontFrame();
   ASSERT_TRUE(frame);
   const uint32_t white = frame->PixelAt(448, 320) & 0xFFFFFF;
-  EXPECT_EQ(white, 0xFFFFFFu);                              // the white square's corner
+  EXPECT_EQ(white, 0xFFFFFFu);  // the white square's corner
   EXPECT_EQ(frame->PixelAt(448 + 127, 320 + 127) & 0xFFFFFF, 0xFFFFFFu);
-  EXPECT_EQ(frame->PixelAt(447, 320) & 0xFFFFFF, 0u);       // just outside it
+  EXPECT_EQ(frame->PixelAt(447, 320) & 0xFFFFFF, 0u);  // just outside it
   EXPECT_EQ(frame->PixelAt(448 + 128, 320) & 0xFFFFFF, 0u);
-  EXPECT_EQ(frame->PixelAt(512, 384) & 0xFFFFFF, 0u);       // the black middle
+  EXPECT_EQ(frame->PixelAt(512, 384) & 0xFFFFFF, 0u);  // the black middle
   EXPECT_EQ(frame->PixelAt(487, 359) & 0xFFFFFF, 0u);
   EXPECT_EQ(frame->PixelAt(486, 359) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(frame->PixelAt(537, 409) & 0xFFFFFF, 0xFFFFFFu);

@@ -51,7 +51,8 @@ class TesteeSearchDialogTest : public testing::Test {
     Pump(20);
   }
 
-  CDlgTesteeSearch* Open(const CTesteeSearchOptions& options, IAdminProject* project, CListCtrlQel* markList = nullptr) {
+  CDlgTesteeSearch* Open(const CTesteeSearchOptions& options, IAdminProject* project,
+                         CListCtrlQel* markList = nullptr) {
     m_dialog = new CDlgTesteeSearch(m_parent, project, "", markList, options);
     m_dialog->Show();
     Pump(20);
@@ -80,9 +81,9 @@ TEST_F(TesteeSearchDialogTest, WithoutAnOpenProjectNothingCanBeSearched) {
   closed.m_path.clear();
   for (IAdminProject* project : {static_cast<IAdminProject*>(nullptr), static_cast<IAdminProject*>(&closed)}) {
     Open({true, true, true}, project);
-    for (int id : std::vector<int>{CDlgTesteeSearch::kIdIdPattern, CDlgTesteeSearch::kIdCode,
-                                   CDlgTesteeSearch::kIdIgnoreCase, CDlgTesteeSearch::kIdList,
-                                   CDlgTesteeSearch::kIdSearch, wxID_OK})
+    for (int id :
+         std::vector<int>{CDlgTesteeSearch::kIdIdPattern, CDlgTesteeSearch::kIdCode, CDlgTesteeSearch::kIdIgnoreCase,
+                          CDlgTesteeSearch::kIdList, CDlgTesteeSearch::kIdSearch, wxID_OK})
       EXPECT_FALSE(Enabled(m_dialog, id)) << id;
     m_dialog->Destroy();
     m_dialog = nullptr;

@@ -111,7 +111,8 @@ CDlgTesteeHistory::CDlgTesteeHistory(wxWindow* parent, IHistoryProject* project,
   Finish(count, ProjectCaption(project, m_mode));
 
   Bind(QEL_EVT_NOTIFY, &CDlgTesteeHistory::OnNotify, this);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowChanges(); }, kIdChanges);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { ShowChanges(); }, kIdChanges);
 }
 
 void CDlgTesteeHistory::OnNotify(CQelNotifyEvent& event) {
@@ -201,7 +202,8 @@ CDlgScoreHistory::CDlgScoreHistory(wxWindow* parent, IHistoryProject* project, b
   Finish(count, ProjectCaption(project, m_mode));
   Bind(QEL_EVT_NOTIFY, &CDlgScoreHistory::OnNotify, this);
   // "View" leaves the history open.
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ViewChosen(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { ViewChosen(); }, wxID_OK);
 }
 
 void CDlgScoreHistory::Choose(int row) {

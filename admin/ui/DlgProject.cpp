@@ -173,8 +173,8 @@ void CDlgProject::BuildControls() {
   m_newPassword = edit(kIdNewPassword, wxTE_PASSWORD);
   m_confirmation = edit(kIdConfirmation, wxTE_PASSWORD);
   m_instituteCtrl = edit(kIdInstitute);
-  m_commentCtrl = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(kFieldWidth, kCommentHeight),
-                              wxTE_MULTILINE);
+  m_commentCtrl = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition,
+                                 wxSize(kFieldWidth, kCommentHeight), wxTE_MULTILINE);
 
   auto* grid = new wxFlexGridSizer(3, kGap / 2, kGap);
   grid->AddGrowableCol(1);

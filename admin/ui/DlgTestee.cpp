@@ -69,10 +69,11 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IAdminProject* project, RecordMode mode
   m_firstNameCtrl = new wxTextCtrl(this, kIdFirstName);
   m_surnameCtrl = new wxTextCtrl(this, kIdSurname);
   m_birth = new wxDatePickerCtrl(this, kIdBirthDate, wxInvalidDateTime, wxDefaultPosition, wxDefaultSize,
-                                  wxDP_DROPDOWN | wxDP_SHOWCENTURY | wxDP_ALLOWNONE);
+                                 wxDP_DROPDOWN | wxDP_SHOWCENTURY | wxDP_ALLOWNONE);
   m_preferenceCtrl =
       new wxComboBox(this, kIdPreference, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxCB_READONLY);
-  m_sexCtrl = new wxComboBox(this, kIdSex, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxCB_READONLY);
+  m_sexCtrl =
+      new wxComboBox(this, kIdSex, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxCB_READONLY);
   m_codesCtrl = new CListCtrlQel(this, kIdCodes, wxDefaultPosition, wxSize(380, 130));
   SetListKind(*m_codesCtrl, kListKindTesteeCodes);
   m_codesCtrl->m_keyList.m_ownerWindow = this;
@@ -137,8 +138,8 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IAdminProject* project, RecordMode mode
   const bool hasChanges = m_projectRef && m_projectRef->GetData().GetTesteeChangeCount(record.m_testee.c_str()) > 0;
   FindWindow(kIdChanges)->Enable(access.changes && hasChanges);
   if (!m_codesReady) {
-    for (wxWindow* w : std::initializer_list<wxWindow*>{m_testeeCtrl, m_firstNameCtrl, m_surnameCtrl, m_codesCtrl, m_birth,
-                                                        m_preferenceCtrl, m_sexCtrl, m_commentCtrl})
+    for (wxWindow* w : std::initializer_list<wxWindow*>{m_testeeCtrl, m_firstNameCtrl, m_surnameCtrl, m_codesCtrl,
+                                                        m_birth, m_preferenceCtrl, m_sexCtrl, m_commentCtrl})
       w->Enable(false);
   }
 
@@ -198,7 +199,7 @@ void CDlgTestee::ShowFields() {
   const CTesteeInfo& t = m_form.Info();
   m_birth->SetValue(ToWxDate(t.m_dateBirth));
   m_preferenceCtrl->SetSelection(t.m_preference >= 0 && t.m_preference < kOfferedHandednessCount ? t.m_preference
-                                                                                              : wxNOT_FOUND);
+                                                                                                 : wxNOT_FOUND);
   m_sexCtrl->SetSelection(t.m_sex >= 0 && t.m_sex < kSexCount ? t.m_sex : wxNOT_FOUND);
   --m_showing;
 }

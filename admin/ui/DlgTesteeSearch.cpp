@@ -77,8 +77,8 @@ CDlgTesteeSearch::CDlgTesteeSearch(wxWindow* parent, IAdminProject* project, con
   auto* counts = new wxBoxSizer(wxHORIZONTAL);
   counts->Add(new wxStaticText(this, kIdFound, "Found 0", wxDefaultPosition, wxSize(100, -1), wxST_NO_AUTORESIZE), 0,
               wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  counts->Add(new wxStaticText(this, kIdMarked, "Marked 0", wxDefaultPosition, wxSize(100, -1), wxST_NO_AUTORESIZE),
-              0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  counts->Add(new wxStaticText(this, kIdMarked, "Marked 0", wxDefaultPosition, wxSize(100, -1), wxST_NO_AUTORESIZE), 0,
+              wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
   counts->AddStretchSpacer();
   counts->Add(new wxButton(this, kIdMarkAll, "Mark all"), 0, wxRIGHT, 8);
   counts->Add(new wxButton(this, kIdUnmarkAll, "Unmark all"), 0);

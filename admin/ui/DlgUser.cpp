@@ -94,8 +94,8 @@ void CDlgUser::BuildControls(UserDlgMode mode) {
   m_surnameCtrl = text(kIdSurname);
   m_registeredCtrl = new wxStaticText(this, kIdRegistered, wxEmptyString);
   m_instituteCtrl = text(kIdInstitute);
-  m_commentCtrl = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(kFieldWidth, kCommentHeight),
-                              wxTE_MULTILINE);
+  m_commentCtrl = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition,
+                                 wxSize(kFieldWidth, kCommentHeight), wxTE_MULTILINE);
   m_add = new wxCheckBox(this, kIdAddCheck, "Add to workstation users list");
 
   auto* radios = new wxBoxSizer(wxHORIZONTAL);
@@ -210,7 +210,8 @@ void CDlgUser::UpdateControls() {
   FindWindow(kIdPick)->Show(l.pickButton);
   m_idCtrl->SetEditable(l.idEnabled);
   m_passwordCtrl->Enable(l.passwordEnabled);
-  for (wxTextCtrl* names : {m_firstNameCtrl, m_surnameCtrl, m_instituteCtrl, m_commentCtrl}) names->SetEditable(l.namesEnabled);
+  for (wxTextCtrl* names : {m_firstNameCtrl, m_surnameCtrl, m_instituteCtrl, m_commentCtrl})
+    names->SetEditable(l.namesEnabled);
   FindWindow(kIdSave)->Show(l.save);
   FindWindow(wxID_OK)->Show(l.ok);
   m_login->Show(l.loginRadio);
@@ -265,7 +266,7 @@ void CDlgUser::OnOk(wxCommandEvent&) {
   // there already is not added twice.
   const std::string& id = m_form.Fields().id;
   const bool listed = m_projectRef ? IsUserNameListed(id)
-                                 : FindSameUser(m_hasWorkstationUsers ? m_workstationUsers : m_users, id) != nullptr;
+                                   : FindSameUser(m_hasWorkstationUsers ? m_workstationUsers : m_users, id) != nullptr;
   if (AddChecked() && listed) {
     ShowStopMessage(kDuplicateMessage);
     return;
@@ -306,7 +307,8 @@ void CDlgUser::OnSave(wxCommandEvent&) {
 bool CDlgUser::RegisterInProject(const CUserRecord& record) {
   // The project is opened first (its password asked for when needed), so
   // that the Id is checked against the users it holds now.
-  if (!m_taskAvailability || !DoProjectDialogEx(m_projectRef, ProjectDlgMode::kOpenPath, this, *m_taskAvailability)) return false;
+  if (!m_taskAvailability || !DoProjectDialogEx(m_projectRef, ProjectDlgMode::kOpenPath, this, *m_taskAvailability))
+    return false;
   m_users = m_projectRef->GetUsers();
   if (m_projectRef->IsUser(record.m_id.c_str()) || FindSameUser(m_users, record.m_id)) {
     ShowStopMessage(kDuplicateMessage);

@@ -103,12 +103,14 @@ CDlgUsers::CDlgUsers(wxWindow* parent, const std::vector<CUserRecord>& users, co
   Fit();
 
   Bind(QEL_EVT_NOTIFY, &CDlgUsers::OnNotify, this);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Choose(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Choose(); }, wxID_OK);
 }
 
 const CUserRecord* CDlgUsers::GetChosenUser() const {
-  return m_chosenRow >= 0 && static_cast<size_t>(m_chosenRow) < m_users.size() ? &m_users[static_cast<size_t>(m_chosenRow)]
-                                                                               : nullptr;
+  return m_chosenRow >= 0 && static_cast<size_t>(m_chosenRow) < m_users.size()
+             ? &m_users[static_cast<size_t>(m_chosenRow)]
+             : nullptr;
 }
 
 void CDlgUsers::Choose() {
@@ -149,8 +151,9 @@ CDlgUsersCompare::CDlgUsersCompare(wxWindow* parent, const std::vector<CUserReco
   auto* lists = new wxBoxSizer(wxVERTICAL);
   lists->Add(new wxStaticText(this, kIdFirstLabel, "Qel workstation users"), 0, wxBOTTOM, kGap);
   lists->Add(m_firstList, 1, wxEXPAND | wxBOTTOM, kBorder);
-  lists->Add(new wxStaticText(this, kIdSecondLabel, labelName.empty() ? wxString() : ToWx("Project " + labelName + " users")),
-             0, wxBOTTOM, kGap);
+  lists->Add(
+      new wxStaticText(this, kIdSecondLabel, labelName.empty() ? wxString() : ToWx("Project " + labelName + " users")),
+      0, wxBOTTOM, kGap);
   lists->Add(m_secondList, 1, wxEXPAND);
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
   bottom->Add(new wxStaticText(this, wxID_ANY, "Users:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);

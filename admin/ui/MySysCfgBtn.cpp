@@ -36,31 +36,46 @@ constexpr TypeControls kTypes[kDeviceTypeCount] = {
 
 int DeviceCountOf(int type) {
   switch (type) {
-    case kButtonTypeKeyboard: return GetKeyboardCount();
-    case kButtonTypeMouse: return GetMouseCount();
-    case kButtonTypeGamePad: return GetGamePadCount();
-    case kButtonTypeJoystick: return GetJoystickCount();
-    default: return 0;
+    case kButtonTypeKeyboard:
+      return GetKeyboardCount();
+    case kButtonTypeMouse:
+      return GetMouseCount();
+    case kButtonTypeGamePad:
+      return GetGamePadCount();
+    case kButtonTypeJoystick:
+      return GetJoystickCount();
+    default:
+      return 0;
   }
 }
 
 std::string DeviceNameOf(int type, int index) {
   switch (type) {
-    case kButtonTypeKeyboard: return GetKeyboardName(index);
-    case kButtonTypeMouse: return GetMouseName(index);
-    case kButtonTypeGamePad: return GetGamePadName(index);
-    case kButtonTypeJoystick: return GetJoystickName(index);
-    default: return {};
+    case kButtonTypeKeyboard:
+      return GetKeyboardName(index);
+    case kButtonTypeMouse:
+      return GetMouseName(index);
+    case kButtonTypeGamePad:
+      return GetGamePadName(index);
+    case kButtonTypeJoystick:
+      return GetJoystickName(index);
+    default:
+      return {};
   }
 }
 
 InputResult AcquireDeviceOfType(int type, int index) {
   switch (type) {
-    case kButtonTypeKeyboard: return AcquireKeyboard(kAnyWindow, index);
-    case kButtonTypeMouse: return AcquireMouse(kAnyWindow, index);
-    case kButtonTypeGamePad: return AcquireGamePad(kAnyWindow, index);
-    case kButtonTypeJoystick: return AcquireJoystick(kAnyWindow, index);
-    default: return kInputRefused;
+    case kButtonTypeKeyboard:
+      return AcquireKeyboard(kAnyWindow, index);
+    case kButtonTypeMouse:
+      return AcquireMouse(kAnyWindow, index);
+    case kButtonTypeGamePad:
+      return AcquireGamePad(kAnyWindow, index);
+    case kButtonTypeJoystick:
+      return AcquireJoystick(kAnyWindow, index);
+    default:
+      return kInputRefused;
   }
 }
 
@@ -87,7 +102,8 @@ std::string ReadDeviceText(int type) {
       }
       return FormatPadData(pad);
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -120,16 +136,16 @@ CMySysCfgBtn::CMySysCfgBtn(CMySysCfg* sheet, wxWindow* parent)
   }
   devices->Add(grid, 0, wxEXPAND | wxALL, 5);
   m_data = new wxStaticText(devices->GetStaticBox(), kIdData, wxEmptyString, wxDefaultPosition, wxSize(-1, 20),
-                             wxST_NO_AUTORESIZE);
+                            wxST_NO_AUTORESIZE);
   devices->Add(m_data, 0, wxEXPAND | wxALL, 5);
   top->Add(devices, 0, wxEXPAND | wxALL, 5);
 
   auto* response = new wxStaticBoxSizer(wxHORIZONTAL, this, "Response buttons");
   m_responseTestCtrl = new wxButton(response->GetStaticBox(), kIdResponseTest, "Test");
   m_responseName = new wxStaticText(response->GetStaticBox(), kIdResponseName, wxEmptyString, wxDefaultPosition,
-                                     wxSize(220, -1), wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+                                    wxSize(220, -1), wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
   m_responseMask = new wxStaticText(response->GetStaticBox(), kIdResponseMask, wxEmptyString, wxDefaultPosition,
-                                     wxSize(60, -1), wxST_NO_AUTORESIZE);
+                                    wxSize(60, -1), wxST_NO_AUTORESIZE);
   response->Add(m_responseTestCtrl, 0, wxALL, 5);
   response->Add(m_responseName, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   response->Add(m_responseMask, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -210,11 +226,20 @@ void CMySysCfgBtn::OnCombo(wxCommandEvent& event) {
 
 void CMySysCfgBtn::ReleaseDeviceOfType(int type) {
   switch (type) {
-    case kButtonTypeKeyboard: qel::ReleaseKeyboard(); break;
-    case kButtonTypeMouse: qel::ReleaseMouse(); break;
-    case kButtonTypeGamePad: qel::ReleaseGamePad(); break;
-    case kButtonTypeJoystick: qel::ReleaseJoystick(); break;
-    default: break;
+    case kButtonTypeKeyboard:
+      qel::ReleaseKeyboard();
+      break;
+    case kButtonTypeMouse:
+      qel::ReleaseMouse();
+      break;
+    case kButtonTypeGamePad:
+      qel::ReleaseGamePad();
+      break;
+    case kButtonTypeJoystick:
+      qel::ReleaseJoystick();
+      break;
+    default:
+      break;
   }
 }
 

@@ -127,7 +127,8 @@ CMySysCfgFbk::CMySysCfgFbk(CMySysCfg* sheet, wxWindow* parent)
 
   const int count = GetForceFeedbackCount();
   for (int i = 0; i < count; ++i) m_deviceCtrl->Append(ToWx(GetForceFeedbackName(i)));
-  if (Values().feedbackDevice >= 0 && Values().feedbackDevice < count) m_deviceCtrl->SetSelection(Values().feedbackDevice);
+  if (Values().feedbackDevice >= 0 && Values().feedbackDevice < count)
+    m_deviceCtrl->SetSelection(Values().feedbackDevice);
   if (count == 0) {
     m_test->Enable(false);
     m_deviceCtrl->Enable(false);
@@ -178,8 +179,8 @@ void CMySysCfgFbk::OnTimer(wxTimerEvent&) { StopTests(); }
 // ---- Options -----------------------------------------------------------------------
 
 CMySysCfgOpt::CMySysCfgOpt(CMySysCfg* sheet, wxWindow* parent) : CSysCfgPage(sheet, parent) {
-  m_language = new wxComboBox(this, kIdLanguage, wxEmptyString, wxDefaultPosition, wxSize(160, -1), 0, nullptr,
-                               wxCB_READONLY);
+  m_language =
+      new wxComboBox(this, kIdLanguage, wxEmptyString, wxDefaultPosition, wxSize(160, -1), 0, nullptr, wxCB_READONLY);
   m_helpFile = new wxTextCtrl(this, kIdHelpFile, wxEmptyString, wxDefaultPosition, wxSize(200, -1), wxTE_READONLY);
   auto* protocol = new wxCheckBox(this, kIdProtocol, "Protocol of user actions");
   m_signalSync = new wxCheckBox(this, kIdSignalSync, "External sync on signal");

@@ -39,9 +39,9 @@ CMySysCfgScr::CMySysCfgScr(CMySysCfg* sheet, wxWindow* parent) : CSysCfgPage(she
   group->GetStaticBox()->SetId(kIdTestGroup);
   m_test = new wxButton(group->GetStaticBox(), kIdTest, "Test");
   m_name = new wxStaticText(group->GetStaticBox(), kIdDisplayName, wxEmptyString, wxDefaultPosition, wxSize(300, -1),
-                             wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+                            wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
   m_status = new wxStaticText(group->GetStaticBox(), kIdStatus, wxEmptyString, wxDefaultPosition, wxSize(300, -1),
-                               wxST_NO_AUTORESIZE);
+                              wxST_NO_AUTORESIZE);
   m_deviceCtrl = NewCombo(group->GetStaticBox(), kIdDevice, 320);
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);

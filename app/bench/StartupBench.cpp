@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
       ends.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
   }
-  std::printf("plug-ins: %d\nstart-up to the main window shown: median %.1f ms\nshut-down: median %.1f ms\n",
-              plugins, Median(starts), Median(ends));
+  std::printf("plug-ins: %d\nstart-up to the main window shown: median %.1f ms\nshut-down: median %.1f ms\n", plugins,
+              Median(starts), Median(ends));
   fs::remove_all(folder);
   wxTheApp->OnExit();
   wxEntryCleanup();

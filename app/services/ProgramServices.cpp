@@ -26,9 +26,9 @@ bool IsMissing(const std::string& path) {
 }
 
 void ShowAccessRefused(const std::string& path, const std::string& reason) {
-  ShowPrompt(std::string(kUsersCaption) + "\n\"" + path + "\"\nis not open to every account of the workstation:\n" +
-                 reason,
-             kUsersCaption, kPromptOk | kPromptIconWarning);
+  ShowPrompt(
+      std::string(kUsersCaption) + "\n\"" + path + "\"\nis not open to every account of the workstation:\n" + reason,
+      kUsersCaption, kPromptOk | kPromptIconWarning);
 }
 
 }  // namespace
@@ -103,9 +103,9 @@ bool CProgramProject::ReadResponses(const std::string& testeeCode, const std::st
   return m_project->ReadResponses(testeeCode, modelName, task, assessment, firstPart, lastPart);
 }
 
-bool CProgramProject::WriteResponses(const std::string& testeeCode, const std::string& modelName,
-                                     CExpModelTask& task, const CTaskRunData& runData, int variableCount,
-                                     const QelDateTime& runDate, bool* userAdded, bool* newVariablesRow) {
+bool CProgramProject::WriteResponses(const std::string& testeeCode, const std::string& modelName, CExpModelTask& task,
+                                     const CTaskRunData& runData, int variableCount, const QelDateTime& runDate,
+                                     bool* userAdded, bool* newVariablesRow) {
   // The rows of the stored variables are the task's own plug-in's.
   const ITaskLibrary* record = task.library ? task.library : FindTaskLibrary(task.TaskIdStr.c_str());
   m_project->SetScoreVariableTable(record);

@@ -242,7 +242,8 @@ class ProgramRunViewsTest : public ::testing::Test {
     if (!parent.IsOk()) return wxTreeItemId();
     if (tree->ItemHasChildren(parent)) tree->wxTreeCtrl::Expand(parent);
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk(); item = tree->GetNextChild(parent, cookie)) {
+    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+         item = tree->GetNextChild(parent, cookie)) {
       const std::string text = tree->GetItemText(item).utf8_string();
       if (text == name || text.rfind(name + " ", 0) == 0) return item;
     }

@@ -186,7 +186,8 @@ TEST_F(RoadTest, AClinicianWalksTheRoadOnAFreshWorkstation) {
   // password only; the converted copy keeps its own.
   EXPECT_EQ(QueryProject(compacted, kNewProjectPassword, "PRAGMA integrity_check;"), "ok\n");
   EXPECT_NE(test::RunSqlShell("sqlcipher", compacted, "SELECT count(*) FROM Users;", kProjectPassword).exitCode, 0);
-  for (const char* query : {"SELECT Id FROM Users;", "SELECT TesteeCode FROM TesteeCodes;", "SELECT count(*) FROM Testees;"}) {
+  for (const char* query :
+       {"SELECT Id FROM Users;", "SELECT TesteeCode FROM TesteeCodes;", "SELECT count(*) FROM Testees;"}) {
     EXPECT_EQ(QueryProject(compacted, kNewProjectPassword, query), QueryProject(converted, kProjectPassword, query))
         << query;
   }

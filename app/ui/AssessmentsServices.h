@@ -42,10 +42,8 @@ class CProgramAssessments final : public IAssessmentsPageServices {
   bool CheckModelAssessments(const std::string& testee, const std::string& model, CExpModel* expModel) override;
 
   bool IsRunInProgress() override;
-  bool RunSignals(CExpModelTask* task, const std::string& testee, const std::string& model,
-                  wxWindow* notify) override;
-  bool RunPractice(CExpModelTask* task, const std::string& testee, const std::string& model,
-                   wxWindow* notify) override;
+  bool RunSignals(CExpModelTask* task, const std::string& testee, const std::string& model, wxWindow* notify) override;
+  bool RunPractice(CExpModelTask* task, const std::string& testee, const std::string& model, wxWindow* notify) override;
   bool RunTest(CExpModelTask* task, const CTesteeInfo& testee, const std::string& model, wxWindow* notify) override;
   void AbortRun() override;
 

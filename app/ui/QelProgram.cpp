@@ -81,7 +81,8 @@ bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
   m_host = std::make_unique<CTaskHost>();
   m_host->SetProgramResources(&QelModuleResources());
   m_runData = std::make_unique<CTaskRunData>();
-  LoadNormsAndPlugins(m_folder, GetAppServices().norms, [this] { return m_pluginCount = FindTaskLibraries(m_host.get()); });
+  LoadNormsAndPlugins(m_folder, GetAppServices().norms,
+                      [this] { return m_pluginCount = FindTaskLibraries(m_host.get()); });
 
   m_runner = std::make_unique<CEditorRunner>(*m_host, *m_runData, &m_scoreDialogs);
   SetRunInProgressQuery([this] { return IsRunInProgress(); });
@@ -117,7 +118,8 @@ bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
     return false;
   }
   m_frame->ActivateFrame();
-  m_frame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowHelpContents(); }, wxID_HELP_CONTENTS);
+  m_frame->Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { ShowHelpContents(); }, wxID_HELP_CONTENTS);
   m_frame->DragAcceptFiles(true);
   m_frame->Bind(wxEVT_DROP_FILES, &CQelProgram::OnDropFiles, this);
   return true;

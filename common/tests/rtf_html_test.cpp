@@ -88,7 +88,9 @@ TEST(RtfHtml, AnythingIsReadWithoutFailing) {
   size_t divs = 0;
   for (size_t at = bigHtml.find("<div>"); at != std::string::npos; at = bigHtml.find("<div>", at + 1)) ++divs;
   EXPECT_EQ(divs, static_cast<size_t>(paragraphs) + 1);
-  EXPECT_NE(bigHtml.find("<b>T\xC3\xA2" "che</b> \xE2\x82\xAC line"), std::string::npos);
+  EXPECT_NE(bigHtml.find("<b>T\xC3\xA2"
+                         "che</b> \xE2\x82\xAC line"),
+            std::string::npos);
   EXPECT_NE(bigHtml.find("<div>end</div>"), std::string::npos);
   const std::string deep = RtfToHtml("{\\rtf1" + std::string(5000, '{') + "deep");
   EXPECT_TRUE(deep == "<html><body><div>deep</div></body></html>") << deep.size();

@@ -34,7 +34,7 @@ class CItemKeyList {
   // Key of row i; "" when i, taken as unsigned, is not below the row count.
   std::string GetKey(int i) const;
 
-  wxWindow* m_ownerWindow = nullptr;         // not owned; nothing is notified while null
+  wxWindow* m_ownerWindow = nullptr;   // not owned; nothing is notified while null
   const void* m_dataSource = nullptr;  // not owned
   CStringArrayEx m_keys;
   uint32_t m_rowCount = 0;

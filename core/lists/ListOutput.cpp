@@ -27,7 +27,8 @@ size_t CharacterCount(const std::string& text) {
 // A value as one cell of one line.
 std::string CellText(const std::string& value) {
   std::string text = TextAsUtf8(value);
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '|' || c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '|' || c == '\r' || c == '\n'; }, ' ');
   return text;
 }
 

@@ -90,8 +90,8 @@ class IUserDialogs {
                                 const std::string& /*idToFind*/) {}
   // The workstation's users beside the project's, those of the project that
   // differ or are missing marked:
-  virtual void CompareProjectUsers(const std::vector<CUserRecord>& /*projectUsers*/,
-                                   const std::string& /*projectName*/, const std::string& /*projectPath*/) {}
+  virtual void CompareProjectUsers(const std::vector<CUserRecord>& /*projectUsers*/, const std::string& /*projectName*/,
+                                   const std::string& /*projectPath*/) {}
 };
 
 // The eight settings the system configuration sheet edits.
@@ -146,10 +146,10 @@ bool SaveWorkstationUser(const CUserRecord& user, const std::string& actingUserI
 bool LoadNormsAndPlugins(const std::string& folder, IStartupNorms* norms, const std::function<int()>& findPlugins);
 
 enum class StartupLogin {
-  kLoggedIn,           // a user logged in: g_LoggedUser holds them
-  kCancelled,          // the login did not end with OK: the program ends
-  kUsersUnavailable,   // the users list cannot be created or loaded: the program ends (reported)
-  kNoLoginService,     // this build has no users service or dialog: no login
+  kLoggedIn,          // a user logged in: g_LoggedUser holds them
+  kCancelled,         // the login did not end with OK: the program ends
+  kUsersUnavailable,  // the users list cannot be created or loaded: the program ends (reported)
+  kNoLoginService,    // this build has no users service or dialog: no login
 };
 
 // The start-up login: a missing users file (at users->GetFilePath()) is created and opened to every

@@ -66,7 +66,8 @@ TEST(AppStartupNorms, NormsGoToThePluginsLoadedAfterTheOpen) {
     norms.calls.push_back("plugins");
     return 3;
   }));
-  EXPECT_EQ(norms.calls, (std::vector<std::string>{"open " + NormsFilePath(Folder(folder)), "plugins", "load", "close"}));
+  EXPECT_EQ(norms.calls,
+            (std::vector<std::string>{"open " + NormsFilePath(Folder(folder)), "plugins", "load", "close"}));
   EXPECT_TRUE(prompts.Shown().empty());
 
   norms.calls.clear();

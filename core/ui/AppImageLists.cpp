@@ -29,12 +29,30 @@ wxColour HueColour(int i) {
   const double x = 1.0 - std::abs(std::fmod(h, 2.0) - 1.0);
   double r = 0, g = 0, b = 0;
   switch (static_cast<int>(h)) {
-    case 0: r = 1; g = x; break;
-    case 1: r = x; g = 1; break;
-    case 2: g = 1; b = x; break;
-    case 3: g = x; b = 1; break;
-    case 4: r = x; b = 1; break;
-    default: r = 1; b = x; break;
+    case 0:
+      r = 1;
+      g = x;
+      break;
+    case 1:
+      r = x;
+      g = 1;
+      break;
+    case 2:
+      g = 1;
+      b = x;
+      break;
+    case 3:
+      g = x;
+      b = 1;
+      break;
+    case 4:
+      r = x;
+      b = 1;
+      break;
+    default:
+      r = 1;
+      b = x;
+      break;
   }
   constexpr double kShade = 170.0;
   return wxColour(static_cast<unsigned char>(r * kShade), static_cast<unsigned char>(g * kShade),
@@ -83,7 +101,8 @@ wxIcon DrawNodeIcon(int i, int size) {
           gc->DrawRectangle(c - mark / 2, c - mark / 2, mark, mark);
           break;
         case 2: {
-          const wxPoint2DDouble points[] = {{c, c - mark / 2}, {c + mark / 2, c + mark / 2}, {c - mark / 2, c + mark / 2}};
+          const wxPoint2DDouble points[] = {
+              {c, c - mark / 2}, {c + mark / 2, c + mark / 2}, {c - mark / 2, c + mark / 2}};
           gc->DrawLines(3, points);
           break;
         }

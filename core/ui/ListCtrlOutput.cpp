@@ -44,8 +44,8 @@ wxSize CListCtrlQel::PictureExtent() const {
 wxRect CListCtrlQel::GetCaptureRect(const CCaptureMargins& margins, bool wholeExtent) const {
   const wxSize client = GetClientSize();
   const wxSize extent = PictureExtent();
-  const CCaptureSize size =
-      GetCaptureSize(client.GetWidth(), client.GetHeight(), extent.GetWidth(), extent.GetHeight(), wholeExtent, margins);
+  const CCaptureSize size = GetCaptureSize(client.GetWidth(), client.GetHeight(), extent.GetWidth(), extent.GetHeight(),
+                                           wholeExtent, margins);
   return wxRect(0, 0, size.width, size.height);
 }
 

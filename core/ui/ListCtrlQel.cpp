@@ -174,10 +174,8 @@ bool CListCtrlQel::DeleteRow(int row) {
 
 void CListCtrlQel::DeleteAllRows() {
   ResetRows();
-  if (m_virtual)
-    SetItemCount(0);
-  else
-    DeleteAllItems();
+  if (m_virtual) SetItemCount(0);
+  else DeleteAllItems();
   m_rows.clear();
 }
 
@@ -423,7 +421,8 @@ int CListCtrlQel::VirtualColumnWidth(int column) const {
   constexpr int kMostMeasured = 64;
   size_t longest = 0;
   for (const CListRow& row : m_shown.rows)
-    if (static_cast<size_t>(column) < row.cells.size()) longest = std::max(longest, row.cells[static_cast<size_t>(column)].size());
+    if (static_cast<size_t>(column) < row.cells.size())
+      longest = std::max(longest, row.cells[static_cast<size_t>(column)].size());
   int cells = 0;
   int measured = 0;
   for (const CListRow& row : m_shown.rows) {

@@ -10,7 +10,7 @@ namespace qel {
 namespace display {
 namespace {
 
-constexpr int64_t kMonoNow = 5'000'000'000'000;       // 5000 s after boot, in ns
+constexpr int64_t kMonoNow = 5'000'000'000'000;         // 5000 s after boot, in ns
 constexpr int64_t kRealtimeUs = 1'765'400'000'000'000;  // a wall-clock UST, in µs
 
 struct UstCase {
@@ -24,20 +24,38 @@ struct UstCase {
 TEST(VblankClock, UstOnTheMonotonicClock) {
   const UstCase cases[] = {
       // Mesa's DRI: the UST is CLOCK_MONOTONIC in µs, taken as it stands.
-      {"same clock, swap 2 ms before the reading", kMonoNow / 1000 - 2000, {kMonoNow / 1000, kMonoNow}, true,
+      {"same clock, swap 2 ms before the reading",
+       kMonoNow / 1000 - 2000,
+       {kMonoNow / 1000, kMonoNow},
+       true,
        kMonoNow - 2'000'000},
-      {"same clock, pair a refresh apart (last blank's UST)", kMonoNow / 1000 - 500,
-       {kMonoNow / 1000, kMonoNow + 16'700'000}, true, kMonoNow - 500'000},
-      {"same clock, pair just within the tolerance", kMonoNow / 1000, {kMonoNow / 1000, kMonoNow + kSameClockToleranceNs},
-       true, kMonoNow},
+      {"same clock, pair a refresh apart (last blank's UST)",
+       kMonoNow / 1000 - 500,
+       {kMonoNow / 1000, kMonoNow + 16'700'000},
+       true,
+       kMonoNow - 500'000},
+      {"same clock, pair just within the tolerance",
+       kMonoNow / 1000,
+       {kMonoNow / 1000, kMonoNow + kSameClockToleranceNs},
+       true,
+       kMonoNow},
       {"same clock, swap at the reading", kMonoNow / 1000, {kMonoNow / 1000, kMonoNow}, true, kMonoNow},
       // Another clock (wall clock): placed by its distance from the pair.
-      {"wall clock, swap 2 ms before the reading", kRealtimeUs - 2000, {kRealtimeUs, kMonoNow}, true,
+      {"wall clock, swap 2 ms before the reading",
+       kRealtimeUs - 2000,
+       {kRealtimeUs, kMonoNow},
+       true,
        kMonoNow - 2'000'000},
-      {"clock just beyond the tolerance: placed by distance", kMonoNow / 1000 - 1000,
-       {kMonoNow / 1000, kMonoNow + kSameClockToleranceNs + 1}, true, kMonoNow + kSameClockToleranceNs + 1 - 1'000'000},
-      {"clock 1 s ahead: placed by distance", kMonoNow / 1000 + 1'000'000 - 3000, {kMonoNow / 1000 + 1'000'000, kMonoNow},
-       true, kMonoNow - 3'000'000},
+      {"clock just beyond the tolerance: placed by distance",
+       kMonoNow / 1000 - 1000,
+       {kMonoNow / 1000, kMonoNow + kSameClockToleranceNs + 1},
+       true,
+       kMonoNow + kSameClockToleranceNs + 1 - 1'000'000},
+      {"clock 1 s ahead: placed by distance",
+       kMonoNow / 1000 + 1'000'000 - 3000,
+       {kMonoNow / 1000 + 1'000'000, kMonoNow},
+       true,
+       kMonoNow - 3'000'000},
       // Not a time.
       {"UST not filled in", 0, {kMonoNow / 1000, kMonoNow}, false, 0},
       {"negative UST", -5, {kMonoNow / 1000, kMonoNow}, false, 0},

@@ -208,8 +208,8 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   // Set by the host before a run.
   bool m_noStopConfirm = false;  // stop without the confirmation question (practice runs)
   bool m_showButton = false;     // the break dialog's "Show" button is enabled
-  std::string m_breakText;     // shown in the break dialog
-  std::string m_stopCaption;   // caption and text of the stop question
+  std::string m_breakText;       // shown in the break dialog
+  std::string m_stopCaption;     // caption and text of the stop question
   std::string m_stopQuestion;
 
  private:
@@ -273,7 +273,7 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   // Contexts handed out and not yet released, with the mode they were made in.
   std::unordered_map<const CDC*, uint64_t> m_liveDCs;
   uint64_t m_generation = 0;  // changes at every mode creation and Free
-  bool m_hasDevice = false;     // a mode's session exists
+  bool m_hasDevice = false;   // a mode's session exists
 
   DisplayEntry m_displays[kMaxDisplays];
   std::atomic<int> m_displayCount{0};

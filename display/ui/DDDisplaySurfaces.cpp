@@ -424,7 +424,8 @@ bool CDDDisplay::DrawDib(int n, const QelDib* picture, uint32_t flags, bool stre
   QelImage image;
   if (QelDecodeDib(picture->data, picture->size, image) != QelImageStatus::kOk) {
     m_commandResult = EINVAL;
-    ErrMessage(m_commandResult, stretch ? "SurfaceStretchBitmap StretchDIBits" : "SurfaceDrawBitmap CreateDIBitmap", false);
+    ErrMessage(m_commandResult, stretch ? "SurfaceStretchBitmap StretchDIBits" : "SurfaceDrawBitmap CreateDIBitmap",
+               false);
     return false;
   }
   return DrawPicture(n, image.View(), flags, stretch);

@@ -15,7 +15,7 @@ class CDialogInst : public IQelDialog {
   CDialogInst(void* owner, QelResModule module, uint16_t templateId)
       : m_ownerWindow(owner), m_instResource(module), m_templateId(templateId) {}
 
-  void* m_ownerWindow;                // wxWindow*; the display window when created over it
+  void* m_ownerWindow;          // wxWindow*; the display window when created over it
   QelResModule m_instResource;  // required for the creation over the display
   uint16_t m_templateId;
 };

@@ -6,8 +6,8 @@
 #include <wx/sizer.h>
 
 #include "common/RtfHtml.h"
-#include "common/ui/WxText.h"
 #include "common/TextOrEmpty.h"
+#include "common/ui/WxText.h"
 #include "display/ui/DDDisplay.h"
 #include "display/ui/DisplayMessage.h"
 #include "display/ui/WndDD.h"

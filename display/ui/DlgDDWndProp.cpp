@@ -36,7 +36,7 @@ bool CDlgDDWndProp::Create() {
   wxWindow* parent = m_wndDD ? m_wndDD->GetWindow() : nullptr;
   if (!parent) return false;
   m_created = wxDialog::Create(parent, wxID_ANY, "Dialog", wxDefaultPosition, wxDefaultSize,
-                                wxCAPTION | wxSTAY_ON_TOP | wxRESIZE_BORDER);
+                               wxCAPTION | wxSTAY_ON_TOP | wxRESIZE_BORDER);
   if (!m_created) return false;
   BuildControls();
   Bind(wxEVT_INIT_DIALOG, &CDlgDDWndProp::OnInitDialog, this);
@@ -118,9 +118,9 @@ void CDlgDDWndProp::OnInitDialog(wxInitDialogEvent&) {
     uint32_t memTotal = 0, memFree = 0, maxVP = 0;
     if (d.StringDDCapsHardware(hardware, further, memTotal, memFree, maxVP)) {
       m_capsText = wxString::Format("MaxVP=%u, MemTotal=%s, MemFree=%s, ", maxVP, CDDDisplay::StringMem(memTotal),
-                                   CDDDisplay::StringMem(memFree))
-                      .utf8_string() +
-                  hardware;
+                                    CDDDisplay::StringMem(memFree))
+                       .utf8_string() +
+                   hardware;
       if (!further.empty()) m_capsText += ", " + further;
     }
   }

@@ -91,12 +91,24 @@ TEST(IntervalBuild, TableOfStreams) {
     int32_t time;
   };
   const Case cases[] = {
-      {"entries of the other channel only add their time (left)", {5, 10, 4, 8}, {100, 50, 20, 30}, 1,
-       {{100, 170, 0, 1}}, 200},
-      {"entries of the other channel only add their time (right)", {5, 10, 4, 8}, {100, 50, 20, 30}, 2,
-       {{150, 200, 0, 2}}, 200},
-      {"two presses: periods 0 and 300", {5, 4, 5, 4}, {100, 80, 220, 70}, 1,
-       {{100, 180, 0, 1}, {400, 470, 300, 1}}, 470},
+      {"entries of the other channel only add their time (left)",
+       {5, 10, 4, 8},
+       {100, 50, 20, 30},
+       1,
+       {{100, 170, 0, 1}},
+       200},
+      {"entries of the other channel only add their time (right)",
+       {5, 10, 4, 8},
+       {100, 50, 20, 30},
+       2,
+       {{150, 200, 0, 2}},
+       200},
+      {"two presses: periods 0 and 300",
+       {5, 4, 5, 4},
+       {100, 80, 220, 70},
+       1,
+       {{100, 180, 0, 1}, {400, 470, 300, 1}},
+       470},
       {"a release without a press is passed over", {4, 5, 4, 4}, {50, 50, 50, 50}, 1, {{100, 150, 0, 1}}, 200},
       {"a press never released gives no interval", {5, 4, 5}, {10, 10, 10}, 1, {{10, 20, 0, 1}}, 30},
       {"no entries", {}, {}, 1, {}, 0},
@@ -126,9 +138,8 @@ TEST(IntervalBuild, StopsAtFiveHundredIntervals) {
 }
 
 TEST(IntervalQueries, FindClearCount) {
-  CIntervalList list = Stream({{0, kLeftDown}, {100, kLeftUp}, {200, kLeftDown}, {260, kLeftUp},
-                               {400, kLeftDown}, {500, kLeftUp}},
-                              1);
+  CIntervalList list =
+      Stream({{0, kLeftDown}, {100, kLeftUp}, {200, kLeftDown}, {260, kLeftUp}, {400, kLeftDown}, {500, kLeftUp}}, 1);
   ASSERT_EQ(list.GetCount(), 3);
   int skipped = -1;
   EXPECT_EQ(list.FindNext(1, skipped, true), 1);
@@ -214,10 +225,24 @@ TEST(IntervalMerge, SimultaneousTable) {
        0,
        {{5, 110, 6, 3}, {310, 420, 305, 3}}},
       {"a span where one hand tapped twice is dropped; the next only restarts the reference",
-       {{0, kLeftDown}, {100, kLeftUp}, {300, kLeftDown}, {400, kLeftUp}, {600, kLeftDown}, {700, kLeftUp},
-        {900, kLeftDown}, {1000, kLeftUp}},
-       {{0, kRightDown}, {100, kRightUp}, {300, kRightDown}, {340, kRightUp}, {360, kRightDown}, {400, kRightUp},
-        {600, kRightDown}, {700, kRightUp}, {900, kRightDown}, {1000, kRightUp}},
+       {{0, kLeftDown},
+        {100, kLeftUp},
+        {300, kLeftDown},
+        {400, kLeftUp},
+        {600, kLeftDown},
+        {700, kLeftUp},
+        {900, kLeftDown},
+        {1000, kLeftUp}},
+       {{0, kRightDown},
+        {100, kRightUp},
+        {300, kRightDown},
+        {340, kRightUp},
+        {360, kRightDown},
+        {400, kRightUp},
+        {600, kRightDown},
+        {700, kRightUp},
+        {900, kRightDown},
+        {1000, kRightUp}},
        0,
        // the left tap at 300 meets two right taps: dropped with them; 600 restarts; 900 counts
        {{0, 100, 1, 3}, {900, 1000, 300, 3}}},

@@ -77,7 +77,8 @@ TEST_F(ModelEditingTest, FortyTasksAtMost) {
 
 TEST_F(ModelEditingTest, DeleteSelectsTheNextOrTheNewLast) {
   CModelEditing edit(&m_model, {});
-  for (uint32_t i = 0; i < 3; ++i) edit.InsertTask(static_cast<int>(i), Task(i + 1, std::string(1, char('A' + i)).c_str()));
+  for (uint32_t i = 0; i < 3; ++i)
+    edit.InsertTask(static_cast<int>(i), Task(i + 1, std::string(1, char('A' + i)).c_str()));
   m_model.m_currentIndex = 1;
   EXPECT_EQ(edit.DeleteTask(1), 1);
   EXPECT_EQ(Codes(m_model), (std::vector<std::string>{"A", "C"}));

@@ -56,9 +56,9 @@ TEST(GeneralPage, ThresholdSliderMoves) {
     int code, position, threshold;
     bool taken;
   } cases[] = {
-      {kScrollLineUp, 5, 10, false},  {kScrollLineUp, 20, 30, true},   {kScrollLineDown, 95, 90, false},
-      {kScrollLineDown, 40, 30, true}, {kScrollThumbTrack, 5, 10, false}, {kScrollThumbTrack, 95, 90, false},
-      {kScrollThumbPosition, 50, 40, true}, {kScrollBottom, 90, 80, true}, {8, 50, 40, false},
+      {kScrollLineUp, 5, 10, false},        {kScrollLineUp, 20, 30, true},     {kScrollLineDown, 95, 90, false},
+      {kScrollLineDown, 40, 30, true},      {kScrollThumbTrack, 5, 10, false}, {kScrollThumbTrack, 95, 90, false},
+      {kScrollThumbPosition, 50, 40, true}, {kScrollBottom, 90, 80, true},     {8, 50, 40, false},
   };
   for (const Case& c : cases) EXPECT_EQ(ThresholdMoveTaken(c.code, c.position, c.threshold), c.taken) << c.code;
 }
@@ -81,8 +81,8 @@ TEST(FeedbackPage, OptionsOfferedAndStored) {
     std::vector<uint32_t> options;
     int selected;
   } cases[] = {
-      {0x20000, 2, {0, 2}, 1},      {0x10000, 1, {0, 1}, 1}, {0x30000, 0x20002, {0, 1, 2}, 2},
-      {0x10000, 2, {0, 1}, -1},     {0, 1, {}, -1},
+      {0x20000, 2, {0, 2}, 1},  {0x10000, 1, {0, 1}, 1}, {0x30000, 0x20002, {0, 1, 2}, 2},
+      {0x10000, 2, {0, 1}, -1}, {0, 1, {}, -1},
   };
   for (const Case& c : cases) {
     const FeedbackChoices f = OfferedFeedback(c.flags, c.fbk);
@@ -119,8 +119,12 @@ TEST(TrialsPage, NamesAndScale) {
     int code, step, newStep;
     bool taken;
   } moves[] = {
-      {kScrollLineDown, 40, 41, false}, {kScrollLineDown, 30, 31, true}, {kScrollThumbTrack, 10, 9, false},
-      {kScrollThumbTrack, 20, 25, true}, {kScrollLineUp, 10, 9, false},   {kScrollLineUp, 20, 19, true},
+      {kScrollLineDown, 40, 41, false},
+      {kScrollLineDown, 30, 31, true},
+      {kScrollThumbTrack, 10, 9, false},
+      {kScrollThumbTrack, 20, 25, true},
+      {kScrollLineUp, 10, 9, false},
+      {kScrollLineUp, 20, 19, true},
       {9, 20, 21, false},
   };
   for (const Move& m : moves) EXPECT_EQ(ScaleMoveTaken(m.code, m.step, m.newStep), m.taken) << m.code;

@@ -54,7 +54,8 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
   m_list->m_eventCodes[CListCtrlQel::kEventSelected] = kCodeRowSelected;
   left->Add(m_list, 1, wxEXPAND);
   auto* listButtons = new wxBoxSizer(wxHORIZONTAL);
-  listButtons->Add(new wxBitmapButton(this, kIdMoveUp, wxArtProvider::GetBitmap(wxART_GO_UP, wxART_BUTTON)), 0, wxRIGHT, 2);
+  listButtons->Add(new wxBitmapButton(this, kIdMoveUp, wxArtProvider::GetBitmap(wxART_GO_UP, wxART_BUTTON)), 0, wxRIGHT,
+                   2);
   listButtons->Add(new wxButton(this, kIdAdd, "Add"), 0, wxRIGHT, 2);
   listButtons->Add(new wxButton(this, kIdInsert, "Insert"), 0, wxRIGHT, 2);
   listButtons->Add(new wxButton(this, kIdDelete, "Delete"), 0, wxRIGHT, 2);
@@ -103,18 +104,30 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
               {kIdHelp, "Click me!"}};
   for (const Tip& t : tips) FindWindow(t.id)->SetToolTip(t.text);
 
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTasksAvailable(IModelTaskEditor::kAddAppend); }, kIdAdd);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTasksAvailable(IModelTaskEditor::kAddInsert); }, kIdInsert);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (m_model && m_model->GetCurrentTaskIndex() >= 0) DeleteTaskAsk(m_model->GetCurrentTaskIndex());
-  }, kIdDelete);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(-1); }, kIdMoveUp);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(1); }, kIdMoveDown);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunSignals(); }, kIdSignals);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunPractice(); }, kIdPractice);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_tabs.ShowHelp(this); }, kIdHelp);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTasksAvailable(IModelTaskEditor::kAddAppend); }, kIdAdd);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTasksAvailable(IModelTaskEditor::kAddInsert); }, kIdInsert);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (m_model && m_model->GetCurrentTaskIndex() >= 0) DeleteTaskAsk(m_model->GetCurrentTaskIndex());
+      },
+      kIdDelete);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(-1); }, kIdMoveUp);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(1); }, kIdMoveDown);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { RunSignals(); }, kIdSignals);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { RunPractice(); }, kIdPractice);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { m_tabs.ShowHelp(this); }, kIdHelp);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
     if (e.CanVeto()) {
       e.Veto();
@@ -123,8 +136,14 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
       e.Skip();
     }
   });
-  m_partSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) { StepPart(1); e.Veto(); });
-  m_partSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) { StepPart(kPartNext); e.Veto(); });
+  m_partSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
+    StepPart(1);
+    e.Veto();
+  });
+  m_partSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
+    StepPart(kPartNext);
+    e.Veto();
+  });
   Bind(QEL_EVT_NOTIFY, &CDlgModel::OnNotify, this);
   notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this, notebook](wxBookCtrlEvent& e) {
     e.Skip();
@@ -354,8 +373,8 @@ void CDlgModel::EndWith(int code) {
 
 void CDlgModel::OnOk() {
   if (m_editing.HasErrors()) {
-    const int answer = ShowPrompt(ModelErrorsQuestion(m_model->m_name), "Qel",
-                                  kPromptYesNo | kPromptIconQuestion | kPromptDefault2);
+    const int answer =
+        ShowPrompt(ModelErrorsQuestion(m_model->m_name), "Qel", kPromptYesNo | kPromptIconQuestion | kPromptDefault2);
     if (answer != kAnswerYes) return;
   }
   EndWith(wxID_OK);

@@ -63,11 +63,16 @@ CDlgTaskPar::CDlgTaskPar(wxWindow* parent, CExpModelTask* task, const std::strin
               {kIdHelp, "Click me!"}};
   for (const Tip& t : tips) FindWindow(t.id)->SetToolTip(t.text);
 
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunSignals(); }, kIdSignals);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunPractice(); }, kIdPractice);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_tabs.ShowHelp(this); }, kIdHelp);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { RunSignals(); }, kIdSignals);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { RunPractice(); }, kIdPractice);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { m_tabs.ShowHelp(this); }, kIdHelp);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
     if (e.CanVeto()) {
       e.Veto();
@@ -76,8 +81,14 @@ CDlgTaskPar::CDlgTaskPar(wxWindow* parent, CExpModelTask* task, const std::strin
       e.Skip();
     }
   });
-  m_partSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) { StepPart(1); e.Veto(); });
-  m_partSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) { StepPart(kPartNext); e.Veto(); });
+  m_partSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
+    StepPart(1);
+    e.Veto();
+  });
+  m_partSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
+    StepPart(kPartNext);
+    e.Veto();
+  });
   Bind(QEL_EVT_NOTIFY, &CDlgTaskPar::OnNotify, this);
 
   m_tabs.Init(notebook, task, this, nullptr);
@@ -180,8 +191,8 @@ void CDlgTaskPar::EndWith(int code) {
 
 void CDlgTaskPar::OnOk() {
   if (m_task && m_task->HasTimingError()) {
-    const int answer = ShowPrompt(TaskErrorsQuestion(m_task->TaskName), "Qel",
-                                  kPromptYesNo | kPromptIconQuestion | kPromptDefault2);
+    const int answer =
+        ShowPrompt(TaskErrorsQuestion(m_task->TaskName), "Qel", kPromptYesNo | kPromptIconQuestion | kPromptDefault2);
     if (answer != kAnswerYes) return;
   }
   EndWith(wxID_OK);

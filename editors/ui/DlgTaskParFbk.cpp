@@ -36,7 +36,8 @@ CDlgTaskParFbk::CDlgTaskParFbk(wxWindow* parent, const EditorServices& services)
     column->Add(new wxButton(sounds->GetStaticBox(), kProbeIds[k], "Probe", wxDefaultPosition, wxSize(60, -1)), 0);
     sounds->Add(column, 0, wxALL, 4);
     m_sounds[k]->Bind(wxEVT_RADIOBUTTON, [this, k](wxCommandEvent&) { ChooseSound(k); });
-    Bind(wxEVT_BUTTON, [this, k](wxCommandEvent&) { TestSound(k); }, kProbeIds[k]);
+    Bind(
+        wxEVT_BUTTON, [this, k](wxCommandEvent&) { TestSound(k); }, kProbeIds[k]);
     m_sounds[k]->SetToolTip("Select audio feedback sound");
   }
   top->Add(sounds, 0, wxEXPAND | wxALL, 6);
@@ -46,7 +47,8 @@ CDlgTaskParFbk::CDlgTaskParFbk(wxWindow* parent, const EditorServices& services)
   m_option->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
     if (m_option->GetSelection() != wxNOT_FOUND) ChooseOption(m_option->GetStringSelection().ToStdString());
   });
-  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnSoundTick(); }, kSoundTimerId);
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { OnSoundTick(); }, kSoundTimerId);
   m_option->SetToolTip("Select task feedback option");
   FindWindow(kIdOptionLabel)->SetToolTip("Task feedback option");
   for (int id : kProbeIds) FindWindow(id)->SetToolTip("Click to test audio feedback sound");

@@ -1,7 +1,6 @@
 #include "editors/ui/DlgTaskParGen.h"
 
 #include <wx/button.h>
-#include <algorithm>
 #include <wx/checkbox.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
@@ -10,6 +9,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <algorithm>
 
 #include "core/model/ExpModelTask.h"
 #include "editors/EditorRuns.h"
@@ -45,9 +45,11 @@ CDlgTaskParGen::CDlgTaskParGen(wxWindow* parent, const EditorServices& services)
   idRow->Add(ReadOnly(idBox->GetStaticBox(), kIdName, 260), 1);
   idBox->Add(idRow, 0, wxEXPAND | wxALL, 2);
   auto* versionRow = new wxBoxSizer(wxHORIZONTAL);
-  versionRow->Add(new wxStaticText(idBox->GetStaticBox(), kIdVersionLabel, "Version"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  versionRow->Add(new wxStaticText(idBox->GetStaticBox(), kIdVersionLabel, "Version"), 0,
+                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
   versionRow->Add(ReadOnly(idBox->GetStaticBox(), kIdVersion, 40), 0);
-  m_versionSpin = new wxSpinButton(idBox->GetStaticBox(), kIdVersionSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+  m_versionSpin =
+      new wxSpinButton(idBox->GetStaticBox(), kIdVersionSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
   m_versionSpin->SetRange(-1000, 1000);
   versionRow->Add(m_versionSpin, 0, wxRIGHT, 4);
   versionRow->Add(new wxStaticText(idBox->GetStaticBox(), kIdVersionCount, "", wxDefaultPosition, wxSize(60, -1)), 0,
@@ -71,7 +73,8 @@ CDlgTaskParGen::CDlgTaskParGen(wxWindow* parent, const EditorServices& services)
   auto* voiceRow = new wxBoxSizer(wxHORIZONTAL);
   m_voiceEnabled = new wxCheckBox(this, kIdVoiceEnabled, "Enable voice");
   voiceRow->Add(m_voiceEnabled, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  voiceRow->Add(new wxStaticText(this, kIdThresholdLabel, "Voice threshold, %"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  voiceRow->Add(new wxStaticText(this, kIdThresholdLabel, "Voice threshold, %"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+                4);
   m_thresholdSlider = new wxSlider(this, kIdThreshold, kThresholdMin, kThresholdMin, kThresholdMax, wxDefaultPosition,
                                    wxSize(140, -1), wxSL_HORIZONTAL | wxSL_AUTOTICKS);
   m_thresholdSlider->SetTickFreq(kThresholdTick);
@@ -98,18 +101,32 @@ CDlgTaskParGen::CDlgTaskParGen(wxWindow* parent, const EditorServices& services)
   top->Add(testRow, 0, wxEXPAND | wxALL, 4);
   SetSizer(top);
 
-  m_versionSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) { StepVersion(-1); e.Veto(); });
-  m_versionSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) { StepVersion(1); e.Veto(); });
-  m_thresholdSlider->Bind(wxEVT_SCROLL_CHANGED, [this](wxScrollEvent& e) { MoveThreshold(kScrollThumbPosition, e.GetPosition()); });
-  m_thresholdSlider->Bind(wxEVT_SCROLL_THUMBTRACK, [this](wxScrollEvent& e) { MoveThreshold(kScrollThumbTrack, e.GetPosition()); });
-  m_thresholdSlider->Bind(wxEVT_SCROLL_LINEUP, [this](wxScrollEvent& e) { MoveThreshold(kScrollLineUp, e.GetPosition()); });
-  m_thresholdSlider->Bind(wxEVT_SCROLL_LINEDOWN, [this](wxScrollEvent& e) { MoveThreshold(kScrollLineDown, e.GetPosition()); });
-  m_thresholdSlider->Bind(wxEVT_SCROLL_PAGEUP, [this](wxScrollEvent& e) { MoveThreshold(kScrollPageUp, e.GetPosition()); });
-  m_thresholdSlider->Bind(wxEVT_SCROLL_PAGEDOWN, [this](wxScrollEvent& e) { MoveThreshold(kScrollPageDown, e.GetPosition()); });
+  m_versionSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
+    StepVersion(-1);
+    e.Veto();
+  });
+  m_versionSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
+    StepVersion(1);
+    e.Veto();
+  });
+  m_thresholdSlider->Bind(wxEVT_SCROLL_CHANGED,
+                          [this](wxScrollEvent& e) { MoveThreshold(kScrollThumbPosition, e.GetPosition()); });
+  m_thresholdSlider->Bind(wxEVT_SCROLL_THUMBTRACK,
+                          [this](wxScrollEvent& e) { MoveThreshold(kScrollThumbTrack, e.GetPosition()); });
+  m_thresholdSlider->Bind(wxEVT_SCROLL_LINEUP,
+                          [this](wxScrollEvent& e) { MoveThreshold(kScrollLineUp, e.GetPosition()); });
+  m_thresholdSlider->Bind(wxEVT_SCROLL_LINEDOWN,
+                          [this](wxScrollEvent& e) { MoveThreshold(kScrollLineDown, e.GetPosition()); });
+  m_thresholdSlider->Bind(wxEVT_SCROLL_PAGEUP,
+                          [this](wxScrollEvent& e) { MoveThreshold(kScrollPageUp, e.GetPosition()); });
+  m_thresholdSlider->Bind(wxEVT_SCROLL_PAGEDOWN,
+                          [this](wxScrollEvent& e) { MoveThreshold(kScrollPageDown, e.GetPosition()); });
   m_spaceBar->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { SetSpaceBar(e.IsChecked()); });
   m_voiceEnabled->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { SetVoiceEnabled(e.IsChecked()); });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnTestVoice(); }, kIdTestVoice);
-  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnVoiceTick(); }, kVoiceTimerId);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnTestVoice(); }, kIdTestVoice);
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { OnVoiceTick(); }, kVoiceTimerId);
 
   struct Tip {
     int id;

@@ -19,7 +19,6 @@ class wxSpinEvent;
 class wxScrollEvent;
 class wxCheckBox;
 
-
 namespace qel {
 
 class CRtfView;

@@ -71,8 +71,8 @@ class CDlgTaskParTab {
   CDlgTaskParTrl* m_trl = nullptr;
   CDlgTaskParVar* m_var = nullptr;
   wxPanel* m_pluginHost = nullptr;
-  IQelTaskPage* m_pluginPage = nullptr;     // the plug-in's page object (the plug-in owns it)
-  CExpModelTask* m_pluginTask = nullptr;    // the task its window was made for
+  IQelTaskPage* m_pluginPage = nullptr;   // the plug-in's page object (the plug-in owns it)
+  CExpModelTask* m_pluginTask = nullptr;  // the task its window was made for
   wxWindow* m_pluginWindow = nullptr;
   int m_currentTab = 0;
   CExpModelTask* m_task = nullptr;

@@ -76,8 +76,10 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
   auto* rules = new wxBoxSizer(wxHORIZONTAL);
   auto* trialsBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Trials");
   trialsBox->GetStaticBox()->SetId(kIdTrialsGroup);
-  trialsBox->Add(new wxTextCtrl(trialsBox->GetStaticBox(), kIdTrials, "", wxDefaultPosition, wxSize(60, -1), wxTE_READONLY));
-  m_trialsSpin = new wxSpinButton(trialsBox->GetStaticBox(), kIdTrialsSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+  trialsBox->Add(
+      new wxTextCtrl(trialsBox->GetStaticBox(), kIdTrials, "", wxDefaultPosition, wxSize(60, -1), wxTE_READONLY));
+  m_trialsSpin =
+      new wxSpinButton(trialsBox->GetStaticBox(), kIdTrialsSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
   m_trialsSpin->SetRange(-1000, 1000);
   trialsBox->Add(m_trialsSpin);
   rules->Add(trialsBox, 0, wxRIGHT, 4);
@@ -87,17 +89,23 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
   rules->Add(zBox, 0, wxRIGHT, 4);
   auto* before = new wxStaticBoxSizer(wxHORIZONTAL, this, "Before interruption");
   before->GetStaticBox()->SetId(kIdBeforeGroup);
-  before->Add(Label(before->GetStaticBox(), kIdInterruptionLabel, "ACs/OMs allowed"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-  before->Add(new wxTextCtrl(before->GetStaticBox(), kIdInterruptionLimit, "", wxDefaultPosition, wxSize(40, -1), wxTE_READONLY));
+  before->Add(Label(before->GetStaticBox(), kIdInterruptionLabel, "ACs/OMs allowed"), 0,
+              wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  before->Add(new wxTextCtrl(before->GetStaticBox(), kIdInterruptionLimit, "", wxDefaultPosition, wxSize(40, -1),
+                             wxTE_READONLY));
   rules->Add(before, 0);
   listsColumn->Add(rules, 0, wxTOP, 4);
   auto* after = new wxStaticBoxSizer(wxHORIZONTAL, this, "After interruption");
   after->GetStaticBox()->SetId(kIdAfterGroup);
-  after->Add(Label(after->GetStaticBox(), kIdContinuationLabel, "Task continuation"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-  after->Add(new wxTextCtrl(after->GetStaticBox(), kIdContinuation, "", wxDefaultPosition, wxSize(110, -1), wxTE_READONLY), 0,
-             wxRIGHT, 8);
-  after->Add(Label(after->GetStaticBox(), kIdReplacementLabel, "Trial replacement"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-  after->Add(new wxTextCtrl(after->GetStaticBox(), kIdReplacement, "", wxDefaultPosition, wxSize(140, -1), wxTE_READONLY));
+  after->Add(Label(after->GetStaticBox(), kIdContinuationLabel, "Task continuation"), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  after->Add(
+      new wxTextCtrl(after->GetStaticBox(), kIdContinuation, "", wxDefaultPosition, wxSize(110, -1), wxTE_READONLY), 0,
+      wxRIGHT, 8);
+  after->Add(Label(after->GetStaticBox(), kIdReplacementLabel, "Trial replacement"), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  after->Add(
+      new wxTextCtrl(after->GetStaticBox(), kIdReplacement, "", wxDefaultPosition, wxSize(140, -1), wxTE_READONLY));
   listsColumn->Add(after, 0, wxTOP, 4);
   top->Add(listsColumn, 1, wxEXPAND | wxALL, 4);
 
@@ -107,12 +115,13 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
   targetBox->Add(Label(targetBox->GetStaticBox(), kIdTarget, "", 200), 0, wxALL, 2);
   previewColumn->Add(targetBox, 0, wxEXPAND);
   auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
-  m_preview = new wxWindow(this, kIdPreview, wxDefaultPosition, wxSize(kPreviewWidth, kPreviewWidth * 3 / 4), wxBORDER_SUNKEN);
+  m_preview =
+      new wxWindow(this, kIdPreview, wxDefaultPosition, wxSize(kPreviewWidth, kPreviewWidth * 3 / 4), wxBORDER_SUNKEN);
   m_preview->SetBackgroundColour(*wxBLACK);
   previewRow->Add(m_preview, 0, wxRIGHT, 4);
   auto* scaleColumn = new wxBoxSizer(wxVERTICAL);
-  m_scale = new wxSlider(this, kIdScale, ScaleToSlider(kScaleStepDefault), kScaleStepMin, kScaleStepMax, wxDefaultPosition,
-                         wxSize(-1, 140), wxSL_VERTICAL | wxSL_AUTOTICKS);
+  m_scale = new wxSlider(this, kIdScale, ScaleToSlider(kScaleStepDefault), kScaleStepMin, kScaleStepMax,
+                         wxDefaultPosition, wxSize(-1, 140), wxSL_VERTICAL | wxSL_AUTOTICKS);
   m_scale->SetTickFreq(kScaleSliderTick);
   scaleColumn->Add(m_scale, 0, wxALIGN_CENTER_HORIZONTAL);
   scaleColumn->Add(Label(this, kIdScaleText, "", 50), 0, wxALIGN_CENTER_HORIZONTAL);
@@ -122,8 +131,14 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
   SetSizer(top);
   FitPreviewWindow();
 
-  m_trialsSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) { StepTrials(1); e.Veto(); });
-  m_trialsSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) { StepTrials(-1); e.Veto(); });
+  m_trialsSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
+    StepTrials(1);
+    e.Veto();
+  });
+  m_trialsSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
+    StepTrials(-1);
+    e.Veto();
+  });
   auto bindScroll = [this](const wxEventTypeTag<wxScrollEvent>& type, int code) {
     m_scale->Bind(type, [this, code](wxScrollEvent& e) { MoveScale(code, e.GetPosition()); });
   };
@@ -338,7 +353,7 @@ void CDlgTaskParTrl::PublishTrialList(const char (*codes)[17], uint32_t count, i
 
 void CDlgTaskParTrl::RestorePreviewSelection() {
   uint32_t count = 0;
-  const char (*codes)[17] = Codes(m_source, &count);
+  const char(*codes)[17] = Codes(m_source, &count);
   const int row = m_rows[m_source] - 1;
   if (!codes || row < 0 || static_cast<uint32_t>(row) >= std::min<uint32_t>(count, kMaxTrialCodes)) return;
   m_previewed = codes[row];
@@ -358,7 +373,7 @@ void CDlgTaskParTrl::SelectForPreview(int source, int row) {
   if (!m_library || !m_task || source < 0 || source > kSourceDummy) return;
   if (row < 0 || row >= m_lists[source]->GetItemCount()) return;
   uint32_t count = 0;
-  const char (*codes)[17] = Codes(source, &count);
+  const char(*codes)[17] = Codes(source, &count);
   if (!codes || static_cast<uint32_t>(row) >= count) return;
   m_source = source;
   m_rows[source] = row + 1;
@@ -372,7 +387,7 @@ void CDlgTaskParTrl::SelectForPreview(int source, int row) {
 void CDlgTaskParTrl::Refocus(int source) {
   if (!m_library || m_rows[source] == 0 || source == m_source) return;
   uint32_t count = 0;
-  const char (*codes)[17] = Codes(source, &count);
+  const char(*codes)[17] = Codes(source, &count);
   const int row = m_rows[source] - 1;
   if (!codes || static_cast<uint32_t>(row) >= count) return;
   m_source = source;

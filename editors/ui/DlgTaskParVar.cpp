@@ -42,7 +42,8 @@ CDlgTaskParVar::CDlgTaskParVar(wxWindow* parent, const EditorServices& services)
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   m_znorm = new wxCheckBox(this, kIdZnorm, "Znorm");
   row->Add(m_znorm, 0, wxRIGHT, 12);
-  row->Add(new wxStaticText(this, kIdCount, "Variables: 0", wxDefaultPosition, wxSize(120, -1)), 0, wxALIGN_CENTER_VERTICAL);
+  row->Add(new wxStaticText(this, kIdCount, "Variables: 0", wxDefaultPosition, wxSize(120, -1)), 0,
+           wxALIGN_CENTER_VERTICAL);
   top->Add(row, 0, wxALL, 4);
   SetSizer(top);
   m_znorm->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { SetGraph(e.IsChecked()); });
@@ -138,7 +139,8 @@ void CDlgTaskParVar::OnPaintGraph(wxPaintEvent&) {
   int position = 0;
   if (!m_task->FindZVariable(m_selected, &position)) return;
   const wxSize size = m_graph->GetClientSize();
-  const int left = kGraphMargin, right = size.x - kGraphMargin / 2, top = kGraphMargin / 2, bottom = size.y - kGraphMargin;
+  const int left = kGraphMargin, right = size.x - kGraphMargin / 2, top = kGraphMargin / 2,
+            bottom = size.y - kGraphMargin;
   if (right <= left || bottom <= top) return;
   // Mean and SD at every year.
   struct Point {
@@ -148,7 +150,8 @@ void CDlgTaskParVar::OnPaintGraph(wxPaintEvent&) {
   for (int age = kAgeLow; age <= kAgeHigh; ++age) {
     double mean = kNoValue, sd = kNoValue;
     m_task->GetVariableValue(position, &mean, 0.0, age, kKindMean, false);
-    m_task->GetVariableValue(position, &sd, 0.0, age, kKindSd, m_task->UsesSdFloor(m_task->GetZSourceIndex(m_selected)));
+    m_task->GetVariableValue(position, &sd, 0.0, age, kKindSd,
+                             m_task->UsesSdFloor(m_task->GetZSourceIndex(m_selected)));
     if (mean != kNoValue) points.push_back({static_cast<double>(age), mean, sd == kNoValue ? 0.0 : sd});
   }
   dc.SetPen(*wxBLACK_PEN);

@@ -35,10 +35,10 @@ class CEditorRunner : public IEditorRuns {
   // live until the run ends.
   bool RunSignalsFor(CExpModelTask* task, IRunProject* project, const std::string& testee, const std::string& model,
                      wxWindow* notify);
-  bool RunPracticeFor(CExpModelTask* task, IRunProject* project, const std::string& testee,
-                      const std::string& model, wxWindow* notify);
-  bool RunTestFor(CExpModelTask* task, IRunProject* project, const std::string& testee,
-                  const QelTesteeRecord* record, const std::string& model, wxWindow* notify);
+  bool RunPracticeFor(CExpModelTask* task, IRunProject* project, const std::string& testee, const std::string& model,
+                      wxWindow* notify);
+  bool RunTestFor(CExpModelTask* task, IRunProject* project, const std::string& testee, const QelTesteeRecord* record,
+                  const std::string& model, wxWindow* notify);
   // The voice key's capture device for runs.
   void SetCaptureDevice(int index) { m_captureDevice = index; }
   CDlgRun* Dialog() const { return m_dialog; }

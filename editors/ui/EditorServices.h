@@ -14,7 +14,7 @@ class CTaskRunData;
 class IEditorRuns;
 
 struct EditorServices {
-  TaskLibraryList libraries;       // the loaded plug-ins
+  TaskLibraryList libraries;        // the loaded plug-ins
   CTaskRunData* runData = nullptr;  // the program's one run data
   CTaskHost* host = nullptr;        // the program's task host
   IEditorRuns* runs = nullptr;      // null: the run buttons start nothing

@@ -5,8 +5,7 @@
 namespace qel {
 
 void InputStateReplay::Begin(uint64_t index, uint64_t generation, const char keymap[kKeymapBytes],
-                             const uint8_t mouseButtons[kMouseButtons],
-                             const uint8_t padButtons[kPads][kPadButtons]) {
+                             const uint8_t mouseButtons[kMouseButtons], const uint8_t padButtons[kPads][kPadButtons]) {
   m_index = index;
   m_generation = generation;
   std::memcpy(m_keymap, keymap, sizeof m_keymap);

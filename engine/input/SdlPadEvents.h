@@ -11,8 +11,8 @@
 // takes joystick or game controller events from it.
 #pragma once
 
-#include <condition_variable>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>

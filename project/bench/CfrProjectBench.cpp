@@ -229,9 +229,10 @@ void BenchConvertAndLoad(const std::string& folder, int testees, int scoresPerTe
     const auto start = Clock::now();
     const double cpuStart = CpuMs();
     const bool ok = CProjectDbCfr::ConvertFromPlain(&plain, cfrPath, BenchUser(), "bench", "", nullptr, QelDateTime());
-    std::printf("conversion of a plain project of %d testees with %d score sets each: %.2f s, processor time %.2f s%s\n",
-                testees, scoresPerTestee, Ms(start, Clock::now()) / 1000.0, (CpuMs() - cpuStart) / 1000.0,
-                ok ? "" : " (FAILED)");
+    std::printf(
+        "conversion of a plain project of %d testees with %d score sets each: %.2f s, processor time %.2f s%s\n",
+        testees, scoresPerTestee, Ms(start, Clock::now()) / 1000.0, (CpuMs() - cpuStart) / 1000.0,
+        ok ? "" : " (FAILED)");
     plain.Close();
   }
   AllLoaded tasks;

@@ -93,8 +93,7 @@ inline void MakeCfrProjectForRuns(const std::string& path, const char* password 
   model.m_tasks[0].TaskIdStr = kCfrCode;
   model.m_tasks[0].TaskName = "Tapping";
   model.m_tasks[0].TaskId = 7;
-  if (!project.db.WriteTestee(testee, admin, nullptr, false, false) ||
-      !project.db.WriteModel(&model, admin, nullptr)) {
+  if (!project.db.WriteTestee(testee, admin, nullptr, false, false) || !project.db.WriteModel(&model, admin, nullptr)) {
     throw std::runtime_error("project not filled");
   }
 }

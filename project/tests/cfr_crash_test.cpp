@@ -197,10 +197,10 @@ TEST(CfrProjectSharing, TwoProgramsStoringIntoOneProjectAtOnceBothStoreEveryRun)
                          "SELECT (SELECT count(*) FROM Responses), (SELECT count(*) FROM ResponsesHistory), "
                          "(SELECT count(*) FROM VariablesHistory), (SELECT count(*) FROM Users)");
   ASSERT_TRUE(counts.Step());
-  EXPECT_EQ(counts.ColumnInteger(0), kRuns);      // 20 assessments of each program
-  EXPECT_EQ(counts.ColumnInteger(1), kRuns);      // each stored once again
+  EXPECT_EQ(counts.ColumnInteger(0), kRuns);  // 20 assessments of each program
+  EXPECT_EQ(counts.ColumnInteger(1), kRuns);  // each stored once again
   EXPECT_EQ(counts.ColumnInteger(2), kRuns);
-  EXPECT_EQ(counts.ColumnInteger(3), 3);          // admin and the two writers
+  EXPECT_EQ(counts.ColumnInteger(3), 3);  // admin and the two writers
 }
 
 }  // namespace

@@ -30,9 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
+double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 
 class AllLoaded final : public ITaskAvailability {
  public:
@@ -105,7 +103,7 @@ void BenchExport() {
   library.scoreVariableCount = kVariables;
   if (!project.Open(path, false, false)) return;
   project.SetScoreVariableTable(&library);  // opening unbinds the variable rows
-  const CUserRecord writer;  // a plain project records no user
+  const CUserRecord writer;                 // a plain project records no user
   CExpModel model;
   model.Reset();
   model.m_name = "M";
@@ -156,9 +154,9 @@ void BenchExport() {
     }
     std::printf("reading %d stored scores from the project: %.0f ms\n", read, Ms(start));
   }
-  for (const auto& [type, name] : {std::pair{ScoreExportType::kExcel, "T_BN.xlsx"},
-                                   std::pair{ScoreExportType::kDbase, "T_BN.dbf"},
-                                   std::pair{ScoreExportType::kText, "T_BN.txt"}}) {
+  for (const auto& [type, name] :
+       {std::pair{ScoreExportType::kExcel, "T_BN.xlsx"}, std::pair{ScoreExportType::kDbase, "T_BN.dbf"},
+        std::pair{ScoreExportType::kText, "T_BN.txt"}}) {
     const auto start = Clock::now();
     const bool ok = ExportScoreTable(type, (dir / name).string(), source, {});
     std::printf("export of %d stored scores to %s: %s in %.0f ms\n", kTestees * kPerTestee, name,

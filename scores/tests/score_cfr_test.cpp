@@ -262,8 +262,8 @@ TEST_F(CfrScores, SavedRecalculatedAndSavedAgainTheVersionsAndTheirChangesShowWh
   changes->GetEventHandler()->ProcessEvent(pick);
   ASSERT_EQ(dialog.GetView(), ScoreView::kChanges);
   wxListCtrl* list = dialog.List();
-  EXPECT_EQ(Row(list, "ZNlu_tp"), (std::vector<std::string>{"  5", "ZNlu_tp", "2.25", "3.00",
-                                                            "Z-score N of left unimanual taps"}));
+  EXPECT_EQ(Row(list, "ZNlu_tp"),
+            (std::vector<std::string>{"  5", "ZNlu_tp", "2.25", "3.00", "Z-score N of left unimanual taps"}));
   EXPECT_EQ(Row(list, "ZTliu_tp"), (std::vector<std::string>{"  6", "ZTliu_tp", "-0.50", "-0.50",
                                                              "Z-score time intervals left unimanual taps"}));
   EXPECT_TRUE(Row(list, "Nlu_tp").empty()) << "the changes view compares the Z-scores";
@@ -317,8 +317,8 @@ TEST_F(CfrScores, SavedRecalculatedAndSavedAgainTheVersionsAndTheirChangesShowWh
   EXPECT_EQ(chooser.m_requests[0].task, kCode);
   EXPECT_EQ(chooser.m_requests[0].assessment, 1u);
   EXPECT_EQ(chooser.m_requests[0].selected, 0) << "the newest version is shown";
-  EXPECT_EQ(Row(list, "ZNlu_tp"), (std::vector<std::string>{"  5", "ZNlu_tp", "1.50", "2.25",
-                                                            "Z-score N of left unimanual taps"}));
+  EXPECT_EQ(Row(list, "ZNlu_tp"),
+            (std::vector<std::string>{"  5", "ZNlu_tp", "1.50", "2.25", "Z-score N of left unimanual taps"}));
   EXPECT_EQ(Row(list, "<User>"), (std::vector<std::string>{" 38", "<User>", "anna", "bob", ""}));
   EXPECT_EQ(doc.ChangeNoText(), "ChangeNo: 1");
   // The oldest version has none before it: the view stays as it was.
@@ -336,10 +336,10 @@ TEST_F(CfrScores, SavedRecalculatedAndSavedAgainTheVersionsAndTheirChangesShowWh
       "sqlcipher", m_path, "SELECT User, hex(substr(VarValues, " + zAt + ", 8)) FROM Variables WHERE Testee = 'P01';");
   ASSERT_EQ(standing.exitCode, 0) << standing.errors;
   EXPECT_EQ(standing.output, "anna|" + StoredHex(3.0) + "\n");
-  const ProgramResult kept =
-      RunSqlShell("sqlcipher", m_path,
-                  "SELECT User, hex(substr(VarValues, " + zAt + ", 8)) FROM VariablesHistory WHERE Testee = 'P01' "
-                  "AND AssNo = 1 ORDER BY Seq;");
+  const ProgramResult kept = RunSqlShell("sqlcipher", m_path,
+                                         "SELECT User, hex(substr(VarValues, " + zAt +
+                                             ", 8)) FROM VariablesHistory WHERE Testee = 'P01' "
+                                             "AND AssNo = 1 ORDER BY Seq;");
   ASSERT_EQ(kept.exitCode, 0) << kept.errors;
   EXPECT_EQ(kept.output, "anna|" + StoredHex(1.5) + "\nbob|" + StoredHex(2.25) + "\n");
   EXPECT_EQ(RunSqlShell("sqlcipher", m_path, "SELECT Id FROM Users ORDER BY Id;").output, "anna\nbob\n");

@@ -37,7 +37,8 @@ TEST(ScoreGraphsDraw, BarChartBitmapShowsItsBars) {
   const wxImage image = DrawBars(marked, nullptr, &result);
   EXPECT_EQ(result, 0);
   // The whole rectangle is painted (nothing of the red background is left).
-  for (int y = 0; y < kHeight; y += 7) EXPECT_EQ(image.GetRed(kWidth / 2, y) == 255 && image.GetGreen(kWidth / 2, y) == 0, false) << y;
+  for (int y = 0; y < kHeight; y += 7)
+    EXPECT_EQ(image.GetRed(kWidth / 2, y) == 255 && image.GetGreen(kWidth / 2, y) == 0, false) << y;
   // A black bar right of the centre in the first row, a light grey bar left of it in the second.
   const ZBarGeometry g = ComputeZBars(marked, kWidth, kHeight, 16, false, [](const std::string&) { return 0; });
   const int rowHeight = (g.y1 - g.y0) / 3;

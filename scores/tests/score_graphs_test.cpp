@@ -35,7 +35,7 @@ TEST(ZBars, FillByZScore) {
 
 TEST(ZBars, BarsOfATableOfZScores) {
   const double kNaN = std::numeric_limits<double>::quiet_NaN();
-  std::vector<ZBarInput> marked = {{"AT", "%.2f", 3.0},  {"BT", "%.2f", 7.5},     {"CT", "%.2f", -3.0},
+  std::vector<ZBarInput> marked = {{"AT", "%.2f", 3.0},   {"BT", "%.2f", 7.5},    {"CT", "%.2f", -3.0},
                                    {"DT", "%.2f", 0.001}, {"ET", "%.2f", 9999.0}, {"FT", "%.2f", -1.0},
                                    {"GT", "%.2f", -8.0},  {"HT", "%d", kNaN}};
   const int width = 706, height = 440, font = 16;
@@ -246,8 +246,8 @@ TEST(NormAgeRange, FromAndToSteps) {
   NormAgeRange r;
   const Step steps[] = {
       {true, -1, {0, 80, 8}, false},  // "To" at 80 goes no higher
-      {false, -1, {10, 80, 7}, true}, {true, 1, {10, 70, 6}, true},  {true, 1, {10, 60, 5}, true},
-      {true, 1, {10, 50, 4}, true},   {true, 1, {10, 40, 3}, true},  {true, 1, {10, 30, 2}, true},
+      {false, -1, {10, 80, 7}, true}, {true, 1, {10, 70, 6}, true},    {true, 1, {10, 60, 5}, true},
+      {true, 1, {10, 50, 4}, true},   {true, 1, {10, 40, 3}, true},    {true, 1, {10, 30, 2}, true},
       {true, 1, {10, 20, 1}, true},   {true, 1, {10, 20, 1}, false},  // "To" stays 10 years above "From"
       {false, 1, {0, 20, 2}, true},   {true, 1, {4, 10, 1}, true},    // down to 10: the curve runs from 4
       {false, -1, {4, 10, 1}, false}, {true, -1, {0, 20, 2}, true},   // up again: 4 becomes 0

@@ -43,7 +43,8 @@ TEST(ScoreHelp, TheTextsOfThePartsOnOfferInOrderAndLanguage) {
 }
 
 TEST(ScoreHelp, TheTextsJoinIntoOneRtfDocument) {
-  const std::string rtf = BuildScoreHelp({234, 235}, [](uint32_t id) { return "{\\b " + std::to_string(id) + "}\\par "; });
+  const std::string rtf =
+      BuildScoreHelp({234, 235}, [](uint32_t id) { return "{\\b " + std::to_string(id) + "}\\par "; });
   EXPECT_EQ(rtf, "{\\rtf1{\\b 234}\\par {\\b 235}\\par }");
   EXPECT_EQ(BuildScoreHelp({}, [](uint32_t) { return std::string("x"); }), "{\\rtf1}");
 }

@@ -33,7 +33,7 @@ namespace {
 
 constexpr char kTestee[] = "P01";
 constexpr char kModel[] = "Model";
-constexpr int kLeadInMs = 3000;        // Tapping's test part records from 3 s after the first tap
+constexpr int kLeadInMs = 3000;  // Tapping's test part records from 3 s after the first tap
 constexpr int kLeadInMarginMs = 400;
 constexpr int kRecordedTaps = 6;
 
@@ -120,9 +120,7 @@ TEST(ScoreRealRun, ATappingRunIsShownSavedAndReopenedWithTheSameValues) {
   };
   press(120, 300);  // starts the part
   ASSERT_TRUE(PumpUntil(
-      [&] {
-        return XScreenShot(x.ScreenWidth() / 2 - 150, x.ScreenHeight() / 2 - 150, 300, 300).CountLit() > 0;
-      },
+      [&] { return XScreenShot(x.ScreenWidth() / 2 - 150, x.ScreenHeight() / 2 - 150, 300, 300).CountLit() > 0; },
       10000))
       << "the counter is on the screen";
   // A test part records from 3 s after the first tap: taps before that are
@@ -148,8 +146,8 @@ TEST(ScoreRealRun, ATappingRunIsShownSavedAndReopenedWithTheSameValues) {
     int v = 0;
     while (v < tableSize && scores.m_names[i] != table[v].code) ++v;
     ASSERT_LT(v, tableSize) << scores.m_names[i];
-    EXPECT_EQ(scores.m_values[i], HasValue(RunData().values[v]) ? FormatValue(RunData().values[v], table[v].format)
-                                                                  : std::string())
+    EXPECT_EQ(scores.m_values[i],
+              HasValue(RunData().values[v]) ? FormatValue(RunData().values[v], table[v].format) : std::string())
         << scores.m_names[i];
     if (!scores.m_values[i].empty()) ++shown;
   }

@@ -60,7 +60,8 @@ class Sheet : public ::testing::Test {
 
 TEST_F(Sheet, BasicViewListsValuesNormRowsAndDashes) {
   m_sheet.Fill(ScoreView::kBasic);
-  EXPECT_EQ(Column(1), (std::vector<std::string>{"RT_p1", "<NVAL>", "ZRT_p1", "RT_p2", "<NVAL>", "ZRT_p2", "Test", "All"}));
+  EXPECT_EQ(Column(1),
+            (std::vector<std::string>{"RT_p1", "<NVAL>", "ZRT_p1", "RT_p2", "<NVAL>", "ZRT_p2", "Test", "All"}));
   EXPECT_EQ(Column(2), (std::vector<std::string>{"320.0", "300.00", "1.25", "-", "-", "-", "5", "7"}));
   EXPECT_EQ(m_sheet.Rows()[1].cells[3], "NORM VALUE FOR: Z of RT part 1");
   EXPECT_EQ(m_sheet.Rows()[1].image, kNormRowImage);
@@ -153,7 +154,8 @@ TEST(SheetGroups, ThirtyTwoOfOneGroupFillOneRowOfThirtyOne) {
   std::vector<ScoreVariable> vars(40);
   std::vector<double> values(40, 1.0);
   for (int i = 0; i < 40; ++i) {
-    vars[static_cast<size_t>(i)] = {"V" + std::to_string(i), "<G>", "%.0f", "", VariableFlags(kVarTypeCount, 1), 0, true};
+    vars[static_cast<size_t>(i)] = {"V" + std::to_string(i),         "<G>", "%.0f", "",
+                                    VariableFlags(kVarTypeCount, 1), 0,     true};
   }
   CScoreSheet sheet;
   sheet.SetVariables(vars, values);
@@ -216,10 +218,11 @@ TEST_F(Sheet, GroupedChangesViewHasAnOldAndANewSide) {
 TEST(ScoreSheetChanges, GroupedChangesOfOneGroupShareARow) {
   CScoreSheet sheet;
   auto z = [](const char* name, const char* group, int column, int part) {
-    return ScoreVariable{name, group, "%.2f", std::string("Z of ") + name, VariableFlags(kVarTypeZScore, column), part,
-                         true};
+    return ScoreVariable{name, group, "%.2f", std::string("Z of ") + name, VariableFlags(kVarTypeZScore, column),
+                         part, true};
   };
-  sheet.SetVariables({z("ZN_l", "<LEFT>", 2, 1), z("ZT_l", "<LEFT>", 4, 1),
+  sheet.SetVariables({z("ZN_l", "<LEFT>", 2, 1),
+                      z("ZT_l", "<LEFT>", 4, 1),
                       {"N_l", "<LEFT>", "%.0f", "N left", VariableFlags(kVarTypeCount, 1), 1, true},
                       z("ZN_r", "<RIGHT>", 2, 2)},
                      {0.5, -1.0, 40.0, 2.0});

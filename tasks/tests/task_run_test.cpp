@@ -15,7 +15,6 @@
 #include "tasks/tests/support/LoadedTask.h"
 #include "tasks/tests/support/RunExpectations.h"
 #include "tasks/tests/support/ScriptedRun.h"
-#include "tasks/tests/support/RunExpectations.h"
 
 namespace qel {
 

@@ -26,11 +26,11 @@ namespace test {
 
 namespace {
 
-constexpr int kDrawMs = 400;         // a shown window's time to draw itself
-constexpr int kModalTickMs = 100;    // how often a modal window is looked for
-constexpr int kModalDrawTicks = 4;   // ticks a found modal window is given to draw
-constexpr int kModalShowTicks = 80;  // ticks a modal window is given to show
-constexpr int kModalCloseTicks = 10; // ticks between two tries to close it
+constexpr int kDrawMs = 400;          // a shown window's time to draw itself
+constexpr int kModalTickMs = 100;     // how often a modal window is looked for
+constexpr int kModalDrawTicks = 4;    // ticks a found modal window is given to draw
+constexpr int kModalShowTicks = 80;   // ticks a modal window is given to show
+constexpr int kModalCloseTicks = 10;  // ticks between two tries to close it
 
 // Photographs the rectangle (clipped to the screen) into <name>.png.
 void Photograph(const wxRect& rect, const std::string& name, GalleryPicture* picture) {

@@ -76,8 +76,7 @@ TEST(AdminChoosers, ProjectAndCommentFiles) {
   ExpectDrawn(SnapModal("Existing project file", "file_open_project",
                         [&] { ChooseProjectFile(nullptr, false, folder.File("memory_clinic.qep")); }),
               "project file");
-  ExpectDrawn(SnapModal("Put comment into file", "file_save_comment",
-                        [] { ChooseCommentFile(nullptr, true, "T07"); }),
+  ExpectDrawn(SnapModal("Put comment into file", "file_save_comment", [] { ChooseCommentFile(nullptr, true, "T07"); }),
               "comment file");
 }
 

@@ -45,7 +45,8 @@ void FillStudy(AdminTestProject& project) {
   project.m_data.AddTesteeCode("Default", nullptr, "Everyone", {});
   project.m_data.AddTesteeCode("Clinic", nullptr, "Outpatients", {});
   project.m_data.AddTestee("T07", "Clinic", "Ben", "Jones", QelDateTime::FromDate(1975, 3, 2), 1, 0, nullptr, {});
-  project.m_data.AddTesteeChange("T07", QelDateTime::FromDate(1975, 3, 1), 1, "admin", QelDateTime::FromDate(2024, 1, 9));
+  project.m_data.AddTesteeChange("T07", QelDateTime::FromDate(1975, 3, 1), 1, "admin",
+                                 QelDateTime::FromDate(2024, 1, 9));
 }
 
 TEST(AdminWindows, TesteeDialogs) {

@@ -31,8 +31,9 @@ TEST(AdminTools, RemovalWindowAsksFirst) {
 
 TEST(AdminTools, RemovalWindowAfterAFailedRemoval) {
   auto* dialog = new CRemovalDialog(nullptr, "Qel Task Battery", "qel-task-battery", [](std::string* output) {
-    *output = "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (13: Permission denied)\n"
-              "E: Unable to acquire the dpkg frontend lock, are you root?\n";
+    *output =
+        "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (13: Permission denied)\n"
+        "E: Unable to acquire the dpkg frontend lock, are you root?\n";
     return 100;
   });
   dialog->Remove();

@@ -110,12 +110,16 @@ TEST(EditorWindows, ModelEditorWithEveryPlugin) {
 TEST(EditorWindows, EveryPageOfTheTaskDialogForFiveTasks) {
   Plugins plugins;
   CTaskLibrary* chosen[] = {
-      plugins.Find([](const CTaskLibrary& l) { return (l.defaultTaskFlags & 3) > 1 && ResponseTypeOf(l.defaultTaskType) == 2; }),
+      plugins.Find(
+          [](const CTaskLibrary& l) { return (l.defaultTaskFlags & 3) > 1 && ResponseTypeOf(l.defaultTaskType) == 2; }),
       plugins.Find([](const CTaskLibrary& l) { return ResponseTypeOf(l.defaultTaskType) == 0; }),
-      plugins.Find([](const CTaskLibrary& l) { return ResponseTypeOf(l.defaultTaskType) == 1 && (l.defaultTaskFlags & 0x10000); }),
+      plugins.Find([](const CTaskLibrary& l) {
+        return ResponseTypeOf(l.defaultTaskType) == 1 && (l.defaultTaskFlags & 0x10000);
+      }),
       plugins.Find([](const CTaskLibrary& l) { return l.page != nullptr; }),
       plugins.Find([](const CTaskLibrary& l) {
-        return TimingApplies(l.defaultTaskType, l.defaultTaskFlags) && l.taskDescription && l.taskDescription->presetCount > 0;
+        return TimingApplies(l.defaultTaskType, l.defaultTaskFlags) && l.taskDescription &&
+               l.taskDescription->presetCount > 0;
       }),
   };
   int shown = 0;
@@ -148,7 +152,8 @@ TEST(EditorWindows, EveryPageOfTheTaskDialogForFiveTasks) {
 // The task dialog's Help button shows the help of the page in view.
 TEST(EditorWindows, TaskDialogHelp) {
   Plugins plugins;
-  CTaskLibrary* tapping = plugins.Find([](const CTaskLibrary& l) { return l.modelDefault && std::string(l.modelDefault->TaskIdStr) == "TP"; });
+  CTaskLibrary* tapping = plugins.Find(
+      [](const CTaskLibrary& l) { return l.modelDefault && std::string(l.modelDefault->TaskIdStr) == "TP"; });
   ASSERT_NE(tapping, nullptr);
   CExpModelTask task;
   task.SetFromModelTask(tapping->modelDefault);

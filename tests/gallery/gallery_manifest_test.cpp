@@ -24,10 +24,18 @@ const fs::path kSource = QEL_SOURCE_DIR;
 const fs::path kGallery = kSource / "tests" / "gallery";
 
 // The toolkit's top-level windows a class of the program may derive from.
-const std::set<std::string> kTopLevelBases = {
-    "wxDialog",       "wxFrame",           "wxDocParentFrame",      "wxDocChildFrame", "wxPropertySheetDialog",
-    "wxWizard",       "wxMiniFrame",       "wxPopupWindow",         "wxPopupTransientWindow",
-    "wxPreviewFrame", "wxTopLevelWindow",  "wxGenericMessageDialog"};
+const std::set<std::string> kTopLevelBases = {"wxDialog",
+                                              "wxFrame",
+                                              "wxDocParentFrame",
+                                              "wxDocChildFrame",
+                                              "wxPropertySheetDialog",
+                                              "wxWizard",
+                                              "wxMiniFrame",
+                                              "wxPopupWindow",
+                                              "wxPopupTransientWindow",
+                                              "wxPreviewFrame",
+                                              "wxTopLevelWindow",
+                                              "wxGenericMessageDialog"};
 
 // Windows the code opens without a class of its own: a toolkit dialog made
 // on the spot, a message box, the print dialog (a wxPrinter), the help
@@ -165,8 +173,8 @@ TEST(GalleryManifest, EveryWindowOfTheSourcesIsListed) {
     EXPECT_EQ(listed.count(window), 1u) << "a window without a picture in tests/gallery/Windows.txt: " << window;
   }
   for (const auto& [window, entry] : listed) {
-    EXPECT_EQ(windows.count(window), 1u) << "Windows.txt:" << entry.line << " lists a window the sources no longer have: "
-                                         << window;
+    EXPECT_EQ(windows.count(window), 1u) << "Windows.txt:" << entry.line
+                                         << " lists a window the sources no longer have: " << window;
   }
 }
 

@@ -46,12 +46,16 @@ class GalleryProject {
     data.AddTestee("P-0004", "Ward 3", "Dirk", "de Vries", Day(1992, 4, 12), 0, 0, "doctor", Day(2024, 1, 5, 8, 45));
     data.AddTesteeCode("Clinic", "Outpatients", "admin", Day(2024, 1, 1));
     data.AddTesteeCode("Ward 3", "Neurology ward", "admin", Day(2024, 1, 1));
-    data.AddScore("P-0001", "Attention", "TP", 1, Day(2024, 2, 1, 9, 0), true, {}, 0, 0, 24, "nurse", Day(2024, 2, 1, 9, 20));
-    data.AddScore("P-0001", "Attention", "FL", 1, Day(2024, 2, 1, 9, 30), true, {}, 0, 0, 31, "nurse", Day(2024, 2, 1, 9, 50));
+    data.AddScore("P-0001", "Attention", "TP", 1, Day(2024, 2, 1, 9, 0), true, {}, 0, 0, 24, "nurse",
+                  Day(2024, 2, 1, 9, 20));
+    data.AddScore("P-0001", "Attention", "FL", 1, Day(2024, 2, 1, 9, 30), true, {}, 0, 0, 31, "nurse",
+                  Day(2024, 2, 1, 9, 50));
     data.AddScore("P-0002", "Attention", "TP", 1, Day(2024, 2, 3, 14, 0), false, Day(1957, 2, 1), 0, 0, 24, "doctor",
                   Day(2024, 2, 3, 14, 10));
-    data.AddScore("P-0003", "Memory", "MS", 1, Day(2024, 2, 5, 10, 0), true, {}, 0, 0, 18, "doctor", Day(2024, 2, 5, 10, 30));
-    data.AddScoreChange("P-0001", "Attention", "TP", 1, Day(1970, 6, 16), Day(2024, 2, 1, 9, 0), "nurse", Day(2024, 2, 1, 9, 10));
+    data.AddScore("P-0003", "Memory", "MS", 1, Day(2024, 2, 5, 10, 0), true, {}, 0, 0, 18, "doctor",
+                  Day(2024, 2, 5, 10, 30));
+    data.AddScoreChange("P-0001", "Attention", "TP", 1, Day(1970, 6, 16), Day(2024, 2, 1, 9, 0), "nurse",
+                        Day(2024, 2, 1, 9, 10));
     data.AddAssessment("P-0001", "Attention", "TP", 1, 1, Day(2024, 2, 1, 9, 0), 60, "nurse");
     data.AddAssessment("P-0001", "Attention", "TP", 1, 2, Day(2024, 2, 1, 9, 5), 60, "nurse");
     data.AddAssessment("P-0001", "Attention", "FL", 1, 1, Day(2024, 2, 1, 9, 30), 96, "nurse");

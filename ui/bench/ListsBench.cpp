@@ -57,7 +57,8 @@ QelDateTime Day(int y, int m, int d) { return QelDateTime::FromDate(y, m, d); }
 void Fill(CProjectData& data, int testees, int scores) {
   for (int m = 0; m < kModels; ++m) {
     CModelData* model = data.AddModel("Model" + std::to_string(m), 4, "", "admin", Day(2024, 1, 1));
-    for (int t = 0; t < kTasksPerModel; ++t) model->AddTask(static_cast<uint32_t>(t + 1), "T" + std::to_string(t), "Task");
+    for (int t = 0; t < kTasksPerModel; ++t)
+      model->AddTask(static_cast<uint32_t>(t + 1), "T" + std::to_string(t), "Task");
   }
   for (int i = 0; i < testees; ++i) {
     char name[16];

@@ -88,8 +88,8 @@ class DataProject {
   CQelProject& Project() { return m_project; }
   const CUserRecord& Anna() const { return m_anna; }
 
-  bool AddTestee(const std::string& id, const std::string& first, const std::string& surname,
-                 const QelDateTime& birth, int preference, int sex) {
+  bool AddTestee(const std::string& id, const std::string& first, const std::string& surname, const QelDateTime& birth,
+                 int preference, int sex) {
     CTesteeInfo testee;
     testee.m_testee = id;
     testee.m_code = "Default";

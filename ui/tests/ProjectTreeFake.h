@@ -28,10 +28,8 @@ class FakeTreeItems final : public IProjectTreeItems {
     m_items[item].parent = parent;
     SetItem(item, text, image, hasChildren);
     auto& siblings = parent ? m_items[parent].children : m_top;
-    if (first)
-      siblings.insert(siblings.begin(), item);
-    else
-      siblings.push_back(item);
+    if (first) siblings.insert(siblings.begin(), item);
+    else siblings.push_back(item);
     return item;
   }
   void SetItem(void* item, const std::string& text, int image, bool hasChildren) override {

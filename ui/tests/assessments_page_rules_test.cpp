@@ -36,8 +36,7 @@ struct RunCase {
 
 const RunCase kRunCases[] = {
     {"everything", [](AssessmentsPageState&) {}, true, true, false, false, true, false},
-    {"assessment already filed", [](AssessmentsPageState& s) { s.done = true; }, true, false, true, true, true,
-     false},
+    {"assessment already filed", [](AssessmentsPageState& s) { s.done = true; }, true, false, true, true, true, false},
     {"run in progress", [](AssessmentsPageState& s) { s.running = true; }, false, false, false, false, false, true},
     {"CFR mode, nobody logged in",
      [](AssessmentsPageState& s) {
@@ -102,10 +101,10 @@ TEST(AssessmentsPageRules, WhileARunGoesOnlyStopCanBeUsed) {
   s.running = true;
   const AssessmentsPageControls c = AssessmentsPageRules(s);
   for (const PageButton* b :
-       {&c.testeeCombo, &c.modelCombo, &c.taskCombo, &c.list, &c.findTestee, &c.findModel, &c.findTask,
-        &c.findAssessment, &c.filterTree, &c.newTestee, &c.search, &c.viewTestee, &c.viewModel, &c.viewTask, &c.part,
-        &c.instruct, &c.practice, &c.test, &c.viewScore, &c.buildScore, &c.taskAssessments, &c.taskScores,
-        &c.assessment}) {
+       {&c.testeeCombo,    &c.modelCombo, &c.taskCombo, &c.list,   &c.findTestee, &c.findModel,  &c.findTask,
+        &c.findAssessment, &c.filterTree, &c.newTestee, &c.search, &c.viewTestee, &c.viewModel,  &c.viewTask,
+        &c.part,           &c.instruct,   &c.practice,  &c.test,   &c.viewScore,  &c.buildScore, &c.taskAssessments,
+        &c.taskScores,     &c.assessment}) {
     EXPECT_FALSE(b->enabled);
   }
   EXPECT_TRUE(c.stop.enabled);
@@ -124,8 +123,8 @@ TEST(AssessmentsPageRules, TreeAndTesteeButtonsNeedAnOpenProjectAndTheirItem) {
 
   s.open = false;
   c = AssessmentsPageRules(s);
-  for (const PageButton* b : {&c.findTestee, &c.findModel, &c.findTask, &c.findAssessment, &c.filterTree,
-                              &c.newTestee, &c.search, &c.viewTestee, &c.list, &c.taskAssessments, &c.assessment}) {
+  for (const PageButton* b : {&c.findTestee, &c.findModel, &c.findTask, &c.findAssessment, &c.filterTree, &c.newTestee,
+                              &c.search, &c.viewTestee, &c.list, &c.taskAssessments, &c.assessment}) {
     EXPECT_FALSE(b->enabled);
   }
   EXPECT_TRUE(c.viewModel.enabled) << "the model's view needs no open project";
@@ -168,9 +167,12 @@ TEST(AssessmentsPageRules, KeysMappingTextNeedsATesteeModelAndTask) {
     const char* text;
   };
   const Case cases[] = {
-      {1, 1, 1, 1, 2, "Initial keys mapping"}, {1, 1, 1, 2, 1, "Exchange keys mapping"},
-      {1, 1, 1, 1, 1, "?"},                    {1, 1, 1, 0, 0, "?"},
-      {0, 1, 1, 1, 2, ""},                     {1, 0, 1, 1, 2, ""},
+      {1, 1, 1, 1, 2, "Initial keys mapping"},
+      {1, 1, 1, 2, 1, "Exchange keys mapping"},
+      {1, 1, 1, 1, 1, "?"},
+      {1, 1, 1, 0, 0, "?"},
+      {0, 1, 1, 1, 2, ""},
+      {1, 0, 1, 1, 2, ""},
       {1, 1, 0, 2, 1, ""},
   };
   for (const Case& k : cases) {
@@ -191,7 +193,7 @@ TEST(AssessmentsPageRules, ARebuiltScoreTellsTheViewWhatChanged) {
     int flags;
   };
   const Case cases[] = {
-      {false, false, 0, 0, 32}, {true, false, 0, 0, 33}, {false, true, 0, 0, 34}, {false, false, 2, 0, 34},
+      {false, false, 0, 0, 32}, {true, false, 0, 0, 33},  {false, true, 0, 0, 34}, {false, false, 2, 0, 34},
       {false, false, 0, 1, 34}, {false, false, 2, 1, 32}, {true, true, 3, 0, 35},
   };
   for (const Case& k : cases) {

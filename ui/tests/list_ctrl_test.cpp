@@ -67,8 +67,12 @@ TEST_F(ListCtrlQelTest, ColumnsFromTablesRightAlignNegativeWidthsAndRowsCarryKey
 // decoded; before, it vanished (an invalid UTF-8 text gave an empty cell).
 TEST_F(ListCtrlQelTest, KeysThatAreNotUtf8AreShownAsWindows1252) {
   Fill(false, 0);
-  ASSERT_TRUE(m_list->InsertRow(0, "T\xE2" "che", false));
-  EXPECT_EQ(m_list->GetItemText(0, 1), wxString::FromUTF8("T\xC3\xA2" "che"));
+  ASSERT_TRUE(m_list->InsertRow(0,
+                                "T\xE2"
+                                "che",
+                                false));
+  EXPECT_EQ(m_list->GetItemText(0, 1), wxString::FromUTF8("T\xC3\xA2"
+                                                          "che"));
 }
 
 TEST_F(ListCtrlQelTest, CheckingAsksTheOwnerThenPostsCheckChangedAndChecked) {
@@ -138,7 +142,8 @@ TEST(VirtualListTest, VirtualRowsAreDrawnFromTheShownTableAndKeepTheirChecks) {
   owner->Show();
   CListRows rows;
   rows.columns = {{"No.", -40}, {"Id", 60}};
-  for (int i = 0; i < 5000; ++i) rows.rows.push_back({"T" + std::to_string(i), 8, {RowNumberText(i), "T" + std::to_string(i)}});
+  for (int i = 0; i < 5000; ++i)
+    rows.rows.push_back({"T" + std::to_string(i), 8, {RowNumberText(i), "T" + std::to_string(i)}});
   rows.result = 5000;
   list->SetColumnTable(rows.columns, true);
   ASSERT_EQ(list->ShowRows(rows, nullptr, -1), 5000);

@@ -60,21 +60,21 @@ TEST(CaptureSizeTest, MarginsAddAndTheWidthIsEven) {
 
 TEST_F(OutputFolder, TheBitmapFileHasPaddedBottomUpRowsThatImageMagickReads) {
   // 3 x 2 pixels: a row of 9 bytes is padded to 12.
-  const uint8_t rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255,  // top row: red, green, blue
-                         10, 20, 30, 40, 50, 60, 70, 80, 90};
+  const uint8_t rgb[] = {255, 0,  0,  0,  255, 0,  0,  0,  255,  // top row: red, green, blue
+                         10,  20, 30, 40, 50,  60, 70, 80, 90};
   const std::vector<uint8_t> file = EncodeBitmapFile(3, 2, rgb);
   ASSERT_EQ(file.size(), 54u + 24u);
   EXPECT_EQ(file[0], 'B');
   EXPECT_EQ(file[1], 'M');
-  EXPECT_EQ(ReadLE32(&file[2]), 78u);    // file size
-  EXPECT_EQ(ReadLE32(&file[10]), 54u);   // offset of the pixels
-  EXPECT_EQ(ReadLE32(&file[14]), 40u);   // header size
-  EXPECT_EQ(ReadLE32(&file[18]), 3u);    // width
-  EXPECT_EQ(ReadLE32(&file[22]), 2u);    // height, positive: bottom-up
-  EXPECT_EQ(ReadLE16(&file[26]), 1u);    // planes
-  EXPECT_EQ(ReadLE16(&file[28]), 24u);   // bits per pixel
-  EXPECT_EQ(ReadLE32(&file[30]), 0u);    // no compression
-  EXPECT_EQ(ReadLE32(&file[34]), 24u);   // image size
+  EXPECT_EQ(ReadLE32(&file[2]), 78u);   // file size
+  EXPECT_EQ(ReadLE32(&file[10]), 54u);  // offset of the pixels
+  EXPECT_EQ(ReadLE32(&file[14]), 40u);  // header size
+  EXPECT_EQ(ReadLE32(&file[18]), 3u);   // width
+  EXPECT_EQ(ReadLE32(&file[22]), 2u);   // height, positive: bottom-up
+  EXPECT_EQ(ReadLE16(&file[26]), 1u);   // planes
+  EXPECT_EQ(ReadLE16(&file[28]), 24u);  // bits per pixel
+  EXPECT_EQ(ReadLE32(&file[30]), 0u);   // no compression
+  EXPECT_EQ(ReadLE32(&file[34]), 24u);  // image size
   EXPECT_EQ(ReadLE32(&file[38]), 4724u);
   EXPECT_EQ(ReadLE32(&file[42]), 4724u);
   EXPECT_EQ(ReadLE32(&file[46]), 0u);
@@ -87,8 +87,7 @@ TEST_F(OutputFolder, TheBitmapFileHasPaddedBottomUpRowsThatImageMagickReads) {
   std::string error;
   ASSERT_TRUE(WriteListFile(path, std::string(file.begin(), file.end()), &error)) << error;
   const std::string raw = m_folder + "list.rgb";
-  ASSERT_EQ(std::system(("/usr/bin/convert-im6.q16 '" + path + "' -depth 8 'rgb:" + raw + "' 2>/dev/null").c_str()),
-            0);
+  ASSERT_EQ(std::system(("/usr/bin/convert-im6.q16 '" + path + "' -depth 8 'rgb:" + raw + "' 2>/dev/null").c_str()), 0);
   const std::string pixels = ReadAll(raw);
   EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.end()), std::vector<uint8_t>(std::begin(rgb), std::end(rgb)));
 }
@@ -105,10 +104,7 @@ TEST(ListTextTest, CellsAreAlignedAndNoValueBreaksItsRow) {
        {"No.", "Id", "Name"},
        {{"  1", "Ann", "Smith"}, {"  2", "Benjamin", "Li"}},
        "head\r\nNo.        Id  Name \r\n  1       Ann  Smith\r\n  2  Benjamin  Li   \r\nfoot\r\n"},
-      {"one column is left-aligned",
-       {"Id"},
-       {{"a"}, {"abc"}},
-       "head\r\nId \r\na  \r\nabc\r\nfoot\r\n"},
+      {"one column is left-aligned", {"Id"}, {{"a"}, {"abc"}}, "head\r\nId \r\na  \r\nabc\r\nfoot\r\n"},
       {"a bar or a line break inside a value is a blank",
        {"Id", "Comment"},
        {{"x|y", "line\r\nbreak"}},

@@ -54,10 +54,9 @@ const ControlCase kControlCases[] = {
      true, false, true},
     {"model without tasks", [](ModelsPageState& s) { s.taskCount = 0; }, true, true, true, true, true, false, false,
      true},
-    {"no recent files", [](ModelsPageState& s) { s.comboCount = 0; }, false, true, true, true, true, true, false,
+    {"no recent files", [](ModelsPageState& s) { s.comboCount = 0; }, false, true, true, true, true, true, false, true},
+    {"user may not delete", [](ModelsPageState& s) { s.mayDelete = false; }, true, true, true, true, false, true, false,
      true},
-    {"user may not delete", [](ModelsPageState& s) { s.mayDelete = false; }, true, true, true, true, false, true,
-     false, true},
 };
 
 }  // namespace

@@ -109,8 +109,8 @@ TEST_F(ProjectRowsTest, ModelRowsMarkModelsWithMissingPlugIns) {
   const CListRows rows = BuildModelRows(&data);
   ASSERT_EQ(rows.result, 2);
   EXPECT_EQ(Keys(rows), (std::vector<std::string>{"Attention", "Memory"}));
-  EXPECT_EQ(rows.rows[0].cells, (std::vector<std::string>{"  1", "Attention", "4", "2", "admin",
-                                                          ListDateText(Day(2024, 1, 1)), ""}));
+  EXPECT_EQ(rows.rows[0].cells,
+            (std::vector<std::string>{"  1", "Attention", "4", "2", "admin", ListDateText(Day(2024, 1, 1)), ""}));
   EXPECT_EQ(rows.rows[1].cells, (std::vector<std::string>{"  2", "Memory*", "2", "2", "editor",
                                                           ListDateText(Day(2024, 3, 1)), "Tasks not available: 2"}));
   EXPECT_EQ(Images(rows), (std::vector<int>{kIconModel, kIconModel}));
@@ -137,7 +137,13 @@ TEST_F(ProjectRowsTest, ResponseAndScoreRowsFollowTheirFilters) {
     std::vector<std::string> scoreTasks;
   };
   const Case cases[] = {
-      {"no filter", "", "", "", {"Ann", "Ann", "Ann", "Ben"}, {"1", "1", "2", "1"}, {"Ann", "Ann", "Ben"},
+      {"no filter",
+       "",
+       "",
+       "",
+       {"Ann", "Ann", "Ann", "Ben"},
+       {"1", "1", "2", "1"},
+       {"Ann", "Ann", "Ben"},
        {"TP", "TP", "FL"}},
       {"by testee", "Ann", "", "", {"Ann", "Ann", "Ann"}, {"1", "1", "2"}, {"Ann", "Ann"}, {"TP", "TP"}},
       {"by task", "", "Attention", "FL", {"Ben"}, {"1"}, {"Ben"}, {"FL"}},
@@ -259,10 +265,9 @@ TEST_F(ProjectRowsTest, ChangeHistoriesCompareNeighbouringVersions) {
   EXPECT_EQ(Keys(rows), (std::vector<std::string>{"Ann", "Ann"}));
   EXPECT_EQ(Images(rows), (std::vector<int>{kIconTesteeChanged, kIconTesteeChanged}));
   EXPECT_EQ(Column(rows, 0), (std::vector<std::string>{"  2", "  1"}));
-  EXPECT_EQ(rows.rows[1].cells, (std::vector<std::string>{"  1", ListDateText(Day(2023, 6, 1)), "older",
-                                                          ListDateText(Day(1969, 6, 1)), "L",
-                                                          ListDateText(Day(2023, 1, 1)), "oldest",
-                                                          ListDateText(Day(1969, 1, 1)), "A"}));
+  EXPECT_EQ(rows.rows[1].cells,
+            (std::vector<std::string>{"  1", ListDateText(Day(2023, 6, 1)), "older", ListDateText(Day(1969, 6, 1)), "L",
+                                      ListDateText(Day(2023, 1, 1)), "oldest", ListDateText(Day(1969, 1, 1)), "A"}));
   // The first row's old columns are the second row's new ones.
   EXPECT_EQ(std::vector<std::string>(rows.rows[0].cells.begin() + 5, rows.rows[0].cells.end()),
             std::vector<std::string>(rows.rows[1].cells.begin() + 1, rows.rows[1].cells.begin() + 5));
@@ -271,10 +276,10 @@ TEST_F(ProjectRowsTest, ChangeHistoriesCompareNeighbouringVersions) {
   CScoreVersions versions;
   rows = BuildScoreUpdateRows(&data, "Ann", "Attention", "TP", 1, &versions);
   ASSERT_EQ(rows.result, 1);
-  EXPECT_EQ(rows.rows[0].cells, (std::vector<std::string>{"  1", ListDateText(Day(2024, 2, 2)), "nurse",
-                                                          ListDateText(kBirth), ListDateText(Day(2023, 1, 2)), "first",
-                                                          ListDateText(Day(1969, 1, 1)),
-                                                          ListDateText(Day(2024, 2, 1, 10, 30))}));
+  EXPECT_EQ(rows.rows[0].cells,
+            (std::vector<std::string>{"  1", ListDateText(Day(2024, 2, 2)), "nurse", ListDateText(kBirth),
+                                      ListDateText(Day(2023, 1, 2)), "first", ListDateText(Day(1969, 1, 1)),
+                                      ListDateText(Day(2024, 2, 1, 10, 30))}));
   EXPECT_EQ(versions.GetNewUser(0), "nurse");
   EXPECT_EQ(versions.GetOldUser(0), "first");
   EXPECT_EQ(versions.GetOldUser(1), "");

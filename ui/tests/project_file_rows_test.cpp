@@ -1,7 +1,7 @@
 // The rows of the project-file list over a real folder, with a probe that
 // answers by file name, and of the plug-in list; the file search and sort.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,8 +118,8 @@ TEST(ProjectFileRowsTest, ProjectColumnsShowWhatEachProjectHoldsOrThatItIsLocked
   const std::string day = FileDateText(kMay2024);
   EXPECT_EQ(rows.rows[0].cells, (std::vector<std::string>{"  1", "locked", day, "<PWD>", "<PWD>", "<PWD>", "<PWD>",
                                                           "<PWD>", "<PWD>", "<PWD>", "<Password protected>"}));
-  EXPECT_EQ(rows.rows[1].cells, (std::vector<std::string>{"  2", "plain", day, "4", "12", "3", "9", "40", "admin",
-                                                          "2024.01.01", "Study"}));
+  EXPECT_EQ(rows.rows[1].cells,
+            (std::vector<std::string>{"  2", "plain", day, "4", "12", "3", "9", "40", "admin", "2024.01.01", "Study"}));
   EXPECT_EQ(rows.columns.size(), 11u);
   EXPECT_EQ(probe.opened, 2);
 }
@@ -173,8 +173,8 @@ TEST(PlugInRowsTest, OneRowPerLoadedPlugIn) {
   CTaskLibrary withoutTask;
   const CListRows rows = BuildPlugInRows({&withTask, &withoutTask});
   ASSERT_EQ(rows.result, 2);
-  EXPECT_EQ(rows.rows[0].cells, (std::vector<std::string>{"  1", "TP", "1", FileDateText(kMay2024), "Tapping",
-                                                          "/opt/qel/QelTP.qet"}));
+  EXPECT_EQ(rows.rows[0].cells,
+            (std::vector<std::string>{"  1", "TP", "1", FileDateText(kMay2024), "Tapping", "/opt/qel/QelTP.qet"}));
   EXPECT_EQ(rows.rows[0].key, "TP");
   EXPECT_EQ(rows.rows[0].image, GetImageIndex(3));
   EXPECT_EQ(rows.rows[1].key, "");

@@ -23,8 +23,11 @@ class ProjectTreeTest : public testing::Test {
  protected:
   void SetUp() override {
     CModelData* battery = data.AddModel("Battery", 4, "2010", "admin", Day(2024, 1, 1));
-    for (auto [id, code, name] : {std::tuple{3u, "TP", "Tapping"}, {11u, "FL", "Flanker"}, {12u, "MS", "Memory"},
-                                  {13u, "SA", "Sustained"}, {20u, "XX", "Gone"}})
+    for (auto [id, code, name] : {std::tuple{3u, "TP", "Tapping"},
+                                  {11u, "FL", "Flanker"},
+                                  {12u, "MS", "Memory"},
+                                  {13u, "SA", "Sustained"},
+                                  {20u, "XX", "Gone"}})
       battery->AddTask(id, code, name);
     data.AddModel("Empty", 1, "", "admin", Day(2024, 1, 1));
     data.AddTestee("Ann", "Clinic", "Ann", "Smith", kBirth, 0, 1, "nurse", Day(2024, 1, 2));
@@ -202,8 +205,8 @@ TEST(OperatorMayActTest, PlainModeNeedsNoLogin) {
   struct Case {
     bool loggedIn, cfrMode, running, may;
   };
-  const Case cases[] = {{false, false, false, true}, {true, false, false, true},  {false, true, false, false},
-                        {true, true, false, true},   {true, true, true, false},   {false, false, true, false}};
+  const Case cases[] = {{false, false, false, true}, {true, false, false, true}, {false, true, false, false},
+                        {true, true, false, true},   {true, true, true, false},  {false, false, true, false}};
   for (const Case& c : cases)
     EXPECT_EQ(OperatorMayAct(c.loggedIn, c.cfrMode, c.running), c.may) << c.loggedIn << c.cfrMode << c.running;
 }

@@ -31,10 +31,10 @@ struct ButtonCase {
 
 const ButtonCase kButtonCases[] = {
     {"everything", [](TesteesPageState&) {}, true, true, true, true, true, true, true, true},
-    {"run in progress", [](TesteesPageState& s) { s.running = true; }, false, false, false, false, false, false,
-     false, false},
-    {"nobody logged in", [](TesteesPageState& s) { s.loggedIn = s.ready = false; }, false, false, false, false,
-     false, false, false, false},
+    {"run in progress", [](TesteesPageState& s) { s.running = true; }, false, false, false, false, false, false, false,
+     false},
+    {"nobody logged in", [](TesteesPageState& s) { s.loggedIn = s.ready = false; }, false, false, false, false, false,
+     false, false, false},
     {"plain mode, nobody logged in",
      [](TesteesPageState& s) {
        s.loggedIn = false;
@@ -46,13 +46,13 @@ const ButtonCase kButtonCases[] = {
     {"not ready", [](TesteesPageState& s) { s.ready = false; }, false, false, false, false, true, true, true, true},
     {"plain project", [](TesteesPageState& s) { s.cfrProject = false; }, true, true, true, true, true, true, true,
      false},
-    {"no current testee", [](TesteesPageState& s) { s.hasTestee = false; }, true, true, true, false, false, true,
-     true, true},
+    {"no current testee", [](TesteesPageState& s) { s.hasTestee = false; }, true, true, true, false, false, true, true,
+     true},
     {"no current code", [](TesteesPageState& s) { s.hasCode = false; }, true, false, true, true, true, true, true,
      true},
     {"no testees", [](TesteesPageState& s) { s.testeeCount = 0; }, true, true, true, true, true, false, true, true},
-    {"user may not delete", [](TesteesPageState& s) { s.mayDelete = false; }, true, true, true, true, true, true,
-     false, true},
+    {"user may not delete", [](TesteesPageState& s) { s.mayDelete = false; }, true, true, true, true, true, true, false,
+     true},
 };
 
 }  // namespace

@@ -2,8 +2,8 @@
 // testees, its buttons by the operator's state, and its actions through the
 // page services.
 #include <gtest/gtest.h>
-#include <wx/button.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/statbox.h>
 

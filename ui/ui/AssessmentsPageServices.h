@@ -41,8 +41,7 @@ class IAssessmentsPageServices {
                           wxWindow* notify) = 0;
   virtual bool RunPractice(CExpModelTask* task, const std::string& testee, const std::string& model,
                            wxWindow* notify) = 0;
-  virtual bool RunTest(CExpModelTask* task, const CTesteeInfo& testee, const std::string& model,
-                       wxWindow* notify) = 0;
+  virtual bool RunTest(CExpModelTask* task, const CTesteeInfo& testee, const std::string& model, wxWindow* notify) = 0;
   // Ends a run in progress (nothing when none runs).
   virtual void AbortRun() = 0;
 
@@ -60,8 +59,8 @@ class IAssessmentsPageServices {
   // The score dialog of the stored score as it stands, its list of one part
   // (0: every part), the addition after its caption; nothing can be saved
   // from it.
-  virtual void ShowScore(wxWindow* parent, const std::string& testee, const std::string& model,
-                         const std::string& task, uint32_t assessment, int part, const std::string& addition) = 0;
+  virtual void ShowScore(wxWindow* parent, const std::string& testee, const std::string& model, const std::string& task,
+                         uint32_t assessment, int part, const std::string& addition) = 0;
 
   // What a rebuilt score that was written changed.
   struct RebuiltScore {
@@ -75,8 +74,8 @@ class IAssessmentsPageServices {
   // writes it as the logged-in user. False, with nothing written, when the
   // score or the responses cannot be read, the current part has no stored
   // trials, the plug-in fails, the operator does not save or the write fails.
-  virtual bool RebuildScore(wxWindow* parent, const CTesteeInfo& testee, const std::string& model,
-                            CExpModelTask* task, RebuiltScore* out) = 0;
+  virtual bool RebuildScore(wxWindow* parent, const CTesteeInfo& testee, const std::string& model, CExpModelTask* task,
+                            RebuiltScore* out) = 0;
 };
 
 void SetAssessmentsPageServices(IAssessmentsPageServices* services);

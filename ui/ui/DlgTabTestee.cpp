@@ -92,8 +92,8 @@ bool CDlgTabTestee::CreatePage(wxWindow* parent) {
   m_testeesCtrl->m_keyList.m_ownerWindow = this;
   m_testeesCtrl->SetColumns(false);
   testees->Add(m_testeesCtrl, 1, wxEXPAND | wxALL, kBorder);
-  testees->Add(MakeButtonRow(m_testeesGroup, kTesteeButtons, std::size(kTesteeButtons)), 0,
-               wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+  testees->Add(MakeButtonRow(m_testeesGroup, kTesteeButtons, std::size(kTesteeButtons)), 0, wxLEFT | wxRIGHT | wxBOTTOM,
+               kBorder);
   testees->Add(MakeButtonRow(m_testeesGroup, kTesteeMoreButtons, std::size(kTesteeMoreButtons)), 0,
                wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
   page->Add(testees, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);

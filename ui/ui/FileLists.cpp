@@ -15,7 +15,7 @@ void CListCtrlProjects::ResetRows() {
 int CListCtrlProjects::Fill(const std::string& folder, int rowToSelect) {
   std::vector<std::string> paths;
   CListRows rows = m_probe ? BuildProjectRows(folder, m_projectColumns, *m_probe, &paths)
-                            : CListRows{ProjectListColumns(m_projectColumns), {}, 0, -1};
+                           : CListRows{ProjectListColumns(m_projectColumns), {}, 0, -1};
   const int shown = ShowRows(std::move(rows), nullptr, -1);
   // The paths are in place before the selection asks for its path.
   m_paths = std::move(paths);

@@ -14,7 +14,8 @@ namespace {
 
 CLeftView* g_treeWindow = nullptr;
 
-constexpr const char* kToolTipNoProject = "After opening a project it's content will be shown as a tree in this window.";
+constexpr const char* kToolTipNoProject =
+    "After opening a project it's content will be shown as a tree in this window.";
 constexpr const char* kToolTipProject =
     "Here is a view of content of project: \"%s\".\r\nThis tree view can be filtered not for all testees in the "
     "project but only for selected testee by clicking \r\n'<- Filter tree' button in the 'Assessments' or 'Testees' "
@@ -38,12 +39,9 @@ class CLeftView::TreeItems final : public IProjectTreeItems {
     // An item made with its text is measured when it is first drawn, not now.
     const int shown = Shown(image);
     wxTreeItemId item;
-    if (!parent)
-      item = m_tree.GetRootItem().IsOk() ? m_tree.GetRootItem() : m_tree.AddRoot(ToWx(text), shown, shown);
-    else if (first)
-      item = m_tree.PrependItem(Id(parent), ToWx(text), shown, shown);
-    else
-      item = m_tree.AppendItem(Id(parent), ToWx(text), shown, shown);
+    if (!parent) item = m_tree.GetRootItem().IsOk() ? m_tree.GetRootItem() : m_tree.AddRoot(ToWx(text), shown, shown);
+    else if (first) item = m_tree.PrependItem(Id(parent), ToWx(text), shown, shown);
+    else item = m_tree.AppendItem(Id(parent), ToWx(text), shown, shown);
     if (hasChildren) m_tree.SetItemHasChildren(item, true);
     return item.GetID();
   }
@@ -67,10 +65,8 @@ class CLeftView::TreeItems final : public IProjectTreeItems {
     return icons && image >= 0 && image < icons->GetImageCount() ? image : -1;
   }
   void Expand(void* item, bool expand) override {
-    if (expand)
-      m_tree.Expand(Id(item));
-    else
-      m_tree.Collapse(Id(item));
+    if (expand) m_tree.Expand(Id(item));
+    else m_tree.Collapse(Id(item));
   }
   bool IsExpanded(void* item) const override { return m_tree.IsExpanded(Id(item)); }
   void SelectItem(void* item) override {
@@ -81,7 +77,6 @@ class CLeftView::TreeItems final : public IProjectTreeItems {
  private:
   wxTreeCtrl& m_tree;
 };
-
 
 CLeftView* GetTreeWindow() { return g_treeWindow; }
 
@@ -105,7 +100,8 @@ CLeftView::CLeftView(wxWindow* parent, wxWindowID id)
     OpenItem(event.GetItem());
     event.Skip();  // the control expands or collapses as usual
   });
-  Bind(QEL_EVT_NOTIFY, [this](CQelNotifyEvent& event) { event.SetResult(OnNotifyCode(event.GetCode(), event.GetPayload())); });
+  Bind(QEL_EVT_NOTIFY,
+       [this](CQelNotifyEvent& event) { event.SetResult(OnNotifyCode(event.GetCode(), event.GetPayload())); });
   BuildRoot();
 }
 
@@ -123,9 +119,7 @@ void CLeftView::SetProject(CProjectData* cache, const std::string& path) {
   Refresh(kTreeAll, &m_filter);
 }
 
-void CLeftView::ShowProjectAt(const std::string& path) {
-  SetProject(m_tree.m_context.cache, path);
-}
+void CLeftView::ShowProjectAt(const std::string& path) { SetProject(m_tree.m_context.cache, path); }
 
 void CLeftView::BuildRoot() {
   wxBusyCursor wait;
@@ -205,8 +199,8 @@ intptr_t CLeftView::OnNotifyCode(int code, intptr_t payload) {
 
 void CLeftView::OpenItem(const wxTreeItemId& item) {
   // Plain mode has no login: there the operator may act without one.
-  const bool may = m_state ? OperatorMayAct(m_state->IsLoggedIn(), m_state->IsCfrMode(), m_state->IsRunInProgress())
-                            : true;
+  const bool may =
+      m_state ? OperatorMayAct(m_state->IsLoggedIn(), m_state->IsCfrMode(), m_state->IsRunInProgress()) : true;
   if (!may || !m_actions || !m_tree.m_context.cache || !item.IsOk()) return;
   CProjectTreeNode::ItemInfo info;
   switch (m_tree.m_root.GetItemInfo(item.GetID(), true, &info)) {

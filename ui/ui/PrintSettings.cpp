@@ -47,7 +47,8 @@ void CPrintSettings::BuildFonts() {
   wxFontInfo info(PointsFromHeight(m_fontHeight));
   info.FaceName(wxString::FromUTF8(m_fontFace));
   m_normalFont = wxFont(info);
-  if (!m_normalFont.IsOk()) m_normalFont = wxFont(wxFontInfo(PointsFromHeight(m_fontHeight)).Family(wxFONTFAMILY_SWISS));
+  if (!m_normalFont.IsOk())
+    m_normalFont = wxFont(wxFontInfo(PointsFromHeight(m_fontHeight)).Family(wxFONTFAMILY_SWISS));
   m_boldFont = m_normalFont;
   m_boldFont.SetNumericWeight(kBoldWeight);
 }

@@ -26,7 +26,7 @@ class CQelSettings;
 class CPrintSettings {
  public:
   static constexpr int kDefaultFontHeight = -40;
-  static constexpr int kPaperWidthDefault = 2100;   // tenths of a millimetre (A4)
+  static constexpr int kPaperWidthDefault = 2100;  // tenths of a millimetre (A4)
   static constexpr int kPaperLengthDefault = 2970;
   static constexpr int kBoldWeight = 700;
   static constexpr char kColumnSeparator = '|';

@@ -86,8 +86,8 @@ class CListCtrlAssessments : public CListCtrlQel {
  public:
   CListCtrlAssessments() { SetListKind(kListKindAssessments); }
   bool SetColumns(bool checkBoxes) { return SetColumnTable(AssessmentListColumns(), checkBoxes); }
-  int Fill(const CProjectData* project, const std::string& testee, const std::string& model,
-           const CExpModelTask* task, int rowToSelect);
+  int Fill(const CProjectData* project, const std::string& testee, const std::string& model, const CExpModelTask* task,
+           int rowToSelect);
   int Refill(const CProjectData* project, const std::string& testee, const std::string& model,
              const CExpModelTask* task, int rowToSelect);
   void ResetRows() override;
@@ -108,10 +108,10 @@ class CListCtrlResponses : public CListCtrlQel {
     return CListCtrlQel::Create(parent, id, pos, size, true);
   }
   bool SetColumns(bool checkBoxes) { return SetColumnTable(ResponseListColumns(), checkBoxes); }
-  int Fill(const CProjectData* project, const std::string& testee, const std::string& model,
-           const std::string& task, int rowToSelect);
-  int Refill(const CProjectData* project, const std::string& testee, const std::string& model,
-             const std::string& task, int rowToSelect);
+  int Fill(const CProjectData* project, const std::string& testee, const std::string& model, const std::string& task,
+           int rowToSelect);
+  int Refill(const CProjectData* project, const std::string& testee, const std::string& model, const std::string& task,
+             int rowToSelect);
   // The kept versions of the rows of an audited project.
   int FillHistory(IProjectHistory* history, const std::string& testee, const std::string& model,
                   const std::string& task, int rowToSelect);
@@ -133,10 +133,10 @@ class CListCtrlVariables : public CListCtrlResponses {
  public:
   CListCtrlVariables() { SetListKind(kListKindScores); }
   bool SetColumns(bool checkBoxes) { return SetColumnTable(ScoreListColumns(), checkBoxes); }
-  int Fill(const CProjectData* project, const std::string& testee, const std::string& model,
-           const std::string& task, int rowToSelect);
-  int Refill(const CProjectData* project, const std::string& testee, const std::string& model,
-             const std::string& task, int rowToSelect);
+  int Fill(const CProjectData* project, const std::string& testee, const std::string& model, const std::string& task,
+           int rowToSelect);
+  int Refill(const CProjectData* project, const std::string& testee, const std::string& model, const std::string& task,
+             int rowToSelect);
   // The kept versions of the score rows of an audited project, in history mode.
   int FillHistory(IProjectHistory* history, const std::string& testee, const std::string& model,
                   const std::string& task, int rowToSelect);
@@ -173,8 +173,8 @@ class CListCtrlTesteeUpdates : public CListCtrlQel {
 class CListCtrlVariablesUpdates : public CListCtrlQel {
  public:
   bool SetColumns(bool checkBoxes) { return SetColumnTable(ScoreUpdateListColumns(), checkBoxes); }
-  int Fill(const CProjectData* project, const std::string& testee, const std::string& model,
-           const std::string& task, uint32_t assessment, int rowToSelect);
+  int Fill(const CProjectData* project, const std::string& testee, const std::string& model, const std::string& task,
+           uint32_t assessment, int rowToSelect);
   void ResetRows() override;
   QelDateTime GetNewDate(int i) const { return m_versions.GetNewDate(i); }
   QelDateTime GetOldDate(int i) const { return m_versions.GetOldDate(i); }

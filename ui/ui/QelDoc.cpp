@@ -23,18 +23,15 @@ constexpr const char* kModelWildcard = "Qel Experiment Model Files (*.qem)|*.qem
 
 wxIMPLEMENT_DYNAMIC_CLASS(CQelDoc, CDocReport);
 
-wxBEGIN_EVENT_TABLE(CQelDoc, CDocReport)
-  EVT_UPDATE_UI(wxID_SAVE, CQelDoc::OnUpdateSave)
-  EVT_UPDATE_UI(wxID_SAVEAS, CQelDoc::OnUpdateSaveAs)
-  EVT_UPDATE_UI(wxID_PRINT, CQelDoc::OnUpdatePrint)
-  EVT_UPDATE_UI(wxID_PREVIEW, CQelDoc::OnUpdatePrint)
-  EVT_UPDATE_UI(wxID_CONTEXT_HELP, CQelDoc::OnUpdateContextHelp)
-  EVT_MENU(wxID_SAVEAS, CQelDoc::OnSaveAs)
-  EVT_MENU(wxID_PAGE_SETUP, CQelDoc::OnPageSetup)
-  EVT_MENU(MenuId(kCmdFontSetup), CQelDoc::OnFontSetup)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CQelDoc, CDocReport) EVT_UPDATE_UI(wxID_SAVE, CQelDoc::OnUpdateSave)
+    EVT_UPDATE_UI(wxID_SAVEAS, CQelDoc::OnUpdateSaveAs) EVT_UPDATE_UI(wxID_PRINT, CQelDoc::OnUpdatePrint)
+        EVT_UPDATE_UI(wxID_PREVIEW, CQelDoc::OnUpdatePrint)
+            EVT_UPDATE_UI(wxID_CONTEXT_HELP, CQelDoc::OnUpdateContextHelp) EVT_MENU(wxID_SAVEAS, CQelDoc::OnSaveAs)
+                EVT_MENU(wxID_PAGE_SETUP, CQelDoc::OnPageSetup) EVT_MENU(MenuId(kCmdFontSetup), CQelDoc::OnFontSetup)
+                    wxEND_EVENT_TABLE()
 
-CQelDoc::CQelDoc() : m_project(GetProgramProject()) {
+                        CQelDoc::CQelDoc()
+    : m_project(GetProgramProject()) {
   m_model.Reset();
   m_title = "Qel Model";
 }
@@ -154,7 +151,7 @@ bool CQelDoc::ShowUserDialog() {
 }
 
 void CQelDoc::SelectInTree(int code, const std::string& testee, const std::string& model, const std::string& task,
-                          int number) {
+                           int number) {
   if (!m_treeView) return;
   // The tree reads the notice during this call.
   QelAssessmentNotice notice;

@@ -74,8 +74,7 @@ class CQelDoc : public CDocReport {
   void SelectTesteeInTree(const std::string& testee);
   void SelectModelInTree(const std::string& model);
   void SelectModelTaskInTree(const std::string& model, const std::string& task);
-  void SelectAssessmentInTree(const std::string& testee, const std::string& model, const std::string& task,
-                              int number);
+  void SelectAssessmentInTree(const std::string& testee, const std::string& model, const std::string& task, int number);
 
  protected:
   bool DoOpenDocument(const wxString& path) override;
@@ -92,8 +91,7 @@ class CQelDoc : public CDocReport {
   void OnFontSetup(wxCommandEvent& event);
 
   // Sends the tree a selection notice for the keys given.
-  void SelectInTree(int code, const std::string& testee, const std::string& model, const std::string& task,
-                    int number);
+  void SelectInTree(int code, const std::string& testee, const std::string& model, const std::string& task, int number);
 
   wxWindow* m_treeView = nullptr;
   wxWindow* m_notifyWnd = nullptr;

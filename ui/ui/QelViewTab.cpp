@@ -46,7 +46,7 @@ struct TabDef {
   wxArtID icon;
 };
 const TabDef kTabs[kMainViewPages] = {
-    {"Assessments", wxART_TICK_MARK}, {"Testees", wxART_HELP_BOOK}, {"Models", wxART_NORMAL_FILE},
+    {"Assessments", wxART_TICK_MARK}, {"Testees", wxART_HELP_BOOK},   {"Models", wxART_NORMAL_FILE},
     {"Data", wxART_REPORT_VIEW},      {"Export", wxART_FILE_SAVE_AS}, {"Projects", wxART_FOLDER},
 };
 
@@ -74,8 +74,8 @@ void CQelViewTab::CreateControls() {
   auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
   pathRow->Add(new wxStaticText(m_captionBox, kIdProjectPathLabel, "Project file path"), 0,
                wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
-  m_pathCombo = new wxComboBox(m_captionBox, kIdProjectPath, "", wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                wxCB_READONLY);
+  m_pathCombo =
+      new wxComboBox(m_captionBox, kIdProjectPath, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
   pathRow->Add(m_pathCombo, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
   m_browse = new wxButton(m_captionBox, kIdBrowseProject, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   pathRow->Add(m_browse, 0, wxALIGN_CENTER_VERTICAL);
@@ -304,8 +304,9 @@ void CQelViewTab::ShowHelp() {
   const int language = g_Language;
   // The texts are whole RTF documents: their bodies are joined under one header.
   std::string body;
-  for (const std::string& part : {LoadProgramText(static_cast<unsigned>(MainViewGeneralHelpText(language))),
-                                  LoadProgramText(static_cast<unsigned>(MainViewPageHelpText(m_currentPage, language)))}) {
+  for (const std::string& part :
+       {LoadProgramText(static_cast<unsigned>(MainViewGeneralHelpText(language))),
+        LoadProgramText(static_cast<unsigned>(MainViewPageHelpText(m_currentPage, language)))}) {
     if (part.empty()) continue;
     if (!body.empty()) body += "\\par ";
     body += "{" + part + "}";

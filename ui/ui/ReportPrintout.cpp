@@ -100,7 +100,10 @@ bool CReportPrintout::OnPrintPage(int page) {
 
 CPicturePrintout::CPicturePrintout(const wxBitmap& picture, const wxRect& area, int leftMargin, int topMargin,
                                    int rightMargin, int bottomMargin)
-    : wxPrintout("Qel"), m_picture(picture), m_area(area), m_margins{leftMargin, topMargin, rightMargin, bottomMargin} {}
+    : wxPrintout("Qel"),
+      m_picture(picture),
+      m_area(area),
+      m_margins{leftMargin, topMargin, rightMargin, bottomMargin} {}
 
 void CPicturePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
   *minPage = *maxPage = *pageFrom = *pageTo = 1;

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <wx/app.h>
-#include <wx/dialog.h>
-#include <wx/frame.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
@@ -24,8 +24,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -138,9 +138,9 @@ inline constexpr RoadTask kRoadTasks[] = {{"QelTP", "Tapping"},
 inline constexpr char kRoadModelFile[] = "Road.qem";
 inline constexpr char kRoadModelName[] = "Road";
 struct RoadTiming {
-  const char* task;          // the name the program lists it by
-  uint32_t responsesEndMs;   // "Valid responses" high value; 0: as the plug-in has it
-  uint32_t intervalMs;       // the events interval (rate or post-response interval)
+  const char* task;         // the name the program lists it by
+  uint32_t responsesEndMs;  // "Valid responses" high value; 0: as the plug-in has it
+  uint32_t intervalMs;      // the events interval (rate or post-response interval)
 };
 inline constexpr RoadTiming kRoadTimings[] = {{"Sustained Attention Auditory", 800, 1000}};
 
@@ -589,7 +589,8 @@ class RoadTest : public ::testing::Test {
         test::PumpUntil([&] { return finished.load(); }, kRoadLimitMs);
         // The frame the operator did not close is closed as the operator would.
         wxWindow* frame = program.GetMainFrame();
-        const bool open = std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) != wxTopLevelWindows.end();
+        const bool open =
+            std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) != wxTopLevelWindows.end();
         if (frame && open) frame->Close(true);
         test::Pump(50);
       }

@@ -172,8 +172,9 @@ inline void SelectTesteeModelTaskPart(Operator& op, const std::string& testee, c
   });
   if (code.empty()) op.Fail("the model's tasks lack \"" + name + "\"");
   ChooseOnPage(op, CDlgTabAssessment::kIdTasks, "Current task", code);
-  StepSpinTo(op, CDlgTabAssessment::kIdPartSpin, "Part",
-             [](CDlgTabAssessment* page) { return page ? page->GetPartNumber() : 0; }, part);
+  StepSpinTo(
+      op, CDlgTabAssessment::kIdPartSpin, "Part",
+      [](CDlgTabAssessment* page) { return page ? page->GetPartNumber() : 0; }, part);
   op.WaitProgram(
       [testee, code](wxTopLevelWindow* top) {
         CDlgTabAssessment* page = AssessmentsPage(top);
@@ -186,9 +187,10 @@ inline void SelectTesteeModelTaskPart(Operator& op, const std::string& testee, c
 // The operator steps the page's assessment number with its spin button
 // until it shows the number.
 inline void SelectAssessment(Operator& op, uint32_t assessment) {
-  StepSpinTo(op, CDlgTabAssessment::kIdAssessmentSpin, "Ano",
-             [](CDlgTabAssessment* page) { return page ? static_cast<int>(page->GetAssessmentNumber()) : 0; },
-             static_cast<int>(assessment));
+  StepSpinTo(
+      op, CDlgTabAssessment::kIdAssessmentSpin, "Ano",
+      [](CDlgTabAssessment* page) { return page ? static_cast<int>(page->GetAssessmentNumber()) : 0; },
+      static_cast<int>(assessment));
 }
 
 inline bool RunInProgress(Operator& op) {
@@ -206,8 +208,8 @@ inline bool TesteeScreenUp(Operator& op) {
 // Something is drawn in the middle of the screen (the testee's screen is
 // black but for what the task shows).
 inline bool DrawnInCentre(const TesteeKeys& keys) {
-  return test::XScreenShot(keys.ScreenWidth() / 2 - kCentreHalf, keys.ScreenHeight() / 2 - kCentreHalf,
-                           2 * kCentreHalf, 2 * kCentreHalf)
+  return test::XScreenShot(keys.ScreenWidth() / 2 - kCentreHalf, keys.ScreenHeight() / 2 - kCentreHalf, 2 * kCentreHalf,
+                           2 * kCentreHalf)
              .CountLit() > 0;
 }
 
@@ -252,7 +254,8 @@ inline std::string BreakDialogTitle(Operator& op) {
   return op.OnMain([] {
     for (wxWindow* window : wxTopLevelWindows) {
       auto* dialog = wxDynamicCast(window, wxDialog);
-      if (dialog && dialog->IsShown() && dialog->FindWindow(CDlgDDBreak::kIdText)) return dialog->GetTitle().utf8_string();
+      if (dialog && dialog->IsShown() && dialog->FindWindow(CDlgDDBreak::kIdText))
+        return dialog->GetTitle().utf8_string();
     }
     return std::string();
   });

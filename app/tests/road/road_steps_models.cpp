@@ -53,7 +53,8 @@ int RowWith(const CListCtrlQel* list, int column, const std::string& text) {
 // A column's cells, top to bottom.
 std::vector<std::string> ColumnOf(const CListCtrlQel* list, int column) {
   std::vector<std::string> cells;
-  for (int row = 0; list && row < list->GetItemCount(); ++row) cells.push_back(list->GetItemText(row, column).utf8_string());
+  for (int row = 0; list && row < list->GetItemCount(); ++row)
+    cells.push_back(list->GetItemText(row, column).utf8_string());
   return cells;
 }
 
@@ -270,7 +271,6 @@ void SaveModelFile(Operator& op, const std::string& path) {
       },
       "the Models page to show the saved model file");
 }
-
 
 // Step 3: "Add to project" stores the model in the project, under the
 // file's title, after the operator's Yes.

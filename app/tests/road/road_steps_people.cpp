@@ -77,8 +77,7 @@ void CreateCfrProject(Operator& op, const std::string& path) {
 // The project just made becomes the working project: the main view's
 // browse button opens the project dialog, where the operator types the
 // path and the password.
-void OpenWorkingProject(Operator& op, const std::string& path, const std::string& step,
-                        const std::string& password,
+void OpenWorkingProject(Operator& op, const std::string& path, const std::string& step, const std::string& password,
                         const std::string& expectedCaption) {
   op.SetStep(step);
   op.WaitWindow(kFrameTitle);
@@ -110,8 +109,9 @@ void AddTesteeCodeAndTestees(Operator& op) {
   op.Click(wxID_OK, "Save");
   op.WaitGone(dialog);
   op.WaitWindow(kFrameTitle);
-  op.WaitProgram([](wxTopLevelWindow* top) { return Holds(ListRows(OnPage(kTesteesPage, CDlgTabTestee::kIdCodes)(top)), kCode); },
-                 "the codes list to show the code");
+  op.WaitProgram(
+      [](wxTopLevelWindow* top) { return Holds(ListRows(OnPage(kTesteesPage, CDlgTabTestee::kIdCodes)(top)), kCode); },
+      "the codes list to show the code");
 
   for (const char* id : kTestees) {
     op.SetWindow(kFrameTitle);

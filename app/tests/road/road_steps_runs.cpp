@@ -82,7 +82,8 @@ void ExpectPartsList(Operator& op, int part, const std::string& anoMax, const st
     return cells.size() >= row + kPartsColumns && Trimmed(cells[row + kAnoMaxColumn]) == anoMax &&
            Trimmed(cells[row + kCompletedColumn]) == completed;
   };
-  op.WaitUntil(shows, "the parts list to show part " + std::to_string(part) + " with assessments \"" + completed + "\"");
+  op.WaitUntil(shows,
+               "the parts list to show part " + std::to_string(part) + " with assessments \"" + completed + "\"");
 }
 
 // The rows (of the score dialog's columns) of `wanted` that `cells` does
@@ -240,12 +241,10 @@ void RunMemorySearchTest(Operator& op, ShownScores& shown) {
   const std::vector<std::string> cells = SaveScoreShown(op, caption, kMemorySearch, shown);
   // The score dialog counted the answers as the testee gave them: every
   // display answered, none left out.
-  const std::pair<const char*, int> counts[] = {{"Ntot1_ms", answered},
-                                                {"Nh1_ms", answers.hits},
-                                                {"Nm1_ms", answers.misses},
-                                                {"Nc01_ms", answers.correctRejections},
-                                                {"Nf01_ms", answers.falseAlarms},
-                                                {"No1_ms", 0}};
+  const std::pair<const char*, int> counts[] = {
+      {"Ntot1_ms", answered},           {"Nh1_ms", answers.hits},
+      {"Nm1_ms", answers.misses},       {"Nc01_ms", answers.correctRejections},
+      {"Nf01_ms", answers.falseAlarms}, {"No1_ms", 0}};
   for (const auto& [variable, count] : counts) {
     const std::optional<std::string> value = ShownValue(cells, variable);
     if (value != std::to_string(count)) {
@@ -253,7 +252,8 @@ void RunMemorySearchTest(Operator& op, ShownScores& shown) {
               "\", the testee gave " + std::to_string(count) + ": " + Joined(cells));
     }
   }
-  if (answers.misses == 0 || answers.falseAlarms == 0) op.Fail("the testee's wrong answers fell on one kind of display");
+  if (answers.misses == 0 || answers.falseAlarms == 0)
+    op.Fail("the testee's wrong answers fell on one kind of display");
   ExpectPartsList(op, kFirstPart, "1", "1");
 }
 
@@ -306,10 +306,10 @@ std::optional<double> StoredVariable(const std::string& project, const std::stri
                                      const std::string& variable) {
   // The names and the values are packed arrays: texts each ended by a
   // zero byte, and little-endian doubles; the sqlcipher program gives them in hex.
-  const std::string rows = QueryProject(project, password,
-                                        "SELECT hex(VarNames) || ' ' || hex(VarValues) FROM " + table +
-                                            " WHERE Testee = '" + testee + "' AND Task = '" + task +
-                                            "' AND AssNo = " + std::to_string(assessment) + ";");
+  const std::string rows =
+      QueryProject(project, password,
+                   "SELECT hex(VarNames) || ' ' || hex(VarValues) FROM " + table + " WHERE Testee = '" + testee +
+                       "' AND Task = '" + task + "' AND AssNo = " + std::to_string(assessment) + ";");
   const size_t blank = rows.find(' ');
   if (rows.empty() || blank == std::string::npos || rows.find('\n') + 1 != rows.size()) return std::nullopt;
   auto bytes = [](const std::string& hex) {

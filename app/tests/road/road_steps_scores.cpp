@@ -134,8 +134,8 @@ void ShowAllScoresOnDataPage(Operator& op) {
         return tabs && tabs->GetSelection() == kDataPageTab;
       },
       "the Data page to show");
-  for (const auto& [id, name] : {std::pair{CDlgTabData::kIdAllTestees, "All (testees)"},
-                                 std::pair{CDlgTabData::kIdAllModels, "All (models)"}}) {
+  for (const auto& [id, name] :
+       {std::pair{CDlgTabData::kIdAllTestees, "All (testees)"}, std::pair{CDlgTabData::kIdAllModels, "All (models)"}}) {
     const int box = id;
     const bool checked = op.OnMain([box] {
       wxTopLevelWindow* top = Operator::ShownTopLevel(kFrameTitle);
@@ -241,7 +241,8 @@ std::map<std::string, std::string> ReadBack(Operator& op, const std::string& kin
     const size_t equals = line.find('=');
     if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
   }
-  if (values.empty()) op.Fail("the " + kind + " file " + path + " has no row of " + testee + ": " + FileText(path).substr(0, 300));
+  if (values.empty())
+    op.Fail("the " + kind + " file " + path + " has no row of " + testee + ": " + FileText(path).substr(0, 300));
   return values;
 }
 
@@ -253,8 +254,7 @@ namespace {
 
 // Opens the saved score of the testee's task from the Data page: the row
 // clicked, Return pressed. The dialog's table.
-ListTable OpenSavedScore(Operator& op, const std::string& testee, const std::string& code,
-                                XTopWindow* dialog) {
+ListTable OpenSavedScore(Operator& op, const std::string& testee, const std::string& code, XTopWindow* dialog) {
   op.SetWindow(kFrameTitle);
   ScoreRows(op, testee, code, 1);
   const int row = RowIndex(op, testee, code);
@@ -280,8 +280,7 @@ void CloseScoreDialog(Operator& op, const XTopWindow& dialog) {
 
 }  // namespace
 
-ScoreValues CheckSavedScores(Operator& op,
-                                                                                        const ShownScores& shown) {
+ScoreValues CheckSavedScores(Operator& op, const ShownScores& shown) {
   op.SetStep("5 the score dialog from the Data page shows the run's values");
   if (shown.empty()) op.Fail("no run's score was shown at saving");
   ShowAllScoresOnDataPage(op);
@@ -453,7 +452,7 @@ struct ExportKind {
   const char* caption;  // the type's radio button in the export dialog
   const char* reader;   // ReadBack's kind
   const char* extension;
-  bool limited;         // offered only for a task of at most 240 variables
+  bool limited;  // offered only for a task of at most 240 variables
 };
 constexpr ExportKind kExportKinds[] = {{"Excel  97-2000  (<= 240 vars)", "xlsx", ".xlsx", true},
                                        {"Dbase  IV  (<= 240 vars)", "dbf", ".dbf", true},
@@ -472,8 +471,8 @@ void ChooseExportTask(Operator& op, const std::string& code) {
     return op.OnMain([code] {
       Entries found;
       wxTopLevelWindow* top = Operator::ShownTopLevel(kFrameTitle);
-      auto* combo = top ? dynamic_cast<wxOwnerDrawnComboBox*>(OnPage(kExportPageTab, CDlgTabExport::kIdTaskCombo)(top))
-                        : nullptr;
+      auto* combo =
+          top ? dynamic_cast<wxOwnerDrawnComboBox*>(OnPage(kExportPageTab, CDlgTabExport::kIdTaskCombo)(top)) : nullptr;
       if (!combo) return found;
       found.chosen = combo->GetSelection();
       found.wanted = combo->FindString(wxString::FromUTF8(code), true);
@@ -625,8 +624,7 @@ void FindReplacedRunInHistory(Operator& op, const std::string& path) {
   // The operator opens the kept version from its row: the score dialog
   // shows the replaced run's score, as saved then.
   const int at = op.OnMain([code] {
-    const ListTable table =
-        TableOf(Operator::ShownTopLevel(kScoreHistoryMode)->FindWindow(CDlgScoreHistory::kIdList));
+    const ListTable table = TableOf(Operator::ShownTopLevel(kScoreHistoryMode)->FindWindow(CDlgScoreHistory::kIdList));
     for (size_t row = 0; row < table.rows.size(); ++row) {
       if (table.rows[row][kTesteeColumn] == kTestees[0] && table.rows[row][kTaskColumn] == code) {
         return static_cast<int>(row);

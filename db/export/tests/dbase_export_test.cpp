@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <vector>
-#include <fstream>
 
 #include "db/export/DbaseDriver.h"
 #include "db/export/ExportConnections.h"

@@ -95,7 +95,8 @@ TEST_F(ReplayTest, BeginsWithTheStateOfNowAndStepsOnlyLaterEvents) {
 
 TEST_F(ReplayTest, AClearedOrOverrunLogIsLost) {
   EXPECT_TRUE(m_replay.IsCurrent(*m_log));
-  for (uint64_t i = 0; i <= InputEventLog::kCapacity; ++i) Add(static_cast<int64_t>(i), i % 2 == 0, InputSource::kKey, 9);
+  for (uint64_t i = 0; i <= InputEventLog::kCapacity; ++i)
+    Add(static_cast<int64_t>(i), i % 2 == 0, InputSource::kKey, 9);
   EXPECT_FALSE(m_replay.IsCurrent(*m_log)) << "the next event is overwritten";
   EXPECT_EQ(Next(), InputStateReplay::Step::kLost);
   Begin();

@@ -56,8 +56,8 @@ int32_t ComputeCompatibilityParts(ITaskRunData& runData, const IExpModelTask& co
 
 // The list of two sub-categories a (left) and b (right) of the rows of
 // category k in part D, with the getters of their Z rows in `norms`.
-#define CHOICE_COMPAT_LIST(norms, a, b, k, D, S)                                                  \
-  {                                                                                               \
+#define CHOICE_COMPAT_LIST(norms, a, b, k, D, S)                                      \
+  {                                                                                   \
     2, {a, b}, { NormGetter(norms, "Z" k "l" D S), NormGetter(norms, "Z" k "r" D S) } \
   }
 // The eight lists of a task whose sub-categories are c0 / c1 (compatible

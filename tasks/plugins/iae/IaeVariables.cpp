@@ -7,11 +7,11 @@ namespace qel {
 namespace iae {
 
 // One gaze g ("d" direct, "a" averted) of part P; word and WORD name it.
-#define AE_GAZE(g, word, WORD, P, name, tag)                                                                        \
+#define AE_GAZE(g, word, WORD, P, name, tag)                                                                     \
   IDF_FULL("h" g, "hits", "<HI " WORD " " tag ">", kVarTypeHit, P, word " " name, "_ae"),                        \
       IDF_FULL("c" g, "correct rejections", "<CR " WORD " " tag ">", kVarTypeCorrectRejection, P, word " " name, \
-               "_ae"),                                                                                              \
-      IDF_MEAN_RT(g, "<" WORD " " tag ">", P, word " " name, "_ae"),                                                \
+               "_ae"),                                                                                           \
+      IDF_MEAN_RT(g, "<" WORD " " tag ">", P, word " " name, "_ae"),                                             \
       IDF_SHORT("m" g, "misses", "<MI " WORD " " tag ">", kVarTypeMiss, P, word " " name, "_ae"),                \
       IDF_SHORT("f" g, "false alarms", "<FA " WORD " " tag ">", kVarTypeFalseAlarm, P, word " " name, "_ae"),    \
       IDF_ERRORS(g, "<ERR " WORD " " tag ">", P, word " " name, "_ae")

@@ -7,7 +7,7 @@ namespace qel {
 
 namespace ife {
 
-#define IE_PART(P, name, tag)                                                                                \
+#define IE_PART(P, name, tag)                                                                             \
   IDF_HEAD(P, name, "_ie"), IDF_FULL("h", "hits", "<HI PART " tag ">", kVarTypeHit, P, name, "_ie"),      \
       IDF_FULL("c", "correct rejections", "<CR PART " tag ">", kVarTypeCorrectRejection, P, name, "_ie"), \
       IDF_SHORT("m", "misses", "<MI PART " tag ">", kVarTypeMiss, P, name, "_ie"),                        \

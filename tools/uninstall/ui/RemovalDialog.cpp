@@ -25,10 +25,9 @@ CRemovalDialog::CRemovalDialog(wxWindow* parent, const std::string& productName,
       m_package(package),
       m_runner(std::move(runner)) {
   auto* column = new wxBoxSizer(wxVERTICAL);
-  m_message = new wxStaticText(
-      this, wxID_ANY,
-      Utf8(productName + " will be removed from this computer (package \"" + package +
-           "\").\n\nProjects, experiment models and the workstation users list are kept."));
+  m_message = new wxStaticText(this, wxID_ANY,
+                               Utf8(productName + " will be removed from this computer (package \"" + package +
+                                    "\").\n\nProjects, experiment models and the workstation users list are kept."));
   m_message->Wrap(kMessageWidth);
   column->Add(m_message, 0, wxALL | wxEXPAND, kBorder);
   m_output = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(kMessageWidth, kOutputHeight),

@@ -44,7 +44,8 @@ void CSustainedPage::RefreshSeriesControls() {
     show->SetValue(GetModelTask() && ParamWord(kWordShowSeries) != 0);
   }
   if (m_seriesLengthId == 0 || m_taskLengthId == 0) return;
-  if (auto* series = FindControl<wxTextCtrl>(m_seriesLengthId)) series->ChangeValue(wxString::Format("%u", m_seriesLength));
+  if (auto* series = FindControl<wxTextCtrl>(m_seriesLengthId))
+    series->ChangeValue(wxString::Format("%u", m_seriesLength));
   if (auto* task = FindControl<wxTextCtrl>(m_taskLengthId)) task->ChangeValue(wxString::Format("%u", m_taskLength));
 }
 

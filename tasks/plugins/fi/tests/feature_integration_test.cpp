@@ -11,8 +11,8 @@
 
 #include "include/qel/TaskEntry.h"
 #include "tasks/tests/support/LoadedTask.h"
-#include "tasks/tests/support/ScriptedRun.h"
 #include "tasks/tests/support/RunExpectations.h"
+#include "tasks/tests/support/ScriptedRun.h"
 #include "tests/support/fakes/MemoryDC.h"
 
 namespace qel {

@@ -186,10 +186,10 @@ TEST_F(TappingRun, OneHandPartsCountOnScreen) {
 // its own time, where the key state alone would show none of them.
 TEST_F(TappingRun, TapsBetweenTwoLooksEachCountAtTheirOwnTimes) {
   m_host.Reset({});
-  m_host.m_events = {{K::kLeftCtrl, 3000, true},  {K::kLeftCtrl, 3050, false},  // the first tap
-                     {K::kLeftCtrl, 6500, true},  {K::kLeftCtrl, 6500, false},  // two taps within one ms
-                     {K::kLeftCtrl, 6500, true},  {K::kLeftCtrl, 6500, false},
-                     {K::kLeftCtrl, 7000, true},  {K::kLeftCtrl, 7050, false}};
+  m_host.m_events = {{K::kLeftCtrl, 3000, true}, {K::kLeftCtrl, 3050, false},  // the first tap
+                     {K::kLeftCtrl, 6500, true}, {K::kLeftCtrl, 6500, false},  // two taps within one ms
+                     {K::kLeftCtrl, 6500, true}, {K::kLeftCtrl, 6500, false},
+                     {K::kLeftCtrl, 7000, true}, {K::kLeftCtrl, 7050, false}};
   ASSERT_TRUE(Setup(0));
   ASSERT_TRUE(m_task->RunWholeTask(m_runData.get()));
   EXPECT_TRUE(TextShown("TextOut 160 120 4")) << "all four taps counted";
