@@ -47,7 +47,7 @@ void CRunSignalThread::PostRunEvent(int32_t code, intptr_t lParam) {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_running && !m_stop) {
       m_pending = true;
-      m_lParam = lParam;
+      m_eventArgument = lParam;
       lock.unlock();
       m_wake.notify_all();
       return;
@@ -68,7 +68,7 @@ void CRunSignalThread::Run() {
     m_wake.wait(lock, [this] { return m_pending || m_stop; });
     if (m_stop) break;
     m_pending = false;
-    const intptr_t lParam = m_lParam;
+    const intptr_t lParam = m_eventArgument;
     lock.unlock();
     m_handler(kRunEventSignalOn, lParam);
     lock.lock();

@@ -58,12 +58,12 @@ class CRunSignalThread final : public IRunEventSink {
   mutable std::mutex m_mutex;
   std::condition_variable m_wake;
   std::thread m_thread;
-  bool m_running = false;   // under m_mutex
-  bool m_stop = false;      // under m_mutex
-  bool m_pending = false;   // a signal-on event waits (under m_mutex)
-  intptr_t m_lParam = 0;    // its argument
-  bool m_realTime = false;  // under m_mutex
-  bool m_started = false;   // under m_mutex: the thread has set its priority
+  bool m_running = false;        // under m_mutex
+  bool m_stop = false;           // under m_mutex
+  bool m_pending = false;        // a signal-on event waits (under m_mutex)
+  intptr_t m_eventArgument = 0;  // its argument
+  bool m_realTime = false;       // under m_mutex
+  bool m_started = false;        // under m_mutex: the thread has set its priority
 };
 
 }  // namespace qel
