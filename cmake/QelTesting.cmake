@@ -2,7 +2,8 @@
 #
 #   qel_add_test(<name> SOURCES ... [LIBS ...] [GUI] [TIMEOUT <s>] [ENV k=v ...])
 #
-# GUI tests run under their own Xvfb (xvfb-run -a) on a 1024x768x24 screen.
+# GUI tests run under their own Xvfb (xvfb-run -a) on a 1024x768x24 screen and carry the
+# CTest label "gui": `ctest -LE gui` runs the window-free tests alone, `ctest -L gui` the others.
 # With QEL_SANITIZE every test reads the leak suppressions of
 # tests/support/lsan.supp (libraries' process-long state that is not ours).
 if(QEL_BUILD_TESTS)
@@ -40,6 +41,7 @@ function(qel_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   if(T_GUI)
+    set_tests_properties(${name} PROPERTIES LABELS gui)
     list(APPEND T_ENV "GDK_BACKEND=x11" "NO_AT_BRIDGE=1")
   endif()
   if(QEL_SANITIZE)
