@@ -97,6 +97,8 @@ function(qel_add_resources target manifest)
   endif()
   file(CONFIGURE OUTPUT ${out} CONTENT "${content}" @ONLY)
   target_sources(${target} PRIVATE ${out})
+  # One table: the toolkit's precompiled headers would cost more than they save.
+  set_source_files_properties(${out} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   if(n GREATER 0)
     # The bytes come in through .incbin in an assembly file of their own.
     set(out_s ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.S)
