@@ -1,6 +1,11 @@
 # Debian packages found once for every subsystem (scripts/setup installs them).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+# What links Threads::Threads compiles with -pthread, as GCC asks of threaded code (the C library
+# holds the threads, so FindThreads adds nothing): every test then defines _REENTRANT alike and
+# the tests share one precompiled header (cmake/QelPrecompiled.cmake).
+set_property(TARGET Threads::Threads APPEND PROPERTY INTERFACE_COMPILE_OPTIONS
+  "$<$<COMPILE_LANGUAGE:CXX>:-pthread>")
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base html adv)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)

@@ -70,7 +70,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS acl)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${_package_dir}/postinst ${_package_dir}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The package holds stripped binaries; their debug symbols stay with the build's program
-# folder.
+# The package holds stripped binaries (a RelWithDebInfo build keeps their debug symbols in the
+# build's program folder).
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -85,7 +85,7 @@ function(qel_add_resources target manifest)
   endforeach()
 
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
-  set(content "// Generated from ${manifest_abs}; do not edit.\n#include \"include/qel/Resources.h\"\n\n")
+  set(content "// Generated from ${manifest_abs}; do not edit.\n#include \"include/qel/ResourceTable.h\"\n\n")
   if(n GREATER 0)
     string(APPEND content "extern \"C\" {\n${decls}}\n\n")
     string(APPEND content "namespace qel {\n\nconst QelResourceTable& QelModuleResources() {\n")
@@ -97,6 +97,9 @@ function(qel_add_resources target manifest)
   endif()
   file(CONFIGURE OUTPUT ${out} CONTENT "${content}" @ONLY)
   target_sources(${target} PRIVATE ${out})
+  # One table, from the table's own header: the toolkit's precompiled headers would cost more than
+  # they save.
+  set_source_files_properties(${out} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   if(n GREATER 0)
     # The bytes come in through .incbin in an assembly file of their own.
     set(out_s ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.S)

@@ -12,24 +12,9 @@
 #include <cstring>
 #include <string>
 
+#include "include/qel/ResourceTable.h"
+
 namespace qel {
-
-struct QelResource {
-  const char* type;  // "TEXT", "WAVE", "BITMAP", "PNG", "ICON", ...
-  uint32_t id;
-  const unsigned char* data;
-  uint32_t size;
-};
-
-struct QelResourceTable {
-  const QelResource* entries;
-  uint32_t count;
-};
-
-typedef const QelResourceTable* QelResModule;
-
-// This module's own table (defined by the generated source of each module).
-const QelResourceTable& QelModuleResources();
 
 inline const QelResource* QelFindResource(QelResModule module, const char* type, uint32_t id) {
   if (!module || !type) return nullptr;
