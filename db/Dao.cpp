@@ -204,6 +204,11 @@ class Deadline {
     return 1;
   }
   bool Passed() const { return m_passed; }
+  // The whole milliseconds left, 0 once the end has come.
+  int LeftMs() const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_end - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+  }
 
  private:
   std::chrono::steady_clock::time_point m_end;
@@ -263,28 +268,43 @@ int AddMissingDaoIndexes(SqliteConnection& connection, std::span<const DaoTableI
   if (statements.empty()) return 0;
   Deadline deadline(maxMs);
   if (maxMs > 0) {
-    // No wait for the lock: the work is for another time when someone writes.
+    // No wait for the lock to start: the work is for another time when someone writes. Within
+    // the work, a lock (a spill of the cache, the commit waiting for readers) is waited for no
+    // longer than what is left of the bound, so that nobody waits longer than that for it.
     connection.SetLockWait(0);
+    struct Restore {
+      ~Restore() { connection.SetLockWait(SqliteConnection::kDefaultLockWaitMs); }
+      SqliteConnection& connection;
+    } restore{connection};
     try {
       connection.Execute("BEGIN IMMEDIATE");
     } catch (const DbException& e) {
-      connection.SetLockWait(SqliteConnection::kDefaultLockWaitMs);
       if (e.Kind() == DbErrorKind::kBusy) return 0;
       throw;
     }
-    connection.SetLockWait(SqliteConnection::kDefaultLockWaitMs);
     ::sqlite3_progress_handler(connection.Handle(), kHandlerSteps, &Deadline::Handler, &deadline);
-  } else {
-    connection.Execute("BEGIN");
+    try {
+      for (const std::string& statement : statements) {
+        connection.SetLockWait(deadline.LeftMs());
+        connection.Execute(statement);
+      }
+      ::sqlite3_progress_handler(connection.Handle(), 0, nullptr, nullptr);
+      connection.SetLockWait(deadline.LeftMs());
+      connection.Execute("COMMIT");
+    } catch (const DbException& e) {
+      ::sqlite3_progress_handler(connection.Handle(), 0, nullptr, nullptr);
+      if (connection.InTransaction()) connection.Execute("ROLLBACK");
+      if (deadline.Passed() || e.Kind() == DbErrorKind::kBusy) return 0;
+      throw;
+    }
+    return static_cast<int>(statements.size());
   }
+  connection.Execute("BEGIN");
   try {
     for (const std::string& statement : statements) connection.Execute(statement);
-    if (maxMs > 0) ::sqlite3_progress_handler(connection.Handle(), 0, nullptr, nullptr);
     connection.Execute("COMMIT");
   } catch (const DbException&) {
-    if (maxMs > 0) ::sqlite3_progress_handler(connection.Handle(), 0, nullptr, nullptr);
     if (connection.InTransaction()) connection.Execute("ROLLBACK");
-    if (deadline.Passed()) return 0;
     throw;
   }
   return static_cast<int>(statements.size());

@@ -322,7 +322,8 @@ class CProjectDb {
   // and then every kLoadReportRows-th.
   void ReportLoad(int table, int tables, const char* name, size_t row) const;
   static constexpr size_t kLoadReportRows = 4096;
-  // each, with every row it is handed reported to ReportLoad first.
+  // A row handler for one table of Load: calls each, with every row it is
+  // handed reported to ReportLoad first.
   template <class Each>
   auto Counted(int table, int tables, const char* name, Each each) const {
     return [this, table, tables, name, each, row = size_t{0}](const auto& r) mutable {

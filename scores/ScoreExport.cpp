@@ -200,17 +200,22 @@ bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std
       formats.push_back(modelTask.GetScoreVariableFormat(static_cast<int>(i), false));
     }
   } else if (columns > 0) {
+    // The first score as wide as the lists say names the columns. When none is (another
+    // workstation changed the project since the lists were read), the widest score read does,
+    // and the table is as wide as it.
     StoredScore score;
-    for (size_t t = 0; t < testees.size() && names.empty(); ++t) {
+    StoredScore widest;
+    for (size_t t = 0; t < testees.size() && widest.variables.size() < columns; ++t) {
       for (uint32_t number : store.GetAssessments(testees[t], model, task)) {
         if (!store.ReadScore({testees[t], model, task, number}, nullptr, &score)) continue;
-        if (score.variables.size() < columns) continue;
-        for (size_t i = 0; i < columns; ++i) {
-          names.push_back(score.variables[i].name);
-          formats.push_back(score.variables[i].format);
-        }
-        break;
+        if (score.variables.size() > widest.variables.size()) std::swap(widest, score);
+        if (widest.variables.size() >= columns) break;
       }
+    }
+    columns = std::min(columns, widest.variables.size());
+    for (size_t i = 0; i < columns; ++i) {
+      names.push_back(widest.variables[i].name);
+      formats.push_back(widest.variables[i].format);
     }
   }
   rs.ClearColumns();

@@ -1,9 +1,10 @@
 // Indexes that a file made before them lacks are added in one transaction
 // where their table is and they are not; bounded in time, the work never
 // starts while another connection writes and is given up, leaving the file
-// as it was, when it would take longer.
+// as it was, when it would take longer or wait too long for a lock.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -81,6 +82,22 @@ TEST_F(MissingIndexes, BoundedInTimeTheyWaitForNoWriterAndOutlastNoBound) {
     SqliteConnection c;
     c.Open(path_, "", false);
     EXPECT_EQ(AddMissingDaoIndexes(c, Wanted(), std::string(), 1), 0);
+    EXPECT_FALSE(c.InTransaction());
+  }
+  {
+    // Another connection is reading throughout: the commit waits for it no longer than the
+    // bound has left, and the work is given up (it waited the default five seconds and then
+    // failed).
+    SqliteConnection reader;
+    reader.Open(path_, "", true);
+    reader.Execute("BEGIN");
+    SqliteStatement read(reader, "SELECT count(*) FROM Rows");
+    ASSERT_TRUE(read.Step());
+    SqliteConnection c;
+    c.Open(path_, "", false);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(AddMissingDaoIndexes(c, Wanted(), std::string(), 1500), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
     EXPECT_FALSE(c.InTransaction());
   }
   EXPECT_EQ(Indexes(path_), "RowsIndex ");

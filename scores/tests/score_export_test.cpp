@@ -385,6 +385,57 @@ TEST_F(ScoreExportTest, AnExportStoppedHalfwayLeavesTheTargetAsItWasAndNothingBe
   }
 }
 
+// A project whose task's plug-in is missing and whose lists say the score has
+// five variables, though another workstation has since stored one of three.
+class StaleListsStore final : public IScoreStore {
+ public:
+  std::string GetPath() const override { return "/studies/Stale.qep"; }
+  std::string GetName() const override { return "Stale"; }
+  bool IsCfr() const override { return false; }
+  bool ReadTestee(const std::string& id, CTesteeInfo* out) override {
+    out->m_testee = id;
+    return true;
+  }
+  bool ReadTask(const std::string&, const std::string&, CExpModelTask*) override { return true; }
+  bool ReadScore(const ScoreKey&, const QelDateTime*, StoredScore* out) override {
+    out->variables.assign(3, ScoreVariable{});
+    out->variables[0].name = "A_tp";
+    out->variables[1].name = "B_tp";
+    out->variables[2].name = "C_tp";
+    for (ScoreVariable& v : out->variables) v.format = "%.1f";
+    out->values = {1.3, 2.5, 3.7};
+    out->assessmentDate = QelDateTime::FromDate(2020, 7, 1, 10, 30, 0);
+    return true;
+  }
+  std::vector<ScoreVersion> GetVersions(const ScoreKey&) override { return {}; }
+  bool ReadVersion(const ScoreKey&, const ScoreVersion&, StoredScore*) override { return false; }
+  std::vector<uint32_t> GetAssessments(const std::string&, const std::string&, const std::string&) override {
+    return {1};
+  }
+  std::vector<uint32_t> GetVariableCounts(const std::string&, const std::string&, const std::string&) override {
+    return {5};
+  }
+  QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
+  const ITaskRunData* ReadResponses(const ScoreKey&, CExpModelTask*) override { return nullptr; }
+  std::string GetUserFirstName(const std::string&) override { return std::string(); }
+  std::string GetUserSurname(const std::string&) override { return std::string(); }
+};
+
+TEST(ScoreExportStaleLists, WithoutThePlugInTheStoredScoreNamesTheColumnsThoughTheListsClaimMore) {
+  TempFolder dir;
+  StaleListsStore store;
+  ScoreExportSource source;
+  source.store = &store;
+  source.testees = {"T01"};
+  source.model = "Model A";
+  source.task = "TP";
+  const std::string path = dir.File("T_TP.txt");
+  ASSERT_TRUE(ExportScoreTable(ScoreExportType::kText, path, source, {}));
+  const std::string text = Slurp(path);
+  EXPECT_NE(text.find("|AssNo|A_tp|B_tp|C_tp\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("|Model A|TP|1|1.3|2.5|3.7\r\n"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace qel
