@@ -16,8 +16,8 @@ set(QEL_SEPARATE_SOURCES
   admin/tests/project_form_test.cpp
   admin/tests/testee_search_gui_test.cpp
   admin/tests/user_dialog_gui_test.cpp
-  admin/ui/DlgModelsAvailable.cpp
   admin/ui/DlgHistory.cpp
+  admin/ui/DlgModelsAvailable.cpp
   admin/ui/DlgProject.cpp
   admin/ui/DlgTesteeCode.cpp
   admin/ui/DlgTesteeSearch.cpp
@@ -83,6 +83,7 @@ set(QEL_SEPARATE_SOURCES
   ui/ui/DlgTabData.cpp
   ui/ui/DlgTabExport.cpp
   ui/ui/DlgTabImport.cpp
+  ui/ui/DlgTabModel.cpp
   ui/ui/DlgTabProject.cpp
   ui/ui/PageControls.cpp
   ui/ui/QelViewTab.cpp
