@@ -22,7 +22,10 @@ endif()
 set(QEL_TEST_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins)
 set(QEL_TEST_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 
-set(QEL_TEST_COMPILE_OPTIONS "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:-Og>")
+# In a unit of several test sources a fixture in one file's anonymous namespace is not the unit's
+# own, and GCC warns of each test derived from it (-Wsubobject-linkage): not a fault, so unsaid.
+set(QEL_TEST_COMPILE_OPTIONS "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:-Og>"
+                             "$<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>")
 
 # How test sources compile: the folders they may name, the optimisation above; marked QEL_TEST
 # (cmake/QelPrecompiled.cmake gives them the tests' precompiled headers).
