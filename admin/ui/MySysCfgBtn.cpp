@@ -34,21 +34,6 @@ constexpr TypeControls kTypes[kDeviceTypeCount] = {
     {CMySysCfgBtn::kIdJoystickRadio, CMySysCfgBtn::kIdJoystickCombo, CMySysCfgBtn::kIdJoystickTest, "Joystick"},
 };
 
-int DeviceCountOf(int type) {
-  switch (type) {
-    case kButtonTypeKeyboard:
-      return GetKeyboardCount();
-    case kButtonTypeMouse:
-      return GetMouseCount();
-    case kButtonTypeGamePad:
-      return GetGamePadCount();
-    case kButtonTypeJoystick:
-      return GetJoystickCount();
-    default:
-      return 0;
-  }
-}
-
 std::string DeviceNameOf(int type, int index) {
   switch (type) {
     case kButtonTypeKeyboard:
@@ -109,7 +94,7 @@ std::string ReadDeviceText(int type) {
 
 std::array<int, kDeviceTypeCount> ListedCounts() {
   std::array<int, kDeviceTypeCount> counts{};
-  for (int t = 0; t < kDeviceTypeCount; ++t) counts[static_cast<size_t>(t)] = DeviceCountOf(t);
+  for (int t = 0; t < kDeviceTypeCount; ++t) counts[static_cast<size_t>(t)] = GetButtonDeviceCount(t);
   return counts;
 }
 

@@ -124,6 +124,9 @@ int GetMouseCount();
 int GetGamePadCount();
 int GetJoystickCount();
 int GetForceFeedbackCount();
+// Entries in the list of a response button type (kButtonTypeKeyboard to
+// kButtonTypeJoystick); 0 for any other type.
+int GetButtonDeviceCount(int32_t type);
 std::string GetKeyboardName(int index);
 std::string GetMouseName(int index);
 std::string GetGamePadName(int index);

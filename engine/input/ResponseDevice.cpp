@@ -5,8 +5,7 @@
 
 namespace qel {
 
-namespace {
-int ListedCount(int32_t type) {
+int GetButtonDeviceCount(int32_t type) {
   switch (type) {
     case kButtonTypeKeyboard:
       return GetKeyboardCount();
@@ -20,10 +19,9 @@ int ListedCount(int32_t type) {
       return 0;
   }
 }
-}  // namespace
 
 bool CResponseDevice::Select(unsigned type, int index) {
-  if (type <= kButtonTypeJoystick && index >= 0 && index < ListedCount(static_cast<int32_t>(type))) {
+  if (type <= kButtonTypeJoystick && index >= 0 && index < GetButtonDeviceCount(static_cast<int32_t>(type))) {
     m_type = static_cast<int32_t>(type);
     m_index = index;
     return true;
@@ -35,7 +33,7 @@ bool CResponseDevice::Select(unsigned type, int index) {
 
 bool CResponseDevice::Acquire(InputWindow window) {
   if (m_type < 0 || m_type > kButtonTypeJoystick) return false;
-  if (m_index < 0 || m_index >= ListedCount(m_type)) return false;
+  if (m_index < 0 || m_index >= GetButtonDeviceCount(m_type)) return false;
   switch (m_type) {
     case kButtonTypeKeyboard:
       return AcquireKeyboard(window, m_index) == kInputOk;
