@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -109,7 +110,11 @@ double MedianOf(int runs, const std::function<void()>& step) {
   return Median(times);
 }
 
-const char* Verdict(double value, double aim) { return value < aim ? "met" : "MISSED"; }
+// A step that failed has no time: NaN, told as such.
+const char* Verdict(double value, double aim) {
+  if (std::isnan(value)) return "FAILED";
+  return value < aim ? "met" : "MISSED";
+}
 
 std::string Testee(int i) {
   char name[16];
@@ -410,9 +415,15 @@ ExportTimes BenchExport(CQelProject& project, const std::string& folder, int run
                                         std::tuple{ScoreExportType::kDbase, "T_BN.dbf", &times.dbf},
                                         std::tuple{ScoreExportType::kText, "T_BN.txt", &times.text}}) {
     const std::string path = folder + "/" + name;
+    // Each run after the first writes the table again into the file the
+    // one before wrote, as an operator exporting again does.
+    bool failed = false;
     *out = MedianOf(runs, [&] {
-      if (!ExportScoreTable(type, path, source, {})) std::printf("  (the export to %s failed)\n", name);
+      if (ExportScoreTable(type, path, source, {})) return;
+      std::printf("  (the export to %s failed)\n", name);
+      failed = true;
     });
+    if (failed) *out = std::nan("");
     std::filesystem::remove(path);
   }
   for (const std::string& t : source.testees)

@@ -265,9 +265,15 @@ ExcelDriver::Sheet& ExcelDriver::Loaded(Sheet& sheet) {
   return sheet;
 }
 
-int ExcelDriver::ColumnIndex(const Sheet& sheet, const std::string& column) const {
+int ExcelDriver::ColumnIndex(const Sheet& sheet, const std::string& column, size_t hint) const {
+  const auto same = [&column](const std::string& name) {
+    return name.size() == column.size() && std::equal(name.begin(), name.end(), column.begin(), [](char a, char b) {
+             return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           });
+  };
+  if (hint < sheet.columns.size() && same(sheet.columns[hint].name)) return static_cast<int>(hint);
   for (size_t i = 0; i < sheet.columns.size(); ++i) {
-    if (Upper(sheet.columns[i].name) == Upper(column)) return static_cast<int>(i);
+    if (same(sheet.columns[i].name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -391,7 +397,7 @@ void ExcelDriver::Execute(const DbStatement& statement) {
       Loaded(*sheet);
       std::vector<DbValue> row(sheet->columns.size());
       for (size_t i = 0; i < statement.columns.size(); ++i) {
-        const int column = ColumnIndex(*sheet, statement.columns[i].name);
+        const int column = ColumnIndex(*sheet, statement.columns[i].name, i);
         if (column < 0) throw NoSuch("column", statement.table + "." + statement.columns[i].name);
         row[static_cast<size_t>(column)] = statement.values[i];
       }

@@ -72,7 +72,9 @@ class ExcelDriver : public DbDriver {
   Sheet& Loaded(Sheet& sheet);
   // The sheet with its spooled rows read back into rows.
   Sheet& Unspooled(Sheet& sheet);
-  int ColumnIndex(const Sheet& sheet, const std::string& column) const;
+  // The column of that name, in any letter case; -1 when there is none.
+  // hint: where it is likely to stand (the statement's own order).
+  int ColumnIndex(const Sheet& sheet, const std::string& column, size_t hint = 0) const;
   void WriteNew(const std::string& path) const;
   void WriteUpdate(int fd) const;
 

@@ -3,10 +3,12 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 
 #include "db/export/XmlScanner.h"
@@ -276,6 +278,147 @@ class SheetScan {
   uint32_t m_rowNumber = 0;
 };
 
+// The text of a worksheet without the content of its sheetData, taken as the
+// text streams by: the cells are passed over, never held, however many there
+// are. Markup is told apart from text as XML has it (quoted attribute values,
+// comments, CDATA sections, processing instructions), so a '<' or '>' inside
+// them ends nothing.
+class SheetDataSkipper {
+ public:
+  explicit SheetDataSkipper(size_t limit) : m_limit(limit) {}
+
+  // Throws XmlScanError for text that is no XML as far as it looks, and
+  // std::length_error when what is kept grows past the limit.
+  void Feed(const char* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) Step(data[i]);
+  }
+  std::string Finish() {
+    if (m_markup != Markup::kNone || m_phase == Phase::kData) throw XmlScanError("the sheet's text ends early");
+    return std::move(m_kept);
+  }
+  // A cell of the passed-over content held a formula.
+  bool Formulas() const { return m_formulas; }
+
+ private:
+  enum class Phase { kHead, kData, kTail };
+  enum class Markup { kNone, kName, kTag, kBang, kComment, kCData, kInstruction };
+  static constexpr size_t kLongestName = 256;
+
+  void Keep(char c) {
+    if (m_phase == Phase::kData) return;
+    if (m_kept.size() >= m_limit) throw std::length_error("sheet");
+    m_kept.push_back(c);
+  }
+
+  void Step(char c) {
+    Keep(c);
+    switch (m_markup) {
+      case Markup::kNone:
+        if (c == '<') {
+          m_markup = Markup::kName;
+          m_name.clear();
+        }
+        return;
+      case Markup::kName:
+        if (m_name.empty() && c == '!') {
+          m_markup = Markup::kBang;
+          return;
+        }
+        if (m_name.empty() && c == '?') {
+          m_markup = Markup::kInstruction;
+          m_last = {0, 0};
+          return;
+        }
+        if (c == '>' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || (c == '/' && !m_name.empty())) {
+          if (m_name.empty() || m_name == "/") throw XmlScanError("a tag without a name");
+          m_markup = Markup::kTag;
+          m_quote = 0;
+          m_lastInTag = c;
+          if (c == '>') EndOfTag(false);
+          return;
+        }
+        if (m_name.size() >= kLongestName) throw XmlScanError("a name too long");
+        m_name.push_back(c);
+        return;
+      case Markup::kTag:
+        if (m_quote) {
+          if (c == m_quote) m_quote = 0;
+        } else if (c == '"' || c == '\'') {
+          m_quote = c;
+        } else if (c == '>') {
+          EndOfTag(m_lastInTag == '/');
+          return;
+        }
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') m_lastInTag = c;
+        return;
+      case Markup::kBang:
+        // "<!--" opens a comment, "<![CDATA[" a section; nothing else (no
+        // document type) belongs in a sheet.
+        m_name.push_back(c);
+        if (m_name == "--") {
+          m_markup = Markup::kComment;
+          m_last = {0, 0};
+        } else if (m_name == "[CDATA[") {
+          m_markup = Markup::kCData;
+          m_last = {0, 0};
+        } else if (std::string_view("[CDATA[").substr(0, m_name.size()) != m_name && m_name != "-") {
+          throw XmlScanError("a declaration");
+        }
+        return;
+      case Markup::kComment:
+        EndsMarkupAfter(c, '-', '-');
+        return;
+      case Markup::kCData:
+        EndsMarkupAfter(c, ']', ']');
+        return;
+      case Markup::kInstruction:
+        if (c == '>' && m_last[1] == '?') m_markup = Markup::kNone;
+        m_last = {m_last[1], c};
+        return;
+    }
+  }
+
+  void EndsMarkupAfter(char c, char first, char second) {
+    if (c == '>' && m_last[0] == first && m_last[1] == second) m_markup = Markup::kNone;
+    m_last = {m_last[1], c};
+  }
+
+  void EndOfTag(bool selfClosing) {
+    m_markup = Markup::kNone;
+    const bool endTag = m_name.front() == '/';
+    const std::string_view name = endTag ? std::string_view(m_name).substr(1) : std::string_view(m_name);
+    switch (m_phase) {
+      case Phase::kHead:
+        if (!endTag && XmlLocalName(name) == "sheetData") {
+          m_phase = selfClosing ? Phase::kTail : Phase::kData;
+          m_dataName = std::string(name);
+        }
+        return;
+      case Phase::kData:
+        if (endTag && name == m_dataName) {
+          m_phase = Phase::kTail;
+          for (char k : "</" + m_dataName + ">") Keep(k);
+        } else if (!endTag && XmlLocalName(name) == "f") {
+          m_formulas = true;
+        }
+        return;
+      case Phase::kTail:
+        return;
+    }
+  }
+
+  const size_t m_limit;
+  std::string m_kept;
+  Phase m_phase = Phase::kHead;
+  Markup m_markup = Markup::kNone;
+  std::string m_name;
+  std::string m_dataName;
+  char m_quote = 0;
+  char m_lastInTag = 0;
+  std::array<char, 2> m_last{};
+  bool m_formulas = false;
+};
+
 }  // namespace
 
 std::string ResolvePartTarget(const std::string& sourcePart, const std::string& target) {
@@ -417,6 +560,37 @@ std::optional<std::string> XlsxPackage::ReadPart(const std::string& name, size_t
   zip_fclose(file);
   if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) throw Damaged(entry);
   return data;
+}
+
+std::optional<std::string> XlsxPackage::ReadSheetShell(const std::string& name, bool* formulas) const {
+  const std::string entry = EntryOf(name);
+  if (entry.empty()) return std::nullopt;
+  zip_file_t* file = zip_fopen(m_zip, entry.c_str(), 0);
+  if (!file) throw Damaged(entry);
+  SheetDataSkipper skipper(kXlsxMaxPartBytes);
+  std::string chunk(size_t{1} << 20, '\0');
+  try {
+    for (;;) {
+      const zip_int64_t n = zip_fread(file, chunk.data(), chunk.size());
+      if (n < 0) throw Damaged(entry);
+      if (n == 0) break;
+      skipper.Feed(chunk.data(), static_cast<size_t>(n));
+    }
+    zip_fclose(file);
+    file = nullptr;
+    std::string shell = skipper.Finish();
+    *formulas = skipper.Formulas();
+    return shell;
+  } catch (const XmlScanError& e) {
+    if (file) zip_fclose(file);
+    throw Damaged(entry + ": " + e.what());
+  } catch (const std::length_error&) {
+    if (file) zip_fclose(file);
+    throw Damaged(entry + " too large");
+  } catch (...) {
+    if (file) zip_fclose(file);
+    throw;
+  }
 }
 
 std::string XlsxPackage::RelatedPart(const char* typeSuffix) const {

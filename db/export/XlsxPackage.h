@@ -105,6 +105,13 @@ class XlsxPackage {
   // The bytes of a part; nothing when the archive lacks it. Throws a
   // DbException when it is larger than the limit or cannot be read.
   std::optional<std::string> ReadPart(const std::string& name, size_t limit = kXlsxMaxPartBytes) const;
+  // The text of a worksheet part with the content of its sheetData left
+  // out (an element "<sheetData ...></sheetData>" stands in its place), read
+  // as it streams from the archive: however many cells the sheet holds, they
+  // are passed over, never held. formulas tells whether one of them held a
+  // formula. Nothing when the archive lacks the part; throws a DbException
+  // when what is kept is larger than a part that is read, or is no XML.
+  std::optional<std::string> ReadSheetShell(const std::string& name, bool* formulas) const;
   // The archive's entry of a part, compared without regard to letter case
   // (part names are not case-sensitive); empty when there is none.
   std::string EntryOf(const std::string& part) const;

@@ -37,6 +37,7 @@ constexpr char kDateFormat[] = "yyyy-mm-dd";
 constexpr char kDateTimeFormat[] = "yyyy-mm-dd hh:mm:ss";
 constexpr int kFirstCustomFormat = 164;
 constexpr size_t kMaxCellText = 32767;  // the longest text a cell holds
+constexpr zip_uint32_t kDeflateLevel = 6;
 constexpr double kDays1904 = 1462.0;
 constexpr double kFirstMarch1900 = 61.0;
 constexpr unsigned kTreeParse =
@@ -853,7 +854,9 @@ void WritePackage(const XlsxPackage& package, std::map<std::string, PartText>& r
       zip_source_free(source);
       throw fail("part");
     }
-    zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+    // zlib's own default level, as the writer of new workbooks uses: libzip's
+    // default is the slowest (9), which takes twice as long for a large sheet.
+    zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel);
   };
   zip_t* in = package.Archive();
   const zip_int64_t count = zip_get_num_entries(in, 0);
@@ -896,8 +899,13 @@ void WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSheetWrit
     if (write.sheet >= 0) {
       const XlsxSheetEntry& entry = package.Sheets().at(static_cast<size_t>(write.sheet));
       if (!entry.worksheet) throw DbException::Logic("Not a worksheet: " + entry.name);
-      const std::optional<std::string> text = package.ReadPart(entry.part);
+      // A sheet written anew keeps what surrounds its cells; its old cells,
+      // however many, are passed over as they are read.
+      bool oldFormulas = false;
+      const std::optional<std::string> text =
+          write.cleared ? package.ReadSheetShell(entry.part, &oldFormulas) : package.ReadPart(entry.part);
       if (!text) throw package.Damaged("sheet " + entry.name);
+      if (oldFormulas) formulasGone = true;
       CellWriter sheetCells(package, styles);
       replaced[entry.part] = WriteSheetText(package, entry.name, *text, write, sheetCells, &formulasGone);
       continue;

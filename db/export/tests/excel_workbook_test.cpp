@@ -212,7 +212,7 @@ TEST(ExcelWorkbook, RowsAddedToOrChangedInASheetLeaveItsOtherCellsAlone) {
 }
 
 // A workbook written part by part around the text of its one sheet "Big"
-// (and shared strings when given).
+// (and shared strings or a calculation chain when given).
 const char kMakeCrafted[] =
     "import sys, zipfile\n"
     "path, mode = sys.argv[1], sys.argv[2]\n"
@@ -223,10 +223,17 @@ const char kMakeCrafted[] =
     "  data = '<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>'\n"
     "elif mode == 'tall':\n"
     "  data = ''.join('<row r=\"%d\"><c r=\"GR%d\"><v>1</v></c></row>' % (i, i) for i in range(1, 6001))\n"
+    "elif mode == 'huge':\n"
+    "  cells = ''.join('<c r=\"%s{r}\" t=\"inlineStr\"><is><t>an old value of the cell</t></is></c>' % c\n"
+    "                  for c in 'ABCDEFGHIJKLMNOPQRST')\n"
+    "  data = '<row r=\"1\"><c r=\"A1\"><f>1+1</f><v>2</v></c></row>' + ''.join(\n"
+    "      '<row r=\"%d\">%s</row>' % (i, cells.replace('{r}', str(i))) for i in range(2, 60001))\n"
     "elif mode == 'far':\n"
     "  data = '<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"KN1\"><v>2</v></c></row>'\n"
     "sheet = '<?xml version=\"1.0\"?><worksheet xmlns=\"%s\"><dimension ref=\"A1:XFD1048576\"/>"
-    "<sheetData>%s</sheetData></worksheet>' % (main, data)\n"
+    "<cols><col min=\"1\" max=\"1\" width=\"25\" customWidth=\"1\"/></cols>"
+    "<sheetData>%s</sheetData><mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>"
+    "</worksheet>' % (main, data)\n"
     "if mode == 'texts':\n"
     "  sheet = ('<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"%s\"><x:sheetData>'\n"
     "    '<x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v></x:c>'\n"
@@ -237,9 +244,21 @@ const char kMakeCrafted[] =
     "  sst = ('<?xml version=\"1.0\"?><sst xmlns=\"%s\"><si><r><t>Rich </t></r><r><rPr><b/></rPr><t>text</t></r>'\n"
     "    '<rPh sb=\"0\" eb=\"1\"><t>not this</t></rPh></si><si><t xml:space=\"preserve\"> spaced </t></si></sst>') % "
     "main\n"
+    R"PY(chain = None
+if mode == 'tricky':
+  sheet = ('''<?xml version="1.0"?><x:worksheet xmlns:x="%s"><x:sheetPr codeName='a>b'/><x:sheetData>'''
+    '<x:row r="1"><x:c r="A1"><x:f>1+1</x:f><x:v>2</x:v></x:c>'
+    '<x:c r="B1" t="str"><x:v><![CDATA[</x:sheetData>]]></x:v></x:c></x:row>'
+    '<!-- </x:sheetData> --><?note </x:sheetData>?>'
+    '<x:row r="2"><x:c r="A2" t="inlineStr"><x:is><x:t>a &gt; b</x:t></x:is></x:c></x:row>'
+    '</x:sheetData ><x:mergeCells count="1"><x:mergeCell ref="A1:B1"/></x:mergeCells></x:worksheet>') % main
+  chain = '<?xml version="1.0"?><calcChain xmlns="%s"><c r="A1" i="1"/></calcChain>' % main
+)PY"
     "z = zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED)\n"
     "over = '<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
     "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>' if sst else ''\n"
+    "if chain: over += '<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/"
+    "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>'\n"
     "z.writestr('[Content_Types].xml', '<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/"
     "package/2006/content-types\"><Default Extension=\"rels\" ContentType=\"application/"
     "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
@@ -254,11 +273,13 @@ const char kMakeCrafted[] =
     "<sheet name=\"Big\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>' % (main, rel))\n"
     "more = '<Relationship Id=\"rId2\" Type=\"%s/sharedStrings\" Target=\"sharedStrings.xml\"/>' % rel if sst "
     "else ''\n"
+    "if chain: more += '<Relationship Id=\"rId3\" Type=\"%s/calcChain\" Target=\"calcChain.xml\"/>' % rel\n"
     "z.writestr('xl/_rels/workbook.xml.rels', '<?xml version=\"1.0\"?><Relationships "
     "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
     "Type=\"%s/worksheet\" Target=\"worksheets/sheet1.xml\"/>%s</Relationships>' % (rel, more))\n"
     "z.writestr('xl/worksheets/sheet1.xml', sheet)\n"
     "if sst: z.writestr('xl/sharedStrings.xml', sst)\n"
+    "if chain: z.writestr('xl/calcChain.xml', chain)\n"
     "z.close()\n";
 
 // Runs the work in a child process held to an address space; its exit code
@@ -407,6 +428,62 @@ TEST(ExcelWorkbook, ATableOfManyRowsIsWrittenWithoutBeingHeldWhole) {
                      {path, c.table}),
               "20001 ['TesteeId', 'Bdate', 'V0'] ['T0', datetime.datetime(1950, 1, 1, 0, 0), 0.5, 1.5] "
               "['T19999', datetime.datetime(1999, 8, 8, 0, 0)] 1999919.5\n");
+  }
+}
+
+// A table written again into the workbook of an earlier export: the sheet it
+// replaces may be larger than any sheet that is read (50,000 scores make some
+// 70 MB of text). Its old cells are passed over as they stream by, never held;
+// what surrounds them stays, and a formula among them takes the workbook's
+// calculation chain with it.
+TEST(ExcelWorkbook, ASheetWrittenAnewIsPassedOverWhateverItsSize) {
+  if (!HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is missing";
+  constexpr int kMostGrowthMb = 24;
+  struct Case {
+    const char* mode;
+    const char* what;
+    const char* kept;  // the column width, the sheet's code name, the chain, the merged cells
+  } const cases[] = {
+      {"huge", "60,000 rows of 20 texts, 72 MB of cells", "25.0 None False []"},
+      {"tricky", "markup that looks like the end of the cells: in CDATA, a comment, an instruction",
+       "13.0 a>b False []"},
+  };
+  TempFolder dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File(std::string(c.mode) + ".xlsx");
+    Python(kMakeCrafted, {path, c.mode});
+    const ChildResult child = RunBounded([&path] {
+      const long before = ResidentKb();
+      CDbOdbcExcel db;
+      if (!db.Open(path, kDbOpenNone)) return 251;
+      try {
+        WriteScores(db, "Big");
+        if (::testing::Test::HasFailure()) return 252;
+        db.Close();
+      } catch (const DbException& e) {
+        std::fprintf(stderr, "%s\n", e.ErrorText().c_str());
+        return 253;
+      }
+      struct rusage usage {};
+      ::getrusage(RUSAGE_SELF, &usage);
+      return static_cast<int>(std::min<long>((usage.ru_maxrss - before) / 1024, 200));
+    });
+    EXPECT_LT(child.exitCode, kMostGrowthMb) << "the writer's growth in MB (251..253: it failed)";
+    EXPECT_EQ(Python("import sys, zipfile, openpyxl\n"
+                     "ws = openpyxl.load_workbook(sys.argv[1])['Big']\n"
+                     "print(ws.column_dimensions['A'].width, ws.sheet_properties.codeName,\n"
+                     "      'xl/calcChain.xml' in zipfile.ZipFile(sys.argv[1]).namelist(),\n"
+                     "      [str(r) for r in ws.merged_cells.ranges])\n"
+                     "rows = list(ws.iter_rows(values_only=True))\n"
+                     "print(len(rows))\n"
+                     "for row in rows[:3]: print(list(row)[:3])\n",
+                     {path}),
+              std::string(c.kept) +
+                  "\n3\n"
+                  "['TesteeId', 'Bdate', 'Nlu_tp']\n"
+                  "['new', datetime.datetime(1970, 5, 6, 0, 0), 12.5]\n"
+                  "['norm', None, None]\n");
   }
 }
 
