@@ -371,6 +371,14 @@ long ResidentKb() {
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// How much this process's peak resident size grew past a resident size in
+// KB, in MB (at most 200, so that it fits an exit code).
+int GrowthMbSince(long beforeKb) {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<int>(std::min<long>((usage.ru_maxrss - beforeKb) / 1024, 200));
+}
+
 TEST(ExcelWorkbook, ATableOfManyRowsIsWrittenWithoutBeingHeldWhole) {
   if (!HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is missing";
   constexpr int kRows = 20000;
@@ -415,10 +423,7 @@ TEST(ExcelWorkbook, ATableOfManyRowsIsWrittenWithoutBeingHeldWhole) {
         rs.Close();
       }
       db.Close();
-      struct rusage usage {};
-      ::getrusage(RUSAGE_SELF, &usage);
-      // How much the writer grew, in MB.
-      return static_cast<int>(std::min<long>((usage.ru_maxrss - before) / 1024, 200));
+      return GrowthMbSince(before);
     });
     EXPECT_LT(child.exitCode, kMostGrowthMb) << "the writer's growth in MB (251..253: it failed)";
     EXPECT_EQ(Python("import sys, openpyxl\n"
@@ -465,9 +470,7 @@ TEST(ExcelWorkbook, ASheetWrittenAnewIsPassedOverWhateverItsSize) {
         std::fprintf(stderr, "%s\n", e.ErrorText().c_str());
         return 253;
       }
-      struct rusage usage {};
-      ::getrusage(RUSAGE_SELF, &usage);
-      return static_cast<int>(std::min<long>((usage.ru_maxrss - before) / 1024, 200));
+      return GrowthMbSince(before);
     });
     EXPECT_LT(child.exitCode, kMostGrowthMb) << "the writer's growth in MB (251..253: it failed)";
     EXPECT_EQ(Python("import sys, zipfile, openpyxl\n"
