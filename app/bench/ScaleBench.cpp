@@ -53,7 +53,7 @@
 #include "db/DbOdbcAccess.h"
 #include "db/PackedArrays.h"
 #include "db/SqliteConnection.h"
-#include "db/plain/PlainTables.h"
+#include "db/tests/support/PlainProjectRows.h"
 #include "engine/library/TaskLibrary.h"
 #include "project/DocProject.h"
 #include "project/ProjectDbCfr.h"
@@ -81,7 +81,6 @@ constexpr int kVariables = 40;   // of each score set
 constexpr int kDialogVariables = 1500;
 constexpr char kModel[] = "Model";
 constexpr char kTask[] = "BN";
-constexpr int kVariableTextBytes = 20;  // each name, format and label in its packed column
 
 class AllLoaded final : public ITaskAvailability {
  public:
@@ -122,18 +121,6 @@ std::string Testee(int i) {
   return name;
 }
 
-// A packed column of texts: each with a closing zero, from the start of
-// count x 20 zero bytes.
-DbBytes PackedTexts(const std::vector<std::string>& texts) {
-  DbBytes bytes(texts.size() * kVariableTextBytes, 0);
-  size_t at = 0;
-  for (const std::string& text : texts) {
-    std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
-    at += text.size() + 1;
-  }
-  return bytes;
-}
-
 // A plain project of testees with their score sets, written with SQL in one transaction.
 bool MakePlainProject(const std::string& path, int testees) {
   std::filesystem::remove(path);
@@ -141,27 +128,9 @@ bool MakePlainProject(const std::string& path, int testees) {
   SqliteConnection db;
   db.Open(path, "", false);
   db.Execute("BEGIN IMMEDIATE");
-  std::string words, zeros;
-  for (const char* w : kTaskWordColumns) {
-    words += std::string(", ") + w;
-    zeros += ", 0";
-  }
-  SqliteStatement model(db, "INSERT INTO Model (Model, TaskNo, TaskId, TaskIdStr, TaskName" + words +
-                                ") VALUES (?, ?, ?, ?, ?" + zeros + ")");
-  model.BindAll({DbValue(kModel), DbValue(0), DbValue(4), DbValue("April 2010"), DbValue("name")});
-  model.Step();
-  model.Reset();
-  model.BindAll({DbValue(kModel), DbValue(1), DbValue(1), DbValue(kTask), DbValue("Bench task")});
-  model.Step();
-  SqliteStatement testee(db,
-                         "INSERT INTO Testee (Testee, Code, FirstName, Surname, DateBirth, Preference, Sex, Comment) "
-                         "VALUES (?, 'Default', ?, ?, ?, ?, ?, 'a description')");
-  SqliteStatement response(db,
-                           "INSERT INTO Response (Testee, Model, Task, Assessment, PartNo, SerNo, Date, RespNum, "
-                           "RespType, RespTime, RespCode, ProcType) VALUES (?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?)");
-  SqliteStatement variable(db,
-                           "INSERT INTO Variable (Testee, Model, Task, Assessment, Date, VarNum, VarAttrs, VarNames, "
-                           "VarFrmts, VarLabels, VarValues) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  test::PlainProjectRows rows(db);
+  rows.AddModelRow(kModel, 0, 4, "April 2010", "name");
+  rows.AddModelRow(kModel, 1, 1, kTask, "Bench task");
   std::vector<int32_t> types(kResponses), times(kResponses), codes(kResponses), procs(kResponses);
   for (int i = 0; i < kResponses; ++i) {
     types[i] = 1 + i % 3;
@@ -169,44 +138,36 @@ bool MakePlainProject(const std::string& path, int testees) {
     codes[i] = i % 3;
     procs[i] = 1 + i % 5;
   }
-  DbBytes typeBytes, timeBytes, codeBytes, procBytes;
-  ByteArrayFromDWords(typeBytes, types.data(), kResponses);
-  ByteArrayFromDWords(timeBytes, times.data(), kResponses);
-  ByteArrayFromDWords(codeBytes, codes.data(), kResponses);
-  ByteArrayFromDWords(procBytes, procs.data(), kResponses);
   std::vector<std::string> names, formats, labels;
   for (int v = 0; v < kVariables; ++v) {
     names.push_back("Var" + std::to_string(v) + "_bn");
     formats.push_back(v % 4 == 3 ? "%.2f" : "%.1f");
     labels.push_back("Variable " + std::to_string(v));
   }
-  const DbBytes nameBytes = PackedTexts(names), formatBytes = PackedTexts(formats), labelBytes = PackedTexts(labels);
-  std::vector<uint32_t> attributes(kVariables, kVarValid);
-  DbBytes attributeBytes;
-  ByteArrayFromDWords(attributeBytes, attributes.data(), kVariables);
+  test::PlainScoreSetRow set;
+  set.model = kModel;
+  set.task = kTask;
+  set.responses = kResponses;
+  set.respTypes = test::PackedDWords(types);
+  set.respTimes = test::PackedDWords(times);
+  set.respCodes = test::PackedDWords(codes);
+  set.procTypes = test::PackedDWords(procs);
+  set.variables = kVariables;
+  set.attributes = test::PackedDWords(std::vector<int32_t>(kVariables, static_cast<int32_t>(kVarValid)));
+  set.names = test::PackedTexts(names);
+  set.formats = test::PackedTexts(formats);
+  set.labels = test::PackedTexts(labels);
   std::vector<double> values(kVariables);
-  DbBytes valueBytes;
   for (int i = 0; i < testees; ++i) {
-    const std::string name = Testee(i);
-    testee.Reset();
-    testee.BindAll({DbValue(name), DbValue("First " + std::to_string(i % 97)), DbValue("Surname " + std::to_string(i)),
-                    DbValue(QelDateTime::FromDate(1940 + i % 60, 1 + i % 12, 1 + i % 28)), DbValue(i % 3),
-                    DbValue(i % 2)});
-    testee.Step();
+    set.testee = Testee(i);
+    rows.AddTestee({set.testee, "First " + std::to_string(i % 97), "Surname " + std::to_string(i),
+                    QelDateTime::FromDate(1940 + i % 60, 1 + i % 12, 1 + i % 28), i % 3, i % 2, "a description"});
     for (int a = 1; a <= kScoreSets; ++a) {
-      const QelDateTime runDate = QelDateTime::FromDate(2020 + a, 1 + i % 12, 1 + i % 28, 10, a, 0);
-      response.Reset();
-      response.BindAll({DbValue(name), DbValue(kModel), DbValue(kTask), DbValue(a), DbValue(runDate),
-                        DbValue(kResponses), DbValue(typeBytes), DbValue(timeBytes), DbValue(codeBytes),
-                        DbValue(procBytes)});
-      response.Step();
+      set.assessment = a;
+      set.date = QelDateTime::FromDate(2020 + a, 1 + i % 12, 1 + i % 28, 10, a, 0);
       for (int v = 0; v < kVariables; ++v) values[v] = (i % 1000) * 0.5 + a + v * 0.25;
-      ByteArrayFromDoubles(valueBytes, values.data(), kVariables);
-      variable.Reset();
-      variable.BindAll({DbValue(name), DbValue(kModel), DbValue(kTask), DbValue(a), DbValue(runDate),
-                        DbValue(kVariables), DbValue(attributeBytes), DbValue(nameBytes), DbValue(formatBytes),
-                        DbValue(labelBytes), DbValue(valueBytes)});
-      variable.Step();
+      set.values = test::PackedDoubles(values);
+      rows.AddScoreSet(set);
     }
   }
   db.Execute("COMMIT");

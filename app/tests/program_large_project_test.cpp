@@ -24,8 +24,8 @@
 #include "core/startup/AppStartup.h"
 #include "db/PackedArrays.h"
 #include "db/SqliteConnection.h"
-#include "db/plain/PlainTables.h"
 #include "db/tests/support/DbTestTools.h"
+#include "db/tests/support/PlainProjectRows.h"
 #include "project/QelProject.h"
 #include "scores/ScoreDocument.h"
 #include "scores/ui/DlgScore.h"
@@ -62,24 +62,11 @@ constexpr char kUser[] = "anna";
 constexpr char kPassword[] = "a1";
 constexpr char kTestee[] = "P04321";
 constexpr uint32_t kAssessment = 3;
-constexpr size_t kVariableTextBytes = 20;
 
 std::string Testee(int i) {
   char name[16];
   std::snprintf(name, sizeof name, "P%05d", i);
   return name;
-}
-
-// A packed column of texts: each with a closing zero, from the start of
-// count x 20 zero bytes.
-DbBytes PackedTexts(const std::vector<std::string>& texts) {
-  DbBytes bytes(texts.size() * kVariableTextBytes, 0);
-  size_t at = 0;
-  for (const std::string& text : texts) {
-    std::memcpy(&bytes[at], text.data(), text.size());
-    at += text.size() + 1;
-  }
-  return bytes;
 }
 
 // The project: 10,000 testees with five score sets each, written with SQL
@@ -89,57 +76,30 @@ void MakeProject(const std::string& path) {
   SqliteConnection db;
   db.Open(path, "", false);
   db.Execute("BEGIN IMMEDIATE");
-  std::string words, zeros;
-  for (const char* w : kTaskWordColumns) {
-    words += std::string(", ") + w;
-    zeros += ", 0";
-  }
-  SqliteStatement model(db, "INSERT INTO Model (Model, TaskNo, TaskId, TaskIdStr, TaskName" + words +
-                                ") VALUES (?, ?, ?, ?, ?" + zeros + ")");
-  model.BindAll({DbValue(kModel), DbValue(0), DbValue(4), DbValue("April 2010"), DbValue("Model")});
-  model.Step();
-  model.Reset();
-  model.BindAll({DbValue(kModel), DbValue(1), DbValue(1), DbValue(kTask), DbValue("Large")});
-  model.Step();
-  SqliteStatement testee(db,
-                         "INSERT INTO Testee (Testee, Code, FirstName, Surname, DateBirth, Preference, Sex, Comment) "
-                         "VALUES (?, 'Default', 'First', ?, ?, 1, 1, '')");
-  SqliteStatement response(db,
-                           "INSERT INTO Response (Testee, Model, Task, Assessment, PartNo, SerNo, Date, RespNum, "
-                           "RespType, RespTime, RespCode, ProcType) VALUES (?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?)");
-  SqliteStatement variable(db,
-                           "INSERT INTO Variable (Testee, Model, Task, Assessment, Date, VarNum, VarAttrs, VarNames, "
-                           "VarFrmts, VarLabels, VarValues) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  std::vector<int32_t> trials(kTrials, 1);
-  DbBytes trialBytes;
-  ByteArrayFromDWords(trialBytes, trials.data(), kTrials);
-  const DbBytes names = PackedTexts({"Hits_lg", "Time_lg", "Rate_lg"});
-  const DbBytes formats = PackedTexts({"%.0f", "%.1f", "%.2f"});
-  const DbBytes labels = PackedTexts({"Hits", "Mean time", "Rate"});
-  std::vector<uint32_t> attributes(kVariables, kVarValid);
-  DbBytes attributeBytes;
-  ByteArrayFromDWords(attributeBytes, attributes.data(), kVariables);
+  test::PlainProjectRows rows(db);
+  rows.AddModelRow(kModel, 0, 4, "April 2010", "Model");
+  rows.AddModelRow(kModel, 1, 1, kTask, "Large");
+  const DbBytes trials = test::PackedDWords(std::vector<int32_t>(kTrials, 1));
+  test::PlainScoreSetRow set;
+  set.model = kModel;
+  set.task = kTask;
+  set.responses = kTrials;
+  set.respTypes = set.respTimes = set.respCodes = set.procTypes = trials;
+  set.variables = kVariables;
+  set.attributes = test::PackedDWords(std::vector<int32_t>(kVariables, static_cast<int32_t>(kVarValid)));
+  set.names = test::PackedTexts({"Hits_lg", "Time_lg", "Rate_lg"});
+  set.formats = test::PackedTexts({"%.0f", "%.1f", "%.2f"});
+  set.labels = test::PackedTexts({"Hits", "Mean time", "Rate"});
   for (int i = 0; i < kTestees; ++i) {
-    const std::string name = Testee(i);
-    testee.Reset();
-    testee.BindAll({DbValue(name), DbValue("Surname " + std::to_string(i)),
-                    DbValue(QelDateTime::FromDate(1940 + i % 60, 1 + i % 12, 1 + i % 28))});
-    testee.Step();
+    set.testee = Testee(i);
+    rows.AddTestee({set.testee, "First", "Surname " + std::to_string(i),
+                    QelDateTime::FromDate(1940 + i % 60, 1 + i % 12, 1 + i % 28)});
     for (int a = 1; a <= kScoreSets; ++a) {
-      const QelDateTime when = QelDateTime::FromDate(2020 + a, 1 + i % 12, 1 + i % 28, 9 + a, i % 60, 0);
-      response.Reset();
-      response.BindAll({DbValue(name), DbValue(kModel), DbValue(kTask), DbValue(a), DbValue(when), DbValue(kTrials),
-                        DbValue(trialBytes), DbValue(trialBytes), DbValue(trialBytes), DbValue(trialBytes)});
-      response.Step();
-      const double values[kVariables] = {static_cast<double>(i % 100 + a), 300.0 + i % 50 + a / 10.0,
-                                         (i % 7) * 0.25 + a * 0.01};
-      DbBytes valueBytes;
-      ByteArrayFromDoubles(valueBytes, values, kVariables);
-      variable.Reset();
-      variable.BindAll({DbValue(name), DbValue(kModel), DbValue(kTask), DbValue(a), DbValue(when), DbValue(kVariables),
-                        DbValue(attributeBytes), DbValue(names), DbValue(formats), DbValue(labels),
-                        DbValue(valueBytes)});
-      variable.Step();
+      set.assessment = a;
+      set.date = QelDateTime::FromDate(2020 + a, 1 + i % 12, 1 + i % 28, 9 + a, i % 60, 0);
+      set.values =
+          test::PackedDoubles({static_cast<double>(i % 100 + a), 300.0 + i % 50 + a / 10.0, (i % 7) * 0.25 + a * 0.01});
+      rows.AddScoreSet(set);
     }
   }
   db.Execute("COMMIT");

@@ -22,7 +22,7 @@
 #include "db/DbOdbcAccess.h"
 #include "db/PackedArrays.h"
 #include "db/SqliteConnection.h"
-#include "db/plain/PlainTables.h"
+#include "db/tests/support/PlainProjectRows.h"
 #include "engine/library/TaskLibrary.h"
 #include "project/ProjectData.h"
 #include "project/ProjectDbPlain.h"
@@ -135,57 +135,32 @@ bool MakeLoadProject(const std::string& path, int testees, int scoresPerTestee) 
   SqliteConnection db;
   db.Open(path, "", false);
   db.Execute("BEGIN IMMEDIATE");
-  std::string words;
-  for (const char* w : kTaskWordColumns) words += std::string(", ") + w;
-  SqliteStatement model(db, "INSERT INTO Model (Model, TaskNo, TaskId, TaskIdStr, TaskName" + words +
-                                ") VALUES (?, ?, ?, ?, 'name', ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+  test::PlainProjectRows rows(db);
   for (int m = 0; m < kModels; ++m) {
-    for (int j = 0; j <= kTasksPerModel; ++j) {
-      model.Reset();
-      model.BindAll({DbValue(ModelName(m)), DbValue(j), DbValue(j == 0 ? 4 : j),
-                     DbValue(j == 0 ? std::string("April 2010") : TaskCode(m, j - 1)),
-                     DbValue(j == 0 ? kTasksPerModel : 0)});
-      model.Step();
-    }
+    rows.AddModelRow(ModelName(m), 0, 4, "April 2010", "name", kTasksPerModel);
+    for (int j = 1; j <= kTasksPerModel; ++j) rows.AddModelRow(ModelName(m), j, j, TaskCode(m, j - 1), "name");
   }
-  SqliteStatement testee(db,
-                         "INSERT INTO Testee (Testee, Code, FirstName, Surname, DateBirth, Preference, Sex, Comment) "
-                         "VALUES (?, 'Default', 'First name', 'Surname', ?, 1, 1, 'a description')");
-  SqliteStatement response(db,
-                           "INSERT INTO Response (Testee, Model, Task, Assessment, PartNo, SerNo, Date, RespNum, "
-                           "RespType, RespTime, RespCode, ProcType) VALUES (?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?)");
-  SqliteStatement variable(db,
-                           "INSERT INTO Variable (Testee, Model, Task, Assessment, Date, VarNum, VarAttrs, VarNames, "
-                           "VarFrmts, VarLabels, VarValues) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  std::vector<int32_t> trials(kStoredTrials, 300);
-  DbBytes responses;
-  ByteArrayFromDWords(responses, trials.data(), kStoredTrials);
-  std::vector<uint32_t> attributes(kStoredVariables, kVarValid);
-  std::vector<double> values(kStoredVariables, 1.5);
-  DbBytes attributeBytes, valueBytes, texts(static_cast<size_t>(kStoredVariables) * 20, 0);
-  ByteArrayFromDWords(attributeBytes, attributes.data(), kStoredVariables);
-  ByteArrayFromDoubles(valueBytes, values.data(), kStoredVariables);
-  const QelDateTime runDate = QelDateTime::FromDate(2024, 1, 1);
+  test::PlainScoreSetRow set;
+  set.responses = kStoredTrials;
+  set.respTypes = test::PackedDWords(std::vector<int32_t>(kStoredTrials, 300));
+  set.respTimes = set.respCodes = set.procTypes = set.respTypes;
+  set.variables = kStoredVariables;
+  set.attributes = test::PackedDWords(std::vector<int32_t>(kStoredVariables, static_cast<int32_t>(kVarValid)));
+  set.names = set.formats = set.labels = test::PackedTexts(std::vector<std::string>(kStoredVariables));
+  set.values = test::PackedDoubles(std::vector<double>(kStoredVariables, 1.5));
+  set.date = QelDateTime::FromDate(2024, 1, 1);
   for (int i = 0; i < testees; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "P%06d", i);
-    testee.Reset();
-    testee.BindAll({DbValue(name), DbValue(QelDateTime::FromDate(1950 + i % 50, 1 + i % 12, 1 + i % 28))});
-    testee.Step();
+    set.testee = name;
+    rows.AddTestee({set.testee, "First name", "Surname", QelDateTime::FromDate(1950 + i % 50, 1 + i % 12, 1 + i % 28),
+                    1, 1, "a description"});
     for (int k = 0; k < scoresPerTestee; ++k) {
       const int m = k % kModels;
-      const std::string code = TaskCode(m, (k / kModels) % kTasksPerModel);
-      const int assessment = 1 + k / (kModels * kTasksPerModel);
-      response.Reset();
-      response.BindAll({DbValue(name), DbValue(ModelName(m)), DbValue(code), DbValue(assessment), DbValue(runDate),
-                        DbValue(kStoredTrials), DbValue(responses), DbValue(responses), DbValue(responses),
-                        DbValue(responses)});
-      response.Step();
-      variable.Reset();
-      variable.BindAll({DbValue(name), DbValue(ModelName(m)), DbValue(code), DbValue(assessment), DbValue(runDate),
-                        DbValue(kStoredVariables), DbValue(attributeBytes), DbValue(texts), DbValue(texts),
-                        DbValue(texts), DbValue(valueBytes)});
-      variable.Step();
+      set.model = ModelName(m);
+      set.task = TaskCode(m, (k / kModels) % kTasksPerModel);
+      set.assessment = 1 + k / (kModels * kTasksPerModel);
+      rows.AddScoreSet(set);
     }
   }
   db.Execute("COMMIT");
