@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -565,31 +566,22 @@ std::optional<std::string> XlsxPackage::ReadPart(const std::string& name, size_t
 std::optional<std::string> XlsxPackage::ReadSheetShell(const std::string& name, bool* formulas) const {
   const std::string entry = EntryOf(name);
   if (entry.empty()) return std::nullopt;
-  zip_file_t* file = zip_fopen(m_zip, entry.c_str(), 0);
+  const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(m_zip, entry.c_str(), 0), &zip_fclose);
   if (!file) throw Damaged(entry);
   SheetDataSkipper skipper(kXlsxMaxPartBytes);
   std::string chunk(size_t{1} << 20, '\0');
   try {
-    for (;;) {
-      const zip_int64_t n = zip_fread(file, chunk.data(), chunk.size());
+    for (zip_int64_t n; (n = zip_fread(file.get(), chunk.data(), chunk.size())) != 0;) {
       if (n < 0) throw Damaged(entry);
-      if (n == 0) break;
       skipper.Feed(chunk.data(), static_cast<size_t>(n));
     }
-    zip_fclose(file);
-    file = nullptr;
     std::string shell = skipper.Finish();
     *formulas = skipper.Formulas();
     return shell;
   } catch (const XmlScanError& e) {
-    if (file) zip_fclose(file);
     throw Damaged(entry + ": " + e.what());
   } catch (const std::length_error&) {
-    if (file) zip_fclose(file);
     throw Damaged(entry + " too large");
-  } catch (...) {
-    if (file) zip_fclose(file);
-    throw;
   }
 }
 
