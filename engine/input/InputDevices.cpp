@@ -77,9 +77,8 @@ const InputStateReplay* ThreadReplay(InputState& s) {
 // Lets the event reader finish with the events that have reached the
 // program, so a read sees every event sent before it; outside the lock, so
 // no other reader waits meanwhile. A thread that steps through the log (the
-// beat) never waits: its keys and buttons are the events it took, and the
-// movement made before a press it took was handled before the press was
-// logged.
+// beat) never waits: its keys and buttons are the events it took, and its
+// movement the movement the log summed before them.
 void CatchUpUnlessStepping(InputState& s) {
   if (!t_replay.IsBegun()) s.x11Events.CatchUp();
 }
@@ -89,7 +88,8 @@ void CatchUpUnlessStepping(InputState& s) {
 // first step never waits. Under the lock.
 void BeginReplay(InputState& s) {
   const uint64_t generation = s.log.Generation();
-  const uint64_t index = s.log.Count();
+  InputMotion motion;
+  const uint64_t index = s.log.CountWithMotion(&motion);
   char keymap[InputStateReplay::kKeymapBytes] = {};
   s.x11Events.PeekKeymap(keymap);
   uint8_t mouse[InputStateReplay::kMouseButtons] = {};
@@ -99,7 +99,7 @@ void BeginReplay(InputState& s) {
     const SdlPadEvents::Reading seen = s.padEvents.Read(slot);
     if (seen.known) std::memcpy(pads[slot], seen.state.rgbButtons, sizeof pads[slot]);
   }
-  t_replay.Begin(index, generation, keymap, mouse, pads);
+  t_replay.Begin(index, generation, motion, keymap, mouse, pads);
 }
 
 // Messages gathered under the lock and given out after it is released, so
@@ -479,11 +479,14 @@ InputResult ReadMouseWith(MouseState* state, bool buttonsOnly, int64_t* motionNs
     s.mouseAcquired = s.x11.StartMouse();
     return kInputOk;
   }
-  const bool read = buttonsOnly ? s.x11.ReadMouseButtons(state) : s.x11.ReadMouse(state, motionNs);
+  // A thread that steps takes the movement only as far as its last step.
+  const InputStateReplay* replay = ThreadReplay(s);
+  const bool read = buttonsOnly ? s.x11.ReadMouseButtons(state)
+                                : s.x11.ReadMouse(state, motionNs, replay ? &replay->Motion() : nullptr);
   if (!read) {
     *state = MouseState{};
     s.mouseAcquired = false;
-  } else if (const InputStateReplay* replay = ThreadReplay(s)) {
+  } else if (replay != nullptr) {
     std::memcpy(state->rgbButtons, replay->MouseButtons(), sizeof state->rgbButtons);
   }
   return kInputOk;

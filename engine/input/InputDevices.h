@@ -76,7 +76,11 @@ void ReleaseJoystick();
 InputResult ReadKeyboard(uint8_t state[kKeyboardStateSize]);
 // Movement since the last read and the buttons, first read as above. Always 0.
 // motionNs (when given): the CLOCK_MONOTONIC time at which the latest of
-// that movement reached the program, 0 without movement.
+// that movement reached the program, 0 without movement. On a thread that
+// steps (StepInputEvent) the movement goes only as far as its last step:
+// the movement made before the event it stepped, or, when its last step
+// found none waiting, the movement made before that step; what comes after
+// stays for a later read. Reads on several threads share one movement.
 InputResult ReadMouse(MouseState* state, int64_t* motionNs = nullptr);
 // The buttons only (the movement is left for the next ReadMouse), first
 // read as above. Always 0. A response device that is the mouse reads its
@@ -101,14 +105,16 @@ uint64_t GetInputEventCount();
 bool GetInputEvent(uint64_t index, InputEventStamp* event);
 // Steps this thread's reads through the log: takes the next press or
 // release into the key and button state that ReadKeyboard, ReadMouse,
-// ReadMouseButtons, ReadGamePad and ReadJoystick give on this thread, with
+// ReadMouseButtons, ReadGamePad and ReadJoystick give on this thread, and
+// the movement made before it into the movement ReadMouse gives, with
 // *event (when given) the event taken; false when none is waiting (the
 // reads then give the latest state). One event per step, so a press and
 // its release that arrived between two looks are both seen, each with its
-// stamp. A thread's first step starts at the log's end with the state of
-// now (so does the first step after the device system was started anew);
-// threads that never step read the latest state. Without the X event
-// reader nothing is stepped and every read gives the latest state.
+// stamp and where the pointer was. A thread's first step starts at the
+// log's end with the state of now (so does the first step after the device
+// system was started anew or after EndInputSteps); threads that never step
+// read the latest state. Without the X event reader nothing is stepped and
+// every read gives the latest state.
 bool StepInputEvent(InputEventStamp* event);
 // This thread's reads give the latest state again.
 void EndInputSteps();

@@ -4,10 +4,12 @@
 
 namespace qel {
 
-void InputStateReplay::Begin(uint64_t index, uint64_t generation, const char keymap[kKeymapBytes],
-                             const uint8_t mouseButtons[kMouseButtons], const uint8_t padButtons[kPads][kPadButtons]) {
+void InputStateReplay::Begin(uint64_t index, uint64_t generation, const InputMotion& motion,
+                             const char keymap[kKeymapBytes], const uint8_t mouseButtons[kMouseButtons],
+                             const uint8_t padButtons[kPads][kPadButtons]) {
   m_index = index;
   m_generation = generation;
+  m_motion = motion;
   std::memcpy(m_keymap, keymap, sizeof m_keymap);
   std::memcpy(m_mouse, mouseButtons, sizeof m_mouse);
   std::memcpy(m_pads, padButtons, sizeof m_pads);
@@ -20,9 +22,13 @@ bool InputStateReplay::IsCurrent(const InputEventLog& log) const {
 
 InputStateReplay::Step InputStateReplay::Next(const InputEventLog& log, InputEventStamp* event) {
   if (!m_begun || log.Generation() != m_generation) return Step::kLost;
-  if (m_index >= log.Count()) return Step::kNone;
+  InputMotion now;
+  if (m_index >= log.CountWithMotion(&now)) {
+    m_motion = now;
+    return Step::kNone;
+  }
   InputEventStamp e;
-  if (!log.At(m_index, &e)) return Step::kLost;
+  if (!log.At(m_index, &e, &m_motion)) return Step::kLost;
   Apply(e);
   ++m_index;
   if (event != nullptr) *event = e;

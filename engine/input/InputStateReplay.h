@@ -4,6 +4,12 @@
 // own stamp, instead of none. Whoever turns key changes into responses (the
 // run's beat, a task's tap loop) steps, then reads the state.
 //
+// The replay also knows how far the pointer's movement goes for it: the
+// movement summed before the event last stepped, or, when a step found no
+// event waiting, the movement summed by then. A reader that reads the
+// pointer after a step (a task's click loop) thus takes the movement made
+// before the press it stepped, never movement made after it.
+//
 // Not shared: one reader, one replay (the device layer keeps one per thread).
 #pragma once
 
@@ -29,10 +35,11 @@ class InputStateReplay {
   };
 
   // Starts at log index `index` of log generation `generation` with the
-  // state as it was there. A caller takes the index and generation first
-  // and the state after them: events already in that state are stepped
-  // again, which changes nothing.
-  void Begin(uint64_t index, uint64_t generation, const char keymap[kKeymapBytes],
+  // movement summed before that index (InputEventLog::CountWithMotion) and
+  // the state as it was there. A caller takes the index and generation
+  // first and the state after them: events already in that state are
+  // stepped again, which changes nothing.
+  void Begin(uint64_t index, uint64_t generation, const InputMotion& motion, const char keymap[kKeymapBytes],
              const uint8_t mouseButtons[kMouseButtons], const uint8_t padButtons[kPads][kPadButtons]);
   bool IsBegun() const { return m_begun; }
   // Forgets the state: IsBegun() is false until the next Begin.
@@ -42,7 +49,12 @@ class InputStateReplay {
   bool IsCurrent(const InputEventLog& log) const;
 
   // Takes the next event into the state; *event (when given) is that event.
+  // kNone moves the movement's end up to the sum of now.
   Step Next(const InputEventLog& log, InputEventStamp* event);
+
+  // The sum of the movement up to which this reader takes the pointer's
+  // movement (see above).
+  const InputMotion& Motion() const { return m_motion; }
 
   // The key bitmap (bit n = X key code n down), as XQueryKeymap gives it.
   const char* Keymap() const { return m_keymap; }
@@ -56,6 +68,7 @@ class InputStateReplay {
   bool m_begun = false;
   uint64_t m_index = 0;
   uint64_t m_generation = 0;
+  InputMotion m_motion;
   char m_keymap[kKeymapBytes] = {};
   uint8_t m_mouse[kMouseButtons] = {};
   uint8_t m_pads[kPads][kPadButtons] = {};

@@ -55,6 +55,19 @@ struct InputEventStamp {
   uint8_t code = 0;
 };
 
+// The pointer's movement summed since the input event log began: x, y and
+// the wheel in 1/kMotionUnit of a count (a device may move by fractions),
+// how many movements were summed and when the latest of them reached the
+// program (CLOCK_MONOTONIC ns; 0 before the first). The log keeps with each
+// press and release the sum as it was when that event came, so a reader
+// stepping through the events knows the movement made before each of them.
+constexpr int64_t kMotionUnit = 65536;
+struct InputMotion {
+  uint64_t count = 0;
+  int64_t ns = 0;
+  int64_t units[3] = {};  // x, y, wheel
+};
+
 constexpr uint32_t kPovCentred = 0xFFFFFFFFu;
 
 enum class InputDeviceKind { kKeyboard, kMouse, kGamePad, kJoystick, kForceFeedback };

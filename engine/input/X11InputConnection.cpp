@@ -69,10 +69,10 @@ void X11InputConnection::StopMouse() {
   if (m_events != nullptr) m_events->StopMotion();
 }
 
-bool X11InputConnection::ReadMouse(MouseState* state, int64_t* motionNs) {
+bool X11InputConnection::ReadMouse(MouseState* state, int64_t* motionNs, const InputMotion* upTo) {
   if (motionNs != nullptr) *motionNs = 0;
   if (!ReadMouseButtons(state)) return false;
-  const X11InputEvents::Motion motion = m_events->TakeMotion();
+  const X11InputEvents::Motion motion = m_events->TakeMotion(upTo);
   state->lX = motion.dx;
   state->lY = motion.dy;
   state->lZ = motion.dz;

@@ -46,8 +46,9 @@ class X11InputConnection {
   void StopMouse();
   // Movement since the last read (or the start) and the buttons now;
   // motionNs (when given) the CLOCK_MONOTONIC time at which the latest of
-  // that movement arrived, 0 without movement.
-  bool ReadMouse(MouseState* state, int64_t* motionNs);
+  // that movement arrived, 0 without movement. With `upTo`, the movement
+  // only up to that sum of the event log (X11InputEvents::TakeMotion).
+  bool ReadMouse(MouseState* state, int64_t* motionNs, const InputMotion* upTo = nullptr);
   // The buttons now; the movement stays summed for the next ReadMouse.
   bool ReadMouseButtons(MouseState* state);
 

@@ -115,7 +115,7 @@ class ITaskHost {
   virtual int GetSpaceKey() = 0;                                                    // 16: kScanEscape, kScanSpace or 0
   virtual int ReadDigitKey(char* out) = 0;                                          // 17: a kDigitKey... or a digit
   virtual int WaitSpaceChange() = 0;                                                // 18: kScanEscape, kScanSpace or 0
-  virtual void GetMouseDelta(int* dx, int* dy) = 0;                                 // 19
+  virtual void GetMouseDelta(int* dx, int* dy) = 0;                                 // 19: see 41
   virtual int GetButtonType() = 0;                                                  // 20: a QelButtonType
   virtual uint32_t ReadButtons() = 0;                                               // 21: kButtonBit...
   virtual int DisplayEnum() = 0;                                                    // 22
@@ -152,8 +152,25 @@ class ITaskHost {
   // state). One event per call: a loop that takes one before each look
   // sees every press and every release, also of a tap that began and ended
   // between two looks. A thread that never calls it reads the latest state,
-  // and so does a thread from its next wait for Space (slot 18) on, until
-  // it calls it again.
+  // and so does a thread after its next wait for Space (slot 18), until it
+  // calls it again.
+  //
+  // The pointer's movement goes with the events: on a thread that steps,
+  // GetMouseDelta (19) gives the movement made before the event it took
+  // last (before its last call when that found none waiting), never
+  // movement made after it, which stays for a later read; so a loop that
+  // takes a press, then moves its pointer, hit-tests the press where the
+  // pointer was when it was made, however far behind it has fallen.
+  // Movement is one sum for all threads: what one thread took, no other
+  // takes again.
+  //
+  // WaitSpaceChange (18) waits until Space or Escape is down, then until
+  // that changes, and answers the key that was down (0 without a keyboard).
+  // It takes the presses and releases one at a time too, so a tap between
+  // two of its looks counts; on a thread that steps it goes on from the
+  // event taken last, so the release of a Space whose press the thread took
+  // ends it, however long ago that release came (events the thread wants
+  // to pass over, such as keys pressed in a break dialog, it takes first).
   virtual bool NextInputEvent(uint32_t* runMs) = 0;  // 41
 
  protected:

@@ -136,23 +136,29 @@ int CTaskHost::ReadDigitKey(char* out) {
 }
 
 int CTaskHost::WaitSpaceChange() {
-  // The operator's Space is a change of the keys as they are now: a thread
-  // that stepped through the key and button events before (a task's click
-  // loop) would otherwise read the keys as its last step left them, and
-  // wait for ever.
-  qel::EndInputSteps();
+  // The keys come from the event stream, one press or release a look, so a
+  // tap shorter than a look is seen, and a thread held up never misses the
+  // release it waits for. A thread that stepped through the events before
+  // (a task's click loop that Space ended) goes on from its last step: the
+  // release of a Space whose press it took ends the wait, however long ago
+  // it came. A thread that did not begins with the keys of now. After the
+  // wait the thread reads the latest state again.
+  struct EndSteps {
+    ~EndSteps() { qel::EndInputSteps(); }
+  } endSteps;
   if (!qel::IsKeyboardPresent()) return 0;
   int first = 0;
   for (;;) {
     if (WaitsInterrupted()) return kScanEscape;
     if (!qel::IsKeyboardPresent()) return 0;
-    first = GetSpaceKey();
-    if (first != 0) break;
-    SleepMs(1);
-  }
-  for (;;) {
-    if (WaitsInterrupted() || !qel::IsKeyboardPresent() || GetSpaceKey() != first) return first;
-    SleepMs(1);
+    const int key = GetSpaceKey();
+    if (first == 0) {
+      first = key;
+    } else if (key != first) {
+      return first;
+    }
+    // The next look sees the next event at once, or the keys a ms later.
+    if (!qel::StepInputEvent(nullptr)) SleepMs(1);
   }
 }
 

@@ -8,8 +8,9 @@
 
 #include "engine/input/ForceFeedbackEffect.h"
 #include "engine/input/InputDeviceList.h"
+#include "engine/input/InputEventLog.h"
 #include "engine/input/InputResult.h"
-#include "engine/input/MotionSum.h"
+#include "engine/input/MotionTake.h"
 #include "engine/input/SdlPad.h"
 #include "engine/input/X11InputEvents.h"
 
@@ -95,43 +96,110 @@ INSTANTIATE_TEST_SUITE_P(Buttons, RawWheelButton,
                                            WheelCase{"OtherHorizontal", 7, false, 0}),
                          [](const ::testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
 
-// Movement taken in whole counts: fractions wait for the next take, in both
-// directions, and the take stops at the int32 range without losing the rest.
-TEST(MotionSum, TakesWholeCountsAndKeepsTheRest) {
-  MotionSum sum;
-  sum.Add(2.75);
-  EXPECT_EQ(sum.TakeWhole(), 2);
-  sum.Add(0.5);
-  EXPECT_EQ(sum.TakeWhole(), 1);  // 0.75 + 0.5
-  EXPECT_EQ(sum.TakeWhole(), 0);  // 0.25 left
-  sum.Add(-1.5);
-  EXPECT_EQ(sum.TakeWhole(), -1);  // -1.25 taken towards 0
-  sum.Add(0.25);
-  EXPECT_EQ(sum.TakeWhole(), 0);  // exactly 0 left
-  sum.Add(3e9);
-  EXPECT_EQ(sum.TakeWhole(), 2147483647);
-  EXPECT_EQ(sum.TakeWhole(), 3000000000 - 2147483647);
-  sum.Add(std::nan(""));
-  EXPECT_EQ(sum.TakeWhole(), 0);
-  sum.Add(5);
-  sum.Clear();
-  EXPECT_EQ(sum.TakeWhole(), 0);
+// Movement taken out of the log's sum in whole counts: fractions wait for
+// the next take, in both directions, and the take stops at the int32 range
+// without losing the rest.
+TEST(MotionTake, TakesWholeCountsAndKeepsTheRest) {
+  InputEventLog log;
+  MotionTake take;
+  const auto add = [&](double dx) { log.AddMotion(dx, 0, 0, 1); };
+  const auto taken = [&] { return take.TakeUpTo(log.Motion()).counts[0]; };
+  add(2.75);
+  EXPECT_EQ(taken(), 2);
+  add(0.5);
+  EXPECT_EQ(taken(), 1);  // 0.75 + 0.5
+  EXPECT_EQ(taken(), 0);  // 0.25 left
+  add(-1.5);
+  EXPECT_EQ(taken(), -1);  // -1.25 taken towards 0
+  add(0.25);
+  EXPECT_EQ(taken(), 0);  // exactly 0 left
+  add(3e9);
+  EXPECT_EQ(taken(), 2147483647);
+  EXPECT_EQ(taken(), 3000000000 - 2147483647);
+  add(std::nan(""));
+  EXPECT_EQ(taken(), 0);
+  add(5);
+  take.DropUpTo(log.Motion());
+  EXPECT_EQ(taken(), 0);
 }
 
-// The input thread adds while the beat takes: every count arrives once.
-TEST(MotionSum, AddsDuringTakesAreNeverLost) {
-  MotionSum sum;
+// Each axis on its own, with the time of the latest movement taken.
+TEST(MotionTake, AxesAndTheTimeOfTheLatestMovement) {
+  InputEventLog log;
+  MotionTake take;
+  log.AddMotion(3, -4, 0, 100);
+  log.AddMotion(1, 0, 120, 250);
+  const MotionTake::Whole whole = take.TakeUpTo(log.Motion());
+  EXPECT_EQ(whole.counts[0], 4);
+  EXPECT_EQ(whole.counts[1], -4);
+  EXPECT_EQ(whole.counts[2], 120);
+  EXPECT_EQ(whole.latestNs, 250);
+  EXPECT_EQ(take.TakeUpTo(log.Motion()).latestNs, 0) << "nothing moved since";
+}
+
+// A reader that steps takes the movement only up to a press it stepped; a
+// take up to a point another reader has passed takes nothing; the movement
+// after the press stays for the next take.
+TEST(MotionTake, UpToASumKeptWithAnEvent) {
+  InputEventLog log;
+  MotionTake take;
+  log.AddMotion(5, 0, 0, 1);
+  log.Add(InputEventStamp{2, true, InputSource::kMouseButton, 0});
+  log.AddMotion(7, 0, 0, 3);
+  InputEventStamp press;
+  InputMotion beforePress;
+  ASSERT_TRUE(log.At(0, &press, &beforePress));
+  EXPECT_EQ(beforePress.count, 1u);
+  EXPECT_EQ(take.TakeUpTo(beforePress).counts[0], 5);
+  EXPECT_EQ(take.TakeUpTo(log.Motion()).counts[0], 7);
+  EXPECT_EQ(take.TakeUpTo(beforePress).counts[0], 0) << "taken already, and further";
+}
+
+// The input thread adds while a reader takes: every count arrives once.
+TEST(MotionTake, AddsDuringTakesAreNeverLost) {
+  InputEventLog log;
+  MotionTake take;
   constexpr int kAdds = 200000;
   std::atomic<bool> done{false};
   std::thread writer([&] {
-    for (int i = 0; i < kAdds; ++i) sum.Add(i % 2 == 0 ? 1.5 : 0.5);
+    for (int i = 0; i < kAdds; ++i) log.AddMotion(i % 2 == 0 ? 1.5 : 0.5, 0, 0, i);
     done = true;
   });
   int64_t taken = 0;
-  while (!done) taken += sum.TakeWhole();
+  while (!done) taken += take.TakeUpTo(log.Motion()).counts[0];
   writer.join();
-  taken += sum.TakeWhole();
+  taken += take.TakeUpTo(log.Motion()).counts[0];
   EXPECT_EQ(taken, kAdds);
+}
+
+// Movement and presses written one after the other: a reader that takes the
+// count of events with the sum never gets movement made after an event it
+// was not counted with, nor misses movement made before the last counted.
+TEST(InputEventLog, TheSumTakenWithTheCountHoldsNoMovementOfLaterEvents) {
+  InputEventLog log;
+  constexpr uint64_t kEvents = 100000;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (uint64_t i = 0; i < kEvents; ++i) {
+      log.AddMotion(1, 0, 0, static_cast<int64_t>(i));
+      log.Add(InputEventStamp{static_cast<int64_t>(i), i % 2 == 0, InputSource::kKey, 9});
+    }
+    done = true;
+  });
+  int wrong = 0;
+  while (!done) {
+    InputMotion motion;
+    const uint64_t count = log.CountWithMotion(&motion);
+    // Event n has the n + 1 movements before it.
+    if (motion.count < count || motion.count > count + 1) ++wrong;
+    if (motion.units[0] != static_cast<int64_t>(motion.count) * kMotionUnit) ++wrong;
+  }
+  writer.join();
+  EXPECT_EQ(wrong, 0);
+  InputEventStamp e;
+  InputMotion before;
+  ASSERT_TRUE(log.At(kEvents - 1, &e, &before));
+  EXPECT_EQ(before.count, kEvents);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/input/InputEventLog.h"
 #include "engine/input/InputStateReplay.h"
+#include "engine/input/MotionTake.h"
 
 namespace qel {
 
@@ -28,7 +29,9 @@ class ReplayTest : public testing::Test {
     uint8_t mouse[InputStateReplay::kMouseButtons] = {};
     if (mouseButton >= 0) mouse[mouseButton] = kDown;
     const uint8_t pads[InputStateReplay::kPads][InputStateReplay::kPadButtons] = {};
-    m_replay.Begin(m_log->Count(), m_log->Generation(), keymap, mouse, pads);
+    InputMotion motion;
+    const uint64_t index = m_log->CountWithMotion(&motion);
+    m_replay.Begin(index, m_log->Generation(), motion, keymap, mouse, pads);
   }
   void Add(int64_t ns, bool press, InputSource source, uint8_t code) {
     m_log->Add(InputEventStamp{ns, press, source, code});
@@ -91,6 +94,31 @@ TEST_F(ReplayTest, BeginsWithTheStateOfNowAndStepsOnlyLaterEvents) {
   Add(2, true, InputSource::kKey, kShiftKey);
   EXPECT_EQ(Next(), InputStateReplay::Step::kApplied);
   EXPECT_TRUE(KeyDown(m_replay, kShiftKey));
+}
+
+// The pointer's movement as a reader that steps takes it: up to the event
+// it stepped, and up to now once none waits.
+TEST_F(ReplayTest, TheMovementGoesAsFarAsTheEventStepped) {
+  m_log->AddMotion(5, -3, 0, 10);
+  Add(20, true, InputSource::kMouseButton, 0);
+  m_log->AddMotion(7, 2, 0, 30);
+  Add(40, false, InputSource::kMouseButton, 0);
+  m_log->AddMotion(11, 4, 0, 50);
+  MotionTake take;
+  take.DropUpTo(m_replay.Motion());
+  const struct {
+    InputStateReplay::Step step;
+    int dx, dy;
+  } looks[] = {{InputStateReplay::Step::kApplied, 5, -3},
+               {InputStateReplay::Step::kApplied, 7, 2},
+               {InputStateReplay::Step::kNone, 11, 4},
+               {InputStateReplay::Step::kNone, 0, 0}};
+  for (const auto& look : looks) {
+    EXPECT_EQ(Next(), look.step);
+    const MotionTake::Whole whole = take.TakeUpTo(m_replay.Motion());
+    EXPECT_EQ(whole.counts[0], look.dx);
+    EXPECT_EQ(whole.counts[1], look.dy);
+  }
 }
 
 TEST_F(ReplayTest, AClearedOrOverrunLogIsLost) {

@@ -179,7 +179,7 @@ class LogStamps final : public IRunStamps {
     const char keymap[InputStateReplay::kKeymapBytes] = {};
     const uint8_t mouse[InputStateReplay::kMouseButtons] = {};
     const uint8_t pads[InputStateReplay::kPads][InputStateReplay::kPadButtons] = {};
-    m_replay.Begin(0, m_log->Generation(), keymap, mouse, pads);
+    m_replay.Begin(0, m_log->Generation(), InputMotion{}, keymap, mouse, pads);
   }
   int64_t NowNs() override { return m_clock ? m_clock->GetElapsedNs() : 0; }
   bool NextEvent(int64_t* runNs, bool* press) override {

@@ -32,13 +32,14 @@ bool CTaskVisuoSpatialSequencing::PresentSequence(const char* code) {
 }
 
 int CTaskVisuoSpatialSequencing::RespondToSeries(int trial, int startX, bool store, bool spaceEnds) {
-  int dx = 0;
-  int dy = 0;
-  m_host->GetMouseDelta(&dx, &dy);  // movement made during the presentation does not count
-  // Nor does a press or release made before the answer: a click while the
-  // series was shown points at nothing.
+  // A press or release made before the answer does not count: a click
+  // while the series was shown points at nothing.
   while (m_host->NextInputEvent(nullptr)) {
   }
+  // Nor does the movement made up to now.
+  int dx = 0;
+  int dy = 0;
+  m_host->GetMouseDelta(&dx, &dy);
   int x = startX;
   int y = m_centreY;
   uint32_t t0 = GetRunTime();
@@ -49,11 +50,11 @@ int CTaskVisuoSpatialSequencing::RespondToSeries(int trial, int startX, bool sto
   // not the end of the answer: only a new press ends it.
   bool released = PollKey() == 0;
   for (;;) {
-    // Each look takes the next press or release, then the movement: the
-    // movement made before a press has reached the program by the time the
-    // press has, so the press lands where the pointer was, and a click made
-    // while this thread was drawing is still seen, press and release, the
-    // press at its own time.
+    // Each look takes the next press or release, then the movement made up
+    // to it and never after it: the press lands where the pointer was when
+    // it was made, and a click made while this thread was drawing is still
+    // seen, press and release, the press at its own time and place, however
+    // far behind the testee this thread has fallen.
     uint32_t eventMs = 0;
     const bool stepped = m_host->NextInputEvent(&eventMs);
     const int key = PollKey();
@@ -122,6 +123,11 @@ bool CTaskVisuoSpatialSequencing::RunSelfTimed(ITaskRunData* runData) {
     if (m_breakPending) {
       const BreakAnswer answer = PollBreakDialog();
       if (answer == BreakAnswer::kContinue) {
+        // The keys pressed while the dialog was open were the dialog's: the
+        // wait for the next series begins with the keys of now, not with
+        // the Escape that opened it.
+        while (m_host->NextInputEvent(nullptr)) {
+        }
         ShowBoard(m_centreX, m_centreY, -1, false, false);
         replay = true;
         m_breakPending = false;

@@ -1,7 +1,9 @@
 // Through the plug-in: keys, the digit key, waiting for Space, the mouse
 // and the response buttons, with keys and moves injected through XTest.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -144,6 +146,65 @@ TEST_F(ProbeInput, WaitForSpaceAfterSteppingThroughEventsSeesTheKeysOfNow) {
   m_sharedHost->SetWaitsInterrupted(false);
 }
 
+// A run clock on which each sleep of a wait is a gap between two of its
+// looks: the test's hand acts in it (sleep n, counted from 1). A wait that
+// never sees what the hand did is given up as a run being ended gives it
+// up, after many sleeps.
+class HandClock final : public IRunClock {
+ public:
+  static constexpr int kGiveUp = 1000;
+
+  HandClock(CTaskHost* host, std::function<void(int)> hand) : m_host(host), m_hand(std::move(hand)) {}
+  uint32_t NowMs() override { return m_now; }
+  void SleepUntilMs(uint32_t timeMs) override {
+    m_now = std::max(m_now, timeMs);
+    ++m_sleeps;
+    m_hand(m_sleeps);
+    if (m_sleeps == kGiveUp) m_host->SetWaitsInterrupted(true);
+  }
+  uint32_t MsAt(int64_t) override { return m_now; }
+  int Sleeps() const { return m_sleeps; }
+
+ private:
+  CTaskHost* m_host;
+  std::function<void(int)> m_hand;
+  uint32_t m_now = 0;
+  int m_sleeps = 0;
+};
+
+// The operator's Space as the wait for it sees it, however briefly it is
+// held and however late the waiting thread looks: a tap that begins and
+// ends between two looks of the wait, and a Space whose press the thread
+// stepped (a click loop it ended) and that was let go before the wait.
+TEST_F(ProbeInput, WaitForSpaceSeesATapBetweenTwoLooks) {
+  HandClock clock(m_sharedHost, [this](int sleep) {
+    if (sleep != 3) return;
+    Press({57});
+    Release({57});
+  });
+  m_sharedHost->SetRunClock(&clock);
+  EXPECT_EQ(Call("WAITSPACE"), 57);
+  EXPECT_LT(clock.Sleeps(), HandClock::kGiveUp) << "the tap was missed";
+  m_sharedHost->SetRunClock(nullptr);
+  m_sharedHost->SetWaitsInterrupted(false);
+}
+
+TEST_F(ProbeInput, WaitForSpaceAfterASteppedPressIsAnsweredByItsRelease) {
+  while (Call("NEXTEVENT") != 0) {
+  }
+  Press({57});
+  ASSERT_EQ(Call("NEXTEVENT"), 1);
+  EXPECT_EQ(Call("SPACEKEY"), 57) << "as the step left the keys";
+  Release({57});
+  HandClock clock(m_sharedHost, [](int) {});
+  m_sharedHost->SetRunClock(&clock);
+  EXPECT_EQ(Call("WAITSPACE"), 57);
+  EXPECT_LT(clock.Sleeps(), HandClock::kGiveUp) << "the release was missed";
+  m_sharedHost->SetRunClock(nullptr);
+  m_sharedHost->SetWaitsInterrupted(false);
+  EXPECT_EQ(Call("SPACEKEY"), 0) << "after the wait the keys are those of now";
+}
+
 TEST_F(ProbeInput, WaitForSpaceAnswersEscapeToo) {
   auto answer = std::async(std::launch::async, [this] { return Call("WAITSPACE"); });
   Press({1});
@@ -206,6 +267,33 @@ TEST_F(ProbeInput, MouseMovementSinceTheLastRead) {
   EXPECT_EQ(dy, -2);
   Call("MOUSE");
   EXPECT_EQ(Text(), "0 0");
+}
+
+// A thread that steps through the presses and releases reads the movement
+// made up to the one it stepped, never movement made after it; once none
+// waits, the movement made up to now.
+TEST_F(ProbeInput, MovementReadAfterAStepIsTheMovementMadeBeforeTheSteppedEvent) {
+  ASSERT_EQ(AcquireMouse(0, 0), kInputOk);
+  Call("MOUSE");  // the first read acquires
+  while (Call("NEXTEVENT") != 0) {
+  }
+  Call("MOUSE");
+  m_input.Move(5, -3);
+  m_input.Button(1, true);
+  m_input.Move(7, 2);
+  m_input.Button(1, false);
+  m_input.Move(11, 4);
+  m_input.Sync();
+  const struct {
+    int stepped;
+    const char* movement;
+  } looks[] = {{1, "5 -3"}, {1, "7 2"}, {0, "11 4"}, {0, "0 0"}};
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.movement);
+    EXPECT_EQ(Call("NEXTEVENT"), look.stepped);
+    Call("MOUSE");
+    EXPECT_EQ(Text(), look.movement);
+  }
 }
 
 TEST_F(ProbeInput, MouseWithoutADeviceReadsNoMovement) {

@@ -182,9 +182,10 @@ TEST_F(ProsodyPlugin, TheClickIsJudgedAgainstTheSentence) {
 
 // The operator's mouse as the program's input reader passes it on: the
 // movement and the button changes in the order they were made, of which
-// `handled` have reached the program. Movement is read as a sum of what has
-// arrived; the buttons either as they are now or, once the task steps
-// through the presses and releases, as the last one stepped left them.
+// `handled` have reached the program. Until the task steps through the
+// presses and releases, movement is read as a sum of what has arrived and
+// the buttons as they are now; once it steps, both as far as the change it
+// stepped last (as far as what has arrived when its last step found none).
 struct LaggingMouse {
   struct Change {
     int dx = 0;
@@ -201,10 +202,11 @@ struct LaggingMouse {
   size_t stepped = 0;
   bool stepping = false;
   uint32_t steppedButtons = 0;
+  size_t motionUpTo = 0;  // while stepping, the changes whose movement may be read
 
   void Attach(FakeTaskHost& host) {
     host.m_mouseScript = [this](int* dx, int* dy) {
-      for (; motionTaken < handled; ++motionTaken) {
+      for (; motionTaken < (stepping ? motionUpTo : handled); ++motionTaken) {
         if (changes[motionTaken].button >= 0) continue;
         *dx += changes[motionTaken].dx;
         *dy += changes[motionTaken].dy;
@@ -227,8 +229,10 @@ struct LaggingMouse {
         const Change& c = changes[stepped++];
         if (c.button < 0) continue;
         steppedButtons = static_cast<uint32_t>(c.button);
+        motionUpTo = stepped - 1;
         return true;
       }
+      motionUpTo = handled;
       return false;
     };
   }
@@ -238,6 +242,7 @@ struct LagCase {
   const char* name;
   size_t before;                 // changes handled, never stepped, before the wait
   std::vector<size_t> arrivals;  // handled after each reading of the buttons
+  QelPoint movedTo{-1, -1};      // where the operator moves on to after the click (-1: stays)
 };
 
 // The operator moves to "Angry" and clicks while the program's input lags
@@ -247,6 +252,7 @@ struct LagCase {
 TEST_F(ProsodyPlugin, TheClickLandsWhereThePointerWasWhateverTheLag) {
   Begin();
   const QelPoint angry = CentreOf(3);
+  const QelPoint outside{kLayout.rects[1].right + 8, kLayout.rects[1].top + 10};  // between Happy and Sad
   const LagCase cases[] = {
       // The movement and the press arrive together while the task reads the
       // buttons: read as they are now, the press lands at the start.
@@ -255,6 +261,11 @@ TEST_F(ProsodyPlugin, TheClickLandsWhereThePointerWasWhateverTheLag) {
       // read as they are now, the button was never down.
       {"ClickWhileTheThreadIsHeldUp", 0, {3}},
       {"ClickBeforeTheWait", 3, {6}},
+      // The operator moves on at once, onto "Happy" or off every button,
+      // and all of it arrives while the thread is held up: the click is
+      // judged where it was made.
+      {"MovedOntoAnotherButtonAfterTheClick", 0, {4}, CentreOf(1)},
+      {"MovedOffEveryButtonAfterTheClick", 0, {4}, outside},
   };
   for (const LagCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,6 +276,7 @@ TEST_F(ProsodyPlugin, TheClickLandsWhereThePointerWasWhateverTheLag) {
       mouse.stepping = true;  // the thread stepped through an earlier wait
     }
     mouse.changes.insert(mouse.changes.end(), {LaggingMouse::Motion(kStart, angry), {0, 0, 1}, {0, 0, 0}});
+    if (c.movedTo.x >= 0) mouse.changes.push_back(LaggingMouse::Motion(angry, c.movedTo));
     mouse.handled = c.before;
     mouse.arrivals = c.arrivals;
     mouse.Attach(m_t->m_host);

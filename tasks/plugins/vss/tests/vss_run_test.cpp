@@ -48,6 +48,12 @@ bool ShowsPointer(const Frame& f, QelPoint* at) {
   return false;
 }
 
+// The testee: watches the screen between the task's looks at the input;
+// when the small hand appears, answers the next plan: the mouse reaches
+// circle i at t0 + pace * (i + 1), its button goes down pressAfterMs later
+// for holdMs, and the operator presses the plan's key 100 ms after the
+// last pointing. The mouse's place is a function of the time, also of
+// times past (for the movement made before an event).
 class Testee {
  public:
   explicit Testee(LoadedMouseTask& t) : m_t(t) {}
@@ -55,56 +61,62 @@ class Testee {
   void Start(std::deque<Plan> plans) {
     m_plans = std::move(plans);
     m_t.m_host.Reset(kCx, kCy);
-    m_t.m_host.m_mouse = [this](uint32_t now) { return Mouse(now); };
+    m_t.m_host.m_onLook = [this](uint32_t now) { Look(now); };
+    m_t.m_host.m_mouse = [this](uint32_t at) { return Mouse(at); };
   }
-  int PhasesSeen() const { return m_phases; }
+  int PhasesSeen() const { return static_cast<int>(m_phases.size()); }
   std::vector<QelPoint> m_starts;  // where the pointer started in each phase
 
  private:
-  QelPoint Mouse(uint32_t now) {
+  struct Phase {
+    Plan plan;
+    uint32_t t0;
+    uint32_t end;           // the operator's key goes down
+    QelPoint start;         // where the small hand appeared
+    QelPoint mouseAtStart;  // where the mouse was then
+  };
+
+  void Look(uint32_t now) {
     QelPoint start;
     const Frame& f = m_t.m_display.Shown();
     if (!m_active && f.at >= m_idleSince && ShowsPointer(f, &start) && !m_plans.empty()) {
-      m_active = true;
-      ++m_phases;
-      m_plan = m_plans.front();
+      Phase p{m_plans.front(), f.at, 0, start, Mouse(f.at)};
       m_plans.pop_front();
-      m_t0 = f.at;
-      m_start = start;
-      m_starts.push_back(start);
-      m_mouseAtStart = m_t.m_host.m_reported;
-      const uint32_t n = static_cast<uint32_t>(m_plan.circles.size());
+      const uint32_t n = static_cast<uint32_t>(p.plan.circles.size());
       for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t down = m_t0 + m_plan.pace * (i + 1) + m_plan.pressAfterMs;
-        m_t.m_host.m_buttons.push_back({down, down + m_plan.holdMs});
+        const uint32_t down = p.t0 + p.plan.pace * (i + 1) + p.plan.pressAfterMs;
+        m_t.m_host.m_buttons.push_back({down, down + p.plan.holdMs});
       }
-      m_end = m_t0 + m_plan.pace * (n + 1) + 100;
-      m_t.m_host.m_keys.push_back({m_plan.endKey, m_end, m_end + 30});
+      p.end = p.t0 + p.plan.pace * (n + 1) + 100;
+      m_t.m_host.m_keys.push_back({p.plan.endKey, p.end, p.end + 30});
+      m_starts.push_back(start);
+      m_phases.push_back(p);
+      m_active = true;
     }
-    if (!m_active) return m_t.m_host.m_reported;
-    if (now >= m_end + 30) {
+    if (m_active && now >= m_phases.back().end + 30) {
       m_active = false;
-      m_idleSince = m_end + 30;
+      m_idleSince = m_phases.back().end + 30;
     }
-    int pointed = -1;
-    for (size_t i = 0; i < m_plan.circles.size(); ++i) {
-      if (now >= m_t0 + m_plan.pace * (i + 1)) pointed = static_cast<int>(i);
+  }
+  QelPoint Mouse(uint32_t at) const {
+    QelPoint mouse{kCx, kCy};
+    for (const Phase& p : m_phases) {
+      if (at < p.t0) break;
+      mouse = p.mouseAtStart;
+      for (size_t i = 0; i < p.plan.circles.size(); ++i) {
+        if (at < p.t0 + p.plan.pace * (i + 1)) break;
+        const QelPoint c = Centre(p.plan.circles[i]);
+        mouse = QelPoint{p.mouseAtStart.x + c.x - p.start.x, p.mouseAtStart.y + c.y - p.start.y};
+      }
     }
-    if (pointed < 0) return m_mouseAtStart;
-    const QelPoint c = Centre(m_plan.circles[static_cast<size_t>(pointed)]);
-    return QelPoint{m_mouseAtStart.x + c.x - m_start.x, m_mouseAtStart.y + c.y - m_start.y};
+    return mouse;
   }
 
   LoadedMouseTask& m_t;
   std::deque<Plan> m_plans;
-  Plan m_plan;
+  std::vector<Phase> m_phases;
   bool m_active = false;
   uint32_t m_idleSince = 0;
-  uint32_t m_t0 = 0;
-  uint32_t m_end = 0;
-  QelPoint m_start{0, 0};
-  QelPoint m_mouseAtStart{0, 0};
-  int m_phases = 0;
 };
 
 // The 24 series of the test list in version 1 (top and bottom rows exchanged).
@@ -319,14 +331,17 @@ TEST_F(VssRun, AfterContinueAWarmUpSeriesIsShownAndTheTrialRunsAgain) {
   EXPECT_EQ(Categories()[24], 2);
 }
 
-// Quick clicks, the button down for 5 ms, with the buttons' presses and
-// releases taken as events: each lands on the circle the pointer was on
-// when it was made and counts from its own moment, also when it came while
-// the task was drawing the board (a Present of `drawMs`) or in the very ms
-// the pointer reached its circle.
+// Quick clicks, the button down for 5 ms, one every `pace` ms, with the
+// presses, releases and keys taken as events: each lands on the circle the
+// pointer was on when it was made and counts from its own moment, also when
+// it came while the task was drawing the board (a Present of `drawMs`), in
+// the very ms the pointer reached its circle, or when the drawing falls so
+// far behind that the testee has moved on to the next circle (or several)
+// before the task takes the press.
 struct QuickClickCase {
   const char* name;
   uint32_t drawMs;
+  uint32_t pace;
   uint32_t pressAfterMs;
 };
 
@@ -335,9 +350,9 @@ class VssQuickClicks : public VssRun, public ::testing::WithParamInterface<Quick
 TEST_P(VssQuickClicks, EachClickLandsWhereThePointerWasAtItsOwnTime) {
   const QuickClickCase& c = GetParam();
   m_t.m_task.w.TaskVersion = 1;  // the practice series "654" on circles 6, 5, 4
-  Plan plan{{6, 5, 4}, 100, kScanSpace, c.pressAfterMs, 5};
+  Plan plan{{6, 5, 4}, c.pace, kScanSpace, c.pressAfterMs, 5};
   m_testee.Start({plan});
-  m_t.m_host.m_buttonEvents = true;
+  m_t.m_host.m_inputEvents = true;
   m_t.m_display.m_onPresent = [&](const Frame&) { m_t.m_host.m_now += c.drawMs; };
   ASSERT_TRUE(m_t.RunPart(0, true));
   ASSERT_EQ(Entries(), 9 + 3) << "every click counts once";
@@ -352,12 +367,36 @@ TEST_P(VssQuickClicks, EachClickLandsWhereThePointerWasAtItsOwnTime) {
 INSTANTIATE_TEST_SUITE_P(Clicks, VssQuickClicks,
                          ::testing::Values(
                              // Pressed and released while the board moved by the pointer is drawn.
-                             QuickClickCase{"ClickWhileTheBoardIsDrawn", 10, 2},
+                             QuickClickCase{"ClickWhileTheBoardIsDrawn", 10, 100, 2},
                              // Pressed in the ms the pointer reached the circle.
-                             QuickClickCase{"PressWithTheMove", 0, 0}),
+                             QuickClickCase{"PressWithTheMove", 0, 100, 0},
+                             // Drawn faster than the testee points, but the press waits
+                             // for a draw that lasts past the next move.
+                             QuickClickCase{"DrawOutlastsThePressToTheNextMove", 17, 20, 1},
+                             // Drawn slower than the testee points: the task falls behind.
+                             QuickClickCase{"DrawSlowerThanThePace", 50, 45, 1},
+                             // Far slower: several circles behind by the last click.
+                             QuickClickCase{"DrawFarSlowerThanThePace", 120, 45, 1}),
                          [](const ::testing::TestParamInfo<QuickClickCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// With the keys taken as events, the Space that ends an answer starts the
+// next series with its release, and the Escape that breaks an answer off
+// belongs to the break dialog: after Continue the wait is for the
+// operator's Space, and the warm-up and the trial follow.
+TEST_F(VssRun, WithKeysAsEventsAnEscapeOpensOneBreak) {
+  m_t.m_task.w.TaskVersion = 1;
+  m_testee.Start({Plan{{6, 5}, 200, kScanEscape}, Plan{{4, 5, 6}, 200, kScanSpace}, Plan{{6, 5, 4}, 200, kScanSpace}});
+  m_t.m_host.m_inputEvents = true;
+  m_t.m_display.m_breakAnswer = kBreakContinue;
+  ASSERT_TRUE(m_t.RunPart(0, true));
+  EXPECT_EQ(m_t.m_display.m_breakOpened, 1);
+  EXPECT_EQ(m_testee.PhasesSeen(), 3) << "the answer broken off, the warm-up, the trial again";
+  EXPECT_EQ(m_t.m_host.m_waits, 3) << "the part's start, after the break, after the warm-up";
+  ASSERT_EQ(Entries(), 9 + 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Codes()[9 + i], 6 - i) << i;
+}
 
 TEST_F(VssRun, SpaceCutsTheWaitsShortButOnlyANewPressEndsTheAnswer) {
   m_t.m_task.w.TaskVersion = 1;
