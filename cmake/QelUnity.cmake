@@ -30,6 +30,7 @@ set(QEL_SEPARATE_SOURCES
   common/RtfHtml.cpp
   db/export/ExcelDriver.cpp
   db/export/XlsxUpdate.cpp
+  db/export/tests/excel_workbook_edges_test.cpp
   db/export/tests/excel_workbook_test.cpp
   db/tests/database_file_lock_test.cpp
   db/tests/missing_indexes_test.cpp

@@ -448,13 +448,24 @@ void ExcelDriver::WriteNew(const std::string& path) const {
   lxw_format* dateTimeFormat = workbook_add_format(workbook);
   format_set_num_format(dateTimeFormat, kDateTimeFormat);
   lxw_error error = LXW_NO_ERROR;
-  auto write = [&](lxw_worksheet* ws, size_t r, const ExcelRowSpool::Cells& cells) {
+  // Each sheet is held to the bounds of a sheet that is read: the first past
+  // them stops the writing, and the workbook is not put in place.
+  const Sheet* past = nullptr;
+  uint64_t lastRow = 0, widest = 0, elements = 0;
+  auto write = [&](const Sheet& sheet, lxw_worksheet* ws, size_t r, const ExcelRowSpool::Cells& cells) {
     const lxw_row_t row = static_cast<lxw_row_t>(r);
     for (const auto& [c, v] : cells) {
-      if (error) return;
+      if (error || past) return;
+      if (!XlsxSheetFits(r + 1, std::max<uint64_t>(widest, c + 1), elements + 1, 0)) {
+        past = &sheet;
+        return;
+      }
+      lastRow = r + 1;
+      widest = std::max<uint64_t>(widest, c + 1);
+      ++elements;
       const lxw_col_t col = static_cast<lxw_col_t>(c);
       if (v.IsText()) {
-        error = worksheet_write_string(ws, row, col, v.Text().c_str(), nullptr);
+        error = worksheet_write_string(ws, row, col, XlsxEncodeText(v.Text()).c_str(), nullptr);
       } else if (v.IsInteger() || v.IsReal()) {
         error = worksheet_write_number(ws, row, col, v.AsDouble(), nullptr);
       } else if (v.IsDate()) {
@@ -478,19 +489,25 @@ void ExcelDriver::WriteNew(const std::string& path) const {
       error = LXW_ERROR_SHEETNAME_ALREADY_USED;
       break;
     }
-    write(ws, 0, cellsOf(sheet.header));
+    lastRow = widest = elements = 0;
+    write(sheet, ws, 0, cellsOf(sheet.header));
     size_t r = 1;
-    for (; r <= sheet.rows.size() && !error; ++r) write(ws, r, cellsOf(sheet.rows[r - 1]));
-    if (sheet.spool && !error) {
+    for (; r <= sheet.rows.size() && !error && !past; ++r) write(sheet, ws, r, cellsOf(sheet.rows[r - 1]));
+    if (sheet.spool && !error && !past) {
       ExcelRowSpool::Reader reader(*sheet.spool);
       ExcelRowSpool::Cells cells;
-      for (; !error && reader.Next(&cells); ++r) write(ws, r, cells);
+      for (; !error && !past && reader.Next(&cells); ++r) write(sheet, ws, r, cells);
     }
-    if (error) break;
+    if (error || past) break;
   }
   const lxw_error closed = workbook_close(workbook);
+  if (past) throw XlsxSheetTooLarge(m_path, past->name);
   if (error) throw WriteError(m_path, error);
   if (closed) throw WriteError(m_path, closed);
+  const XlsxPackage written(path);
+  for (const XlsxSheetEntry& sheet : written.Sheets()) {
+    if (written.PartSize(sheet.part) > kXlsxMaxPartBytes) throw XlsxSheetTooLarge(m_path, sheet.name);
+  }
 }
 
 void ExcelDriver::WriteUpdate(int fd) const {

@@ -12,7 +12,9 @@
 // A dropped table of an existing workbook leaves its sheet there, empty.
 // Inserted rows wait in a scratch file, not in memory, until the workbook
 // is written (or until a query or an update of their table reads them
-// back), so that a table of many rows is never held whole.
+// back), so that a table of many rows is never held whole. A table whose
+// sheet would be past the reader's bounds is refused, the workbook left as
+// it was.
 //
 // Thread contract: one thread.
 #pragma once

@@ -8,12 +8,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <set>
 #include <tuple>
@@ -35,8 +36,9 @@ constexpr char kStylesContent[] = "application/vnd.openxmlformats-officedocument
 constexpr char kContentTypesPart[] = "[Content_Types].xml";
 constexpr char kDateFormat[] = "yyyy-mm-dd";
 constexpr char kDateTimeFormat[] = "yyyy-mm-dd hh:mm:ss";
-constexpr int kFirstCustomFormat = 164;
-constexpr size_t kMaxCellText = 32767;  // the longest text a cell holds
+constexpr uint32_t kFirstCustomFormat = 164;
+constexpr int64_t kMostCellFormats = 65536;  // more cell formats than a workbook has
+constexpr size_t kMaxCellText = 32767;       // the longest text a cell holds
 constexpr zip_uint32_t kDeflateLevel = 6;
 constexpr double kDays1904 = 1462.0;
 constexpr double kFirstMarch1900 = 61.0;
@@ -67,18 +69,22 @@ pugi::xml_node Child(const pugi::xml_node& node, std::string_view local) {
 
 pugi::xml_node Root(const pugi::xml_document& doc) { return doc.document_element(); }
 
-// A part held as a tree while it is changed.
+// A part held as a tree while it is changed: its root must be the element
+// of the part's kind.
 class TreePart {
  public:
-  TreePart(const XlsxPackage& package, std::string part) : m_package(package), m_part(std::move(part)) {}
+  TreePart(const XlsxPackage& package, std::string part, const char* root, const char* kind)
+      : m_package(package), m_part(std::move(part)), m_root(root), m_kind(kind) {}
 
-  // False when the package has no such part.
+  // False when the package has no such part. Throws a DbException for a
+  // part that is no XML or not of its kind.
   bool Load() {
     if (m_loaded) return m_exists;
     m_loaded = true;
     const std::optional<std::string> text = m_package.ReadPart(m_part, kXlsxMaxTreeBytes);
     if (!text) return false;
     if (!m_doc.load_buffer(text->data(), text->size(), kTreeParse)) throw m_package.Damaged(m_part);
+    if (XmlLocalName(Root(m_doc).name()) != m_root) throw m_package.Damaged(m_part + " is no " + m_kind);
     m_exists = true;
     m_entry = m_package.EntryOf(m_part);
     return true;
@@ -108,6 +114,8 @@ class TreePart {
  private:
   const XlsxPackage& m_package;
   std::string m_part;
+  const char* m_root;
+  const char* m_kind;
   std::string m_entry;
   pugi::xml_document m_doc;
   bool m_loaded = false, m_exists = false, m_created = false, m_changed = false;
@@ -117,7 +125,9 @@ class TreePart {
 class PackageParts {
  public:
   explicit PackageParts(const XlsxPackage& package)
-      : m_package(package), m_rels(package, package.WorkbookRelsPart()), m_types(package, kContentTypesPart) {}
+      : m_package(package),
+        m_rels(package, package.WorkbookRelsPart(), "Relationships", "list of relationships"),
+        m_types(package, kContentTypesPart, "Types", "list of content types") {}
 
   TreePart& Rels() {
     if (!m_rels.Load()) {
@@ -213,8 +223,13 @@ class PackageParts {
 // The styles part: date formats found or appended.
 class DateStyles {
  public:
-  DateStyles(const XlsxPackage& package, PackageParts& parts)
-      : m_package(package), m_parts(parts), m_styles(package, package.RelatedPart("/styles")) {}
+  // highestUsed gives the highest cell format that the workbook's sheets
+  // use (-1 for none), asked for when a format is appended.
+  DateStyles(const XlsxPackage& package, PackageParts& parts, std::function<int64_t()> highestUsed)
+      : m_package(package),
+        m_parts(parts),
+        m_styles(package, package.RelatedPart("/styles"), "styleSheet", "style sheet"),
+        m_highestUsed(std::move(highestUsed)) {}
 
   // The style index of the date format (with time of day or without).
   int32_t Index(bool withTime) {
@@ -260,11 +275,9 @@ class DateStyles {
   }
 
   static void SetCount(pugi::xml_node list) {
-    size_t n = 0;
-    for (pugi::xml_node c : list.children()) n += c.type() == pugi::node_element ? 1 : 0;
     pugi::xml_attribute count = list.attribute("count");
     if (!count) count = list.append_attribute("count");
-    count = static_cast<unsigned long long>(n);
+    count = static_cast<unsigned long long>(Elements(list));
   }
 
   // Inserts a child of the style sheet where its order puts it.
@@ -277,56 +290,104 @@ class DateStyles {
     return after ? sheet.insert_child_after(name.c_str(), after) : sheet.prepend_child(name.c_str());
   }
 
+  // The number of the format that a number format or a cell format names
+  // (0 when it names none); nothing when it is no number a format may have.
+  static std::optional<uint32_t> FormatId(const pugi::xml_node& node) {
+    const pugi::xml_attribute a = node.attribute("numFmtId");
+    if (!a) return 0u;
+    const std::string_view text = a.value();
+    uint32_t id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return id;
+  }
+
+  static size_t Elements(const pugi::xml_node& list) {
+    size_t n = 0;
+    for (pugi::xml_node c : list.children()) n += c.type() == pugi::node_element ? 1 : 0;
+    return n;
+  }
+
+  static pugi::xml_node AppendPlainFormat(pugi::xml_node xfs, const pugi::xml_node& sheet) {
+    pugi::xml_node plain = xfs.append_child((PrefixOf(sheet) + "xf").c_str());
+    for (const char* a : {"numFmtId", "fontId", "fillId", "borderId", "xfId"}) plain.append_attribute(a) = 0;
+    return plain;
+  }
+
   int32_t Find(const char* code) {
     Open();
     pugi::xml_node sheet = Root(m_styles.Doc());
     pugi::xml_node formats = Child(sheet, "numFmts");
-    int id = -1, highest = kFirstCustomFormat - 1;
+    // The numbers that the number formats have and that the cell formats
+    // name are taken.
+    std::set<uint32_t> taken;
+    std::optional<uint32_t> id;
     for (pugi::xml_node f : formats.children()) {
       if (f.type() != pugi::node_element) continue;
-      const int fid = f.attribute("numFmtId").as_int();
-      highest = std::max(highest, fid);
+      const std::optional<uint32_t> fid = FormatId(f);
+      if (!fid) continue;
+      taken.insert(*fid);
       if (std::string(f.attribute("formatCode").value()) == code) id = fid;
     }
     pugi::xml_node xfs = Child(sheet, "cellXfs");
-    if (id >= 0 && xfs) {
+    for (const char* list : {"cellXfs", "cellStyleXfs"}) {
+      for (pugi::xml_node xf : Child(sheet, list).children()) {
+        if (xf.type() != pugi::node_element) continue;
+        if (const std::optional<uint32_t> fid = FormatId(xf)) taken.insert(*fid);
+      }
+    }
+    if (id && xfs) {
       int32_t i = 0;
       for (pugi::xml_node xf : xfs.children()) {
         if (xf.type() != pugi::node_element) continue;
-        if (xf.attribute("numFmtId").as_int() == id && IsZeroOrAbsent(xf, "fontId") && IsZeroOrAbsent(xf, "fillId") &&
+        if (FormatId(xf) == id && IsZeroOrAbsent(xf, "fontId") && IsZeroOrAbsent(xf, "fillId") &&
             IsZeroOrAbsent(xf, "borderId") && !xf.first_child()) {
           return i;
         }
         ++i;
       }
     }
-    if (id < 0) {
+    if (!id) {
+      // The first number of a format of one's own that nothing takes.
+      uint32_t free = kFirstCustomFormat;
+      while (taken.count(free)) ++free;
+      id = free;
       if (!formats) formats = sheet.prepend_child((PrefixOf(sheet) + "numFmts").c_str());
-      id = highest + 1;
       pugi::xml_node f = formats.append_child((PrefixOf(sheet) + "numFmt").c_str());
-      f.append_attribute("numFmtId") = id;
+      f.append_attribute("numFmtId") = static_cast<unsigned long long>(*id);
       f.append_attribute("formatCode") = code;
       SetCount(formats);
     }
     if (!xfs) {
       xfs = Insert(sheet, "cellXfs", {"numFmts", "fonts", "fills", "borders", "cellStyleXfs"});
-      pugi::xml_node plain = xfs.append_child((PrefixOf(sheet) + "xf").c_str());
-      for (const char* a : {"numFmtId", "fontId", "fillId", "borderId", "xfId"}) plain.append_attribute(a) = 0;
+      AppendPlainFormat(xfs, sheet);
+    }
+    // A cell whose format is past those there (which it shows as none)
+    // must not come to name the new one: plain formats fill the gap.
+    if (m_highestUsed) {
+      const int64_t used = m_highestUsed();
+      m_highestUsed = nullptr;
+      size_t count = Elements(xfs);
+      if (used >= static_cast<int64_t>(count)) {
+        if (used >= kMostCellFormats) {
+          throw m_package.Damaged("a cell format " + std::to_string(used) + " that the styles lack");
+        }
+        for (; static_cast<int64_t>(count) <= used; ++count) AppendPlainFormat(xfs, sheet);
+      }
     }
     pugi::xml_node xf = xfs.append_child((PrefixOf(sheet) + "xf").c_str());
-    xf.append_attribute("numFmtId") = id;
+    xf.append_attribute("numFmtId") = static_cast<unsigned long long>(*id);
     for (const char* a : {"fontId", "fillId", "borderId", "xfId"}) xf.append_attribute(a) = 0;
     xf.append_attribute("applyNumberFormat") = 1;
     SetCount(xfs);
     m_styles.MarkChanged();
-    int32_t index = -1;
-    for (pugi::xml_node c : xfs.children()) index += c.type() == pugi::node_element ? 1 : 0;
-    return index;
+    return static_cast<int32_t>(Elements(xfs)) - 1;
   }
 
   const XlsxPackage& m_package;
   PackageParts& m_parts;
   TreePart m_styles;
+  std::function<int64_t()> m_highestUsed;
   bool m_open = false;
   int32_t m_date = -1, m_dateTime = -1;
 };
@@ -337,31 +398,19 @@ std::string NumberText(double v) {
   return std::string(buffer, r.ptr);
 }
 
-// A text for an inline string: escaped, and the characters XML cannot
-// carry written as Excel writes them ("_x0001_").
-std::string CellText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-      char code[16];
-      std::snprintf(code, sizeof code, "_x%04X_", u);
-      out += code;
-    } else {
-      out.push_back(c);
-    }
-  }
-  return XmlEscape(out);
-}
+// A text for an inline string: its escapes (XlsxEncodeText), then as XML
+// text.
+std::string CellText(const std::string& text) { return XmlEscape(XlsxEncodeText(text)); }
 
 class CellWriter {
  public:
   CellWriter(const XlsxPackage& package, DateStyles& styles) : m_package(package), m_styles(styles) {}
 
-  // Appends the cell; a cell without value is written only for its style.
+  // Appends the cell; a cell without value is written only for its style,
+  // or to keep its place (where it was in the sheet: the cells after it
+  // that carry no reference stand after it).
   void Append(std::string* out, const std::string& prefix, uint32_t column, uint32_t row, const DbValue& v,
-              int32_t style) {
+              int32_t style, bool keepPlace = false) {
     const std::string ref = XlsxColumnName(column) + std::to_string(row);
     std::string value;
     std::string type;
@@ -397,22 +446,29 @@ class CellWriter {
         }
       }
     }
-    if (value.empty() && style < 0) return;
+    if (value.empty() && style < 0 && !keepPlace) return;
     *out += "<" + prefix + "c r=\"" + ref + "\"";
     if (style >= 0) *out += " s=\"" + std::to_string(style) + "\"";
     if (!type.empty()) *out += " t=\"" + type + "\"";
     *out += value.empty() ? "/>" : ">" + value + "</" + prefix + "c>";
     m_lastRow = std::max(m_lastRow, row);
     m_lastColumn = std::max(m_lastColumn, column + 1);
+    if (!value.empty()) m_widest = std::max(m_widest, column + 1);
+    ++m_elements;
   }
 
   uint32_t LastRow() const { return m_lastRow; }
   uint32_t LastColumn() const { return m_lastColumn; }
+  // The highest column of a cell with a value, 1-based, and the cell
+  // elements written.
+  uint32_t Widest() const { return m_widest; }
+  size_t Elements() const { return m_elements; }
 
  private:
   const XlsxPackage& m_package;
   DateStyles& m_styles;
-  uint32_t m_lastRow = 0, m_lastColumn = 0;
+  uint32_t m_lastRow = 0, m_lastColumn = 0, m_widest = 0;
+  size_t m_elements = 0;
 };
 
 struct Splice {
@@ -450,16 +506,16 @@ std::string RowText(CellWriter& cells, const std::string& prefix, const XlsxRowW
 
 // The start tag of a row without its "spans" (a hint that new cells would
 // make wrong), open even when it was "<row/>".
-std::string OpenRowTag(const std::string& tag) {
-  std::string out = tag;
-  const size_t spans = out.find(" spans=");
-  if (spans != std::string::npos && spans + 8 < out.size()) {
-    const char quote = out[spans + 7];
-    const size_t close = out.find(quote, spans + 8);
-    if (close != std::string::npos) out.erase(spans, close + 1 - spans);
+std::string OpenRowTag(const std::string& text, const XlsxRowPlace& place) {
+  std::string out;
+  if (place.spansBegin < place.spansEnd) {
+    out.append(text, place.begin, place.spansBegin - place.begin);
+    out.append(text, place.spansEnd, place.contentBegin - place.spansEnd);
+  } else {
+    out.append(text, place.begin, place.contentBegin - place.begin);
   }
-  if (out.size() >= 2 && out.compare(out.size() - 2, 2, "/>") == 0) {
-    out.erase(out.size() - 2);
+  if (place.selfClosing) {
+    out.erase(out.size() - 2);  // "/>"
     while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
     out += ">";
   }
@@ -491,15 +547,35 @@ std::pair<std::string, std::string> SplitAround(const std::string& text, size_t 
           ApplySplices(text.substr(cutEnd), std::move(after))};
 }
 
+// What a written sheet keeps of its cells, as the bounds of a sheet that is
+// read count them: with the cells written, it must stay within them.
+struct KeptCells {
+  uint32_t lastRow = 0;
+  uint32_t widest = 0;
+  size_t elements = 0;
+};
+
+// Throws before anything is written when the sheet, with bytes of text,
+// would be past the bounds of a sheet that is read.
+void CheckBounds(const XlsxPackage& package, const std::string& sheetName, const KeptCells& kept,
+                 const CellWriter& cells, uint64_t bytes) {
+  if (!XlsxSheetFits(std::max(kept.lastRow, cells.LastRow()), std::max(kept.widest, cells.Widest()),
+                     kept.elements + cells.Elements(), bytes)) {
+    throw XlsxSheetTooLarge(package.Path(), sheetName);
+  }
+}
+
 // The rows of the write from the first at or after index (then those that
-// follow) written into the scratch file as they come.
-void StreamRows(CellWriter& cells, const std::string& prefix, const XlsxSheetWrite& write, size_t index,
-                PartText* part) {
+// follow) written into the scratch file as they come, held to the bounds.
+void StreamRows(const XlsxPackage& package, const std::string& sheetName, const KeptCells& kept, CellWriter& cells,
+                const std::string& prefix, const XlsxSheetWrite& write, size_t index, PartText* part) {
   auto put = [&](const XlsxRowWrite& row) {
     const std::string text = RowText(cells, prefix, row);
     if (text.empty()) return;
     if (!part->rows) part->rows = std::make_unique<ScratchFile>();
     part->rows->Append(text);
+    // The rows alone count here: the whole text is held to them at the end.
+    CheckBounds(package, sheetName, kept, cells, part->rows->Size());
   };
   for (size_t r = index; r < write.rows.size(); ++r) put(write.rows[r]);
   if (!write.more) return;
@@ -541,14 +617,15 @@ PartText WriteSheetText(const XlsxPackage& package, const std::string& sheetName
     const XlsxSheetOutline outline = package.Outline(sheetName, text, false);
     if (outline.formulas) *formulasGone = true;
     if (outline.hasMergeCells) splices.push_back({outline.mergeBegin, outline.mergeEnd, std::string()});
-    StreamRows(cells, outline.prefix, write, 0, &part);
+    StreamRows(package, sheetName, KeptCells(), cells, outline.prefix, write, 0, &part);
     finish(outline, outline.dataContentBegin, outline.dataContentEnd, cells.LastRow(), cells.LastColumn());
+    CheckBounds(package, sheetName, KeptCells(), cells, part.Size());
     return part;
   }
 
   const XlsxSheetOutline outline = package.Outline(sheetName, text, true);
   const std::string& p = outline.prefix;
-  size_t r = 0;
+  size_t r = 0, replaced = 0;
   for (; r < write.rows.size(); ++r) {
     const XlsxRowWrite& row = write.rows[r];
     const auto place = std::find_if(outline.rows.begin(), outline.rows.end(),
@@ -559,8 +636,8 @@ PartText WriteSheetText(const XlsxPackage& package, const std::string& sheetName
       continue;
     }
     // A row that is there: the written cells replace theirs (keeping their
-    // style), the other cells stay as they are.
-    std::string rebuilt = OpenRowTag(text.substr(place->begin, place->contentBegin - place->begin));
+    // style and their place), the other cells stay as they are.
+    std::string rebuilt = OpenRowTag(text, *place);
     auto write_ = row.cells.begin();
     size_t tail = place->contentBegin;
     for (const XlsxCellPlace& old : place->cells) {
@@ -569,7 +646,8 @@ PartText WriteSheetText(const XlsxPackage& package, const std::string& sheetName
       }
       if (write_ != row.cells.end() && write_->first == old.column) {
         if (old.formula) *formulasGone = true;
-        cells.Append(&rebuilt, p, write_->first, row.number, write_->second, old.style);
+        cells.Append(&rebuilt, p, write_->first, row.number, write_->second, old.style, true);
+        ++replaced;
         ++write_;
       } else {
         rebuilt.append(text, old.begin, old.end - old.begin);
@@ -586,9 +664,12 @@ PartText WriteSheetText(const XlsxPackage& package, const std::string& sheetName
     }
     splices.push_back({place->begin, place->end, rebuilt});
   }
-  StreamRows(cells, p, write, r, &part);
+  const KeptCells kept{outline.lastRow, outline.widest, outline.cellElements - replaced};
+  CheckBounds(package, sheetName, kept, cells, 0);
+  StreamRows(package, sheetName, kept, cells, p, write, r, &part);
   finish(outline, outline.dataContentEnd, outline.dataContentEnd, std::max(outline.lastRow, cells.LastRow()),
          std::max(outline.lastColumn, cells.LastColumn()));
+  CheckBounds(package, sheetName, kept, cells, part.Size());
   return part;
 }
 
@@ -887,8 +968,21 @@ void WritePackage(const XlsxPackage& package, std::map<std::string, PartText>& r
 
 void WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSheetWrite>& sheets, int fd) {
   PackageParts parts(package);
-  DateStyles styles(package, parts);
-  TreePart workbook(package, package.WorkbookPart());
+  // The cell formats that the sheets use, but those of the cells of the
+  // sheets written anew (which go).
+  auto highestUsed = [&package, &sheets] {
+    std::set<std::string> cleared;
+    for (const XlsxSheetWrite& write : sheets) {
+      if (write.sheet >= 0 && write.cleared) cleared.insert(package.Sheets().at(static_cast<size_t>(write.sheet)).part);
+    }
+    int64_t highest = -1;
+    for (const XlsxSheetEntry& entry : package.Sheets()) {
+      if (entry.worksheet) highest = std::max(highest, package.HighestStyle(entry.part, !cleared.count(entry.part)));
+    }
+    return highest;
+  };
+  DateStyles styles(package, parts, highestUsed);
+  TreePart workbook(package, package.WorkbookPart(), "workbook", "workbook");
   if (!workbook.Load()) throw package.Damaged("no workbook part");
 
   std::map<std::string, PartText> replaced;  // by archive entry
@@ -912,11 +1006,12 @@ void WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSheetWrit
     }
     CellWriter sheetCells(package, styles);
     PartText text;
-    StreamRows(sheetCells, std::string(), write, 0, &text);
+    StreamRows(package, write.name, KeptCells(), sheetCells, std::string(), write, 0, &text);
     text.head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"" +
                 std::string(kMainNamespace) + "\" xmlns:r=\"" + kRelNamespace + "\">" +
                 DimensionText(std::string(), sheetCells.LastRow(), sheetCells.LastColumn()) + "<sheetData>";
     text.tail = "</sheetData></worksheet>";
+    CheckBounds(package, write.name, KeptCells(), sheetCells, text.Size());
     added.emplace_back(AddSheet(package, workbook, parts, write.name, &taken), std::move(text));
   }
   std::set<std::string> removed;

@@ -4,9 +4,14 @@
 // the theme) is copied byte for byte. Within a written sheet only its cells
 // change: its columns' widths, drawings and other settings stay.
 //
-// Cells are written as inline strings, numbers and dates. A date needs a
-// date format, which is appended to the styles part when it has none (the
-// styles already there keep their numbers). When a written sheet loses a
+// Cells are written as inline strings (XlsxEncodeText), numbers and dates.
+// A date needs a date format, which is appended to the styles part when it
+// has none (the styles already there keep their numbers; a cell whose
+// style points past them is given a plain one, so that it never comes to
+// show the date's). A cell that loses its value stays, empty, so that the
+// cells after it that carry no reference keep their columns. A sheet that
+// would be past the bounds of a sheet that is read is refused before
+// anything is written. When a written sheet loses a
 // formula, the workbook's calculation chain goes (Excel rebuilds it); and
 // formulas are recalculated when the workbook is next opened, so those
 // that read the written cells show their new values.

@@ -10,7 +10,9 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool EndsName(char c) { return IsSpace(c) || c == '/' || c == '>' || c == '=' || c == '<'; }
 
-void AppendUtf8(uint32_t code, std::string* out) {
+}  // namespace
+
+void XmlAppendUtf8(uint32_t code, std::string* out) {
   if (code < 0x80) {
     out->push_back(static_cast<char>(code));
   } else if (code < 0x800) {
@@ -27,8 +29,6 @@ void AppendUtf8(uint32_t code, std::string* out) {
     out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
 }
-
-}  // namespace
 
 std::string XmlDecode(std::string_view raw) {
   std::string out;
@@ -68,7 +68,7 @@ std::string XmlDecode(std::string_view raw) {
         code = code * (hex ? 16 : 10) + static_cast<uint32_t>(d);
         if (code > 0x10FFFF) throw XmlScanError("unknown reference");
       }
-      AppendUtf8(code, &out);
+      XmlAppendUtf8(code, &out);
     } else {
       throw XmlScanError("unknown reference");
     }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ class XmlScanError : public std::runtime_error {
 std::string XmlDecode(std::string_view raw);
 // The text escaped for character data or a double-quoted attribute value.
 std::string XmlEscape(std::string_view text);
+// Appends the character's UTF-8 bytes.
+void XmlAppendUtf8(uint32_t code, std::string* out);
 // The name without its namespace prefix ("x:row" gives "row").
 std::string_view XmlLocalName(std::string_view name);
 

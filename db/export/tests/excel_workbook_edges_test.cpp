@@ -1,0 +1,588 @@
+// Workbooks written into at their edges: cells that carry no reference, a
+// number format list at the end of its numbers, texts that look like the
+// escapes of characters a cell cannot carry, markup made to mislead, tables
+// past what a sheet that is read may hold, and sheets that share one part.
+// Workbooks are written part by part; what the export writes is read back by
+// the project's reader and, where the operator's view matters, by openpyxl.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "db/export/ExportConnections.h"
+#include "db/export/RsOdbcExport.h"
+#include "db/export/XlsxPackage.h"
+#include "db/tests/support/DbTestTools.h"
+#include "tests/support/common/TempFolder.h"
+
+namespace qel {
+
+namespace test {
+namespace {
+
+constexpr char kMain[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr char kRels[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr char kStylesOfTwoFormats[] =
+    "<numFmts count=\"1\"><numFmt numFmtId=\"{id}\" formatCode=\"0.0\"/></numFmts>"
+    "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+    "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+    "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+    "<xf numFmtId=\"{id}\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>";
+
+bool HaveOpenpyxl() { return RunProgram({SystemPython(), "-c", "import openpyxl"}).exitCode == 0; }
+
+std::string Python(const std::string& script, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {SystemPython(), "-c", script};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const ProgramResult r = RunProgram(argv);
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  return r.output;
+}
+
+std::string Replaced(std::string text, const std::string& what, const std::string& by) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + by.size())) {
+    text.replace(at, what.size(), by);
+  }
+  return text;
+}
+
+// The text of a worksheet: what comes before its cells, and its rows.
+std::string SheetText(const std::string& rows, const std::string& before = std::string(),
+                      const std::string& rootAttributes = std::string()) {
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"") + kMain + "\" xmlns:r=\"" +
+         kRels + "\"" + rootAttributes + ">" + before + "<sheetData>" + rows + "</sheetData></worksheet>";
+}
+
+// An inline string cell; without a reference when ref is empty.
+std::string TextCell(const std::string& ref, const std::string& text) {
+  return "<c" + (ref.empty() ? std::string() : " r=\"" + ref + "\"") + " t=\"inlineStr\"><is><t>" + text +
+         "</t></is></c>";
+}
+
+struct Book {
+  std::vector<std::pair<std::string, std::string>> sheets;  // name and the text of its part
+  // The part each sheet's relationship names ("worksheets/sheet<n>.xml"
+  // when not given); no part is written for a sheet without text.
+  std::vector<std::string> targets;
+  std::string stylesRoot;  // the styles part's root element and its content; none when empty
+  std::string styles;
+};
+
+Book SheetsOnly(std::vector<std::pair<std::string, std::string>> sheets) {
+  Book book;
+  book.sheets = std::move(sheets);
+  return book;
+}
+
+// Writes the workbook part by part.
+void WriteBook(const std::string& path, const Book& book) {
+  std::string types =
+      "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/xl/workbook.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+  std::string sheets, rels;
+  std::vector<std::string> parts;  // entry, text, ...
+  for (size_t i = 0; i < book.sheets.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    const std::string target =
+        i < book.targets.size() ? book.targets[i] : "worksheets/sheet" + std::to_string(i + 1) + ".xml";
+    sheets += "<sheet name=\"" + book.sheets[i].first + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+    rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + kRels + "/worksheet\" Target=\"" + target + "\"/>";
+    if (book.sheets[i].second.empty()) continue;  // a part of another sheet's
+    if (std::find(parts.begin(), parts.end(), "xl/" + target) != parts.end()) continue;
+    types += "<Override PartName=\"/xl/" + target +
+             "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    parts.push_back("xl/" + target);
+    parts.push_back(book.sheets[i].second);
+  }
+  if (!book.stylesRoot.empty()) {
+    rels += std::string("<Relationship Id=\"rIdStyles\" Type=\"") + kRels + "/styles\" Target=\"styles.xml\"/>";
+    types +=
+        "<Override PartName=\"/xl/styles.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+    parts.push_back("xl/styles.xml");
+    parts.push_back("<?xml version=\"1.0\"?><" + book.stylesRoot + " xmlns=\"" + kMain + "\">" + book.styles + "</" +
+                    book.stylesRoot + ">");
+  }
+  std::vector<std::string> args = {
+      path,
+      "[Content_Types].xml",
+      types + "</Types>",
+      "_rels/.rels",
+      std::string("<?xml version=\"1.0\"?><Relationships "
+                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+                  "Type=\"") +
+          kRels + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>",
+      "xl/workbook.xml",
+      std::string("<?xml version=\"1.0\"?><workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRels + "\"><sheets>" +
+          sheets + "</sheets></workbook>",
+      "xl/_rels/workbook.xml.rels",
+      "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+          rels + "</Relationships>"};
+  args.insert(args.end(), parts.begin(), parts.end());
+  Python(
+      "import sys, zipfile\n"
+      "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+      "for i in range(2, len(sys.argv), 2): z.writestr(sys.argv[i], sys.argv[i + 1])\n"
+      "z.close()\n",
+      args);
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The text of a part of the package.
+std::string PartOf(const std::string& path, const std::string& part) {
+  return Python("import sys, zipfile\nsys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode())\n",
+                {path, part});
+}
+
+std::string ValueText(const DbValue& v) {
+  if (v.IsNull()) return "-";
+  if (v.IsText()) return v.Text();
+  if (v.IsInteger()) return std::to_string(v.Integer());
+  if (v.IsReal()) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v.Real());
+    return buffer;
+  }
+  if (v.IsDate()) {
+    int y = 0, m = 0, d = 0;
+    v.Date().Split(&y, &m, &d);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "date %04d-%02d-%02d", y, m, d);
+    return buffer;
+  }
+  return "?";
+}
+
+// The sheet's rows as the project's reader gives them, "|" between the
+// values, "-" for none.
+std::string ReadBack(const std::string& path, const std::string& sheetName) {
+  const XlsxPackage package(path);
+  for (size_t i = 0; i < package.Sheets().size(); ++i) {
+    if (package.Sheets()[i].name != sheetName) continue;
+    std::string out;
+    for (const auto& row : package.ReadSheet(i).rows) {
+      for (size_t c = 0; c < row.size(); ++c) out += (c ? "|" : "") + ValueText(row[c]);
+      out += "\n";
+    }
+    return out;
+  }
+  return "no sheet " + sheetName;
+}
+
+// The sheet's rows as openpyxl gives them.
+std::string ReadWithOpenpyxl(const std::string& path, const std::string& sheetName) {
+  return Python(
+      "import sys, openpyxl\n"
+      "for row in openpyxl.load_workbook(sys.argv[1])[sys.argv[2]].iter_rows(values_only=True): print(list(row))\n",
+      {path, sheetName});
+}
+
+// A table of scores written anew into the sheet named by the file: a
+// text, a date and a number.
+void WriteScores(CDbOdbcExcel& db, const std::string& table) {
+  CRsOdbcExportExcel rs(&db, table);
+  rs.AddTextColumn("TesteeId", 63);
+  rs.AddDateColumn("Bdate");
+  rs.AddDoubleColumn("Nlu_tp", 10);
+  ASSERT_TRUE(rs.CreateTable(false, false));
+  rs.ClearValues();
+  rs.SetTextValue("TesteeId", "new");
+  rs.SetDateValue("Bdate", QelDateTime::FromDate(1970, 5, 6));
+  rs.SetValue("Nlu_tp", "12.5");
+  ASSERT_TRUE(rs.InsertRow());
+}
+
+// A cell may go without its reference: it stands after the cell before it.
+// A value taken away leaves the cell where it stood, so those after it stay
+// in their columns.
+TEST(ExcelWorkbookEdges, AValueTakenAwayLeavesTheCellsAfterItInTheirColumns) {
+  TempFolder dir;
+  const std::string header = "<row r=\"1\">" + TextCell("A1", "Name") + TextCell("B1", "Score") +
+                             TextCell("C1", "Extra") + TextCell("D1", "Last") + "</row>";
+  struct Case {
+    const char* what;
+    const char* score;  // nullptr: not set, NULL
+    const char* row2;   // the cells of row 2
+  } const cases[] = {
+      {"NULL", nullptr, "<c t=\"inlineStr\"><is><t>x</t></is></c><c><v>5</v></c><c><v>7</v></c><c><v>8</v></c>"},
+      {"not a number", "nan", "<c t=\"inlineStr\"><is><t>x</t></is></c><c><v>5</v></c><c><v>7</v></c><c><v>8</v></c>"},
+      {"NULL, the cells before carrying references", nullptr,
+       "<c r=\"A2\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"B2\"><v>5</v></c><c><v>7</v></c><c><v>8</v></c>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File("S.xlsx");
+    std::filesystem::remove(path);
+    WriteBook(path, SheetsOnly({{"S", SheetText(header + "<row r=\"2\">" + c.row2 + "</row>")}}));
+    {
+      CDbOdbcExcel db;
+      ASSERT_TRUE(db.Open(path, kDbOpenNone));
+      // UPDATE [S] SET Name = 'x', Score = NULL WHERE Name = 'x'
+      CRsOdbcExportExcel rs(&db, "S");
+      rs.AddTextColumn("Name", 63);
+      rs.AddDoubleColumn("Score", 10);
+      rs.ClearValues();
+      ASSERT_TRUE(rs.SetTextValue("Name", "x"));
+      if (c.score) {
+        ASSERT_TRUE(rs.SetValue("Score", c.score));
+      }
+      ASSERT_TRUE(rs.UpdateRows(DbFilter().Equal("Name", DbValue("x"))));
+      db.Close();
+    }
+    EXPECT_EQ(ReadBack(path, "S"), "Name|Score|Extra|Last\nx|-|7|8\n");
+    if (HaveOpenpyxl()) {
+      EXPECT_EQ(ReadWithOpenpyxl(path, "S"), "['Name', 'Score', 'Extra', 'Last']\n['x', None, 7, 8]\n");
+    }
+  }
+}
+
+// A date written into a workbook whose number formats already reach the end
+// of their numbers gets a format of its own, whose number is one a format
+// may have; the formats there keep theirs.
+TEST(ExcelWorkbookEdges, ADateFormatIsAddedBesideFormatsAtTheEndOfTheirNumbers) {
+  TempFolder dir;
+  struct Case {
+    const char* id;
+    bool openpyxlReads;  // openpyxl holds a format's number in a signed int
+  } const cases[] = {{"2147483647", true}, {"4294967295", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const std::string path = dir.File(std::string("formats-") + c.id + ".xlsx");
+    Book book;
+    book.sheets = {{"Notes", SheetText("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>2.25</v></c></row>")},
+                   {"S", SheetText("<row r=\"1\">" + TextCell("A1", "old") + "</row>")}};
+    book.stylesRoot = "styleSheet";
+    book.styles = Replaced(kStylesOfTwoFormats, "{id}", c.id);
+    WriteBook(path, book);
+    {
+      CDbOdbcExcel db;
+      ASSERT_TRUE(db.Open(path, kDbOpenNone));
+      WriteScores(db, "S");
+      db.Close();
+    }
+    EXPECT_EQ(ReadBack(path, "S"), "TesteeId|Bdate|Nlu_tp\nnew|date 1970-05-06|12.5\n");
+    EXPECT_EQ(ReadBack(path, "Notes"), "2.25\n");
+    EXPECT_EQ(Python("import sys, re, zipfile\n"
+                     "styles = zipfile.ZipFile(sys.argv[1]).read('xl/styles.xml').decode()\n"
+                     "print(sorted(set(int(i) for i in re.findall(r'numFmtId=\"(-?[0-9]+)\"', styles))))\n",
+                     {path}),
+              std::string("[0, 164, ") + c.id + "]\n");
+    if (c.openpyxlReads && HaveOpenpyxl()) {
+      EXPECT_EQ(Python("import sys, openpyxl\n"
+                       "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                       "print(wb['Notes']['A1'].value, wb['Notes']['A1'].number_format)\n"
+                       "print(wb['S']['B2'].value, wb['S']['B2'].number_format)\n",
+                       {path}),
+                "2.25 0.0\n1970-05-06 00:00:00 yyyy-mm-dd\n");
+    }
+  }
+}
+
+// What the export writes into a cell it reads back as it was: characters
+// that a cell cannot carry as they are go as "_x0001_", and a text that
+// itself looks like such an escape goes with its first "_" escaped, so
+// that Excel shows it as it was typed.
+TEST(ExcelWorkbookEdges, TextsAreReadBackAsTheyWereWritten) {
+  TempFolder dir;
+  const std::vector<std::string> texts = {
+      "a\x01"
+      "b",
+      std::string("\x1f and \x02 and nul \0 end", 21),
+      "_x0041_",
+      "lit _x0041_ end",
+      "_x005F_",
+      "_x005f_x0041_",
+      "_x0041__x0042_",
+      "__x0041__",
+      "_x00_ _xZZZZ_ _X0041_ _x0041 x0041_",
+      "_xABCD\x01",
+      "tab\there\nline\r\nend\r",
+      "  spaced  ",
+      "\xC3\xBCml\xC3\xA4ut \xE2\x9C\x93 \xF0\x9F\x98\x80",
+      "not a character: \xEF\xBF\xBE\xEF\xBF\xBF",
+      "<&>\"'",
+  };
+  const std::string original = dir.File("original.xlsx");
+  WriteBook(original, SheetsOnly({{"Notes", SheetText("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>")}}));
+  struct Case {
+    const char* what;
+    bool existing;
+  } const cases[] = {{"a new workbook", false}, {"a workbook written into", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File(std::string("T") + (c.existing ? "old" : "new") + ".xlsx");
+    if (c.existing) std::filesystem::copy_file(original, path);
+    {
+      CDbOdbcExcel db;
+      ASSERT_TRUE(db.Open(path, kDbOpenNone));
+      CRsOdbcExportExcel rs(&db, "T");
+      rs.AddTextColumn("Text", 240);
+      ASSERT_TRUE(rs.CreateTable(false, false));
+      for (const std::string& text : texts) {
+        rs.ClearValues();
+        ASSERT_TRUE(rs.SetTextValue("Text", text));
+        ASSERT_TRUE(rs.InsertRow());
+      }
+      db.Close();
+    }
+    const XlsxPackage package(path);
+    const XlsxSheet sheet = package.ReadSheet(c.existing ? 1 : 0);
+    ASSERT_EQ(sheet.rows.size(), texts.size() + 1);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      ASSERT_EQ(sheet.rows[i + 1].size(), 1u);
+      EXPECT_TRUE(sheet.rows[i + 1][0].IsText());
+      EXPECT_EQ(ValueText(sheet.rows[i + 1][0]), texts[i]) << "row " << i + 2;
+    }
+    // The escapes as Excel reads them.
+    const std::string part = PartOf(path, c.existing ? "xl/worksheets/sheet2.xml" : "xl/worksheets/sheet1.xml");
+    for (const char* written :
+         {">a_x0001_b<", ">lit _x005F_x0041_ end<", ">_x005F_x005F_<", ">_x005F_x0041__x005F_x0042_<",
+          ">_x005F_xABCD_x0001_<", ">not a character: _xFFFE__xFFFF_<", "line_x000D_\nend_x000D_<"}) {
+      EXPECT_NE(part.find(written), std::string::npos) << written;
+    }
+  }
+}
+
+// Markup made to mislead: the parts are read by their structure, and a
+// part that is not what the workbook says it is is refused.
+TEST(ExcelWorkbookEdges, MarkupIsReadByItsStructure) {
+  TempFolder dir;
+  const std::string header = "<row r=\"1\">" + TextCell("A1", "Name") + TextCell("B1", "Score") + "</row>";
+  const std::string namespaces = " xmlns:ext=\"urn:example\"";
+
+  // A row whose other attribute holds what looks like its spans: the row is
+  // written with its own spans gone and that attribute as it was.
+  {
+    const std::string path = dir.File("spans.xlsx");
+    WriteBook(path, SheetsOnly({{"S", SheetText(header + "<row r=\"2\" ext:note=' spans=\"a' spans=\"1:2\">" +
+                                                    TextCell("A2", "x") + "<c r=\"B2\"><v>5</v></c></row>",
+                                                std::string(), namespaces)}}));
+    {
+      CDbOdbcExcel db;
+      ASSERT_TRUE(db.Open(path, kDbOpenNone));
+      CRsOdbcExportExcel rs(&db, "S");
+      rs.AddTextColumn("Name", 63);
+      rs.AddDoubleColumn("Score", 10);
+      rs.ClearValues();
+      ASSERT_TRUE(rs.SetTextValue("Name", "x"));
+      ASSERT_TRUE(rs.SetValue("Score", "9"));
+      ASSERT_TRUE(rs.UpdateRows(DbFilter().Equal("Name", DbValue("x"))));
+      db.Close();
+    }
+    EXPECT_EQ(ReadBack(path, "S"), "Name|Score\nx|9\n");
+    EXPECT_NE(PartOf(path, "xl/worksheets/sheet1.xml").find("<row r=\"2\" ext:note=' spans=\"a'>"), std::string::npos);
+    if (HaveOpenpyxl()) {
+      EXPECT_EQ(ReadWithOpenpyxl(path, "S"), "['Name', 'Score']\n['x', 9]\n");
+    }
+  }
+
+  // A sheet written anew whose properties hold an element of the name of
+  // its cells: that element stays whole, the cells are the new table's.
+  {
+    const std::string path = dir.File("S_TP.xlsx");
+    WriteBook(path,
+              SheetsOnly({{"S_TP", SheetText(header + "<row r=\"2\">" + TextCell("A2", "old") + "</row>",
+                                             "<sheetPr><ext:sheetData>kept <ext:b>as it was</ext:b></ext:sheetData>"
+                                             "</sheetPr>",
+                                             namespaces)}}));
+    {
+      CDbOdbcExcel db;
+      ASSERT_TRUE(db.Open(path, kDbOpenNone));
+      WriteScores(db, "S_TP");
+      db.Close();
+    }
+    EXPECT_EQ(ReadBack(path, "S_TP"), "TesteeId|Bdate|Nlu_tp\nnew|date 1970-05-06|12.5\n");
+    const std::string part = PartOf(path, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(part.find("<sheetPr><ext:sheetData>kept <ext:b>as it was</ext:b></ext:sheetData></sheetPr>"),
+              std::string::npos)
+        << part;
+    EXPECT_EQ(part.find("old"), std::string::npos) << part;
+  }
+
+  // A cell whose style points past the workbook's styles stays a number when
+  // a date format is added (the styles are no date's, or there are none).
+  struct Dangling {
+    const char* what;
+    const char* styles;  // the content of the style sheet; nullptr: no styles part
+  } const dangling[] = {
+      {"styles without cell formats", "<fonts count=\"1\"><font><sz val=\"11\"/></font></fonts>"},
+      {"one cell format",
+       "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellXfs>"},
+      {"no styles part", nullptr},
+  };
+  for (const Dangling& d : dangling) {
+    SCOPED_TRACE(d.what);
+    const std::string path = dir.File("dangling.xlsx");
+    std::filesystem::remove(path);
+    Book book;
+    book.sheets = {{"Notes", SheetText("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>25000</v></c>"
+                                       "<c r=\"B1\" s=\"2\"><v>3</v></c></row>",
+                                       "<cols><col min=\"3\" max=\"3\" width=\"9\" style=\"3\"/></cols>")}};
+    if (d.styles) {
+      book.stylesRoot = "styleSheet";
+      book.styles = d.styles;
+    }
+    WriteBook(path, book);
+    {
+      CDbOdbcExcel db;
+      ASSERT_TRUE(db.Open(path, kDbOpenNone));
+      WriteScores(db, "Scores");
+      db.Close();
+    }
+    EXPECT_EQ(ReadBack(path, "Notes"), "25000|3\n");
+    EXPECT_EQ(ReadBack(path, "Scores"), "TesteeId|Bdate|Nlu_tp\nnew|date 1970-05-06|12.5\n");
+    if (HaveOpenpyxl()) {
+      EXPECT_EQ(Python("import sys, openpyxl\n"
+                       "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                       "n = wb['Notes']\n"
+                       "print(n['A1'].value, n['B1'].value, n.column_dimensions['C'].number_format, "
+                       "wb['Scores']['B2'].value)\n",
+                       {path}),
+                "25000 3 General 1970-05-06 00:00:00\n");
+    }
+  }
+
+  // Parts that are not what the workbook says they are: refused with a
+  // message, the workbook left as it was.
+  struct Wrong {
+    const char* what;
+    Book book;
+    const char* message;
+  } const wrong[] = {
+      {"styles that are no style sheet",
+       Book{{{"S_TP", SheetText(header)}},
+            {},
+            "notStyles",
+            "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellXfs>"},
+       "Not a workbook that can be read (xl/styles.xml is no style sheet): "},
+      {"a sheet that is no worksheet", SheetsOnly({{"S_TP", Replaced(SheetText(header), "worksheet", "chartsheet")}}),
+       "Not a workbook that can be read (sheet S_TP: its part is no worksheet): "},
+  };
+  for (const Wrong& w : wrong) {
+    SCOPED_TRACE(w.what);
+    const std::string path = dir.File("S_TP.xlsx");
+    std::filesystem::remove(path);
+    WriteBook(path, w.book);
+    const std::string before = FileBytes(path);
+    try {
+      CDbOdbcExcel db;
+      ASSERT_TRUE(db.Open(path, kDbOpenNone));
+      WriteScores(db, "S_TP");
+      db.Close();
+      ADD_FAILURE() << "written";
+    } catch (const DbException& e) {
+      EXPECT_EQ(e.ErrorText(), w.message + path);
+    }
+    EXPECT_TRUE(FileBytes(path) == before) << "the workbook changed";
+  }
+}
+
+// A table that would make its sheet larger than a sheet that is read may be
+// is refused before anything is written: the workbook stays as it was.
+TEST(ExcelWorkbookEdges, ATablePastTheBoundsOfASheetIsRefusedBeforeItIsWritten) {
+  TempFolder dir;
+  const std::string kTooLarge =
+      "The sheet \"S\" would be larger than a score table can be (at most 65536 rows, 256 columns, 1048576 cells "
+      "and 64 MB of text); the workbook is not written: ";
+  struct Case {
+    const char* what;
+    bool existing;  // rows appended to the sheet of a workbook, else a new workbook
+    int rows;       // rows appended after the header
+    int columns;
+    size_t textSize;
+    bool fits;
+  } const cases[] = {
+      {"65,536 rows, a workbook's sheet", true, 65535, 1, 1, true},
+      {"65,537 rows, a workbook's sheet", true, 65536, 1, 1, false},
+      {"a million rows, a workbook's sheet", true, 1000000, 1, 1, false},
+      {"1,048,600 cells, a workbook's sheet", true, 52429, 20, 1, false},
+      {"67 MB of text, a workbook's sheet", true, 2100, 1, 32000, false},
+      {"a cell in column 257, a new workbook", false, 1, 257, 1, false},
+      {"65,536 rows, a new workbook", false, 65535, 1, 1, true},
+      {"65,537 rows, a new workbook", false, 65536, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File("S.xlsx");
+    std::filesystem::remove(path);
+    std::string header = "<row r=\"1\">";
+    for (int k = 0; k < c.columns; ++k) header += TextCell(XlsxColumnName(k) + "1", "C" + std::to_string(k));
+    if (c.existing) WriteBook(path, SheetsOnly({{"S", SheetText(header + "</row>")}}));
+    const std::string before = c.existing ? FileBytes(path) : std::string();
+    const std::string text(c.textSize, 'x');
+    std::string refused;
+    try {
+      CDbOdbcExcel db;
+      ASSERT_TRUE(db.Open(path, kDbOpenNone));
+      CRsOdbcExportExcel rs(&db, "S");
+      for (int k = 0; k < c.columns; ++k) rs.AddTextColumn("C" + std::to_string(k), 32767);
+      if (!c.existing) {
+        ASSERT_TRUE(rs.CreateTable(false, false));
+      }
+      for (int r = 0; r < c.rows; ++r) {
+        rs.ClearValues();
+        for (int k = 0; k < c.columns; ++k) rs.SetTextValue("C" + std::to_string(k), text);
+        ASSERT_TRUE(rs.InsertRow());
+      }
+      db.Close();
+    } catch (const DbException& e) {
+      refused = e.ErrorText();
+    }
+    if (c.fits) {
+      EXPECT_EQ(refused, "");
+      const XlsxPackage package(path);
+      EXPECT_EQ(package.ReadSheet(0).rows.size(), static_cast<size_t>(c.rows) + 1);
+    } else {
+      EXPECT_EQ(refused, kTooLarge + path);
+      if (c.existing) {
+        EXPECT_TRUE(FileBytes(path) == before) << "the workbook changed";
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(path));
+      }
+    }
+  }
+}
+
+// Two sheets whose relationships name one part: writing one would write the
+// other. The workbook is refused as it is opened.
+TEST(ExcelWorkbookEdges, AWorkbookWhoseSheetsShareAPartIsRefused) {
+  TempFolder dir;
+  const std::string path = dir.File("S_TP.xlsx");
+  Book book;
+  book.sheets = {{"S_TP", SheetText("<row r=\"1\">" + TextCell("A1", "old") + "</row>")}, {"Notes", std::string()}};
+  book.targets = {"worksheets/sheet1.xml", "worksheets/../worksheets/Sheet1.xml"};
+  WriteBook(path, book);
+  const std::string before = FileBytes(path);
+  try {
+    CDbOdbcExcel db;
+    db.Open(path, kDbOpenNone);
+    WriteScores(db, "S_TP");
+    db.Close();
+    ADD_FAILURE() << "written";
+  } catch (const DbException& e) {
+    EXPECT_EQ(e.ErrorText(),
+              "Not a workbook that can be read (the sheets \"S_TP\" and \"Notes\" are one part, "
+              "xl/worksheets/sheet1.xml): " +
+                  path);
+  }
+  EXPECT_TRUE(FileBytes(path) == before) << "the workbook changed";
+}
+
+}  // namespace
+}  // namespace test
+
+}  // namespace qel
