@@ -18,6 +18,18 @@ bool Is(ProjectDlgMode mode, std::initializer_list<ProjectDlgMode> modes) {
   return false;
 }
 
+// What a mode that writes a new file makes, as its refusal names it.
+const char* MadeProject(ProjectDlgMode mode) {
+  switch (mode) {
+    case ProjectDlgMode::kCompact:
+      return "A compacted project";
+    case ProjectDlgMode::kConvert:
+      return "A converted project";
+    default:
+      return "A new project";
+  }
+}
+
 std::string OrUnknown(const std::string& text) { return text.empty() ? std::string(kUnknownText) : text; }
 
 void Wipe(std::string& text) {
@@ -178,16 +190,17 @@ CProjectFormLayout CProjectForm::Layout() const {
   return l;
 }
 
-std::string CProjectForm::Validate(const SameFileTest& sameFile) const {
+std::string CProjectForm::Validate(const SameFileTest& sameFile, const FileInUseTest& inUse) const {
   const CProjectFormLayout l = Layout();
   const CProjectFormFields& f = m_fields;
   const bool distinct = Is(m_mode, {ProjectDlgMode::kCompact, ProjectDlgMode::kConvert});
   std::string text;
   if (l.path && f.path.empty()) text += "Enter path of project file!\n";
   if (l.newPath && f.newPath.empty()) text += "Enter path of new project file!\n";
-  if (distinct && !f.path.empty() && !f.newPath.empty() && sameFile && sameFile(f.path, f.newPath)) {
-    text += "Can't copy project to itself!";
-  }
+  const bool toItself = distinct && !f.path.empty() && !f.newPath.empty() && sameFile && sameFile(f.path, f.newPath);
+  if (toItself) text += "Can't copy project to itself!";
+  const FileInUse held = l.newPath && !f.newPath.empty() && inUse ? inUse(f.newPath) : FileInUse::kNone;
+  if (held != FileInUse::kNone && !toItself) text += FileInUseRefusal(f.newPath, held, MadeProject(m_mode)) + "\n";
   if (l.newPassword && f.newPassword != f.confirmation) text += "Wrong confirmation of new password!";
   if (m_mode == ProjectDlgMode::kPassword && f.password.empty() && f.newPassword.empty() && f.confirmation.empty()) {
     text += "Enter old and/or new password!";

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "common/FilesInUse.h"
+
 namespace qel {
 
 // The modes, as the project object's dialog entry points number them.
@@ -96,6 +98,9 @@ struct CProjectFormLayout {
 using SameFileTest = std::function<bool(const std::string&, const std::string&)>;
 // Whether a file (not a folder) stands at the path.
 using FileExistsTest = std::function<bool(const std::string&)>;
+// What the program holds the file at the path in use as
+// (common/FilesInUse.h's FindFileInUse in the program).
+using FileInUseTest = std::function<FileInUse(const std::string&)>;
 
 // The path a new project file gets from a typed one: a file name without an
 // extension gets the project files' extension (".qep"), as the file
@@ -138,8 +143,10 @@ class CProjectForm {
   std::string InfoText() const;
   CProjectFormLayout Layout() const;
 
-  // The messages of OK in one text; empty when valid.
-  std::string Validate(const SameFileTest& sameFile) const;
+  // The messages of OK in one text; empty when valid. A new file never
+  // takes the place of a file in use (the project that is open, the users
+  // list, the norms file): told in words.
+  std::string Validate(const SameFileTest& sameFile, const FileInUseTest& inUse = {}) const;
 
   // Whether the mode writes a new file at the new file path (create,
   // compact, convert).

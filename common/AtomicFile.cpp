@@ -17,6 +17,8 @@
 #include <random>
 #include <system_error>
 
+#include "common/FilesInUse.h"
+
 namespace qel {
 
 namespace {
@@ -166,6 +168,7 @@ bool CFileReplacement::Begin(const std::string& path, Temp temp, std::string* er
   m_mode = mode;
   m_errno = 0;
   if (path.empty()) return Fail(error, "No file name.", ENOENT);
+  if (!RefuseFileInUse(error)) return false;
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0) {
     if (mode == Mode::kNewOnly) return Fail(error, SystemError("Cannot create", path, EEXIST), EEXIST);
@@ -290,6 +293,13 @@ bool CFileReplacement::PutInPlace(std::string* error) {
   return true;
 }
 
+bool CFileReplacement::RefuseFileInUse(std::string* error) {
+  if (m_ownContent) return true;
+  const FileInUse held = FindFileInUse(m_path);
+  if (held == FileInUse::kNone) return true;
+  return Fail(error, "File \"" + m_path + "\" is " + FileInUseName(held) + ": no other file takes its place.", 0);
+}
+
 bool CFileReplacement::Commit(std::string* error) {
   m_errno = 0;
   if (!IsActive()) return Fail(error, "Nothing to write.", 0);
@@ -327,6 +337,7 @@ bool CFileReplacement::Commit(std::string* error) {
     m_fd = -1;
     if (ok && closed != 0) ok = Fail(error, SystemError("Cannot write", m_path, errno), errno);
   }
+  if (ok) ok = RefuseFileInUse(error);
   if (ok) ok = PutInPlace(error);
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;

@@ -50,11 +50,15 @@ class CFileReplacement {
   CFileReplacement(const CFileReplacement&) = delete;
   CFileReplacement& operator=(const CFileReplacement&) = delete;
 
-  // Refuses a target that is not a regular file or that the user may not
-  // write (with kNewOnly: any existing target); removes stale temporary
+  // Refuses a target that is not a regular file, that the user may not
+  // write (with kNewOnly: any existing target) or that the program holds in
+  // use (common/FilesInUse.h; Commit refuses it as well); removes stale temporary
   // files of this program beside it; creates the temporary file. A
   // symbolic link is followed: the real file is replaced and the link stays.
   bool Begin(const std::string& path, Temp temp, std::string* error, Mode mode = Mode::kReplace);
+  // The new file is a copy of the file it replaces (the same rows under a
+  // new key): it may take the place of a file in use. Set before Begin.
+  void SetOwnContent(bool ownContent) { m_ownContent = ownContent; }
   bool IsActive() const { return m_fd >= 0 || !m_tempPath.empty(); }
   // The open temporary file (-1 before Begin). Named temporary files may be
   // closed and reopened by name in between; Commit reopens as needed.
@@ -81,6 +85,8 @@ class CFileReplacement {
   bool CopyMetadata(const struct stat& old, std::string* error);
   bool Fail(std::string* error, const std::string& text, int err);
   bool PutInPlace(std::string* error);
+  // Fails when the target is a file in use and the new file is not its own copy.
+  bool RefuseFileInUse(std::string* error);
 
   std::string m_path;    // as the caller named it (for messages)
   std::string m_target;  // the real file that is replaced
@@ -89,6 +95,7 @@ class CFileReplacement {
   int m_fd = -1;
   Mode m_mode = Mode::kReplace;
   int m_errno = 0;
+  bool m_ownContent = false;
 };
 
 // Replaces path with the bytes (a CFileReplacement with an anonymous

@@ -125,9 +125,10 @@ std::string DaoColumnDefinition(const DaoFieldInfo& field) {
 
 DaoDatabase::~DaoDatabase() { Close(); }
 
-void DaoDatabase::Create(const std::string& path, const std::string& key, bool replace) {
+void DaoDatabase::Create(const std::string& path, const std::string& key, bool replace, bool ownCopy) {
   Close();
   AsDao([&] {
+    m_newFile.SetOwnContent(ownCopy);
     // A name of its own for SQLite, which opens its files by name; a crash
     // leaves it to the next new file in the folder to remove.
     BeginNewFile(m_newFile, path, CFileReplacement::Temp::kNamed,
@@ -337,7 +338,7 @@ bool CopyDaoDatabase(const std::string& source, const std::string& sourceKey, co
   const bool inPlace = IsSameFile(source, target);
   if (inPlace) AsDao([&] { lock.Lock(target, sourceKey); });
   DaoDatabase copy;
-  copy.Create(target, targetKey, true);
+  copy.Create(target, targetKey, true, inPlace);
   // The copy is written through the source's connection, which must not
   // check relations while the tables fill in any order.
   copy.Connection().Close();

@@ -141,8 +141,10 @@ class DaoDatabase {
   // Starts a new database file for the path, protected by the key when one
   // is given. The file is made beside the path and gets its name only with
   // Complete; an existing path fails at once (kDaoErrorFileExists) unless
-  // replace is set, when the complete new file takes its place.
-  void Create(const std::string& path, const std::string& key, bool replace = false);
+  // replace is set, when the complete new file takes its place. A file the
+  // program holds in use (common/FilesInUse.h) is not replaced, unless
+  // ownCopy says the new file is a copy of its own rows (a new key).
+  void Create(const std::string& path, const std::string& key, bool replace = false, bool ownCopy = false);
   // Opens an existing database file.
   void Open(const std::string& path, bool readOnly, const std::string& key);
   // Closes a created database and puts its file in place under its name
@@ -194,8 +196,9 @@ int AddMissingDaoIndexes(SqliteConnection& connection, std::span<const DaoTableI
 // Copies the database at source, opened with sourceKey, into a new file at
 // target protected by targetKey (an empty key: none): every table, index,
 // trigger, row and row counter, without the free space that deleted rows
-// left. The target is replaced only by the complete copy; a target that is
-// the source itself (IsSameFile) gets its new key this way, and the source
+// left. The target is replaced only by the complete copy, never when it is
+// a file in use (common/FilesInUse.h); a target that is the source itself
+// (IsSameFile) gets its new key this way, in use or not, and the source
 // takes no other connection's writes while it is copied. Errors leave as a
 // DaoException (a wrong source key: kDaoErrorPassword). The copy gets those
 // of the indexes that its tables lack (see AddMissingDaoIndexes). It reports

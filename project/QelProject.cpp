@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <mutex>
 #include <set>
+#include <vector>
 
+#include "common/AtomicFile.h"
 #include "common/Prompt.h"
 #include "core/model/ExpModel.h"
 #include "core/rundata/TaskRunData.h"
@@ -29,15 +32,42 @@ void ShowNotAProject(const std::string& path) {
   ShowPrompt("File " + Quoted(path) + "\nis not a Qel project!", kCaption, kPromptOk | kPromptIconStop);
 }
 
+// False, told with showMessages, when the file at path is in use: made
+// ("A new project") would take its place.
+bool NotInUse(const std::string& path, const char* made, bool showMessages) {
+  const FileInUse held = FindFileInUse(path);
+  if (held == FileInUse::kNone) return true;
+  if (showMessages) ShowPrompt(FileInUseRefusal(path, held, made), kCaption, kPromptOk | kPromptIconStop);
+  return false;
+}
+
+// The living project objects: a file's new password reaches each of them.
+// (Guarded: tests and tools keep project objects on threads of their own.)
+struct LivingProjects {
+  std::mutex lock;
+  std::vector<CQelProject*> projects;
+};
+LivingProjects& Living() {
+  static LivingProjects living;
+  return living;
+}
+
 }  // namespace
 
 CQelProject::CQelProject(const ITaskAvailability& tasks)
     : CProjectData(tasks), m_plain(&m_connection), m_cfr(&m_connection) {
   m_plain.SetProject(this);
   m_cfr.SetProject(this);
+  LivingProjects& living = Living();
+  std::lock_guard<std::mutex> guard(living.lock);
+  living.projects.push_back(this);
 }
 
-CQelProject::~CQelProject() = default;
+CQelProject::~CQelProject() {
+  LivingProjects& living = Living();
+  std::lock_guard<std::mutex> guard(living.lock);
+  std::erase(living.projects, this);
+}
 
 void CQelProject::SetLoggedUser(const CUserRecord* user) {
   if (!user) {
@@ -53,7 +83,7 @@ bool CQelProject::IsUserLoggedIn() { return qel::IsUserLoggedIn(); }
 
 bool CQelProject::CreateProject(const std::string& path, const std::string& owner, const std::string& comment,
                                 const char* password, bool withDefaultCode, bool showMessages) {
-  if (path.empty()) return false;
+  if (path.empty() || !NotInUse(path, "A new project", showMessages)) return false;
   if (IsUserLoggedIn()) {
     return CProjectDbCfr::CreateProjectFile(path, g_LoggedUser, owner, comment, password, withDefaultCode, showMessages,
                                             true);
@@ -102,6 +132,7 @@ bool CQelProject::ConvertToCfr(const std::string& plainPath, const std::string& 
   CDbOdbcAccess plain;
   plain.SetPassword(plainPassword ? plainPassword : "");
   if (plainPath.empty() || cfrPath.empty() || !IsUserLoggedIn()) return false;
+  if (!NotInUse(cfrPath, "A converted project", true)) return false;
   if (!CanConvertToCfr(plainPath, plain)) return false;
   bool converted = false;
   {
@@ -147,6 +178,8 @@ void ShowPasswordChanged(const std::string& path, const std::string& oldPassword
 bool CQelProject::CompactProject(const std::string& path, const std::string& newPath, const char* password,
                                  const char* newPassword, bool showMessages, const ProgressReport& progress) {
   if (path.empty() || newPath.empty()) return false;
+  // Compacted in place, the file keeps its own rows.
+  if (!IsSameFile(path, newPath) && !NotInUse(newPath, "A compacted project", showMessages)) return false;
   try {
     if (!CopyDaoDatabase(path, Text(password), newPath, Text(newPassword), progress, KeyIndexes())) return false;
   } catch (const DaoException& e) {
@@ -168,6 +201,14 @@ bool CQelProject::CompactProject(const std::string& path, const std::string& new
 bool CQelProject::ChangeProjectPassword(const std::string& path, const char* oldPassword, const char* newPassword,
                                         bool showMessages) {
   if (path.empty()) return false;
+  const FileInUse held = FindFileInUse(path);
+  if (held != FileInUse::kNone && held != FileInUse::kProject) {
+    if (showMessages) {
+      ShowPrompt("File " + Quoted(path) + " is " + FileInUseName(held) + ", not a project.", kCaption,
+                 kPromptOk | kPromptIconStop);
+    }
+    return false;
+  }
   try {
     CopyDaoDatabase(path, Text(oldPassword), path, Text(newPassword));
   } catch (const DaoException& e) {
@@ -177,6 +218,14 @@ bool CQelProject::ChangeProjectPassword(const std::string& path, const char* old
       ReportDaoException(&e, kPasswordCaption, showMessages, path, Text(oldPassword).empty());
     }
     return false;
+  }
+  // The old key opens the file no more.
+  {
+    LivingProjects& living = Living();
+    std::lock_guard<std::mutex> guard(living.lock);
+    for (CQelProject* project : living.projects) {
+      if (IsSameFile(project->GetPath(), path)) project->SetPassword(Text(newPassword).c_str());
+    }
   }
   if (showMessages) ShowPasswordChanged(path, Text(oldPassword), Text(newPassword));
   return true;
@@ -224,6 +273,12 @@ bool CQelProject::Open(const std::string& path, bool showMessages, bool headerOn
     Current().SetLoadProgress(progress);
     m_openResult = Current().Load(&m_connection, showMessages, headerOnly ? 1 : 0);
     Current().SetLoadProgress({});
+    // The cache now holds this file's rows, or none.
+    if (m_openResult == kOpened) {
+      m_inUse.Hold(m_path, FileInUse::kProject);
+    } else {
+      m_inUse.Release();
+    }
   }
   if (m_connection.IsOpen()) m_connection.Close();
   return m_openResult == kOpened;

@@ -11,6 +11,10 @@
 //
 // Creating over an existing file and converting build the new file beside
 // the target and put it in place in one rename, only when it is complete.
+// A loaded project holds its file in use (common/FilesInUse.h): no new,
+// compacted or converted project takes its place (nor that of the
+// workstation users list or the norms file), and a new password of its
+// file reaches every project object of that file.
 //
 // Thread contract: the user-interface thread only.
 #pragma once
@@ -20,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FilesInUse.h"
 #include "common/Progress.h"
 #include "core/users/UserRecord.h"
 #include "db/DbOdbcAccess.h"
@@ -63,7 +68,8 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
 
   // A new project at the path: CFR (created by the logged-in user) when a
   // user is logged in, else plain. An existing file is replaced only by
-  // the complete new one. False for an empty path.
+  // the complete new one, and never when it is a file in use (told with
+  // showMessages). False for an empty path.
   static bool CreateProject(const std::string& path, const std::string& owner, const std::string& comment,
                             const char* password, bool withDefaultCode, bool showMessages);
   // Connects read-only (left open on success) and learns the format; 0 or
@@ -75,14 +81,16 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   static bool CanConvertToCfr(const std::string& path, CDbOdbcAccess& connection);
   // A CFR project at cfrPath holding every row of the plain project,
   // created by the logged-in user; the plain file is never changed and a
-  // failure leaves nothing at cfrPath that was not there. Told on success.
+  // failure leaves nothing at cfrPath that was not there; a file in use at
+  // cfrPath is told and left. Told on success.
   // The copy is reported to progress; stopped by it, nothing is told or left.
   static bool ConvertToCfr(const std::string& plainPath, const std::string& cfrPath, const char* plainPassword,
                            const char* cfrPassword, const ProgressReport& progress = {});
 
   // A compacted copy of the project at path (opened with password) at
   // newPath, protected by newPassword: the new file replaces newPath only
-  // when it is complete, and the source is never changed. Told on success
+  // when it is complete (never when newPath is another file in use, which
+  // is told), and the source is never changed. Told on success
   // ("...succesfully compacted...", then, when a password is involved,
   // "Password of project...succesfully changed."); a failure is reported
   // with the caption "Project compacting". False for an empty path. The
@@ -92,7 +100,9 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
                              const char* newPassword, bool showMessages, const ProgressReport& progress = {});
   // Protects the project at path with newPassword instead of oldPassword
   // (an empty one: none). The file is replaced only by its complete copy
-  // under the new key. Told on success unless both passwords are empty; a
+  // under the new key; every project object of the file takes the new
+  // password. The users list and the norms file are no projects: refused
+  // and told. Told on success unless both passwords are empty; a
   // failure (a wrong old password among them) is reported with the caption
   // "Setting password". False for an empty path.
   static bool ChangeProjectPassword(const std::string& path, const char* oldPassword, const char* newPassword,
@@ -227,6 +237,8 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
 
   CDbOdbcAccess m_connection;
   std::string m_path;
+  // The file whose rows the cache holds (the last one loaded).
+  CFileInUseHold m_inUse;
   int32_t m_openResult = kNotOpened;
   bool m_isCfr = false;
   bool m_opened = false;

@@ -75,8 +75,9 @@ bool CanRunProjectCommand(const MainViewState& state, bool needPath) {
 bool IsMainViewCommandEnabled(const MainViewState& s, int command) {
   const bool cfrProject = s.cfrProject;
   switch (command) {
+    // Without a login the project dialog says that a CFR compliant project
+    // needs one, and makes a plain project.
     case kCmdProjectNew:
-      return CanRunProjectCommand(s, false) && (!s.cfrMode || s.logged);
     case kCmdProjectCompact:
     case kCmdProjectPassword:
     case kCmdProjectProperties:

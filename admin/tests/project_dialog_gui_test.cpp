@@ -375,6 +375,51 @@ TEST_F(ProjectDialogTest, ConvertingNeedsALogin) {
   EXPECT_NE(::access(m_folder.File("cfr.qep").c_str(), F_OK), 0);
 }
 
+// The open project's file typed as the new file ("clinic1" for
+// clinic1.qep, spelled through "./"): the dialog says in words that it is
+// the project that is open, asks no question of replacing it and stays;
+// the file keeps its testees and the open project goes on storing.
+TEST_F(ProjectDialogTest, TheOpenProjectIsNeverReplacedByANewCompactedOrConvertedOne) {
+  const std::string open = MakePlainProject("clinic1.qep", 3);
+  const std::string other = MakePlainProject("other.qep", 1);
+  LogIn();
+  CQelProject working(m_tasks);
+  ASSERT_TRUE(working.Open(open, false, false));
+  const std::string typed = (m_folder.Path() / "." / "clinic1").string();
+  struct Case {
+    ProjectDlgMode mode;
+    const char* made;
+  };
+  int testees = 3;
+  for (const Case& c :
+       {Case{ProjectDlgMode::kCreate, "A new project"}, Case{ProjectDlgMode::kCompact, "A compacted project"},
+        Case{ProjectDlgMode::kConvert, "A converted project"}}) {
+    SCOPED_TRACE(c.made);
+    // Create works on the working project; compact and convert on the
+    // Projects page's chosen file.
+    CQelProject chosen(m_tasks);
+    chosen.SetPath(other.c_str());
+    ASSERT_EQ(Open(c.mode, c.mode == ProjectDlgMode::kCreate ? &working : &chosen), 0);
+    Type(m_dialog, CDlgProject::kIdNewPath, typed);
+    m_messages.SetAnswer(kAnswerYes);  // were it asked, the operator would say Yes
+    const size_t before = m_messages.Shown().size();
+    Press(m_dialog, wxID_OK);
+    const std::vector<PromptRecorder::Prompt> shown = m_messages.Shown();
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_EQ(shown.back().text, "File \"" + typed + ".qep\" is the project that is open.\n" + c.made +
+                                     " cannot take its place: choose another file.\n");
+    EXPECT_EQ(shown.back().style & kPromptIconStop, kPromptIconStop);
+    EXPECT_TRUE(m_dialog->IsShown());
+    CTesteeInfo testee;
+    testee.m_testee = "T" + std::to_string(testees++);
+    testee.m_code = "Default";
+    testee.m_dateBirth = QelDateTime::FromDate(1980, 1, 1, 0, 0);
+    EXPECT_TRUE(working.WriteTestee(testee, m_user, nullptr, false, false));
+    EXPECT_EQ(Shell(m_folder, "sqlite3", open, "SELECT count(*) FROM Testee;").output, std::to_string(testees) + "\n");
+    CloseDialog();
+  }
+}
+
 TEST_F(ProjectDialogTest, CompactsIntoASmallerFileWithTheSameContents) {
   const std::string plain = MakePlainProject("bulky.qep", 5);
   // Mass deletes leave free pages behind.

@@ -225,6 +225,49 @@ TEST(ProjectForm, TheSameFileIsKnownByItsIdentity) {
   EXPECT_EQ(form.Validate(IsSameFile), "Can't copy project to itself!");
 }
 
+// A new file never takes the place of a file the program holds (the
+// project that is open, the users list, the norms file): OK says so in
+// words before any question of replacing it.
+TEST(ProjectForm, ANewFileNeverTakesThePlaceOfAFileInUse) {
+  const auto inUse = [](const std::string& path) {
+    if (path == "/d/clinic1.qep") return FileInUse::kProject;
+    if (path == "/u/Qel.qeu") return FileInUse::kUsersList;
+    return FileInUse::kNone;
+  };
+  struct Case {
+    Mode mode;
+    const char* path;
+    const char* newPath;
+    const char* message;
+  };
+  const Case cases[] = {
+      {Mode::kCreate, "", "/d/clinic1.qep",
+       "File \"/d/clinic1.qep\" is the project that is open.\n"
+       "A new project cannot take its place: choose another file.\n"},
+      {Mode::kCreate, "", "/u/Qel.qeu",
+       "File \"/u/Qel.qeu\" is the workstation users list.\n"
+       "A new project cannot take its place: choose another file.\n"},
+      {Mode::kCompact, "/d/old.qep", "/d/clinic1.qep",
+       "File \"/d/clinic1.qep\" is the project that is open.\n"
+       "A compacted project cannot take its place: choose another file.\n"},
+      {Mode::kConvert, "/d/old.qep", "/d/clinic1.qep",
+       "File \"/d/clinic1.qep\" is the project that is open.\n"
+       "A converted project cannot take its place: choose another file.\n"},
+      // Into itself is told once, as before.
+      {Mode::kCompact, "/d/clinic1.qep", "/d/clinic1.qep", "Can't copy project to itself!"},
+      {Mode::kCreate, "", "/d/clinic2.qep", ""},
+      // Modes that make no new file are not asked.
+      {Mode::kPassword, "/d/clinic1.qep", "", "Enter old and/or new password!"},
+      {Mode::kOpenPath, "/d/clinic1.qep", "", ""},
+  };
+  for (const Case& c : cases) {
+    CProjectForm form(c.mode, true, true);
+    form.Fields().path = c.path;
+    form.Fields().newPath = c.newPath;
+    EXPECT_EQ(form.Validate(TextsEqual, inUse), c.message) << static_cast<int>(c.mode) << " " << c.newPath;
+  }
+}
+
 TEST(ProjectForm, PropertiesText) {
   CProjectInfo none;
   none.testees = 2;

@@ -16,6 +16,7 @@
 
 #include "admin/ui/AdminDialogSupport.h"
 #include "common/AtomicFile.h"
+#include "common/FilesInUse.h"
 #include "common/Prompt.h"
 #include "common/ui/WxProgress.h"
 #include "common/ui/WxText.h"
@@ -417,10 +418,9 @@ bool CDlgProject::Compact() {
 bool CDlgProject::ChangePassword() {
   const CProjectFormFields& f = m_form.Fields();
   wxBusyCursor wait;
-  if (!CQelProject::ChangeProjectPassword(f.path, f.password.c_str(), f.newPassword.c_str(), true)) return false;
-  // The working project opens with its new password from now on.
-  if (m_projectRef && IsSameFile(m_projectRef->GetPath(), f.path)) m_projectRef->SetPassword(f.newPassword.c_str());
-  return true;
+  // Every project object of the file, the working project among them,
+  // opens it with its new password from now on.
+  return CQelProject::ChangeProjectPassword(f.path, f.password.c_str(), f.newPassword.c_str(), true);
 }
 
 bool CDlgProject::Execute() {
@@ -462,7 +462,7 @@ void CDlgProject::OnOk(wxCommandEvent&) {
   TakeFields();
   m_form.CompleteNewPath();
   m_newPath->ChangeValue(ToWx(m_form.Fields().newPath));
-  const std::string text = m_form.Validate(IsSameFile);
+  const std::string text = m_form.Validate(IsSameFile, FindFileInUse);
   if (!text.empty()) {
     ShowStopMessage(text);
     return;

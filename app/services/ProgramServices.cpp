@@ -42,11 +42,15 @@ CNormDatabase& GetNormDatabase() {
 }
 
 bool CStartupNorms::Open(const std::string& path) {
+  m_path = path;
   m_database.SetPath(path.c_str(), "");
   return m_database.Open(true);
 }
 
-void CStartupNorms::LoadAllZFunctions() { m_handedOver = m_database.LoadAllZFunctions(); }
+void CStartupNorms::LoadAllZFunctions() {
+  m_handedOver = m_database.LoadAllZFunctions();
+  if (m_handedOver >= 0) m_inUse.Hold(m_path, FileInUse::kNorms);
+}
 
 void CStartupNorms::Close() { m_database.Close(); }
 
@@ -75,7 +79,11 @@ bool CWorkstationUsersService::SetFileAccessForUsers(const std::string& path) {
   return false;
 }
 
-bool CWorkstationUsersService::Load(const std::string& path) { return LoadUsers(path, &m_hasRegister, &m_users); }
+bool CWorkstationUsersService::Load(const std::string& path) {
+  if (!LoadUsers(path, &m_hasRegister, &m_users)) return false;
+  m_inUse.Hold(path, FileInUse::kUsersList);
+  return true;
+}
 
 bool CWorkstationUsersService::SaveUser(const CUserRecord& user, const std::string& actingUserId, bool add) {
   return SaveUserToDatabase(m_path, user, add, actingUserId);

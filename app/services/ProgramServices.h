@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "admin/HistoryProject.h"
+#include "common/FilesInUse.h"
 #include "core/startup/AppStartup.h"
 #include "engine/rundlg/RunProject.h"
 #include "project/AdminProject.h"
@@ -39,6 +40,8 @@ class CStartupNorms final : public IStartupNorms {
  private:
   CNormDatabase& m_database;
   int m_handedOver = -1;
+  std::string m_path;
+  CFileInUseHold m_inUse;  // the norms the plug-ins took
 };
 
 // The users service over the workstation users database shared by every
@@ -61,6 +64,7 @@ class CWorkstationUsersService final : public IWorkstationUsers {
   std::string m_path;
   std::vector<CUserRecord> m_users;
   bool m_hasRegister = false;
+  CFileInUseHold m_inUse;  // the list loaded
 };
 
 // The program's project object as the document, the run and the

@@ -73,7 +73,9 @@ TEST(MainWindowRules, CommandEnabling) {
   cfrProject.logged = false;
   EXPECT_FALSE(IsMainViewCommandEnabled(cfrProject, kCmdAddLoggedUser));
   EXPECT_TRUE(IsMainViewCommandEnabled(cfrProject, kCmdLoginProjectUser));
-  EXPECT_FALSE(IsMainViewCommandEnabled(cfrProject, kCmdProjectNew)) << "in CFR mode a new project needs a login";
+  // Nobody logged in: New opens the project dialog, which tells that a CFR
+  // compliant project needs a login.
+  EXPECT_TRUE(IsMainViewCommandEnabled(cfrProject, kCmdProjectNew));
 
   MainViewState running = plainProject;
   running.running = true;
