@@ -99,6 +99,9 @@ CDlgTaskParSpecTpGr::CDlgTaskParSpecTpGr(wxWindow* parent, const IExpModelTask* 
   bottom->Add(new wxButton(this, wxID_OK, "Close"));
   top->Add(bottom, 0, wxALL | wxEXPAND, 8);
   SetSizerAndFit(top);
+  // Over the score dialog, whole on the screen with its title bar.
+  CentreOnParent();
+  KeepWholeOnScreen(this);
   SetTitle(wxString::FromUTF8(m_sequence.Title()));
   Redraw();
 }
