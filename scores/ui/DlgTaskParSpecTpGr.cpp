@@ -11,6 +11,8 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 
+#include "common/ui/WholeOnScreen.h"
+
 namespace qel {
 
 namespace {
