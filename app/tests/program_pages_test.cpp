@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/services/ProgramServices.h"
+#include "app/ui/AssessmentsServices.h"
 #include "app/ui/ProgramPages.h"
 #include "app/ui/QelProgram.h"
 #include "common/NotifyCodes.h"
@@ -39,6 +40,8 @@
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/MainWindowRules.h"
+#include "ui/ProjectTree.h"
+#include "ui/ui/AssessmentsPageServices.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTabModel.h"
 #include "ui/ui/DlgTabProject.h"
@@ -357,7 +360,17 @@ TEST_F(ProgramPagesTest, TheTesteeMenuAndTheTreeFollowTheTesteesPage) {
   }
   RecordingPageServices services;
   SetPageServices(&services);
-  SetTreePaneFactory([](wxWindow* parent) -> wxWindow* { return new CLeftView(parent, wxID_ANY); });
+  // The Assessments page over the program's project: its testee list
+  // chooses a current testee, which must not narrow the tree.
+  CProgramAssessments assessments(CProgramAssessments::ProgramSources());
+  SetAssessmentsPageServices(&assessments);
+  // The program's tree pane: the tree over the program's project.
+  SetTreePaneFactory([](wxWindow* parent) -> wxWindow* {
+    auto* tree = new CLeftView(parent, wxID_ANY);
+    if (auto* project = dynamic_cast<CProgramProject*>(GetProgramProject()))
+      tree->SetProject(&project->Project(), project->GetPath());
+    return tree;
+  });
   CQelProgram program(Folder(), SettingsPath());
   ASSERT_TRUE(program.InitInstance({"Qel"}));
   CMainFrame* frame = program.GetMainFrame();
@@ -390,12 +403,22 @@ TEST_F(ProgramPagesTest, TheTesteeMenuAndTheTreeFollowTheTesteesPage) {
   }
   EXPECT_EQ(services.calls, (std::vector<std::string>{"new testee", "new code"}));
 
-  EXPECT_EQ(page->GetTesteeList()->GetItemCount(), 3);
+  // The tree's testees are the page's: no filter narrows them when the
+  // project opens.
+  ASSERT_EQ(page->GetTesteeList()->GetItemCount(), 3);
+  CLeftView* tree = GetTreeWindow();
+  ASSERT_NE(tree, nullptr);
+  auto testeesGroup = [&] {
+    CProjectTreeNode* group = tree->GetTree().m_root.FindKind(CProjectTreeNode::kTesteesGroup);
+    return group && group->m_item ? tree->GetItemText(wxTreeItemId(group->m_item)).utf8_string() : std::string();
+  };
+  EXPECT_TRUE(PumpUntil([&] { return testeesGroup() == "Testees [3]"; }, 30000)) << "the tree shows " << testeesGroup();
 
   LogoutCurrentUser();
   view->RefreshAll();
   CloseAndExit(program);
   SetTreePaneFactory(nullptr);
+  SetAssessmentsPageServices(nullptr);
   SetPageServices(nullptr);
 }
 
