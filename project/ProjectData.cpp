@@ -140,10 +140,10 @@ std::string CProjectData::GetUserId(int i) const {
 // ---- Testee codes
 
 int CProjectData::AddTesteeCode(const std::string& code, const char* comment, const char* description,
-                                const QelDateTime& date) {
+                                const QelDateTime& date, const std::string& user) {
   try {
     TesteeCode entry{code, cache_detail::TextOrEmpty(comment), cache_detail::TextOrEmpty(description),
-                     cache_detail::ValidOrNull(date)};
+                     cache_detail::ValidOrNull(date), user};
     const size_t position =
         SortedPosition(m_codes, entry.code, [](const TesteeCode& c) -> const std::string& { return c.code; });
     m_codes.insert(m_codes.begin() + static_cast<std::ptrdiff_t>(position), std::move(entry));
@@ -153,18 +153,18 @@ int CProjectData::AddTesteeCode(const std::string& code, const char* comment, co
 }
 
 int CProjectData::SetTesteeCode(const std::string& code, const char* comment, const char* description,
-                                const QelDateTime& date) {
+                                const QelDateTime& date, const std::string& user) {
   for (TesteeCode& cached : m_codes) {
     if (cached.code != code) continue;
     try {
       TesteeCode entry{code, cache_detail::TextOrEmpty(comment), cache_detail::TextOrEmpty(description),
-                       cache_detail::ValidOrNull(date)};
+                       cache_detail::ValidOrNull(date), user};
       cached = std::move(entry);
     } catch (const std::bad_alloc&) {
     }
     return GetTesteeCodeCount();
   }
-  return AddTesteeCode(code, comment, description, date);
+  return AddTesteeCode(code, comment, description, date, user);
 }
 
 std::string CProjectData::GetTesteeCode(int i) const {
@@ -173,23 +173,27 @@ std::string CProjectData::GetTesteeCode(int i) const {
 }
 
 int CProjectData::GetTesteeCodes(std::vector<std::string>* codes, std::vector<std::string>* comments,
-                                 std::vector<std::string>* descriptions, std::vector<QelDateTime>* dates) const {
+                                 std::vector<std::string>* descriptions, std::vector<QelDateTime>* dates,
+                                 std::vector<std::string>* users) const {
   Empty(codes);
   Empty(comments);
   Empty(descriptions);
   Empty(dates);
+  Empty(users);
   try {
     for (const TesteeCode& entry : m_codes) {
       Put(codes, entry.code);
       Put(comments, entry.comment);
       Put(descriptions, entry.description);
       Put(dates, entry.date);
+      Put(users, entry.user);
     }
   } catch (const std::bad_alloc&) {
     Empty(codes);
     Empty(comments);
     Empty(descriptions);
     Empty(dates);
+    Empty(users);
     return 0;
   }
   return GetTesteeCodeCount();

@@ -74,15 +74,20 @@ class CProjectData {
   // ---- Testee codes: sorted by code ignoring case.
 
   // Inserts after every code that does not sort after it; a null comment or
-  // description is stored empty, the date only when valid. Returns the count.
-  int AddTesteeCode(const std::string& code, const char* comment, const char* description, const QelDateTime& date);
-  // Replaces the comment, description and date of the code's entry (the
-  // first of that code), or adds the code; returns the count.
-  int SetTesteeCode(const std::string& code, const char* comment, const char* description, const QelDateTime& date);
+  // description is stored empty, the date only when valid; the user is the
+  // Id of the one who wrote the code (empty where the file keeps none).
+  // Returns the count.
+  int AddTesteeCode(const std::string& code, const char* comment, const char* description, const QelDateTime& date,
+                    const std::string& user = std::string());
+  // Replaces the comment, description, date and user of the code's entry
+  // (the first of that code), or adds the code; returns the count.
+  int SetTesteeCode(const std::string& code, const char* comment, const char* description, const QelDateTime& date,
+                    const std::string& user = std::string());
   std::string GetTesteeCode(int i) const;
-  // Copies of the four lists (each may be null); returns the count.
+  // Copies of the lists (each may be null); returns the count.
   int GetTesteeCodes(std::vector<std::string>* codes, std::vector<std::string>* comments,
-                     std::vector<std::string>* descriptions, std::vector<QelDateTime>* dates) const;
+                     std::vector<std::string>* descriptions, std::vector<QelDateTime>* dates,
+                     std::vector<std::string>* users = nullptr) const;
   int GetTesteeCodeCount() const { return static_cast<int>(m_codes.size()); }
 
   // ---- Testees, in the order they were added.
@@ -282,6 +287,7 @@ class CProjectData {
     std::string comment;
     std::string description;
     QelDateTime date;
+    std::string user;
   };
 
   const ITaskAvailability& m_tasks;

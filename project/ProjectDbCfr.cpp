@@ -256,7 +256,7 @@ void CProjectDbCfr::LoadRows(CDbOdbcAccess& connection, std::string& query) {
   ReadEveryRow(codes, {"TesteeCode"}, query,
                Counted(0, kLoadTables, "testee codes", [&](const CQelRs4OdbcTesteeCode& c) {
                  if (c.m_testeeCode.empty()) return;
-                 cache->AddTesteeCode(c.m_testeeCode, c.m_comment.c_str(), c.m_description.c_str(), c.m_date);
+                 cache->AddTesteeCode(c.m_testeeCode, c.m_comment.c_str(), c.m_description.c_str(), c.m_date, c.m_user);
                }));
 
   CQelRs4OdbcTestee testees(&connection);
@@ -765,7 +765,7 @@ bool CProjectDbCfr::WriteTesteeCode(const CTesteeCodeInfo& record, const CUserRe
   if (userAdded) *userAdded = added;
   if (m_project) {
     // A changed code keeps its one entry.
-    m_project->SetTesteeCode(record.m_code, record.m_comment.c_str(), record.m_description.c_str(), now);
+    m_project->SetTesteeCode(record.m_code, record.m_comment.c_str(), record.m_description.c_str(), now, user.m_id);
     if (added) m_project->AddUser(&user);
   }
   return true;

@@ -92,8 +92,9 @@ bool IsMainViewCommandEnabled(const MainViewState& s, int command) {
     case kCmdAddLoggedUser:
       return CanRunProjectCommand(s, true) && s.cfrMode && s.logged && cfrProject;
     case kCmdTesteeNew:
+      return s.testeesPageNewTestee;
     case kCmdTesteeNewCode:
-      return s.testeesPageAllows;
+      return s.testeesPageNewCode;
     case kCmdSystemUsers:
       return s.cfrMode;
     default:

@@ -70,8 +70,9 @@ struct MainViewState {
   std::string projectPath;  // its path (empty: none)
   bool cfrProject = false;  // the open project is in the audited (CFR) format
   bool cfrMode = true;
-  bool logged = false;             // a user is logged in
-  bool testeesPageAllows = false;  // the Testees page offers its new-testee actions
+  bool logged = false;                // a user is logged in
+  bool testeesPageNewTestee = false;  // the Testees page offers its new-testee action
+  bool testeesPageNewCode = false;    // the Testees page offers its new-testee-code action
 };
 
 bool CanRunProjectCommand(const MainViewState& state, bool needPath);

@@ -5,12 +5,15 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <optional>
 #include <vector>
 
 #include "admin/ui/DlgUser.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/x11/XTestInput.h"
+#include "tests/support/x11/XWindows.h"
 
 namespace qel {
 
@@ -104,6 +107,35 @@ TEST_F(UserDialogTest, LoginChecksTheStoredHash) {
     m_dialog = nullptr;
     Pump(10);
   }
+}
+
+// Return in the password field logs in, as the default button of every
+// dialog takes it: typed through the X server into the focused field.
+TEST_F(UserDialogTest, ReturnInThePasswordFieldLogsIn) {
+  constexpr int kLongWaitMs = 30000;  // a loaded machine's X server
+  XTestInput keys;
+  XWindows screen;
+  ASSERT_TRUE(keys.Ok() && screen.Ok());
+  Open(UserDlgMode::kLogin);
+  Type(m_dialog, CDlgUser::kIdUserId, "ann");
+  auto* password = FindControl<wxTextCtrl>(m_dialog, CDlgUser::kIdPassword);
+  ASSERT_NE(password, nullptr);
+  password->SetFocus();
+  const std::string title = m_dialog->GetTitle().utf8_string();
+  std::optional<XTopWindow> shown;
+  ASSERT_TRUE(PumpUntil([&] { return (shown = screen.Find(title)).has_value(); }, kLongWaitMs)) << title;
+  screen.Focus(shown->id);
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == password; }, kLongWaitMs))
+      << "the password field takes the keys";
+  keys.Type("secret");
+  keys.Sync();
+  ASSERT_TRUE(PumpUntil([&] { return password->GetValue() == "secret"; }, kLongWaitMs));
+  keys.KeyNamed("Return", true);
+  keys.KeyNamed("Return", false);
+  keys.Sync();
+  EXPECT_TRUE(PumpUntil([&] { return Ended(); }, kLongWaitMs)) << "Return logs in";
+  EXPECT_EQ(m_dialog->Record().m_id, "ann");
+  EXPECT_TRUE(m_messages.ShownTexts().empty());
 }
 
 TEST_F(UserDialogTest, TheLoginWindowIsShorterThanTheRegistration) {

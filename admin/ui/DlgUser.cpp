@@ -214,6 +214,13 @@ void CDlgUser::UpdateControls() {
     names->SetEditable(l.namesEnabled);
   FindWindow(kIdSave)->Show(l.save);
   FindWindow(wxID_OK)->Show(l.ok);
+  // Return in a field presses the dialog's action: OK where it logs in,
+  // else Save.
+  if (l.ok) {
+    static_cast<wxButton*>(FindWindow(wxID_OK))->SetDefault();
+  } else if (l.save) {
+    static_cast<wxButton*>(FindWindow(kIdSave))->SetDefault();
+  }
   m_login->Show(l.loginRadio);
   m_register->Show(l.registerRadio);
   m_edit->Show(l.editRadio);

@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/html/helpfrm.h>
 #include <wx/imaglist.h>
@@ -31,6 +32,7 @@
 #include "app/ui/QelProgram.h"
 #include "common/NotifyCodes.h"
 #include "common/RtfHtml.h"
+#include "common/WholeOnScreen.h"
 #include "common/ui/QelNotify.h"
 #include "core/model/ExpModel.h"
 #include "core/modelfile/ModelFile.h"
@@ -316,6 +318,25 @@ TEST_F(ProgramTest, TheTreePaneOpensWideEnoughForItsGroupsAtTheFirstStart) {
   EXPECT_LE(frame->GetSplitter()->GetSashPosition(), wxGetDisplaySize().x / 4) << "at most a quarter of the screen";
   CloseAndExit(program);
   SetTreePaneFactory(nullptr);
+}
+
+// At the first start the main window, its minimum size included, opens
+// whole on a 1024x768 screen with a window manager's title bar above it.
+TEST_F(ProgramTest, TheMainWindowOpensWholeWithItsTitleBarAtTheFirstStart) {
+  LinkProgramFiles(true, true);
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  EXPECT_FALSE(program.WindowState().placed);
+  Pump(100);
+  CMainFrame* frame = program.GetMainFrame();
+  const wxRect work = wxDisplay(0u).GetClientArea();
+  const wxRect rect = frame->GetRect();
+  EXPECT_LE(frame->GetMinSize().y, work.height - kTitleBarRoom) << "the minimum leaves room for the title bar";
+  EXPECT_GE(rect.y - kTitleBarRoom, work.y) << "the title bar is on the screen";
+  EXPECT_LE(rect.GetBottom(), work.GetBottom()) << "the status bar is on the screen";
+  EXPECT_LE(rect.GetRight(), work.GetRight());
+  CloseAndExit(program);
 }
 
 // The help window is titled by the page it shows, in the book of the

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/services/ProgramServices.h"
+#include "app/ui/AssessmentsServices.h"
 #include "app/ui/ProgramPages.h"
 #include "app/ui/QelProgram.h"
 #include "common/NotifyCodes.h"
@@ -31,17 +32,24 @@
 #include "editors/ui/DlgTaskPar.h"
 #include "engine/library/TaskLibraries.h"
 #include "engine/library/TaskLibrary.h"
+#include "project/AdminProject.h"
 #include "project/LoadedTaskLibraries.h"
 #include "project/QelProject.h"
+#include "project/TesteeInfo.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/MainWindowRules.h"
+#include "ui/ProjectTree.h"
+#include "ui/ui/AssessmentsPageServices.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTabModel.h"
 #include "ui/ui/DlgTabProject.h"
+#include "ui/ui/DlgTabTestee.h"
 #include "ui/ui/FileLists.h"
+#include "ui/ui/LeftView.h"
 #include "ui/ui/MainFrame.h"
+#include "ui/ui/PageServices.h"
 #include "ui/ui/ProjectLists.h"
 #include "ui/ui/QelDoc.h"
 #include "ui/ui/QelViewTab.h"
@@ -305,6 +313,113 @@ TEST_F(ProgramPagesTest, AModelFileIsEditedSavedAddedToTheProjectAndListed) {
   EXPECT_NE(LoadProgramText(205).find("Visual feedback"), std::string::npos);
   EXPECT_NE(LoadProgramText(static_cast<unsigned>(AboutPageText(0, 1))).find("Copyright"), std::string::npos);
   CloseAndExit(program);
+}
+
+// A page services fake that records the Testees page's dialogs.
+struct RecordingPageServices final : IPageServices {
+  const CProjectData* GetProjectData() override {
+    IDocProject* project = GetProgramProject();
+    IAdminProject* admin = project && project->IsOpen() ? project->GetAdminProject() : nullptr;
+    return admin ? &admin->GetData() : nullptr;
+  }
+  bool EditTesteeCode(wxWindow*, std::string*, bool*) override {
+    calls.push_back("new code");
+    return false;
+  }
+  bool EditTestee(wxWindow*, std::string*, bool*, bool*) override {
+    calls.push_back("new testee");
+    return false;
+  }
+  bool SearchTestee(wxWindow*, CListCtrlQel*, std::string*) override { return false; }
+  void ShowTesteeHistory(wxWindow*) override {}
+  void ShowTesteeChanges(wxWindow*, const std::string&) override {}
+  std::vector<std::string> calls;
+};
+
+// The Testee menu's "New..." and "New code..." follow the Testees page's
+// New buttons and carry out their actions; a project just opened shows in
+// the tree the testees the Testees page lists.
+TEST_F(ProgramPagesTest, TheTesteeMenuAndTheTreeFollowTheTesteesPage) {
+  {
+    CQelProject file(m_tasks);
+    ASSERT_TRUE(file.Open(m_projectPath, false, false));
+    CUserRecord author;
+    author.m_id = "admin";
+    CTesteeCodeInfo code;
+    code.m_code = "Default";
+    ASSERT_TRUE(file.WriteTesteeCode(code, author, nullptr, false));
+    for (const char* id : {"P01", "P02", "P03"}) {
+      CTesteeInfo testee;
+      testee.m_testee = id;
+      testee.m_code = "Default";
+      testee.m_firstName = "Pat";
+      testee.m_surname = "Road";
+      testee.m_dateBirth = QelDateTime::FromDate(1980, 5, 17);
+      ASSERT_TRUE(file.WriteTestee(testee, author, nullptr, false, false)) << id;
+    }
+  }
+  RecordingPageServices services;
+  SetPageServices(&services);
+  // The Assessments page over the program's project: its testee list
+  // chooses a current testee, which must not narrow the tree.
+  CProgramAssessments assessments(CProgramAssessments::ProgramSources());
+  SetAssessmentsPageServices(&assessments);
+  // The program's tree pane: the tree over the program's project.
+  SetTreePaneFactory([](wxWindow* parent) -> wxWindow* {
+    auto* tree = new CLeftView(parent, wxID_ANY);
+    if (auto* project = dynamic_cast<CProgramProject*>(GetProgramProject()))
+      tree->SetProject(&project->Project(), project->GetPath());
+    return tree;
+  });
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  CMainFrame* frame = program.GetMainFrame();
+  CQelViewTab* view = frame->GetMainView();
+  auto enabled = [&](int command) {
+    wxUpdateUIEvent event(MenuId(command));
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+    return event.GetSetEnabled() && event.GetEnabled();
+  };
+  EXPECT_FALSE(enabled(kCmdTesteeNew)) << "no project: the page offers nothing";
+  EXPECT_FALSE(enabled(kCmdTesteeNewCode));
+
+  LogIn();
+  IDocProject* project = GetProgramProject();
+  project->SetPath(m_projectPath);
+  project->SetPassword("");
+  ASSERT_TRUE(view->OpenWorkingProject(false));
+  Pump(50);
+  view->RefreshAll();
+  auto* page = dynamic_cast<CDlgTabTestee*>(view->GetPage(kPageTestees));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->FindWindow(CDlgTabTestee::kIdTesteeNew)->IsEnabled());
+  EXPECT_TRUE(enabled(kCmdTesteeNew)) << "as the page's New (testee)";
+  EXPECT_TRUE(enabled(kCmdTesteeNewCode)) << "as the page's New (testee code)";
+  for (int command : {kCmdTesteeNew, kCmdTesteeNewCode}) {
+    wxCommandEvent chosen(wxEVT_MENU, MenuId(command));
+    chosen.SetEventObject(frame);
+    frame->ProcessWindowEvent(chosen);
+  }
+  EXPECT_EQ(services.calls, (std::vector<std::string>{"new testee", "new code"}));
+
+  // The tree's testees are the page's: no filter narrows them when the
+  // project opens.
+  ASSERT_EQ(page->GetTesteeList()->GetItemCount(), 3);
+  CLeftView* tree = GetTreeWindow();
+  ASSERT_NE(tree, nullptr);
+  auto testeesGroup = [&] {
+    CProjectTreeNode* group = tree->GetTree().m_root.FindKind(CProjectTreeNode::kTesteesGroup);
+    return group && group->m_item ? tree->GetItemText(wxTreeItemId(group->m_item)).utf8_string() : std::string();
+  };
+  EXPECT_TRUE(PumpUntil([&] { return testeesGroup() == "Testees [3]"; }, 30000)) << "the tree shows " << testeesGroup();
+
+  LogoutCurrentUser();
+  view->RefreshAll();
+  CloseAndExit(program);
+  SetTreePaneFactory(nullptr);
+  SetAssessmentsPageServices(nullptr);
+  SetPageServices(nullptr);
 }
 
 TEST_F(ProgramPagesTest, TheProjectsPageChoosesAProjectAndMakesAModel) {

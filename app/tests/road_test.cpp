@@ -33,11 +33,14 @@ TEST_F(RoadTest, AClinicianWalksTheRoadOnAFreshWorkstation) {
     OpenWorkingProject(op, project, "2 open the project as the working project");
     SeeUsersInTree(op);
     AddTesteeCodeAndTestees(op);
+    SeeTesteeCodeColumns(op);
+    UseTesteeMenu(op);
     OpenTesteeFromTree(op);
     NewProjectOverTheOpenOne(op, project);
     NewProjectWithNobodyLoggedIn(op, unaudited);
     MakeModelFromProjectsPage(op, madePath);
     ComposeRoadModel(op, modelPath);
+    RefuseTestWithoutSound(op);
     RunTappingTest(op, shown);
     RunMemorySearchTest(op, shown);
     RunPursuitTest(op, shown);
@@ -165,8 +168,9 @@ TEST_F(RoadTest, AClinicianWalksTheRoadOnAFreshWorkstation) {
   const std::string compacted = (m_data.Path() / kCompactedFile).string();
   ASSERT_TRUE(CQelProject::CreateProject(plain, "Old Clinic", "", kPlainPassword, true, false));
   const std::string again = Walk([&](Operator& op) {
-    LogInAgain(op);
+    LogInAgainByReturn(op);
     OpenWorkingProject(op, project, "6 open the project again with its password");
+    SeeTreeTesteesAsThePage(op);
     FindTesteesAgain(op);
     FindModelAgain(op);
     FindScoresAgain(op, shown, project);

@@ -1,7 +1,9 @@
 #include "app/ui/PromptBox.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
 
 #include "common/Prompt.h"
 
@@ -66,13 +68,30 @@ int PromptAnswerOf(int boxResult, unsigned promptStyle) {
   }
 }
 
+wxWindow* PromptBoxParent() {
+  // A window that stays above the others (the testee's screen during a run,
+  // the run dialog) would cover a box of the main window's: the box goes
+  // over the one shown last, a frame before a dialog.
+  wxTopLevelWindow* frame = nullptr;
+  wxTopLevelWindow* dialog = nullptr;
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* top = wxDynamicCast(window, wxTopLevelWindow);
+    if (!top || !top->IsShown() || !top->HasFlag(wxSTAY_ON_TOP) || top->IsBeingDeleted()) continue;
+    (wxDynamicCast(top, wxDialog) ? dialog : frame) = top;
+  }
+  if (frame) return frame;
+  if (dialog) return dialog;
+  return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
 void InstallPromptBoxes() {
   SetPromptHandler([](const std::string& text, const std::string& caption, unsigned style) {
-    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    wxWindow* parent = PromptBoxParent();
+    long boxStyle = PromptBoxStyle(style);
+    if (parent && parent->HasFlag(wxSTAY_ON_TOP)) boxStyle |= wxSTAY_ON_TOP;
     // Long lines (a path, an error of the database engine) are broken: the
     // box fits the screen.
-    wxMessageDialog box(parent, wxString::FromUTF8(FitPromptText(text)), wxString::FromUTF8(caption),
-                        PromptBoxStyle(style));
+    wxMessageDialog box(parent, wxString::FromUTF8(FitPromptText(text)), wxString::FromUTF8(caption), boxStyle);
     if ((style & kButtonsMask) == kPromptRetryDiscard) box.SetYesNoLabels("Retry", "Discard");
     return PromptAnswerOf(box.ShowModal(), style);
   });

@@ -13,6 +13,7 @@
 #include "core/rundata/TaskRunData.h"
 #include "core/ui/ListCtrlQel.h"
 #include "editors/GeneralPageRules.h"
+#include "editors/ModelEditing.h"
 #include "editors/tests/EditorFixture.h"
 #include "editors/ui/DlgTaskPar.h"
 #include "editors/ui/DlgTaskParFbk.h"
@@ -189,15 +190,25 @@ TEST_F(TaskPages, TimingPresetsAndTheCheckOnThePage) {
   EXPECT_TRUE(dlg.IsShown());
 }
 
-// What is typed into a value field of the Timing page: a whole number in
-// range is stored as typed; anything else is refused with a message naming
-// the field, and the field shows the value the task holds.
+// What is typed into a value field of the Timing page, key by key, is
+// judged when the operator leaves the field or presses OK, never before:
+// until then the field keeps the text as typed and the task its value (no
+// prefix of what is typed is stored, no message box takes the keys). A
+// whole number in range is then stored as typed; anything else is refused
+// with a message naming the field, and the field shows the value the task
+// holds.
 TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
   CTaskLibrary* library = nullptr;
   for (CTaskLibrary* l : ProgramLibraries()) {
     if (!library && TimingApplies(l->defaultTaskType, l->defaultTaskFlags)) library = l;
   }
   ASSERT_NE(library, nullptr) << "a plug-in with a timing";
+  auto leave = [](wxTextCtrl* edit) {
+    wxFocusEvent left(wxEVT_KILL_FOCUS, edit->GetId());
+    left.SetEventObject(edit);
+    edit->GetEventHandler()->ProcessEvent(left);
+    Pump(10);  // a refusal's message follows the focus
+  };
   struct Case {
     int id;
     const char* typed;
@@ -219,37 +230,57 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
       {CDlgTaskParTim::kIdVrHigh, "1e3", false, 700},
       {CDlgTaskParTim::kIdVrHigh, "1234", true, 1234},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.id) + " \"" + c.typed + "\"");
-    CDlgTaskPar& dlg = Open(library);
-    dlg.Tabs().SelectTab(kTabTiming);
-    Pump(10);
-    CDlgTaskParTim& page = dlg.Tabs().Timing();
-    ASSERT_TRUE(page.HasTiming());
-    const TimingField field = c.id == CDlgTaskParTim::kIdIntLow ? TimingField::kIntLow : TimingField::kVrHigh;
-    page.EditValue(field, 700);
-    auto* edit = dynamic_cast<wxTextCtrl*>(page.FindWindow(c.id));
-    ASSERT_NE(edit, nullptr);
-    ASSERT_EQ(edit->GetValue(), "700");
-    const size_t before = m_prompts.ShownTexts().size();
-    edit->SetValue(wxString::FromUTF8(c.typed));  // as typed: the change event follows
-    Pump(5);
-    EXPECT_EQ(TimingFieldWord(m_task.w, field), c.word);
-    EXPECT_EQ(edit->GetValue(), std::to_string(c.word)) << "the value shown is the value stored";
-    const std::vector<std::string> shown = m_prompts.ShownTexts();
-    if (c.stored) {
-      EXPECT_EQ(shown.size(), before);
-    } else {
-      ASSERT_EQ(shown.size(), before + 1);
-      EXPECT_EQ(shown.back(), TimingEntryMessage(field));
-      EXPECT_NE(shown.back().find(TimingFieldName(field)), std::string::npos);
+  for (const bool byOk : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.id) + " \"" + c.typed + (byOk ? "\" and OK" : "\" and left"));
+      CDlgTaskPar& dlg = Open(library);
+      dlg.Tabs().SelectTab(kTabTiming);
+      Pump(10);
+      CDlgTaskParTim& page = dlg.Tabs().Timing();
+      ASSERT_TRUE(page.HasTiming());
+      const TimingField field = c.id == CDlgTaskParTim::kIdIntLow ? TimingField::kIntLow : TimingField::kVrHigh;
+      page.EditValue(field, 700);
+      auto* edit = dynamic_cast<wxTextCtrl*>(page.FindWindow(c.id));
+      ASSERT_NE(edit, nullptr);
+      ASSERT_EQ(edit->GetValue(), "700");
+      const size_t before = m_prompts.ShownTexts().size();
+      const std::string typed = c.typed;
+      for (size_t keys = 1; keys <= typed.size(); ++keys) {
+        edit->SetValue(wxString::FromUTF8(typed.substr(0, keys)));  // each key's change event follows
+        Pump(2);
+        ASSERT_EQ(TimingFieldWord(m_task.w, field), 700u) << "nothing stored after " << keys << " keys";
+        ASSERT_EQ(edit->GetValue().utf8_string(), typed.substr(0, keys)) << "the field keeps what was typed";
+        ASSERT_EQ(m_prompts.ShownTexts().size(), before) << "no message while typing";
+      }
+      if (byOk) {
+        m_prompts.SetAnswer(kAnswerYes);  // a timing error's question, if any
+        dlg.OnOk();
+        Pump(10);
+        EXPECT_EQ(m_dialog->IsShown(), !c.stored) << "a refused field keeps the dialog open";
+      } else {
+        leave(edit);
+      }
+      EXPECT_EQ(TimingFieldWord(m_task.w, field), c.word);
+      EXPECT_EQ(edit->GetValue(), std::to_string(c.word)) << "the value shown is the value stored";
+      std::vector<std::string> shown = m_prompts.ShownTexts();
+      // (OK may ask about a timing error of the stored values.)
+      if (byOk && c.stored && shown.size() > before && shown.back() == TaskErrorsQuestion(m_task.TaskName)) {
+        shown.pop_back();
+      }
+      if (c.stored) {
+        EXPECT_EQ(shown.size(), before);
+      } else {
+        ASSERT_EQ(shown.size(), before + 1);
+        EXPECT_EQ(shown.back(), TimingEntryMessage(field));
+        EXPECT_NE(shown.back().find(TimingFieldName(field)), std::string::npos);
+      }
+      m_prompts.SetAnswer(kAnswerNo);
+      if (m_dialog->IsShown()) dlg.OnCancel();
+      m_prompts.SetAnswer(kAnswerYes);
+      m_dialog->Destroy();
+      m_dialog = nullptr;
+      Pump(10);
     }
-    m_prompts.SetAnswer(kAnswerNo);
-    dlg.OnCancel();
-    m_prompts.SetAnswer(kAnswerYes);
-    m_dialog->Destroy();
-    m_dialog = nullptr;
-    Pump(10);
   }
 
   // A field emptied to be retyped keeps its value, and shows it when left.
@@ -266,11 +297,10 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
   EXPECT_EQ(m_task.w.TaskIntLow, 800u);
   EXPECT_EQ(edit->GetValue(), "");
   EXPECT_EQ(m_prompts.ShownTexts().size(), before);
-  wxFocusEvent left(wxEVT_KILL_FOCUS, edit->GetId());
-  left.SetEventObject(edit);
-  edit->GetEventHandler()->ProcessEvent(left);
+  leave(edit);
   EXPECT_EQ(edit->GetValue(), "800");
   EXPECT_EQ(m_task.w.TaskIntLow, 800u);
+  EXPECT_EQ(m_prompts.ShownTexts().size(), before);
 }
 
 TEST_F(TaskPages, TrialsListsPreviewAndTrialCounts) {

@@ -372,6 +372,8 @@ void CDlgModel::EndWith(int code) {
 }
 
 void CDlgModel::OnOk() {
+  // What is still typed in a field counts as the operator left it.
+  if (!m_tabs.TakeTypedValues()) return;
   if (m_editing.HasErrors()) {
     const int answer =
         ShowPrompt(ModelErrorsQuestion(m_model->m_name), "Qel", kPromptYesNo | kPromptIconQuestion | kPromptDefault2);

@@ -190,6 +190,8 @@ void CDlgTaskPar::EndWith(int code) {
 }
 
 void CDlgTaskPar::OnOk() {
+  // What is still typed in a field counts as the operator left it.
+  if (!m_tabs.TakeTypedValues()) return;
   if (m_task && m_task->HasTimingError()) {
     const int answer =
         ShowPrompt(TaskErrorsQuestion(m_task->TaskName), "Qel", kPromptYesNo | kPromptIconQuestion | kPromptDefault2);

@@ -201,4 +201,6 @@ void ShowHelpText(wxWindow* over, const std::string& title, const std::string& r
   dialog.ShowModal();
 }
 
+bool CDlgTaskParTab::TakeTypedValues() { return !m_tim || m_tim->TakeTypedValues(); }
+
 }  // namespace qel

@@ -51,6 +51,9 @@ class CDlgTaskParTab {
   CDlgTaskParGen& General() const { return *m_gen; }
   CDlgTaskParFbk& Feedback() const { return *m_fbk; }
   CDlgTaskParTim& Timing() const { return *m_tim; }
+  // The values typed into the pages judged before OK takes the task (the
+  // Timing page's fields); false when one was refused.
+  bool TakeTypedValues();
   CDlgTaskParTrl& Trials() const { return *m_trl; }
   CDlgTaskParVar& Variables() const { return *m_var; }
   // The window of the plug-in page shown on the "Parameters" tab, or null.

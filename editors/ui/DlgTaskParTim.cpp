@@ -20,6 +20,8 @@ namespace qel {
 namespace {
 
 constexpr int kPictureHeight = 80;
+constexpr int kValueFields[] = {CDlgTaskParTim::kIdSdLow,  CDlgTaskParTim::kIdSdHigh, CDlgTaskParTim::kIdVrLow,
+                                CDlgTaskParTim::kIdVrHigh, CDlgTaskParTim::kIdIntLow, CDlgTaskParTim::kIdIntHigh};
 
 wxColour Colour(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -93,12 +95,11 @@ CDlgTaskParTim::CDlgTaskParTim(wxWindow* parent, const EditorServices& services)
   SetSizer(top);
 
   m_preset->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChoosePreset(m_preset->GetSelection()); });
-  for (int id : {kIdSdLow, kIdSdHigh, kIdVrLow, kIdVrHigh, kIdIntLow, kIdIntHigh}) {
-    Bind(
-        wxEVT_TEXT, [this, id](wxCommandEvent&) { OnEdit(id); }, id);
-    // A field left empty shows the value it holds again.
+  // A value is judged when its field is left, never key by key: "1.500"
+  // typed is not "1" stored on the way.
+  for (int id : kValueFields) {
     FindWindow(id)->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
-      ShowStoredValue(id);
+      TakeField(id, true);
       event.Skip();
     });
   }
@@ -254,24 +255,43 @@ void CDlgTaskParTim::ShowStoredValue(int id) {
   SetText(id, std::to_string(static_cast<int32_t>(TimingFieldWord(m_task->w, FieldOf(id)))));
 }
 
-void CDlgTaskParTim::OnEdit(int id) {
-  if (m_filling || !m_task) return;
+bool CDlgTaskParTim::TakeField(int id, bool tellLater) {
+  if (m_filling || !m_task || !m_hasTiming || !IsEditable()) return true;
   auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(id));
-  if (!edit) return;
+  if (!edit || !edit->IsShown()) return true;
+  const TimingField field = FieldOf(id);
   int32_t value = 0;
   switch (ParseTimingEntry(edit->GetValue().utf8_string(), &value)) {
     case TimingEntry::kValue:
-      EditValue(FieldOf(id), value);
-      break;
+      // An unchanged value leaves the task unmodified.
+      if (static_cast<uint32_t>(value) != TimingFieldWord(m_task->w, field)) {
+        EditValue(field, value);
+      } else {
+        ShowStoredValue(id);
+      }
+      return true;
     case TimingEntry::kEmpty:
-      break;  // being retyped: the stored value stays, and shows again when the field is left
-    case TimingEntry::kRefused:
-      // Never stored: the field shows the value it holds.
       ShowStoredValue(id);
-      edit->SetInsertionPointEnd();
-      ShowPrompt(TimingEntryMessage(FieldOf(id)), "Qel", kPromptOk | kPromptIconStop);
+      return true;
+    case TimingEntry::kRefused:
       break;
   }
+  // Never stored: the field shows the value the task holds.
+  ShowStoredValue(id);
+  const std::string message = TimingEntryMessage(field);
+  if (tellLater) {
+    CallAfter([message] { ShowPrompt(message, "Qel", kPromptOk | kPromptIconStop); });
+  } else {
+    ShowPrompt(message, "Qel", kPromptOk | kPromptIconStop);
+  }
+  return false;
+}
+
+bool CDlgTaskParTim::TakeTypedValues() {
+  for (int id : kValueFields) {
+    if (!TakeField(id, false)) return false;
+  }
+  return true;
 }
 
 std::string CDlgTaskParTim::Description() const { return m_description->GetRtf(); }

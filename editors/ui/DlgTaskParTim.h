@@ -54,15 +54,23 @@ class CDlgTaskParTim : public CDlgTaskParPage {
   std::string Description() const;
   std::vector<std::string> PresetCodes() const;
   int SelectedPreset() const;
+  // What the operator typed into the value fields is judged when a field is
+  // left and when the dialog's OK is pressed (until then the field keeps
+  // the text as typed and the task its value): a whole number in range is
+  // stored, an empty field shows the stored value again, anything else is
+  // refused with a message naming the field, which then shows the stored
+  // value. False when a field was refused (OK then keeps the dialog open).
+  bool TakeTypedValues();
 
  private:
   TimingInput Input() const;
   static TimingField FieldOf(int id);
   // The field shows the value the task holds.
   void ShowStoredValue(int id);
-  // A value field changed: a whole number in range is stored, anything
-  // else refused with a message naming the field.
-  void OnEdit(int id);
+  // The typed text of the field judged as TakeTypedValues says; the refusal's
+  // message is shown at once, or, when the field is being left, right after
+  // the focus has moved.
+  bool TakeField(int id, bool tellLater);
 
   wxChoice* m_preset = nullptr;
   CRtfView* m_description = nullptr;

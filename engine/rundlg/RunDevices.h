@@ -1,7 +1,9 @@
 // The devices of a run, opened by the run session before the plug-in's
 // prepare command and given back after the run, in this order:
-//   open:    voice key (tasks that use it), full screen, sound output, the
-//            device system, the response device, keyboard, mouse;
+//   open:    voice key (tasks that use it), sound output, full screen, the
+//            device system, the response device, keyboard, mouse (what
+//            may refuse the run with a message comes before the testee's
+//            screen where it can);
 //   release: mouse, keyboard, response device, device system, sound, voice
 //            key, display.
 // Each release may be called when the device was never opened.

@@ -198,13 +198,15 @@ bool CRunSession::OpenRun(bool withMouse) {
   // Plug-ins read the run's clock, and the display through the run's view of it.
   m_host.AttachRun(m_runClock);
   if (m_task->w.TaskFlags & kTaskFlagVoiceKey) m_devices.InitVoiceKey(m_captureDevice);
-  if (!m_devices.CreateFullScreen(m_settings.screen)) return false;
-  const InputWindow window = m_devices.GetDeviceWindow();
-  // Without a sound device only a task that needs no sound runs.
+  // Without a sound device only a task that needs no sound runs. The sound
+  // is opened before the testee's screen, so that the operator reads the
+  // refusal on the program's own screen and answers it.
   if (!m_devices.InitSoundOutput(m_settings.soundDevice) && TaskNeedsSound(*m_task)) {
     ShowPrompt(NoSoundDeviceText(m_task->TaskName), "Qel", kPromptOk | kPromptIconStop);
     return false;
   }
+  if (!m_devices.CreateFullScreen(m_settings.screen)) return false;
+  const InputWindow window = m_devices.GetDeviceWindow();
   if (!m_devices.CreateInput()) return false;
   if (!m_devices.OpenResponseDevice(window)) return false;
   // The keyboard or the mouse may be the response device itself.

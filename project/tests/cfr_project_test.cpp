@@ -255,6 +255,34 @@ TEST_F(CfrProjectTest, ATesteeChangedWithHistoryKeepsItsRowAndRefusalsChangeNoth
   EXPECT_EQ(project.db.ReadTesteeHistory(nullptr, kept), 2);
 }
 
+// The cache keeps who wrote each testee code (the testee code list shows
+// it), after the write and when the file is loaded again.
+TEST_F(CfrProjectTest, ATesteeCodeKeepsItsWriterInTheCache) {
+  auto writers = [](const CProjectData& cache) {
+    std::vector<std::string> codes, users;
+    cache.GetTesteeCodes(&codes, nullptr, nullptr, nullptr, &users);
+    std::string out;
+    for (size_t i = 0; i < codes.size(); ++i) out += codes[i] + "|" + users[i] + "\n";
+    return out;
+  };
+  {
+    CfrProject project(path_);
+    ASSERT_TRUE(project.db.Reload(nullptr, false));
+    CTesteeCodeInfo code;
+    code.m_code = "Ward";
+    code.m_comment = "Seen on Mondays";
+    code.m_description = "Inpatients";
+    ASSERT_TRUE(project.db.WriteTesteeCode(code, jdoe_, nullptr, false));
+    EXPECT_NE(writers(project.cache).find("Ward|jdoe\n"), std::string::npos) << writers(project.cache);
+  }
+  EXPECT_EQ(Sql(path_, "SELECT User FROM TesteeCodes WHERE TesteeCode = 'Ward';"), "jdoe\n");
+  CfrProject again(path_);
+  ASSERT_TRUE(again.db.Reload(nullptr, false));
+  const std::string stored = Sql(path_, "SELECT TesteeCode || '|' || User FROM TesteeCodes ORDER BY TesteeCode;");
+  EXPECT_EQ(writers(again.cache), stored);
+  EXPECT_NE(stored.find("Ward|jdoe\n"), std::string::npos);
+}
+
 TEST_F(CfrProjectTest, AModelReadsWithTheTasksItHasAndSaysWhenTheCountDisagrees) {
   CfrProject project(path_);
   ASSERT_TRUE(project.db.Reload(nullptr, false));

@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 
 #include "common/Prompt.h"
+#include "common/ui/WholeOnScreen.h"
 
 namespace qel {
 
@@ -83,6 +84,9 @@ CDlgScoreList::CDlgScoreList(wxWindow* parent, const ScoreSheetPrint& sheet, con
   buttons->Add(new wxButton(this, wxID_CANCEL, "Close"));
   top->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 6);
   SetSizerAndFit(top);
+  // Over the score dialog, whole on the screen with its title bar.
+  CentreOnParent();
+  KeepWholeOnScreen(this);
   m_ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     if (m_print) {
       PrintScoreSheet(this, m_sheet);  // the dialog stays open

@@ -11,6 +11,8 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 
+#include "common/ui/WholeOnScreen.h"
+
 namespace qel {
 
 namespace {
@@ -99,6 +101,9 @@ CDlgTaskParSpecTpGr::CDlgTaskParSpecTpGr(wxWindow* parent, const IExpModelTask* 
   bottom->Add(new wxButton(this, wxID_OK, "Close"));
   top->Add(bottom, 0, wxALL | wxEXPAND, 8);
   SetSizerAndFit(top);
+  // Over the score dialog, whole on the screen with its title bar.
+  CentreOnParent();
+  KeepWholeOnScreen(this);
   SetTitle(wxString::FromUTF8(m_sequence.Title()));
   Redraw();
 }

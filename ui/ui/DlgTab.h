@@ -60,6 +60,11 @@ class CDlgTab : public wxPanel {
   virtual void Refresh();
   // Enabling, visibility and captions of the page's controls.
   virtual void UpdateControls();
+  // A command of the main window's menus that the page carries out (the
+  // Testee menu's "New..." and "New code..."): whether the page allows it
+  // now, and the page's action for it. The base page has none.
+  virtual bool AllowsCommand(int /*command*/) const { return false; }
+  virtual void DoCommand(int /*command*/) {}
 
   int GetTemplateId() const { return m_templateId; }
   CQelViewTab* GetOwnerView() const { return m_view; }

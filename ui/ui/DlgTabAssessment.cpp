@@ -312,10 +312,12 @@ void CDlgTabAssessment::Refresh() {
   LoadModel();
   LoadTestee();
   SyncTask(true);
+  // The page's filter is the current testee; the tree gets it only when the
+  // operator asks ("<- Filter tree"): a project just opened shows in the
+  // tree the testees the Testees page lists.
   m_filter = CTesteeFilter();
   m_filter.m_testee = m_testeeId;
   m_filter.m_wholeMatch = 1;
-  SendFilterToTree(kTreeFilter);
 }
 
 // ---- controls' state ---------------------------------------------------------------------
@@ -620,8 +622,6 @@ intptr_t CDlgTabAssessment::SendToTree(int code, intptr_t payload) {
   wxWindow* tree = m_view ? m_view->GetTreeWindow() : nullptr;
   return tree ? SendNotify(tree, code, payload) : 0;
 }
-
-void CDlgTabAssessment::SendFilterToTree(int code) { SendToTree(code, reinterpret_cast<intptr_t>(&m_filter)); }
 
 // ---- events ------------------------------------------------------------------------------
 

@@ -131,7 +131,6 @@ class CDlgTabAssessment : public CDlgTab {
   void ChooseTask(int index);
   void ChooseListRow(int row);
   void RunEnded();
-  void SendFilterToTree(int code);
   intptr_t SendToTree(int code, intptr_t payload);
   void OnButton(wxCommandEvent& event);
   void OnSpin(wxSpinEvent& event);

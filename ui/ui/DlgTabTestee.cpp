@@ -9,6 +9,7 @@
 #include "core/startup/AppStartup.h"
 #include "project/DocProject.h"
 #include "project/ProjectData.h"
+#include "ui/MainWindowRules.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/LeftView.h"
 #include "ui/ui/PageControls.h"
@@ -190,6 +191,25 @@ void CDlgTabTestee::UpdateControls() {
   m_codesGroup->SetLabel(wxString::FromUTF8(c.codeCaption));
   m_testeesGroup->SetLabel(wxString::FromUTF8(c.testeeCaption));
   Layout();
+}
+
+bool CDlgTabTestee::AllowsCommand(int command) const {
+  if (!m_codesCtrl) return false;
+  const TesteesPageControls c = TesteesPageRules(GetState());
+  switch (command) {
+    case kCmdTesteeNew:
+      return c.testeeNew.shown && c.testeeNew.enabled;
+    case kCmdTesteeNewCode:
+      return c.codeNew.shown && c.codeNew.enabled;
+    default:
+      return false;
+  }
+}
+
+void CDlgTabTestee::DoCommand(int command) {
+  if (!AllowsCommand(command)) return;
+  if (command == kCmdTesteeNew) NewTestee();
+  if (command == kCmdTesteeNewCode) NewTesteeCode();
 }
 
 bool CDlgTabTestee::MayChangeProject() const {

@@ -46,6 +46,10 @@ class CDlgTabTestee : public CDlgTab {
   bool CreatePage(wxWindow* parent) override;
   void Refresh() override;
   void UpdateControls() override;
+  // The Testee menu's "New..." and "New code...": allowed as the page's own
+  // New buttons are, carried out as they are.
+  bool AllowsCommand(int command) const override;
+  void DoCommand(int command) override;
 
   // The state the controls were last updated from.
   TesteesPageState GetState() const;

@@ -17,6 +17,7 @@
 #include "common/NotifyCodes.h"
 #include "common/ui/MainWindows.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WholeOnScreen.h"
 #include "core/startup/AppStartup.h"
 #include "ui/MainWindowRules.h"
 #include "ui/ProjectTree.h"
@@ -229,20 +230,18 @@ void CMainFrame::ActivateFrame() {
     const int display = wxDisplay::GetFromWindow(this);
     const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     // Large enough for every page's controls (the view's best size and the
-    // frame's bars), at most the work area.
+    // frame's bars), at most the work area less the window manager's title
+    // bar.
     const wxSize content = m_splitter->GetBestSize() + (GetSize() - GetClientSize());
     SetMinSize(wxSize(std::min(std::max(kMinFrameWidth, content.x), work.width),
-                      std::min(std::max(kMinFrameHeight, content.y), work.height)));
+                      std::min(std::max(kMinFrameHeight, content.y), work.height - kTitleBarRoom)));
     if (m_state) {
       const QelWindowRect& r = m_state->rect;
       SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
       if (m_state->max) Maximize(true);
     }
-    // The grown frame stays on the screen.
-    wxRect rect = GetRect();
-    rect.x = std::max(work.x, std::min(rect.x, work.GetRight() + 1 - rect.width));
-    rect.y = std::max(work.y, std::min(rect.y, work.GetBottom() + 1 - rect.height));
-    if (rect.GetPosition() != GetPosition()) Move(rect.GetPosition());
+    // The grown frame stays whole on the screen, its title bar included.
+    if (!IsMaximized()) KeepWholeOnScreen(this);
     Show(true);
     if (m_state && m_state->icon) Iconize(true);
   }

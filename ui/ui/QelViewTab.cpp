@@ -200,6 +200,10 @@ MainViewState CQelViewTab::State() const {
   state.cfrProject = project && m_cfrProject;
   state.cfrMode = kCfrMode;
   state.logged = IsUserLoggedIn();
+  if (const CDlgTab* testees = m_pages[kPageTestees]) {
+    state.testeesPageNewTestee = testees->AllowsCommand(kCmdTesteeNew);
+    state.testeesPageNewCode = testees->AllowsCommand(kCmdTesteeNewCode);
+  }
   return state;
 }
 
@@ -463,6 +467,10 @@ void CQelViewTab::OnCommand(wxCommandEvent& event) {
       break;
     case kCmdSystemConfig:
       if (m_doc) m_doc->OnSystemConfig();
+      break;
+    case kCmdTesteeNew:
+    case kCmdTesteeNewCode:
+      if (CDlgTab* testees = m_pages[kPageTestees]) testees->DoCommand(event.GetId() + kMenuIdOffset);
       break;
     default:
       event.Skip();

@@ -93,4 +93,18 @@ void CheckTappingQuality(Operator& op);
 void FindScoresAgain(Operator& op, const ShownScores& shown, const std::string& path);
 void FindReplacedRunInHistory(Operator& op, const std::string& path);
 
+// The menus and what the operator reads around the pages
+// (road_steps_menus.cpp). Step 3: the Testee menu's "New..." and "New
+// code..." open their dialogs; the testee-code list shows the code's label
+// and user.
+void UseTesteeMenu(Operator& op);
+void SeeTesteeCodeColumns(Operator& op);
+// Step 4: without a sound device the Tapping test is refused in a message
+// the operator sees and answers; no run goes on.
+void RefuseTestWithoutSound(Operator& op);
+// Step 6: the login by Return; the reopened project's tree shows the
+// testees the Testees page lists.
+void LogInAgainByReturn(Operator& op);
+void SeeTreeTesteesAsThePage(Operator& op);
+
 }  // namespace qel::road

@@ -101,10 +101,21 @@ class NoSoundDevice {
 TEST_F(RealRun, WithoutASoundDeviceTappingIsNotStartedAndNothingIsRecorded) {
   const NoSoundDevice noSound;
   PromptRecorder prompts;
+  // What the operator's screen holds while the refusal is shown: the
+  // testee's screen would cover the message.
+  std::vector<bool> screenOpen;
+  const PromptHandler recorder = SetPromptHandler(nullptr);
+  SetPromptHandler([&](const std::string& text, const std::string& caption, unsigned style) {
+    screenOpen.push_back(Host().Display().GetWndDD()->GetWindow() != nullptr);
+    return recorder(text, caption, style);
+  });
   Load(QEL_OUTPUT_DIR "/QelTP.qet");
   FakeProject project;
   EXPECT_FALSE(m_dialog->RunTest(&project, "P01", "Model"));
   Pump(50);
+  SetPromptHandler(recorder);
+  ASSERT_FALSE(screenOpen.empty());
+  EXPECT_FALSE(screenOpen.back()) << "the refusal is shown before the testee's screen opens";
   // (A machine without real-time rights says so first.)
   const std::vector<std::string> shown = prompts.ShownTexts();
   ASSERT_FALSE(shown.empty());

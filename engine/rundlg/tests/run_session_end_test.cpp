@@ -67,7 +67,7 @@ TEST_F(SessionEnd, ATestRunThatEndsIsScoredStoredAndAnnounced) {
   EXPECT_EQ(m_notifier.m_frame, (std::vector<RecordingNotifier::Posted>{{kNotifyRefreshViews, kRefreshAfterRun}}));
   EXPECT_EQ(m_notifier.m_caller, (std::vector<int>{kNotifyRunStarted, kNotifyRunEnded}));
 
-  std::vector<std::string> expected{"fullscreen", "sound", "input", "response", "mouse"};
+  std::vector<std::string> expected{"sound", "fullscreen", "input", "response", "mouse"};
   expected.insert(expected.end(), RunReleases().begin(), RunReleases().end());
   EXPECT_EQ(m_devices.m_log, expected);
   EXPECT_FALSE(m_host.Attached());
@@ -303,7 +303,7 @@ TEST_F(SessionEnd, ASignalsRunShowsTheSignalsOnAWorkerAndGivesTheDevicesBack) {
   EXPECT_TRUE(m_session->IsSignalsActive());
   ASSERT_TRUE(WaitUntil([&] { return !m_session->IsSignalsActive(); }));
   EXPECT_TRUE(ran);
-  EXPECT_EQ(m_devices.m_log, (std::vector<std::string>{"fullscreen", "sound", "input", "response", "-keyboard",
+  EXPECT_EQ(m_devices.m_log, (std::vector<std::string>{"sound", "fullscreen", "input", "response", "-keyboard",
                                                        "-response", "-input", "-sound", "-voicekey", "-display"}));
   EXPECT_FALSE(cursorHidden) << "the cursor comes back before the devices go";
   EXPECT_TRUE(m_host.m_cursorShown);
@@ -318,7 +318,7 @@ TEST_F(SessionEnd, ASignalsRunShowsTheSignalsOnAWorkerAndGivesTheDevicesBack) {
 TEST_F(SessionEnd, ASignalsRunThatCannotStartGivesTheDevicesBack) {
   m_devices.m_failAt = "input";
   EXPECT_FALSE(Start(RunKind::kSignals));
-  EXPECT_EQ(m_devices.m_log, (std::vector<std::string>{"fullscreen", "sound", "input", "-keyboard", "-response",
+  EXPECT_EQ(m_devices.m_log, (std::vector<std::string>{"sound", "fullscreen", "input", "-keyboard", "-response",
                                                        "-input", "-sound", "-voicekey", "-display"}));
   EXPECT_FALSE(m_session->IsRunInProgress());
   EXPECT_EQ(m_notifier.m_caller, (std::vector<int>{kNotifyRunStarted, kNotifyRunEnded}));

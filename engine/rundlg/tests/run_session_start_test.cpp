@@ -140,15 +140,16 @@ TEST_P(SessionStartFailure, ReleasesEverythingAndOffersNoScore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, SessionStartFailure,
-    ::testing::Values(FailureCase{"fullscreen", 0, {"fullscreen"}}, FailureCase{"sound", 0, {"fullscreen", "sound"}},
-                      FailureCase{"input", 0, {"fullscreen", "sound", "input"}},
-                      FailureCase{"response", 0, {"fullscreen", "sound", "input", "response"}},
-                      FailureCase{"keyboard", 2, {"fullscreen", "sound", "input", "response", "keyboard"}},
-                      FailureCase{"mouse", 2, {"fullscreen", "sound", "input", "response", "keyboard", "mouse"}},
-                      FailureCase{"prepare", 1, {"fullscreen", "sound", "input", "response", "keyboard"}}));
+    ::testing::Values(FailureCase{"sound", 0, {"sound"}}, FailureCase{"fullscreen", 0, {"sound", "fullscreen"}},
+                      FailureCase{"input", 0, {"sound", "fullscreen", "input"}},
+                      FailureCase{"response", 0, {"sound", "fullscreen", "input", "response"}},
+                      FailureCase{"keyboard", 2, {"sound", "fullscreen", "input", "response", "keyboard"}},
+                      FailureCase{"mouse", 2, {"sound", "fullscreen", "input", "response", "keyboard", "mouse"}},
+                      FailureCase{"prepare", 1, {"sound", "fullscreen", "input", "response", "keyboard"}}));
 
 // Without a sound device a task the testee must hear does not start, and
-// the operator is told why in plain words; any other task runs without
+// the operator is told why in plain words before the testee's screen opens
+// (where the message would lie under it); any other task runs without
 // sound output.
 TEST_F(SessionStart, WithoutASoundDeviceOnlyATaskThatNeedsNoSoundRuns) {
   struct Case {
@@ -194,9 +195,9 @@ TEST_F(SessionStart, WithoutASoundDeviceOnlyATaskThatNeedsNoSoundRuns) {
                                        "\" plays sounds that the testee must hear.\r\nThe run was not started; no "
                                        "run was recorded.");
       EXPECT_EQ(shown.back().style, kPromptOk | kPromptIconStop);
-      std::vector<std::string> expected{"fullscreen", "sound"};
+      std::vector<std::string> expected{"sound"};
       expected.insert(expected.end(), RunReleases().begin(), RunReleases().end());
-      EXPECT_EQ(m_devices.m_log, expected);
+      EXPECT_EQ(m_devices.m_log, expected) << "the testee's screen never opened";
       EXPECT_EQ(m_script.Count(kCmdSetupRun), setups) << "the plug-in is not prepared";
     }
     EXPECT_TRUE(m_project.m_writes.empty()) << "no run was recorded";
@@ -217,7 +218,7 @@ TEST_F(SessionStart, AVoiceKeyTaskOpensTheVoiceKeyFirst) {
   m_task.w.TaskFlags |= kTaskFlagVoiceKey;
   ASSERT_TRUE(Start(RunKind::kPractice));
   EXPECT_EQ(m_devices.m_log,
-            (std::vector<std::string>{"voicekey", "fullscreen", "sound", "input", "response", "mouse"}));
+            (std::vector<std::string>{"voicekey", "sound", "fullscreen", "input", "response", "mouse"}));
   EXPECT_TRUE(m_host.Attached());
   EXPECT_EQ(m_host.m_focus, 1) << "the testee's screen has the focus";
   EXPECT_EQ(m_monitor.Count("going"), 1);

@@ -27,7 +27,9 @@ TEST_F(RunStart, AFailedStartFreesTheTesteesScreenAndGivesTheHostItsDisplayBack)
 
   EXPECT_FALSE(m_dialog->RunTest(&m_project, "P01", "Model A"));
   Pump();
-  EXPECT_EQ(m_devices.m_log.front(), "fullscreen");
+  ASSERT_GE(m_devices.m_log.size(), 2u);
+  EXPECT_EQ(m_devices.m_log[0], "sound");
+  EXPECT_EQ(m_devices.m_log[1], "fullscreen");
   EXPECT_EQ(m_devices.m_log.back(), "-display");
   EXPECT_FALSE(m_dialog->IsRunInProgress());
   EXPECT_EQ(Host().Display().GetWndDD()->GetWindow(), nullptr) << "the testee's screen is freed";
