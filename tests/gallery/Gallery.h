@@ -21,10 +21,11 @@ namespace qel {
 namespace test {
 
 // The room the main window gives a tab page at the first start on the
-// gallery's screen of 1024 x 768 (ShellWindows.MainWindowPagesAtTheFirstStart
-// holds the main window to it): pages pictured alone get as much.
+// gallery's screen of 1024 x 768, a window manager's title bar left above it
+// (ShellWindows.MainWindowPagesAtTheFirstStart holds the main window to it):
+// pages pictured alone get as much.
 constexpr int kFirstStartPageWidth = 809;
-constexpr int kFirstStartPageHeight = 479;
+constexpr int kFirstStartPageHeight = 447;
 
 // The folder the pictures go to (made when missing).
 std::string GalleryFolder();

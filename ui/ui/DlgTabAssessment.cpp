@@ -34,7 +34,7 @@ constexpr int kComboWidth = 260;
 constexpr int kTesteeComboWidth = 150;
 constexpr int kNumberWidth = 50;
 constexpr int kListMinWidth = 300;
-constexpr int kListHeight = 60;
+constexpr int kListHeight = 50;
 // The spins keep no position of their own (the page steps the part and the
 // assessment); a range around 0 keeps both of their arrows usable.
 constexpr int kSpinRange = 1000;
