@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/FileErrorText.h"
 #include "common/Prompt.h"
 
 #include <utility>
@@ -50,7 +51,7 @@ DbException::DbException(DbErrorKind kind, std::string stateText, std::string er
 
 DbException DbException::FromSqlite(int extendedCode, int systemErrno, const std::string& message) {
   std::string text = message;
-  if (systemErrno != 0) text += std::string(" (") + std::strerror(systemErrno) + ")";
+  if (systemErrno != 0) text += " (" + SystemErrorText(systemErrno) + ")";
   return DbException(ClassifySqliteError(extendedCode, systemErrno, message),
                      MakeStateText(SqliteResultName(extendedCode), extendedCode, "SQLCipher"), text, extendedCode,
                      systemErrno);
@@ -59,7 +60,7 @@ DbException DbException::FromSqlite(int extendedCode, int systemErrno, const std
 DbException DbException::FromSystem(int err, const std::string& what, const std::string& path) {
   const char* name = strerrorname_np(err);
   return DbException(ClassifySystemError(err), MakeStateText(name ? name : "errno", err, "System"),
-                     what + " \"" + path + "\": " + std::strerror(err), err, err);
+                     what + " \"" + path + "\": " + SystemErrorText(err), err, err);
 }
 
 DbException DbException::FromFileError(int err, const std::string& text) {
