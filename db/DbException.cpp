@@ -155,6 +155,11 @@ std::string WithReportedFileNames(std::string text) {
   return text;
 }
 
+std::string WrongFileText(const std::string& path, const std::string& kind, bool damaged) {
+  return "File \"" + path + "\"\n" +
+         (damaged ? "is damaged: it cannot be read as a Qel " + kind + "!" : "is not a Qel " + kind + "!");
+}
+
 int ClassifyDBException(const DbException* e) {
   if (!e) return kDbResultOther;
   switch (e->Kind()) {
@@ -179,6 +184,8 @@ int ReportDBException(const DbException* e, const std::string& caption, const st
     reason = "No permission";
   } else if (e->Kind() == DbErrorKind::kNotADatabase) {
     reason = "Not a database";
+  } else if (e->Kind() == DbErrorKind::kDamaged) {
+    reason = "The file is damaged";
   } else {
     reason = e->StateText() + "\r\n" + e->ErrorText();
   }
@@ -208,6 +215,9 @@ DaoException DaoException::FromDbException(const DbException& e) {
     case DbErrorKind::kNotADatabase:
       code = kDaoErrorNotADatabase;
       break;
+    case DbErrorKind::kDamaged:
+      code = kDaoErrorDamaged;
+      break;
     default:
       break;
   }
@@ -236,6 +246,9 @@ int DaoErrorText(const DaoException& e, std::string* text, bool passwordRequired
       break;
     case kDaoErrorNotADatabase:
       out = "NOT A DATABASE!";
+      break;
+    case kDaoErrorDamaged:
+      out = "THE FILE IS DAMAGED!";
       break;
     default:
       out = "ERROR " + std::to_string(e.Code()) + ":\r\n" + e.Source() + "\r\n" + e.Description();

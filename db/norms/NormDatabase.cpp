@@ -55,11 +55,16 @@ bool CNormDatabase::Open(bool readOnly) {
   m_connection.Close();
   m_connection.SetPassword(m_password);
   try {
-    if (m_connection.Open(m_path, readOnly ? kDbOpenReadOnly : kDbOpenNone)) return true;
-    m_connection.Close();  // it reported why its tables could not be read
+    if (m_connection.Open(m_path, readOnly ? kDbOpenReadOnly : kDbOpenNone)) {
+      // A database of another kind (a project, a users list) holds no Z-functions.
+      if (m_connection.TableExists(kNormTableZfunctions)) return true;
+      ShowPrompt(WrongFileText(m_path, "norms file", false), kCaption, kPromptOk | kPromptIconStop);
+    }
+    m_connection.Close();  // told why its tables could not be read
   } catch (const DbException& e) {
-    if (e.Kind() == DbErrorKind::kNotADatabase) {
-      ShowPrompt("File \"" + m_path + "\"\nis not a Qel norms file!", kCaption, kPromptOk | kPromptIconStop);
+    if (e.Kind() == DbErrorKind::kNotADatabase || e.Kind() == DbErrorKind::kDamaged) {
+      ShowPrompt(WrongFileText(m_path, "norms file", e.Kind() == DbErrorKind::kDamaged), kCaption,
+                 kPromptOk | kPromptIconStop);
     } else {
       ReportDBException(&e, m_path, std::string(), true);
     }

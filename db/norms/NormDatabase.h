@@ -72,7 +72,9 @@ class CNormDatabase final : public CNormsProvider {
   // A non-empty path becomes the connection's file, the password its key.
   void SetPath(const char* path, const char* password) override;
   // Opens the norms file (read-only when asked); false without a path or
-  // when the file cannot be opened (reported with the path).
+  // when the file cannot be opened (reported with the path). A file that is
+  // no norms file (no database, a damaged one, one without Z-functions: a
+  // project or a users list) is told so in words.
   bool Open(bool readOnly) override;
   // Closes an open connection; true.
   bool Close() override;
