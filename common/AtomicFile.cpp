@@ -17,6 +17,7 @@
 #include <random>
 #include <system_error>
 
+#include "common/FileErrorText.h"
 #include "common/FilesInUse.h"
 
 namespace qel {
@@ -24,7 +25,7 @@ namespace qel {
 namespace {
 
 std::string SystemError(const std::string& what, const std::string& path, int err) {
-  return what + " \"" + path + "\": " + std::strerror(err);
+  return what + " \"" + path + "\": " + SystemErrorText(err);
 }
 
 void SetError(std::string* error, const std::string& text) {
@@ -352,14 +353,22 @@ bool CFileReplacement::Commit(std::string* error) {
 
 std::string TempFileNameBeside(const std::string& path) { return TempName(path); }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error, int* errorNumber) {
+  if (errorNumber) *errorNumber = 0;
   CFileReplacement replacement;
-  if (!replacement.Begin(path, CFileReplacement::Temp::kAnonymous, error)) return false;
-  if (!WriteAll(replacement.Fd(), static_cast<const uint8_t*>(data), size)) {
-    SetError(error, SystemError("Cannot write", path, errno ? errno : EIO));
-    return false;
+  bool ok = replacement.Begin(path, CFileReplacement::Temp::kAnonymous, error);
+  int err = replacement.ErrorNumber();
+  if (ok && !WriteAll(replacement.Fd(), static_cast<const uint8_t*>(data), size)) {
+    err = errno ? errno : EIO;
+    SetError(error, SystemError("Cannot write", path, err));
+    ok = false;
   }
-  return replacement.Commit(error);
+  if (ok && !replacement.Commit(error)) {
+    err = replacement.ErrorNumber();
+    ok = false;
+  }
+  if (!ok && errorNumber) *errorNumber = err;
+  return ok;
 }
 
 void RemoveStaleTempFiles(const std::string& folder) {

@@ -99,8 +99,10 @@ class CFileReplacement {
 };
 
 // Replaces path with the bytes (a CFileReplacement with an anonymous
-// temporary file).
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error);
+// temporary file). On failure errorNumber receives the errno (0 when the
+// failure was not one of the system's).
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error,
+                         int* errorNumber = nullptr);
 
 // A name for a temporary file of this program beside path (in its folder,
 // hidden, naming this process and host): RemoveStaleTempFiles removes a file

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/FileErrorText.h"
 #include "common/Prompt.h"
 
 #include <utility>
@@ -50,7 +51,7 @@ DbException::DbException(DbErrorKind kind, std::string stateText, std::string er
 
 DbException DbException::FromSqlite(int extendedCode, int systemErrno, const std::string& message) {
   std::string text = message;
-  if (systemErrno != 0) text += std::string(" (") + std::strerror(systemErrno) + ")";
+  if (systemErrno != 0) text += " (" + SystemErrorText(systemErrno) + ")";
   return DbException(ClassifySqliteError(extendedCode, systemErrno, message),
                      MakeStateText(SqliteResultName(extendedCode), extendedCode, "SQLCipher"), text, extendedCode,
                      systemErrno);
@@ -59,7 +60,7 @@ DbException DbException::FromSqlite(int extendedCode, int systemErrno, const std
 DbException DbException::FromSystem(int err, const std::string& what, const std::string& path) {
   const char* name = strerrorname_np(err);
   return DbException(ClassifySystemError(err), MakeStateText(name ? name : "errno", err, "System"),
-                     what + " \"" + path + "\": " + std::strerror(err), err, err);
+                     what + " \"" + path + "\": " + SystemErrorText(err), err, err);
 }
 
 DbException DbException::FromFileError(int err, const std::string& text) {
@@ -154,6 +155,11 @@ std::string WithReportedFileNames(std::string text) {
   return text;
 }
 
+std::string WrongFileText(const std::string& path, const std::string& kind, bool damaged) {
+  return "File \"" + path + "\"\n" +
+         (damaged ? "is damaged: it cannot be read as a Qel " + kind + "!" : "is not a Qel " + kind + "!");
+}
+
 int ClassifyDBException(const DbException* e) {
   if (!e) return kDbResultOther;
   switch (e->Kind()) {
@@ -178,6 +184,8 @@ int ReportDBException(const DbException* e, const std::string& caption, const st
     reason = "No permission";
   } else if (e->Kind() == DbErrorKind::kNotADatabase) {
     reason = "Not a database";
+  } else if (e->Kind() == DbErrorKind::kDamaged) {
+    reason = "The file is damaged";
   } else {
     reason = e->StateText() + "\r\n" + e->ErrorText();
   }
@@ -207,6 +215,9 @@ DaoException DaoException::FromDbException(const DbException& e) {
     case DbErrorKind::kNotADatabase:
       code = kDaoErrorNotADatabase;
       break;
+    case DbErrorKind::kDamaged:
+      code = kDaoErrorDamaged;
+      break;
     default:
       break;
   }
@@ -235,6 +246,9 @@ int DaoErrorText(const DaoException& e, std::string* text, bool passwordRequired
       break;
     case kDaoErrorNotADatabase:
       out = "NOT A DATABASE!";
+      break;
+    case kDaoErrorDamaged:
+      out = "THE FILE IS DAMAGED!";
       break;
     default:
       out = "ERROR " + std::to_string(e.Code()) + ":\r\n" + e.Source() + "\r\n" + e.Description();

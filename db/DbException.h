@@ -18,6 +18,7 @@ enum class DbErrorKind {
   kMissingFile,   // the database file (or its folder) does not exist
   kWrongKey,      // the file is protected and the key is wrong or missing
   kNotADatabase,  // the file is no database: neither the plain header nor whole pages of a protected one
+  kDamaged,       // the file begins as an unprotected database but its header cannot be read
   kNoPermission,  // the file cannot be read (or written when asked)
   kFileExists,    // a new file would replace an existing one
   kMissingItem,   // no such table, column or index
@@ -94,13 +95,20 @@ class ReportedFileName {
 // by its shown name.
 std::string WithReportedFileNames(std::string text);
 
+// The operator's text for a file chosen as one of the program's files that
+// is not one: "File \"<path>\"\nis not a Qel <kind>!", or for a damaged file
+// "File \"<path>\"\nis damaged: it cannot be read as a Qel <kind>!". kind:
+// "project", "users list", "norms file".
+std::string WrongFileText(const std::string& path, const std::string& kind, bool damaged);
+
 // 1 (no exception or another error), 2 (missing file), 5 (wrong or missing
 // password), 6 (no permission). The exception stays as it is.
 int ClassifyDBException(const DbException* e);
 
 // Builds "<caption>[, <detail>]\r\n<reason>" (reason "Not a valid password"
 // for code 5, "No permission" for code 6, "Not a database" for a file that
-// is none, else the state text and the error text on two lines), shows it when asked (OK button, no icon) and returns
+// is none, "The file is damaged" for a damaged one, else the state text and
+// the error text on two lines), shows it when asked (OK button, no icon) and returns
 // the code. An empty detail means none. A null exception returns 1 and
 // shows nothing.
 int ReportDBException(const DbException* e, const std::string& caption, const std::string& detail, bool show);
@@ -112,6 +120,7 @@ enum DaoErrorCode : int {
   kDaoErrorFileExists = 3204,
   kDaoErrorItemNotFound = 3265,
   kDaoErrorNotADatabase = 3343,  // the file is no database at all
+  kDaoErrorDamaged = 3049,       // the file's header cannot be read
 };
 
 enum DaoResultCode : int {
@@ -126,8 +135,8 @@ class DaoException : public std::exception {
  public:
   DaoException(int code, std::string source, std::string description);
   // The code by kind (missing file 3024, wrong key 3031, existing file 3204,
-  // missing item 3265, not a database 3343); any other error keeps its
-  // native code.
+  // missing item 3265, not a database 3343, damaged file 3049); any other
+  // error keeps its native code.
   static DaoException FromDbException(const DbException& e);
 
   int Code() const { return m_code; }

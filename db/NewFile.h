@@ -15,5 +15,9 @@ namespace qel {
 void BeginNewFile(CFileReplacement& file, const std::string& target, CFileReplacement::Temp temp,
                   CFileReplacement::Mode mode);
 void CommitNewFile(CFileReplacement& file);
+// Copies what the descriptor in holds, from its start, into the new file
+// from its start (a copy to be changed or appended to); 0, or the errno of
+// the read or write that failed (a full disk).
+int CopyIntoNewFile(int in, CFileReplacement& file);
 
 }  // namespace qel

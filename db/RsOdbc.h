@@ -50,8 +50,9 @@ class CRsOdbc : public DbRecordset {
   // Whether the table really has the column (exact name).
   bool TableHasColumn(const std::string& name) const;
   bool TableExists() const;
-  // Reports with the record set's path as caption and its table as detail.
-  int ReportException(const DbException* e, bool show);
+  // Reports with the record set's path as caption and its table as detail;
+  // a record set whose rows it can say in words says them.
+  virtual int ReportException(const DbException* e, bool show);
 
   // The builders work on the given table, else on the record set's own.
   // Each returns true when a statement was run or a file was written.

@@ -215,7 +215,7 @@ void SqliteConnection::Open(const std::string& path, const std::string& key, boo
     }
     if (rc != SQLITE_OK) {
       if ((rc & 0xff) == SQLITE_NOTADB && plain) {
-        throw DbException(DbErrorKind::kOther, "State:SQLITE_NOTADB,Native:26,Origin:[SQLCipher]",
+        throw DbException(DbErrorKind::kDamaged, "State:SQLITE_NOTADB,Native:26,Origin:[SQLCipher]",
                           "The file is damaged: " + path, rc);
       }
       Throw(rc);

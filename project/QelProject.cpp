@@ -27,9 +27,18 @@ constexpr char kCaption[] = "Qel";
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // A file with neither the header of an unprotected database nor the whole
-// pages of a protected one.
-void ShowNotAProject(const std::string& path) {
-  ShowPrompt("File " + Quoted(path) + "\nis not a Qel project!", kCaption, kPromptOk | kPromptIconStop);
+// pages of a protected one, a database of another kind (a users list, a
+// norms file), or one whose header is damaged.
+void ShowNotAProject(const std::string& path, bool damaged = false) {
+  ShowPrompt(WrongFileText(path, "project", damaged), kCaption, kPromptOk | kPromptIconStop);
+}
+
+// A project holds the header table of its format: the owner texts of a
+// plain project, the project strings of an audited one.
+bool HoldsAProject(CDbOdbcAccess& connection, bool* isCfr) {
+  const bool cfr = connection.TableExists(CProjectDbCfr::GetMarkerTableName());
+  if (isCfr) *isCfr = cfr;
+  return cfr || connection.TableExists(kPlainTableOwner);
 }
 
 // False, told with showMessages, when the file at path is in use: made
@@ -96,12 +105,16 @@ int CQelProject::OpenDatabase(const std::string& path, CDbOdbcAccess& connection
   if (path.empty()) return kNotOpened;
   try {
     if (!connection.Open(path, kDbOpenReadOnly)) return kNotOpened;
-    if (isCfr) *isCfr = connection.TableExists(CProjectDbCfr::GetMarkerTableName());
+    if (!HoldsAProject(connection, isCfr)) {
+      connection.Close();
+      if (showMessages) ShowNotAProject(path);
+      return kNotOpened;
+    }
     return kOpened;
   } catch (const DbException& e) {
     const int code = ClassifyDBException(&e);
-    if (e.Kind() == DbErrorKind::kNotADatabase) {
-      if (showMessages) ShowNotAProject(path);
+    if (e.Kind() == DbErrorKind::kNotADatabase || e.Kind() == DbErrorKind::kDamaged) {
+      if (showMessages) ShowNotAProject(path, e.Kind() == DbErrorKind::kDamaged);
       return code;
     }
     if (code == kPasswordResult) {
@@ -183,8 +196,8 @@ bool CQelProject::CompactProject(const std::string& path, const std::string& new
   try {
     if (!CopyDaoDatabase(path, Text(password), newPath, Text(newPassword), progress, KeyIndexes())) return false;
   } catch (const DaoException& e) {
-    if (e.Code() == kDaoErrorNotADatabase) {
-      if (showMessages) ShowNotAProject(path);
+    if (e.Code() == kDaoErrorNotADatabase || e.Code() == kDaoErrorDamaged) {
+      if (showMessages) ShowNotAProject(path, e.Code() == kDaoErrorDamaged);
     } else {
       ReportDaoException(&e, kCompactCaption, showMessages, path, Text(password).empty());
     }
@@ -212,8 +225,8 @@ bool CQelProject::ChangeProjectPassword(const std::string& path, const char* old
   try {
     CopyDaoDatabase(path, Text(oldPassword), path, Text(newPassword));
   } catch (const DaoException& e) {
-    if (e.Code() == kDaoErrorNotADatabase) {
-      if (showMessages) ShowNotAProject(path);
+    if (e.Code() == kDaoErrorNotADatabase || e.Code() == kDaoErrorDamaged) {
+      if (showMessages) ShowNotAProject(path, e.Code() == kDaoErrorDamaged);
     } else {
       ReportDaoException(&e, kPasswordCaption, showMessages, path, Text(oldPassword).empty());
     }

@@ -1,15 +1,15 @@
 #include "scores/ScoreExport.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <exception>
 
+#include "common/AtomicFile.h"
+#include "common/FileErrorText.h"
 #include "common/Prompt.h"
 #include "core/rundata/TaskRunData.h"
 #include "db/DbDriver.h"
@@ -48,7 +48,31 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+// Writes the bytes as a new file at path, put in place only where no file
+// is; 0, or the errno of the failure (EEXIST: a file is there).
+int WriteNewFile(const std::string& path, const std::string& bytes) {
+  CFileReplacement file;
+  std::string error;
+  if (!file.Begin(path, CFileReplacement::Temp::kAnonymous, &error, CFileReplacement::Mode::kNewOnly)) {
+    return file.ErrorNumber() != 0 ? file.ErrorNumber() : EIO;
+  }
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(file.Fd(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    done += static_cast<size_t>(n);
+  }
+  if (!file.Commit(&error)) return file.ErrorNumber() != 0 ? file.ErrorNumber() : EIO;
+  return 0;
+}
+
 void Stop(const std::string& text) { ShowPrompt(text, "Qel", kPromptOk | kPromptIconStop); }
+
+// A failed export: a file the system could not write (a full disk) in words,
+// with what became of the target; any other error as the layer tells it.
+void StopFailed(const DbException& e, const std::string& path, bool existed) {
+  Stop(e.SystemErrno() != 0 ? FileNotWrittenText(path, e.SystemErrno(), existed) : std::string(e.what()) + "\n" + path);
+}
 
 // Sets the testee, assessment and identification columns of one row.
 void SetScoreIdentity(CRsOdbcExport& rs, const CTesteeInfo& testee, bool noName, const std::string& sex,
@@ -160,8 +184,7 @@ bool WriteNormRow(CRsOdbcExport& rs, const CScoreDocument& score, const std::str
     rs.SetValue(sheet.NormNames()[i], sheet.NormTexts()[i]);
     ++pairs;
   }
-  rs.InsertRow(table);
-  return pairs > 0;
+  return rs.InsertRow(table) && pairs > 0;
 }
 
 bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std::string>& testees,
@@ -253,7 +276,7 @@ bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std
       for (size_t i = 0; i < names.size() && i < s.values.size(); ++i) {
         if (HasValue(s.values[i])) rs.SetValue(names[i], FormatValue(s.values[i], formats[i]));
       }
-      rs.InsertRow();
+      if (!rs.InsertRow()) return false;  // a row that cannot be written ends the table
     }
   }
   return ReportProgress(progress, "Writing the rows", listed, listed);
@@ -325,12 +348,19 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
          std::to_string(source.ColumnCount(options)) + ".\nExport it as text or Excel.");
     return false;
   }
+  // What a failed export leaves: the file as it was, or none.
+  const bool existed = FileExists(path);
   try {
     switch (type) {
       case ScoreExportType::kText: {
         CDbOdbcText db;
         if (!db.OpenFile(path, options.append ? 0u : CDbOdbcText::kModeCreate)) {
-          Stop((options.append ? "Cannot append to the file (it must exist):\n" : "Cannot write the file:\n") + path);
+          const int err = db.GetOpenError();
+          if (options.append && err == ENOENT) {
+            Stop("Cannot append to the file (it must exist):\n" + path);
+          } else {
+            Stop(FileNotWrittenText(path, err, existed));
+          }
           return false;
         }
         bool written = false;
@@ -357,7 +387,7 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
         return false;
     }
   } catch (const DbException& e) {
-    Stop(std::string(e.what()) + "\n" + path);
+    StopFailed(e, path, existed);
   } catch (const std::exception& e) {
     Stop(std::string(e.what()) + "\n" + path);
   }
@@ -382,15 +412,10 @@ bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, c
         break;
       case IScoreTemplates::Result::kFound:
         if (!exists) {
-          // Written beside the target and renamed into place.
-          const std::string temp = path + ".new";
-          const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-          bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-          if (fd >= 0) ok = (::close(fd) == 0) && ok;
-          if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-            const std::string why = std::strerror(errno);
-            ::unlink(temp.c_str());
-            Stop(why + "\r\nError while writing template!");
+          // Written beside the target and put in place whole, where no file is.
+          const int err = WriteNewFile(path, bytes);
+          if (err != 0) {
+            Stop(SystemErrorText(err) + "\r\nError while writing template!");
             return false;
           }
         }
@@ -433,6 +458,9 @@ bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, c
     }
     db.Close();
     return written;
+  } catch (const DbException& e) {
+    // The rows go into a workbook that is there: the template or the operator's file.
+    StopFailed(e, path, true);
   } catch (const std::exception& e) {
     Stop(std::string(e.what()) + "\n" + path);
   }

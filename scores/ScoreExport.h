@@ -45,7 +45,8 @@ struct ScoreExportOptions {
 // the row; false when nothing could be written.
 bool WriteScoreTable(CRsOdbcExport& rs, const CScoreDocument& score, const ScoreExportOptions& options,
                      bool defineColumns, const std::string& table = std::string());
-// The "norm" row of a template: the norm value of every shown Z variable.
+// The "norm" row of a template: the norm value of every shown Z variable;
+// true when the row was written with at least one.
 bool WriteNormRow(CRsOdbcExport& rs, const CScoreDocument& score, const std::string& table = std::string());
 // The stored scores of the testees (in list order) for the model and task,
 // each row written as its score is read (none is held). Reports each
@@ -91,10 +92,10 @@ class IScoreTemplates {
 };
 
 // The file of a score table (types text, Excel, dBase); the operator is told
-// what went wrong. Every file is written beside its target and renamed into
-// place. The rows of a list are reported to progress; when it says to stop,
-// the target stays as it was and nothing is left beside it (false, nothing
-// told).
+// what went wrong (a file the system could not write, as on a full disk, in
+// words). Every file is written beside its target and renamed into place
+// only when complete: a failed export leaves the target as it was. The rows of a list are reported to progress; when it
+// says to stop, the target stays as it was and nothing is left beside it (false, nothing told).
 bool ExportScoreTable(ScoreExportType type, const std::string& path, const ScoreExportSource& source,
                       const ScoreExportOptions& options, const ProgressReport& progress = {});
 // An Excel workbook from the task's template: the template is written to

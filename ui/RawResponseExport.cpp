@@ -1,10 +1,13 @@
 #include "ui/RawResponseExport.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <vector>
 
+#include "common/FileErrorText.h"
 #include "common/Prompt.h"
 #include "core/model/ExpModelTask.h"
 #include "core/model/ResponseCodeName.h"
@@ -126,10 +129,13 @@ int WriteRawResponses(CRsOdbcExport& rs, CQelProject& project, const DataPageSco
 
 bool ExportRawResponses(const std::string& path, CQelProject& project, const DataPageScore& score, bool testerColumns,
                         const ProgressReport& progress) {
+  // What a failed export leaves: the file as it was, or none.
+  struct stat st {};
+  const bool existed = ::stat(path.c_str(), &st) == 0;
   try {
     CDbOdbcText db;
     if (!db.OpenFile(path, CDbOdbcText::kModeCreate)) {
-      Stop("Cannot write the file:\n" + path);
+      Stop(FileNotWrittenText(path, db.GetOpenError(), existed));
       return false;
     }
     int rows = -1;
@@ -140,13 +146,14 @@ bool ExportRawResponses(const std::string& path, CQelProject& project, const Dat
     }
     if (rows == kStopped) return false;  // the new file is dropped with the connection
     if (rows < 0) {
-      Stop("Cannot write the file:\n" + path);
+      Stop(FileNotWrittenText(path, 0, existed));
       return false;  // the new file is dropped with the connection
     }
     db.Close();
     return true;
   } catch (const DbException& e) {
-    Stop(std::string(e.what()) + "\n" + path);
+    Stop(e.SystemErrno() != 0 ? FileNotWrittenText(path, e.SystemErrno(), existed)
+                              : std::string(e.what()) + "\n" + path);
   } catch (const std::exception& e) {
     Stop(std::string(e.what()) + "\n" + path);
   }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/services/ProgramServices.h"
@@ -138,6 +140,102 @@ TEST_F(ProgramServicesTest, TheNormsServiceOpensReadsAndClosesARealNormsFile) {
     EXPECT_EQ(otherNorms.GetHandedOver(), -1);
     otherNorms.Close();
   }
+}
+
+// The program's files chosen where another kind belongs (or damaged): the
+// project, the users list and the norms file each say in words which file is
+// not theirs, and take nothing from it.
+TEST_F(ProgramServicesTest, AFileOfAnotherKindIsToldWhichFileItIsNot) {
+  if (!HaveProgram("sqlite3")) GTEST_SKIP() << "no sqlite3 shell";
+  auto path = [&](const std::string& name) { return (folder.Path() / name).string(); };
+  ASSERT_TRUE(CQelProject::CreateProject(path("plain.qep"), "Owner", "", nullptr, false, false));
+  g_LoggedUser = User("anna", 1);
+  ASSERT_TRUE(CQelProject::CreateProject(path("audited.qep"), "Owner", "", nullptr, false, false));
+  LogoutCurrentUser();
+  ASSERT_TRUE(CreateUsers(path("users.qeu"), nullptr, false));
+  ASSERT_EQ(RunSqlShell("sqlite3", path("norms.qen"),
+                        "CREATE TABLE Zfunctions (Task VARCHAR(255), Function VARCHAR(255), FunIndex INTEGER, "
+                        "AgeMinIndex INTEGER, AgeMaxIndex INTEGER, Num INTEGER, \"Values\" BLOB);"
+                        "CREATE TABLE DataFiles (Task VARCHAR(255), Language INTEGER, DataType INTEGER, "
+                        "FileType INTEGER, FileAttr INTEGER, FileCode INTEGER, FileName VARCHAR(255), "
+                        "FileTime DATETIME, FileLen INTEGER, FileData BLOB);")
+                .exitCode,
+            0);
+  ASSERT_EQ(RunProgram({"sh", "-c", "printf 'Clinic notes of Tuesday' > '" + path("notes.txt") + "'"}).exitCode, 0);
+  // A project whose header is damaged: the engine's fixed payload fractions are gone.
+  std::filesystem::copy_file(path("plain.qep"), path("damaged.qep"));
+  ASSERT_EQ(RunProgram({"sh", "-c",
+                        "printf '\\000' | dd of='" + path("damaged.qep") + "' bs=1 seek=21 conv=notrunc 2>/dev/null"})
+                .exitCode,
+            0);
+
+  // What each place tells of a file: the messages in order.
+  const auto asProject = [](const std::string& file) {
+    PromptRecorder prompts;
+    CProgramProject project(nullptr);
+    const bool opened = project.GetProjectObject()->Open(file, true, false);
+    return std::make_pair(opened, prompts.ShownTexts());
+  };
+  const auto asUsers = [](const std::string& file) {
+    PromptRecorder prompts;
+    CWorkstationUsersService users(file);
+    OneLogin dialogs;
+    const bool loggedIn = LoginAtStartup(&users, &dialogs) == StartupLogin::kLoggedIn;
+    LogoutCurrentUser();
+    return std::make_pair(loggedIn || !dialogs.offered.empty(), prompts.ShownTexts());
+  };
+  const auto asNorms = [&](const std::string& file) {
+    const std::filesystem::path programFolder =
+        folder.Path() / ("program-" + std::filesystem::path(file).stem().string());
+    std::filesystem::create_directory(programFolder);
+    std::filesystem::copy_file(file, NormsFilePath(programFolder.string() + "/"),
+                               std::filesystem::copy_options::overwrite_existing);
+    PromptRecorder prompts;
+    CLoadedTaskNorms records;
+    CNormDatabase database(records);
+    CStartupNorms norms(database);
+    const bool opened = LoadNormsAndPlugins(programFolder.string() + "/", &norms, {});
+    return std::make_pair(opened, prompts.ShownTexts());
+  };
+  struct Case {
+    const char* file;
+    const char* place;
+    std::function<std::pair<bool, std::vector<std::string>>(const std::string&)> open;
+    const char* kind;
+    bool damaged;
+  };
+  const Case kCases[] = {
+      {"users.qeu", "project", asProject, "project", false},
+      {"norms.qen", "project", asProject, "project", false},
+      {"notes.txt", "project", asProject, "project", false},
+      {"damaged.qep", "project", asProject, "project", true},
+      {"plain.qep", "users list", asUsers, "users list", false},
+      {"audited.qep", "users list", asUsers, "users list", false},
+      {"norms.qen", "users list", asUsers, "users list", false},
+      {"damaged.qep", "users list", asUsers, "users list", true},
+      {"plain.qep", "norms file", asNorms, "norms file", false},
+      {"audited.qep", "norms file", asNorms, "norms file", false},
+      {"users.qeu", "norms file", asNorms, "norms file", false},
+      {"damaged.qep", "norms file", asNorms, "norms file", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.file) + " as the " + c.place);
+    std::string file = path(c.file);
+    const auto [taken, shown] = c.open(file);
+    EXPECT_FALSE(taken);
+    if (std::string(c.place) == "norms file") {
+      file = (folder.Path() / ("program-" + std::filesystem::path(c.file).stem().string()) / kNormsFileName).string();
+    }
+    const std::string told = "File \"" + file + "\"\n" +
+                             (c.damaged ? std::string("is damaged: it cannot be read as a Qel ") + c.kind + "!"
+                                        : std::string("is not a Qel ") + c.kind + "!");
+    EXPECT_EQ(shown.empty() ? std::string("(nothing said)") : shown[0], told);
+  }
+  // The right files open where they belong.
+  EXPECT_TRUE(asProject(path("plain.qep")).first);
+  EXPECT_TRUE(asProject(path("audited.qep")).first);
+  EXPECT_TRUE(asNorms(path("norms.qen")).first);
+  EXPECT_TRUE(asNorms(path("norms.qen")).second.empty());
 }
 
 TEST_F(ProgramServicesTest, TheProjectObjectWritesAsTheLoggedInUser) {

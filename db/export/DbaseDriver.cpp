@@ -36,37 +36,105 @@ bool EndsWithDbf(const std::string& name) { return name.size() > 4 && Upper(name
 
 // shapelib opens its files by name (adding ".dbf" to the name it is given);
 // while one of our calls runs, every .dbf it opens is the file at this path
-// and it opens nothing else (no code-page file beside it).
+// and it opens nothing else (no code-page file beside it). Its files go
+// through our hooks, which keep the first write error of a table's file
+// (shapelib does not tell why a write failed, and ignores a failed close)
+// in the table's error number.
 thread_local std::string g_dbfPath;
+thread_local int* g_writeError = nullptr;
+
+struct HookedFile {
+  std::FILE* file;
+  int* writeError;  // null for a file only read
+};
+
+HookedFile* Hooked(SAFile file) { return reinterpret_cast<HookedFile*>(file); }
+
+void NoteWriteError(HookedFile* f) {
+  if (f->writeError && *f->writeError == 0) *f->writeError = errno != 0 ? errno : EIO;
+}
 
 SAFile OpenHook(const char* name, const char* access) {
   if (!EndsWithDbf(name) || g_dbfPath.empty()) return nullptr;
-  return reinterpret_cast<SAFile>(std::fopen(g_dbfPath.c_str(), access));
+  std::FILE* file = std::fopen(g_dbfPath.c_str(), access);
+  if (!file) return nullptr;
+  return reinterpret_cast<SAFile>(new HookedFile{file, g_writeError});
+}
+
+SAOffset ReadHook(void* p, SAOffset size, SAOffset count, SAFile file) {
+  return std::fread(p, size, count, Hooked(file)->file);
+}
+
+SAOffset WriteHook(void* p, SAOffset size, SAOffset count, SAFile file) {
+  errno = 0;
+  const size_t written = std::fwrite(p, size, count, Hooked(file)->file);
+  if (written < count) NoteWriteError(Hooked(file));
+  return written;
+}
+
+// A seek writes out what the stream holds.
+SAOffset SeekHook(SAFile file, SAOffset offset, int whence) {
+  errno = 0;
+  const int result = std::fseek(Hooked(file)->file, static_cast<long>(offset), whence);
+  if (result != 0) NoteWriteError(Hooked(file));
+  return static_cast<SAOffset>(result);
+}
+
+SAOffset TellHook(SAFile file) { return static_cast<SAOffset>(std::ftell(Hooked(file)->file)); }
+
+int FlushHook(SAFile file) {
+  errno = 0;
+  const int result = std::fflush(Hooked(file)->file);
+  if (result != 0) NoteWriteError(Hooked(file));
+  return result;
+}
+
+int CloseHook(SAFile file) {
+  HookedFile* f = Hooked(file);
+  errno = 0;
+  const int result = std::fclose(f->file);
+  if (result != 0) NoteWriteError(f);
+  delete f;
+  return result;
 }
 
 int RemoveHook(const char*) { return 0; }
 
-SAHooks Hooks(const std::string& path) {
+// shapelib's own complaints: what failed is told to the operator by the caller.
+void ErrorHook(const char*) {}
+
+SAHooks Hooks(const std::string& path, int* writeError) {
   g_dbfPath = path;
+  g_writeError = writeError;
   SAHooks hooks;
   SASetupDefaultHooks(&hooks);
   hooks.FOpen = OpenHook;
+  hooks.FRead = ReadHook;
+  hooks.FWrite = WriteHook;
+  hooks.FSeek = SeekHook;
+  hooks.FTell = TellHook;
+  hooks.FFlush = FlushHook;
+  hooks.FClose = CloseHook;
   hooks.Remove = RemoveHook;
+  hooks.Error = ErrorHook;
   return hooks;
 }
 
 struct HookPathReset {
-  ~HookPathReset() { g_dbfPath.clear(); }
+  ~HookPathReset() {
+    g_dbfPath.clear();
+    g_writeError = nullptr;
+  }
 };
 
-DBFHandle CreateDbf(const std::string& path) {
-  SAHooks hooks = Hooks(path);
+DBFHandle CreateDbf(const std::string& path, int* writeError) {
+  SAHooks hooks = Hooks(path, writeError);
   HookPathReset reset;
   return DBFCreateLL((path + ".dbf").c_str(), kDbaseCodePage, &hooks);
 }
 
-DBFHandle OpenDbf(const std::string& path, const char* access) {
-  SAHooks hooks = Hooks(path);
+DBFHandle OpenDbf(const std::string& path, const char* access, int* writeError) {
+  SAHooks hooks = Hooks(path, writeError);
   HookPathReset reset;
   return DBFOpenLL((path + ".dbf").c_str(), access, &hooks);
 }
@@ -202,6 +270,12 @@ struct DbaseDriver::Table {
   CFileReplacement file;
   DBFHandle handle = nullptr;
   std::vector<std::string> columns;  // the names as defined (or the field names of an existing file)
+  int writeError = 0;                // the first failed write into the file (a full disk)
+
+  // A failed write is the system's error, said of the table's file.
+  void ThrowIfWriteFailed() const {
+    if (writeError != 0) throw DbException::FromSystem(writeError, "Cannot write", file.Target());
+  }
 
   ~Table() {
     if (handle) DBFClose(handle);
@@ -265,19 +339,10 @@ DbaseDriver::Table& DbaseDriver::Writable(const std::string& table) {
   BeginNewFile(t->file, path, CFileReplacement::Temp::kAnonymous, CFileReplacement::Mode::kReplace);
   const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) throw DbException::FromSystem(errno, "Cannot read", path);
-  char buffer[65536];
-  ssize_t n;
-  off_t at = 0;
-  while ((n = ::read(in, buffer, sizeof buffer)) > 0) {
-    if (::pwrite(t->file.Fd(), buffer, static_cast<size_t>(n), at) != n) {
-      const int err = errno;
-      ::close(in);
-      throw DbException::FromSystem(err, "Cannot copy", path);
-    }
-    at += n;
-  }
+  const int copyError = CopyIntoNewFile(in, t->file);
   ::close(in);
-  t->handle = OpenDbf(t->file.WritePath(), "rb+");
+  if (copyError != 0) throw DbException::FromSystem(copyError, "Cannot write", path);
+  t->handle = OpenDbf(t->file.WritePath(), "rb+", &t->writeError);
   if (!t->handle)
     throw DbException(DbErrorKind::kOther, "State:HY000,Native:0,Origin:[dBase]", "Not a dBase file: " + path);
   for (int i = 0; i < DBFGetFieldCount(t->handle); ++i) t->columns.push_back(FieldInfo(t->handle, i).name);
@@ -431,7 +496,7 @@ void DbaseDriver::Create(const DbStatement& statement) {
   t->columns = names;
   BeginNewFile(t->file, m_folder + table + ".dbf", CFileReplacement::Temp::kAnonymous,
                CFileReplacement::Mode::kReplace);
-  t->handle = CreateDbf(t->file.WritePath());
+  t->handle = CreateDbf(t->file.WritePath(), &t->writeError);
   if (!t->handle) throw DbException::FromSystem(errno ? errno : EIO, "Cannot create", m_folder + table + ".dbf");
   for (size_t i = 0; i < columns.size(); ++i) {
     const DbColumnDef& c = columns[i];
@@ -462,9 +527,11 @@ void DbaseDriver::Insert(const DbStatement& statement) {
   const int record = DBFGetRecordCount(t.handle);
   for (size_t i = 0; i < fields.size(); ++i) {
     if (!WriteValue(t.handle, record, fields[i], statement.values[i])) {
+      t.ThrowIfWriteFailed();
       throw CannotWrite(statement.table, statement.columns[i].name);
     }
   }
+  t.ThrowIfWriteFailed();
 }
 
 void DbaseDriver::Update(const DbStatement& statement) {
@@ -485,10 +552,12 @@ void DbaseDriver::Update(const DbStatement& statement) {
     if (!match) continue;
     for (size_t i = 0; i < fields.size(); ++i) {
       if (!WriteValue(t.handle, r, fields[i], statement.values[i])) {
+        t.ThrowIfWriteFailed();
         throw CannotWrite(statement.table, statement.columns[i].name);
       }
     }
   }
+  t.ThrowIfWriteFailed();
 }
 
 void DbaseDriver::Close() {
@@ -498,6 +567,8 @@ void DbaseDriver::Close() {
     try {
       DBFClose(t->handle);
       t->handle = nullptr;
+      // A table whose file could not be written whole is not put in place.
+      t->ThrowIfWriteFailed();
       const std::string target = t->file.Target();
       // A table dropped and made again replaces the old file of its name.
       CommitNewFile(t->file);

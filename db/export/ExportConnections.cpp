@@ -99,31 +99,44 @@ CDbOdbcText::CDbOdbcText(const std::string& path) : CDbOdbc(path) {}
 CDbOdbcText::~CDbOdbcText() = default;
 
 bool CDbOdbcText::OpenFile(const std::string& path, unsigned modeFlags) {
-  if (path.empty()) return false;
+  m_openError = 0;
+  if (path.empty()) {
+    m_openError = ENOENT;
+    return false;
+  }
   auto file = std::make_unique<CFileReplacement>();
   try {
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)) return false;
+    if (exists && !S_ISREG(st.st_mode)) {
+      m_openError = EISDIR;
+      return false;
+    }
+    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+      m_openError = errno;
+      return false;
+    }
     if (!(modeFlags & kModeCreate)) {
       // Appending: the file must exist, and the new file starts as its copy.
       const int in = exists ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-      if (in < 0) return false;
-      BeginNewFile(*file, path, CFileReplacement::Temp::kAnonymous, CFileReplacement::Mode::kReplace);
-      char buffer[65536];
-      ssize_t n;
-      off_t at = 0;
-      bool ok = true;
-      while (ok && (n = ::read(in, buffer, sizeof buffer)) > 0) {
-        ok = ::pwrite(file->Fd(), buffer, static_cast<size_t>(n), at) == n;
-        at += n;
+      if (in < 0) {
+        m_openError = exists ? errno : ENOENT;
+        return false;
       }
+      try {
+        BeginNewFile(*file, path, CFileReplacement::Temp::kAnonymous, CFileReplacement::Mode::kReplace);
+      } catch (const DbException&) {
+        ::close(in);
+        throw;
+      }
+      m_openError = CopyIntoNewFile(in, *file);
       ::close(in);
-      if (!ok) return false;
+      if (m_openError != 0) return false;
     } else {
       BeginNewFile(*file, path, CFileReplacement::Temp::kAnonymous, CFileReplacement::Mode::kReplace);
     }
-  } catch (const DbException&) {
+  } catch (const DbException& e) {
+    m_openError = e.SystemErrno();
     return false;
   }
   if (m_newFile) Close();

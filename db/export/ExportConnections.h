@@ -45,8 +45,12 @@ class CDbOdbcText : public CDbOdbc {
   DbConnectString GetConnectString(const std::string& path) override { return BuildTextConnectString(path); }
 
   // Makes the text target ready without a driver. False (nothing changed)
-  // for an empty path or a file that cannot be written as asked.
+  // for an empty path or a file that cannot be written as asked;
+  // GetOpenError then tells why (ENOENT: a file to append to is missing).
   bool OpenFile(const std::string& path, unsigned modeFlags);
+  // The errno of the last OpenFile that failed (0 when it did not fail, or
+  // failed for no reason of the system's).
+  int GetOpenError() const { return m_openError; }
   // Puts the written file in place of the target (throws a DbException when
   // that fails), then ends any connection.
   void Close() override;
@@ -56,6 +60,7 @@ class CDbOdbcText : public CDbOdbc {
 
  private:
   std::unique_ptr<CFileReplacement> m_newFile;
+  int m_openError = 0;
 };
 
 }  // namespace qel

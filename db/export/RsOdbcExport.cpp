@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "db/DbException.h"
 #include "db/DbFieldExchange.h"
 #include "db/export/ExportConnections.h"
 
@@ -206,60 +207,63 @@ std::string CRsOdbcExportText::FileToWrite() const {
   return m_path;
 }
 
-bool CRsOdbcExportText::WriteAt(const std::string& line, bool atEnd) const {
-  const std::string path = FileToWrite();
-  if (path.empty()) return false;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (atEnd ? O_APPEND : 0));
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < line.size()) {
-    const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  return ::close(fd) == 0 && ok;
-}
-
 namespace {
 
-bool WriteAll(int fd, const std::string& text) {
+// 0 when the whole text is written, else the errno of the write that failed.
+int WriteAll(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     done += static_cast<size_t>(n);
   }
-  return true;
+  return 0;
 }
 
 }  // namespace
 
+void CRsOdbcExportText::ThrowWriteError(int err) const {
+  throw DbException::FromSystem(err, "Cannot write", m_path.empty() ? FileToWrite() : m_path);
+}
+
+void CRsOdbcExportText::WriteAt(const std::string& line, bool atEnd) const {
+  const std::string path = FileToWrite();
+  if (path.empty()) ThrowWriteError(ENOENT);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (atEnd ? O_APPEND : 0));
+  if (fd < 0) ThrowWriteError(errno);
+  int err = WriteAll(fd, line);
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) ThrowWriteError(err);
+}
+
 CRsOdbcExportText::~CRsOdbcExportText() { CloseRows(); }
 
 void CRsOdbcExportText::Close() {
-  CloseRows();
+  const int err = CloseRows();
   CRsOdbcExport::Close();
+  if (err != 0) ThrowWriteError(err);
 }
 
-void CRsOdbcExportText::CloseRows() {
-  if (m_rowFd >= 0) ::close(m_rowFd);
+int CRsOdbcExportText::CloseRows() {
+  const int closed = m_rowFd >= 0 ? ::close(m_rowFd) : 0;
+  const int err = closed != 0 ? errno : 0;
   m_rowFd = -1;
   m_rowPath.clear();
+  return err;
 }
 
-bool CRsOdbcExportText::WriteRow(const std::string& line) {
+void CRsOdbcExportText::WriteRow(const std::string& line) {
   const std::string path = FileToWrite();
-  if (path.empty()) return false;
+  if (path.empty()) ThrowWriteError(ENOENT);
   if (m_rowFd < 0 || path != m_rowPath) {
-    CloseRows();
+    if (const int err = CloseRows()) ThrowWriteError(err);
     m_rowFd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_APPEND);
-    if (m_rowFd < 0) return false;
+    if (m_rowFd < 0) ThrowWriteError(errno);
     m_rowPath = path;
   }
-  return WriteAll(m_rowFd, line);
+  if (const int err = WriteAll(m_rowFd, line)) ThrowWriteError(err);
 }
 
 bool CRsOdbcExportText::DropTable(const std::string& table) {
@@ -273,7 +277,7 @@ bool CRsOdbcExportText::DropTable(const std::string& table) {
 }
 
 bool CRsOdbcExportText::CreateTable(bool noHeader, bool append, const std::string&) {
-  CloseRows();
+  if (const int err = CloseRows()) ThrowWriteError(err);
   std::string header;
   bool any = false;
   for (const Column& column : m_columns) {
@@ -284,7 +288,8 @@ bool CRsOdbcExportText::CreateTable(bool noHeader, bool append, const std::strin
   }
   if (!any) return false;
   header += "\r\n";
-  return WriteAt(noHeader ? std::string() : header, append);
+  WriteAt(noHeader ? std::string() : header, append);
+  return true;
 }
 
 bool CRsOdbcExportText::InsertRow(const std::string&) {
@@ -304,7 +309,8 @@ bool CRsOdbcExportText::InsertRow(const std::string&) {
     any = true;
   }
   if (!any) return false;
-  return WriteRow(line + "\r\n");
+  WriteRow(line + "\r\n");
+  return true;
 }
 
 bool CRsOdbcExportText::SetDateValue(const std::string& name, const QelDateTime& date) {

@@ -75,23 +75,25 @@ class CRsOdbcExportExcel : public CRsOdbcExport {
 
 // Writes its file itself: a header line of the column names and one line
 // per row, "|" between the fields, "\r\n" after each line. A "|" or line
-// break inside a value becomes a blank, so a value never breaks a row.
+// break inside a value becomes a blank, so a value never breaks a row. A
+// write that fails (a full disk) throws a DbException of the system's error
+// naming the record set's file.
 class CRsOdbcExportText : public CRsOdbcExport {
  public:
   using CRsOdbcExport::CRsOdbcExport;
   ~CRsOdbcExportText() override;
-  // Ends the rows: the file the rows went to is closed.
+  // Ends the rows: the file the rows went to is closed (a failed close throws).
   void Close() override;
   bool Open(int openType = kDefaultType, const std::string& sql = std::string(),
             unsigned options = kNoOptions) override;
   // Removes the folder's file of the table name and ".txt" when it exists.
   bool DropTable(const std::string& table = std::string()) override;
   // Writes the header line (unless noHeader) at the start of the file, or
-  // at its end with append; false when no column is defined or the file
-  // cannot be opened.
+  // at its end with append; false when no column is defined.
   bool CreateTable(bool noHeader, bool append, const std::string& table = std::string()) override;
   // Appends the row: set values as they are (numbers with the locale's
-  // decimal separator), unset ones as empty fields.
+  // decimal separator), unset ones as empty fields; false when no column is
+  // defined.
   bool InsertRow(const std::string& table = std::string()) override;
   // The system's short date (empty when not valid), for a DATE column of size 8.
   bool SetDateValue(const std::string& column, const QelDateTime& date) override;
@@ -99,11 +101,13 @@ class CRsOdbcExportText : public CRsOdbcExport {
 
  private:
   std::string FileToWrite() const;
-  bool WriteAt(const std::string& line, bool atEnd) const;
+  [[noreturn]] void ThrowWriteError(int err) const;
+  void WriteAt(const std::string& line, bool atEnd) const;
   // Rows go to one descriptor opened at the first row (appending), not one
   // open per row.
-  bool WriteRow(const std::string& line);
-  void CloseRows();
+  void WriteRow(const std::string& line);
+  // 0, or the errno of a failed close.
+  int CloseRows();
 
   int m_rowFd = -1;
   std::string m_rowPath;

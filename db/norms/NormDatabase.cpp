@@ -55,11 +55,16 @@ bool CNormDatabase::Open(bool readOnly) {
   m_connection.Close();
   m_connection.SetPassword(m_password);
   try {
-    if (m_connection.Open(m_path, readOnly ? kDbOpenReadOnly : kDbOpenNone)) return true;
-    m_connection.Close();  // it reported why its tables could not be read
+    if (m_connection.Open(m_path, readOnly ? kDbOpenReadOnly : kDbOpenNone)) {
+      // A database of another kind (a project, a users list) holds no Z-functions.
+      if (m_connection.TableExists(kNormTableZfunctions)) return true;
+      ShowPrompt(WrongFileText(m_path, "norms file", false), kCaption, kPromptOk | kPromptIconStop);
+    }
+    m_connection.Close();  // told why its tables could not be read
   } catch (const DbException& e) {
-    if (e.Kind() == DbErrorKind::kNotADatabase) {
-      ShowPrompt("File \"" + m_path + "\"\nis not a Qel norms file!", kCaption, kPromptOk | kPromptIconStop);
+    if (e.Kind() == DbErrorKind::kNotADatabase || e.Kind() == DbErrorKind::kDamaged) {
+      ShowPrompt(WrongFileText(m_path, "norms file", e.Kind() == DbErrorKind::kDamaged), kCaption,
+                 kPromptOk | kPromptIconStop);
     } else {
       ReportDBException(&e, m_path, std::string(), true);
     }
@@ -90,9 +95,16 @@ int CNormDatabase::GetZFunction(const char* task, const char* name, int kind, do
   int bands = 0;
   try {
     std::vector<double> points;
+    int tooManyPoints = 0;
     for (; !rs.IsEOF(); rs.MoveNext()) {
       if (IsAgePointRow(rs)) {
+        tooManyPoints = rs.m_num > kMaxNormValues ? rs.m_num : 0;
         points = RowValues(rs);
+      } else if (tooManyPoints > 0 && rs.m_function == name) {
+        // Bands of this variable past the 80th point would have no ages.
+        ShowTooManyPoints(rs.m_task, name, tooManyPoints);
+        rs.Close();
+        return -1;
       } else if (rs.m_function == name && rs.m_funIndex == kind) {
         if (room && bands < maxBands) {
           const std::vector<double> values = RowValues(rs);
@@ -147,28 +159,42 @@ int CNormDatabase::LoadAllZFunctions() {
   rs.m_sort = {"Task", "Function", "FunIndex"};
   if (!rs.Open(DbRecordset::kForwardOnly, std::string(), DbRecordset::kReadOnly)) return -1;
   int count = 0;
+  // A task whose age-point row holds more points than a row can: its bands
+  // past the 80th would have no ages. Told with the first variable of the
+  // task (or the task alone), and no norm of the file is taken.
+  const auto refuse = [&](const std::string& task, const std::string& variable, int points) {
+    m_records.ResetAll();
+    ShowTooManyPoints(task, variable, points);
+    rs.Close();
+    return -1;
+  };
   try {
     std::string task;
     std::vector<double> points;
     bool havePoints = false;
+    int tooManyPoints = 0;
     for (; !rs.IsEOF(); rs.MoveNext()) {
       if (rs.m_task.empty()) continue;
       if (rs.m_task != task) {
+        if (tooManyPoints > 0) return refuse(task, std::string(), tooManyPoints);
         task = rs.m_task;
         points.clear();
         havePoints = false;
       }
       if (IsAgePointRow(rs)) {
+        if (rs.m_num > kMaxNormValues) tooManyPoints = rs.m_num;
         points = RowValues(rs);
         havePoints = true;
         continue;
       }
+      if (tooManyPoints > 0 && !rs.m_function.empty()) return refuse(task, rs.m_function, tooManyPoints);
       if (rs.m_function.empty() || rs.m_funIndex < 0 || !havePoints) continue;
       const std::vector<double> values = RowValues(rs);
       count +=
           m_records.AddFunction(task.c_str(), rs.m_function.c_str(), rs.m_funIndex, AgePoint(points, rs.m_ageMinIndex),
                                 AgePoint(points, rs.m_ageMaxIndex), values.data(), static_cast<int>(values.size()));
     }
+    if (tooManyPoints > 0) return refuse(task, std::string(), tooManyPoints);
   } catch (const DbException& e) {
     // A bad row makes a bad file: none of its norms are kept, rather than
     // those that came before the row.
@@ -179,6 +205,13 @@ int CNormDatabase::LoadAllZFunctions() {
   }
   rs.Close();
   return count;
+}
+
+void CNormDatabase::ShowTooManyPoints(const std::string& task, const std::string& variable, int points) const {
+  const std::string counts =
+      std::to_string(points) + " age points, more than the " + std::to_string(kMaxNormValues) + " the program holds";
+  ShowPrompt(NormsFaultText(m_path, task, variable, variable.empty() ? "has " + counts : "has bands on " + counts),
+             kCaption, kPromptOk | kPromptIconWarning);
 }
 
 std::string GetNormsFilePath(const std::string& programFolder) { return programFolder + kNormsFileName; }

@@ -72,7 +72,9 @@ class CNormDatabase final : public CNormsProvider {
   // A non-empty path becomes the connection's file, the password its key.
   void SetPath(const char* path, const char* password) override;
   // Opens the norms file (read-only when asked); false without a path or
-  // when the file cannot be opened (reported with the path).
+  // when the file cannot be opened (reported with the path). A file that is
+  // no norms file (no database, a damaged one, one without Z-functions: a
+  // project or a users list) is told so in words.
   bool Open(bool readOnly) override;
   // Closes an open connection; true.
   bool Close() override;
@@ -86,13 +88,19 @@ class CNormDatabase final : public CNormsProvider {
   // plug-in (rows of tasks without a loaded plug-in are passed over), both
   // through the records given at construction.
   // Returns the number of functions the records took; -1 when the table
-  // cannot be read, or a row of it (a number that no Long holds): the
-  // records then keep no norm functions at all.
+  // cannot be read, or a row of it (a number that no Long holds, told naming
+  // the file and the variable), or when a task's age-point row holds more
+  // than the 80 points a row can (told naming the variable): the records
+  // then keep no norm functions at all.
   int LoadAllZFunctions();
 
   bool IsOpen() const { return m_connection.IsOpen(); }
 
  private:
+  // The norms of the task hold more age points than a row can: told naming
+  // the variable whose bands they bound (or the task alone).
+  void ShowTooManyPoints(const std::string& task, const std::string& variable, int points) const;
+
   ITaskNormRecords& m_records;
   CDbOdbcAccess m_connection;
   CQelRsZfunctions m_zfunctions;

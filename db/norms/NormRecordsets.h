@@ -16,15 +16,27 @@ namespace qel {
 inline constexpr char kNormTableZfunctions[] = "Zfunctions";
 inline constexpr char kNormTableDataFiles[] = "DataFiles";
 
-// The largest "Values" column: 80 doubles (640 bytes).
+// The largest "Values" column: 80 doubles (640 bytes), so at most 80 age
+// points bound a task's bands.
 inline constexpr int kMaxNormValues = 80;
+
 // The largest stored file.
 inline constexpr size_t kMaxNormDataFileBytes = 200000;
+
+// "Norms file \"<path>\":\n<what> of task \"<task>\" <fault>.\nNo norms are
+// taken!", where what is the variable ("the variable \"<name>\"") or, for
+// an empty name, "the age-point row".
+std::string NormsFaultText(const std::string& path, const std::string& task, const std::string& variable,
+                           const std::string& fault);
 
 class CQelRsZfunctions : public CRsOdbcAccess {
  public:
   explicit CQelRsZfunctions(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
+  // A number of a row that no Long holds is told in words: the norms file,
+  // the variable (or the age-point row) and the task of the row, the column and
+  // the number; any other error as the base reports it.
+  int ReportException(const DbException* e, bool show) override;
 
   std::string m_task;      // the task's short code
   std::string m_function;  // the Z variable; empty on the age-point row

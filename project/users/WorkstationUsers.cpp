@@ -48,6 +48,12 @@ void ShowAccessRefused(const std::string& path, const std::string& reason) {
              kPromptOk | kPromptIconWarning);
 }
 
+// A file chosen as the users list that is none: no database, a database of
+// another kind (a project, a norms file), or a damaged one.
+void ShowNotAUsersList(const std::string& path, bool damaged) {
+  ShowPrompt(WrongFileText(path, "users list", damaged), kCaption, kPromptOk | kPromptIconStop);
+}
+
 }  // namespace
 
 std::string GetUsersFolder() {
@@ -95,14 +101,19 @@ bool LoadUsers(const std::string& path, bool* hasRegister, CUserArray* users) {
     db.Open(path, true, std::string());
     const bool withRegister = DaoTableExists(&db, kRegisterTable);
     if (hasRegister) *hasRegister = withRegister;
-    if (!DaoTableExists(&db, kUsersTable)) return false;
+    // An audited project holds a table of users too: its own, not the
+    // workstation's.
+    if (!DaoTableExists(&db, kUsersTable) || DaoTableExists(&db, GetStringsTableName(kCfrProjectSuffix))) {
+      ShowNotAUsersList(path, false);
+      return false;
+    }
     CQelRs4DaoUsers rows(&db);
     rows.Open(DaoRecordset::kOpenForwardOnly, std::string(), DaoRecordset::kReadOnly);
     rows.SetIndex(CfrUsersDefinition().indexes.front().name);
     for (; !rows.IsEOF(); rows.MoveNextRead()) list.push_back(ToUserRecord(rows));
   } catch (const DaoException& e) {
-    if (e.Code() == kDaoErrorNotADatabase) {
-      ShowPrompt("File " + Quoted(path) + "\nis not a Qel users list!", kCaption, kPromptOk | kPromptIconStop);
+    if (e.Code() == kDaoErrorNotADatabase || e.Code() == kDaoErrorDamaged) {
+      ShowNotAUsersList(path, e.Code() == kDaoErrorDamaged);
     } else {
       ReportDaoException(&e, kLoadCaption, true, path, false);
     }

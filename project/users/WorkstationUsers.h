@@ -47,9 +47,11 @@ bool CreateUsers(const std::string& path, const char* password, bool showMessage
 
 // Reads the users database at path (read-only, without a password) into
 // users, in the order of their Id. hasRegister tells whether the file also
-// holds a table Register. False (users empty) without a path, without a
-// table Users (nothing reported), or on a database error (reported with the
-// caption "LoadUsers" and the path).
+// holds a table Register. False (users empty) without a path; for a file
+// that is no users list (no database, a damaged one, one without a table
+// Users, an audited project with its own users), told in words naming the
+// file; or on another database error (reported with the caption
+// "LoadUsers" and the path).
 bool LoadUsers(const std::string& path, bool* hasRegister, CUserArray* users);
 
 // What start-up does with the workstation's users before the login: makes

@@ -8,9 +8,13 @@
 #include <wx/button.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/log.h>
 #include <wx/print.h>
 #include <wx/stattext.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "core/settings/SystemSettings.h"
@@ -24,6 +28,7 @@
 #include "scores/ui/DlgTaskParSpecTpGr.h"
 #include "scores/ui/ScoreGraphsDraw.h"
 #include "scores/ui/ScoreSheetPage.h"
+#include "tests/support/common/FullDisk.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/fakes/FakeTaskLibrary.h"
 #include "tests/support/gui/WxLayout.h"
@@ -524,6 +529,45 @@ TEST_F(ScoreDialogTest, TableToSaveCaptionsAndALongTableShrunkToTheScreen) {
   wxImage image;
   ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_BMP));
   EXPECT_GT(image.GetHeight(), 2000);
+}
+
+// A picture of the table and the aligned text of a table view written onto a
+// disk with no room left (a file system of its own, or a file-size limit
+// where none can be mounted): the operator is told in words that the disk is
+// full, naming the file; an old file stays as it was, a new one is not made.
+TEST_F(ScoreDialogTest, APictureOrATableTextOnAFullDiskIsToldAndLeavesTheTargetAsItWas) {
+  CDlgScore dialog(nullptr, NormedScore());
+  CDlgScoreExport exporter(&dialog, dialog, false);
+  exporter.SetType(ScoreExportType::kTableText);
+  CExpModelTask task = FinishedRun();
+  std::unique_ptr<CScoreDocument> doc = Computed(task);
+  FullDisk disk;
+  const std::string reason =
+      disk.FullError() == ENOSPC ? "the disk is full" : "the file would be larger than the system allows";
+  for (const bool picture : {true, false}) {
+    for (const bool existing : {false, true}) {
+      const std::string path = disk.File(std::string(existing ? "old" : "new") + (picture ? ".bmp" : ".txt"));
+      SCOPED_TRACE(path);
+      if (existing) std::ofstream(path) << "old contents";
+      CDlgScoreList table(nullptr, {doc.get(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kExported}, path,
+                          false);
+      const std::string seen = disk.RunWithRoom(0, [&] {
+        wxLogNull quiet;
+        PromptRecorder prompts;
+        const bool written = picture ? table.SavePicture() : exporter.ExportTo(path);
+        std::string out = written ? "written" : "not written";
+        for (const std::string& text : prompts.ShownTexts()) out += "\n" + text;
+        return out;
+      });
+      EXPECT_EQ(seen, "not written\nThe file could not be written: " + reason + ".\n" + path + "\n" +
+                          (existing ? "It is left as it was." : "No file was made."));
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_EQ(in ? std::string((std::istreambuf_iterator<char>(in)), {}) : std::string("(missing)"),
+                existing ? "old contents" : "(missing)");
+    }
+  }
+  // Nothing was left beside the targets.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.Folder()), {}), 2);
 }
 
 TEST_F(ScoreDialogTest, ResponseSequenceCountsTheTapsPerHandAndPart) {

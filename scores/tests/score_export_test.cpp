@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "db/tests/support/DbTestTools.h"
+#include "db/tests/support/PlainProjectRows.h"
 #include "scores/ScoreExport.h"
 #include "scores/tests/ScoreTestProject.h"
+#include "tests/support/common/FullDisk.h"
 #include "tests/support/common/PromptRecorder.h"
 
 namespace qel {
@@ -383,6 +386,94 @@ TEST_F(ScoreExportTest, AnExportStoppedHalfwayLeavesTheTargetAsItWasAndNothingBe
       EXPECT_NE(FolderAndTarget(folder.string(), path), before);
     }
   }
+}
+
+// Exports of many scores onto a disk that fills up halfway through the rows
+// (a file system of its own, filled but for two pages; or a file-size limit
+// where none can be mounted). Each says that the disk is full, naming the
+// file, and leaves the target as it was: no new file, an existing one with
+// exactly its bytes (appended to or replaced), nothing beside it.
+TEST_F(ScoreExportTest, AnExportThatFillsTheDiskIsToldAndLeavesTheTargetAsItWas) {
+  // 400 testees with one score each: about 40 KB of text, 200 KB of dBase.
+  constexpr int kMany = 400;
+  std::vector<std::string> testees;
+  {
+    SqliteConnection db;
+    db.Open(path_, "", false);
+    db.Execute("BEGIN IMMEDIATE");
+    PlainProjectRows rows(db);
+    PlainScoreSetRow set;
+    set.model = kModel;
+    set.task = kCode;
+    set.variables = 3;
+    set.attributes = PackedDWords(std::vector<int32_t>(3, static_cast<int32_t>(kVarValid)));
+    set.names = PackedTexts({"Nlu_tp", "Tlu_tp", "Slu_tp"});
+    set.formats = PackedTexts({"%.0f", "%.1f", "%.2f"});
+    set.labels = PackedTexts({"Taps", "Time", "SD"});
+    for (int i = 0; i < kMany; ++i) {
+      set.testee = "M" + std::to_string(1000 + i);
+      testees.push_back(set.testee);
+      rows.AddTestee({set.testee, "First", "Surname", QelDateTime::FromDate(1950 + i % 50, 1, 1), 1, 1, ""});
+      set.date = QelDateTime::FromDate(2021, 1 + i % 12, 1 + i % 28, 10, 0, 0);
+      set.values = PackedDoubles({100.0 + i, 250.5 + i, 12.25});
+      rows.AddScoreSet(set);
+    }
+    db.Execute("COMMIT");
+  }
+  ASSERT_TRUE(project_->project.Open(path_, false, false));
+  ScoreExportSource many;
+  many.store = store_.get();
+  many.testees = testees;
+  many.model = kModel;
+  many.task = kCode;
+
+  FullDisk disk;
+  if (disk.GetKind() == FullDisk::Kind::kFileSizeLimit) {
+    std::cout << "No file system of its own (" << disk.WhyNotMounted() << "): a file-size limit stands in\n";
+  }
+  const std::string reason =
+      disk.FullError() == ENOSPC ? "the disk is full" : "the file would be larger than the system allows";
+  const struct {
+    ScoreExportType type;
+    const char* name;
+    bool existing;
+    bool append;
+  } kCases[] = {
+      {ScoreExportType::kText, "T_TP.txt", false, false}, {ScoreExportType::kText, "T_TP.txt", true, false},
+      {ScoreExportType::kText, "T_TP.txt", true, true},   {ScoreExportType::kDbase, "T_TP.dbf", false, false},
+      {ScoreExportType::kDbase, "T_TP.dbf", true, false},
+  };
+  int n = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.name) + (c.existing ? " over an existing file" : " where no file is") +
+                 (c.append ? ", appended to" : ""));
+    const std::filesystem::path folder = disk.Folder() / ("case" + std::to_string(n++));
+    std::filesystem::create_directory(folder);
+    const std::string path = (folder / c.name).string();
+    if (c.existing) {
+      ASSERT_TRUE(ExportScoreTable(c.type, path, One(), {}));
+    }
+    const std::string before = FolderAndTarget(folder.string(), path);
+    ScoreExportOptions options;
+    options.append = options.dataOnly = c.append;
+    const std::string seen = disk.RunWithRoom(8192, [&] {
+      PromptRecorder prompts;
+      const bool written = ExportScoreTable(c.type, path, many, options);
+      std::string out = written ? "written" : "not written";
+      for (const std::string& text : prompts.ShownTexts()) out += "\n" + text;
+      return out;
+    });
+    EXPECT_EQ(seen.substr(0, seen.find('\n')), "not written") << seen;
+    EXPECT_NE(seen.find(reason), std::string::npos) << seen;
+    EXPECT_NE(seen.find(path), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("State:"), std::string::npos) << seen;
+    const std::string after = FolderAndTarget(folder.string(), path);
+    EXPECT_TRUE(after == before) << "the folder and the target changed; they now begin\n" << after.substr(0, 300);
+    // With room, the same export is written whole.
+    ASSERT_TRUE(ExportScoreTable(c.type, path, many, options));
+  }
+  const std::string text = Slurp((disk.Folder() / "case0" / "T_TP.txt").string());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kMany + 1);
 }
 
 // A project whose task's plug-in is missing and whose lists say the score has

@@ -1,8 +1,9 @@
 #include "scores/ui/DlgScoreExport.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -16,6 +17,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "common/AtomicFile.h"
+#include "common/FileErrorText.h"
 #include "common/Prompt.h"
 #include "common/ui/WxProgress.h"
 #include "db/export/DbaseDriver.h"
@@ -305,17 +308,15 @@ bool CDlgScoreExport::SaveTableText(const std::string& path) const {
   text += line(headings);
   for (const ScoreRow& r : sheet.Rows()) text += line(r.cells);
   text += FormatTaskHeader(headers) + "\r\n";
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      std::remove(temp.c_str());
-      ShowPrompt("Cannot write the file:\n" + path, "Qel", kPromptOk | kPromptIconStop);
-      return false;
-    }
+  struct stat st {};
+  const bool existed = ::stat(path.c_str(), &st) == 0;
+  std::string error;
+  int err = 0;
+  if (!WriteFileAtomically(path, text.data(), text.size(), &error, &err)) {
+    ShowPrompt(FileNotWrittenText(path, err, existed), "Qel", kPromptOk | kPromptIconStop);
+    return false;
   }
-  return std::rename(temp.c_str(), path.c_str()) == 0;
+  return true;
 }
 
 bool CDlgScoreExport::SaveBitmap(const std::string& path) const {

@@ -1,17 +1,23 @@
 #include "scores/ui/DlgScoreList.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "common/AtomicFile.h"
+#include "common/FileErrorText.h"
 #include "common/Prompt.h"
 #include "common/ui/WholeOnScreen.h"
 
@@ -99,11 +105,20 @@ CDlgScoreList::CDlgScoreList(wxWindow* parent, const ScoreSheetPrint& sheet, con
 bool CDlgScoreList::SavePicture() {
   if (m_path.empty() || !m_picture.IsOk()) return false;
   const bool png = m_path.size() > 4 && m_path.compare(m_path.size() - 4, 4, ".png") == 0;
-  const std::string temp = m_path + ".new";
-  if (!m_picture.ConvertToImage().SaveFile(wxString::FromUTF8(temp), png ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_BMP) ||
-      std::rename(temp.c_str(), m_path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    ShowPrompt("Cannot write the file:\n" + m_path, "Qel", kPromptOk | kPromptIconStop);
+  struct stat st {};
+  const bool existed = ::stat(m_path.c_str(), &st) == 0;
+  // Made in memory, then written beside the target and put in place whole.
+  wxMemoryOutputStream encoded;
+  int err = 0;
+  bool ok = m_picture.ConvertToImage().SaveFile(encoded, png ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_BMP);
+  if (ok) {
+    std::vector<char> bytes(encoded.GetLength());
+    encoded.CopyTo(bytes.data(), bytes.size());
+    std::string error;
+    ok = WriteFileAtomically(m_path, bytes.data(), bytes.size(), &error, &err);
+  }
+  if (!ok) {
+    ShowPrompt(FileNotWrittenText(m_path, err, existed), "Qel", kPromptOk | kPromptIconStop);
     return false;
   }
   return true;

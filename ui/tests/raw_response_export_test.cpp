@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "db/export/ExportConnections.h"
 #include "db/export/RsOdbcExport.h"
 #include "db/tests/support/DbTestTools.h"
+#include "tests/support/common/FullDisk.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "ui/RawResponseExport.h"
 #include "ui/tests/DataProjectSupport.h"
@@ -209,9 +212,45 @@ TEST_F(RawResponseExportTest, TheFileReplacesAnOldOneWholeOrNotAtAll) {
   std::filesystem::create_directory(folder);
   EXPECT_FALSE(ExportRawResponses(folder, project->Project(), Score("T01", 1), false));
   ASSERT_EQ(prompts_.ShownTexts().size(), 1u);
-  EXPECT_EQ(prompts_.ShownTexts()[0], "Cannot write the file:\n" + folder);
+  EXPECT_EQ(prompts_.ShownTexts()[0], "The file could not be written: " + std::string(std::strerror(EISDIR)) + ".\n" +
+                                          folder + "\nIt is left as it was.");
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_EQ(Lines(path).size(), 2u);
+}
+
+// A disk that fills up halfway through the trials (a file system of its own
+// filled but for two pages, or a file-size limit where none can be mounted):
+// the operator is told in words that the disk is full, naming the file; an
+// old file stays as it was, a new one is not made, nothing is left beside.
+TEST_F(RawResponseExportTest, AnExportThatFillsTheDiskIsToldAndLeavesTheTargetAsItWas) {
+  auto project = Make(false);
+  std::vector<StoredTrial> trials;
+  for (int i = 0; i < 500; ++i) trials.push_back({1, 300 + i, 1, 1});
+  ASSERT_TRUE(project->Store("T01", 1, 1, trials, project->Anna(), QelDateTime::FromDate(2022, 1, 1)));
+  FullDisk disk;
+  const std::string reason =
+      disk.FullError() == ENOSPC ? "the disk is full" : "the file would be larger than the system allows";
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "over an existing file" : "where no file is");
+    const std::string path = disk.File(existing ? "old.txt" : "new.txt");
+    if (existing) std::ofstream(path) << "old contents\n";
+    const std::string seen = disk.RunWithRoom(8192, [&] {
+      PromptRecorder prompts;
+      std::string out =
+          ExportRawResponses(path, project->Project(), Score("T01", 1), false) ? "written" : "not written";
+      for (const std::string& text : prompts.ShownTexts()) out += "\n" + text;
+      return out;
+    });
+    EXPECT_EQ(seen, "not written\nThe file could not be written: " + reason + ".\n" + path + "\n" +
+                        (existing ? "It is left as it was." : "No file was made."));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(in ? std::string((std::istreambuf_iterator<char>(in)), {}) : std::string("(missing)"),
+              existing ? "old contents\n" : "(missing)");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.Folder()), {}), existing ? 1 : 0);
+  }
+  // With room, the export is written whole.
+  ASSERT_TRUE(ExportRawResponses(disk.File("new.txt"), project->Project(), Score("T01", 1), false));
+  EXPECT_EQ(Lines(disk.File("new.txt")).size(), 501u);
 }
 
 TEST_F(RawResponseExportTest, AnExportStoppedHalfwayLeavesTheTargetAsItWasAndNothingBesideIt) {

@@ -315,19 +315,67 @@ TEST_F(NormDatabaseTest, LoadNormsHoldsEveryBandOfAFunction) {
 }
 
 // A number that no Long holds in an INTEGER column: the file is a bad one,
-// reported, and no norm of it is taken.
+// reported in words naming the file and the variable (the age points of the
+// task on their own row), and no norm of it is taken.
 TEST_F(NormDatabaseTest, ANumberNoLongHoldsMakesTheFileABadOne) {
-  for (const char* column : {"Num", "AgeMinIndex", "FunIndex"}) {
-    SCOPED_TRACE(column);
+  const struct {
+    const char* column;
+    const char* row;
+    const char* what;
+  } kCases[] = {
+      {"Num", "Function = 'ZTliu_tp' AND FunIndex = 1 AND AgeMinIndex = 1", "the variable \"ZTliu_tp\""},
+      {"AgeMinIndex", "Function = 'ZTliu_tp' AND FunIndex = 1 AND AgeMinIndex = 1", "the variable \"ZTliu_tp\""},
+      {"FunIndex", "Function = 'ZNlu_tp' AND FunIndex = 1", "the variable \"ZNlu_tp\""},
+      {"Num", "Function = ''", "the age-point row"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.column) + " of " + c.row);
     std::filesystem::remove(m_normsPath);
-    MakeNorms(BandRows(), std::string("UPDATE Zfunctions SET ") + column +
-                              " = 1e48 WHERE Function = 'ZTliu_tp' AND FunIndex = 1 AND AgeMinIndex = 1;\n");
+    MakeNorms(BandRows(), std::string("UPDATE Zfunctions SET ") + c.column + " = 1e48 WHERE " + c.row + ";\n");
     PromptRecorder prompts;
     EXPECT_EQ(StartUp(), -1);
-    ASSERT_EQ(prompts.Shown().size(), 1u);
-    EXPECT_NE(prompts.Shown()[0].text.find(column), std::string::npos) << prompts.Shown()[0].text;
+    EXPECT_EQ(prompts.ShownTexts(), (std::vector<std::string>{"Norms file \"" + m_normsPath + "\":\n" + c.what +
+                                                              " of task \"TP\" holds a number out of range (" +
+                                                              c.column + ": 1e+48).\nNo norms are taken!"}));
     EXPECT_EQ(Tapping()->GetNormFunctionCount(), 0);
     EXPECT_EQ(Value(kMeanVariable, 150, 30, kNormZScore), kNoValue);
+    UnloadTaskLibraries();
+  }
+}
+
+// An age-point row holds at most 80 points: a row of more would leave the
+// bands past the 80th without ages. Such a file is refused, naming the
+// variable whose bands they are; a row of 80 is taken whole.
+TEST_F(NormDatabaseTest, AnAgePointRowOfMorePointsThanARowHoldsIsRefused) {
+  for (const int points : {81, 85, 80}) {
+    SCOPED_TRACE(std::to_string(points) + " points");
+    std::vector<double> ages;
+    for (int i = 0; i < points; ++i) ages.push_back(i);
+    std::filesystem::remove(m_normsPath);
+    MakeNorms({{kTask, "", 0, 0, 0, ages},
+               {kTask, kMeanVariable, kNormFunctionMean, 0, 1, {100, 0, 0, 0}},
+               {kTask, kMeanVariable, kNormFunctionMean, points - 2, points - 1, {200, 0, 0, 0}},
+               {kTask, kMeanVariable, kNormFunctionSd, 0, points - 1, {10, 0, 0, 0}}});
+    PromptRecorder prompts;
+    const std::string refused = "Norms file \"" + m_normsPath + "\":\nthe variable \"" + kMeanVariable +
+                                "\" of task \"TP\" has bands on " + std::to_string(points) +
+                                " age points, more than the 80 the program holds.\nNo norms are taken!";
+    if (points > 80) {
+      EXPECT_EQ(StartUp(), -1);
+      EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{refused});
+      EXPECT_EQ(Tapping()->GetNormFunctionCount(), 0);
+      // The plug-in's own load from the file says the same.
+      m_norms.SetPath(m_normsPath.c_str(), nullptr);
+      ASSERT_TRUE(m_norms.Open(true));
+      EXPECT_FALSE(Tapping()->LoadNorms(&m_norms, kTask));
+      EXPECT_EQ(Tapping()->GetNormFunctionCount(), 0);
+      EXPECT_EQ(prompts.ShownTexts(), (std::vector<std::string>{refused, refused}));
+      m_norms.Close();
+    } else {
+      EXPECT_EQ(StartUp(), 3);
+      EXPECT_TRUE(prompts.Shown().empty());
+      EXPECT_EQ(Value(kMeanVariable, 0, points - 1.5, kNormMean), 200);
+    }
     UnloadTaskLibraries();
   }
 }

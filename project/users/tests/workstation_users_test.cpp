@@ -164,7 +164,7 @@ TEST_F(WorkstationUsersTest, UsersComeInIdOrderWithEveryFieldAndPasswordsOnlyAsH
   EXPECT_EQ(plain.output, "0\n");
 }
 
-TEST_F(WorkstationUsersTest, ARegisterTableIsToldAndAFileWithoutUsersLoadsNothingQuietly) {
+TEST_F(WorkstationUsersTest, ARegisterTableIsToldAndAFileWithoutUsersIsToldNoUsersList) {
   if (!HaveProgram("sqlite3")) GTEST_SKIP() << "the sqlite3 shell is needed";
   ASSERT_TRUE(CreateUsers(m_path, nullptr, false));
   ASSERT_EQ(RunSqlShell("sqlite3", m_path, "CREATE TABLE Register (Id VARCHAR(64), Profile BLOB);").exitCode, 0);
@@ -180,7 +180,8 @@ TEST_F(WorkstationUsersTest, ARegisterTableIsToldAndAFileWithoutUsersLoadsNothin
   EXPECT_FALSE(LoadUsers(other, &hasRegister, &users));
   EXPECT_TRUE(hasRegister);
   EXPECT_TRUE(users.empty());
-  EXPECT_TRUE(prompts.Shown().empty());
+  // Without a table Users the file is no users list, and the operator is told so.
+  EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{"File \"" + other + "\"\nis not a Qel users list!"});
 }
 
 TEST_F(WorkstationUsersTest, FilesThatCannotBeReadAreReportedUnderLoadUsers) {
