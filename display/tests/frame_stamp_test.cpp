@@ -35,6 +35,15 @@ TEST(FrameStamp, AFrameArrivesItsShareOfTheWayFromThePutToTheSyncsAnswer) {
   }
 }
 
+// The run benchmark's pixel watcher sees a frame on the server a median
+// 23 % of the way from the put's leaving to the sync's answer (quartiles 12
+// and 29 %): the answer also waits for the sync's round trip and for the
+// putting thread to run again.
+TEST(FrameStamp, TheDisplayStampsAFrameAQuarterOfTheWayFromItsPutToTheAnswer) {
+  EXPECT_EQ(FrameArrivalNs(kPut), kSent + 200'000);
+  EXPECT_EQ(FrameArrivalNs(FramePut{kSent, kSent + 4'000'000}), kSent + 1'000'000);
+}
+
 }  // namespace
 }  // namespace display
 
