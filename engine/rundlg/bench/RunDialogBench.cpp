@@ -33,14 +33,18 @@
 //     one (press minus the frame on the server): mean, SD, min, max, beside
 //     the rounding floor (the true one rounded once), over every record and
 //     over those within 30 ms of the truth; each record further off is
-//     listed (a trial the run stored far off is a fault to see, not to
-//     leave out);
+//     listed with what was seen of it (its press's stamp and the bare
+//     listener's, its onset's stamp and put, the watcher's bracket), so
+//     that a fault of the program is told from a late X server or a
+//     watcher that could not place the frame;
 //   the onset stamp, for each point between the put's leaving (0 %) and
-//     the sync's answer (100 %) that it could be taken at: the frame on the
-//     server minus that stamp (median, SD), how often the stamp lies in the
-//     watcher's bracket, and the reaction-time error the run would have
-//     stored with it; the display stamps at the point display/FrameStamp.h
-//     names, marked;
+//     the sync's answer (100 %) that it could be taken at: where in the put
+//     the frame reached the server (median, quartiles), the frame on the
+//     server minus that stamp (median, SD, median distance), how often the
+//     stamp lies in the watcher's bracket, and the reaction-time error the
+//     run would have stored with it; the display stamps at the point
+//     display/FrameStamp.h names, marked, and the reaction times it gives
+//     are checked against the stored ones;
 //   onset latency: the planned onset to the frame on the server: median, SD,
 //     p99, max; onsets late by more than 5 ms are counted;
 //   the beat: late beats, callbacks over 1 ms and the longest callback.
@@ -358,10 +362,11 @@ void ReportLatency(const char* name, const std::vector<double>& v, const char* f
 // One record of the run beside what the benchmark saw of its trial.
 struct Record {
   size_t trial = 0;
-  double storedMs = 0;     // the reaction time the run stored
-  double trueMs = 0;       // press minus the frame on the server
-  int64_t pressNs = 0;     // the true press
-  int64_t ownPressNs = 0;  // the program's stamp of the press, 0 when none matched
+  double storedMs = 0;      // the reaction time the run stored
+  double trueMs = 0;        // press minus the frame on the server
+  int64_t pressNs = 0;      // the true press
+  int64_t ownPressNs = 0;   // the program's stamp of the press, 0 when none matched
+  int64_t barePressNs = 0;  // the bare listener's, 0 when none matched
   const Onset* onset = nullptr;
 };
 
@@ -505,12 +510,14 @@ int Run(int trials) {
   const uint32_t records = std::min<uint32_t>(dialog->Machine().GetResponseCount(), kMaxResponses);
   std::vector<double> stampMs, listenerMs, onsetMs, ownToServer;
   std::vector<int64_t> ownPress(presses.size(), 0);
+  std::vector<int64_t> barePress(presses.size(), 0);
   size_t unmatchedStamps = 0;
   for (size_t i = 0; i < presses.size(); ++i) {
     const Presser::Press& press = presses[i];
     const int64_t own = bench::FirstStampIn(stamps, press.ns, press.ns + kMatchNs);
     const int64_t bare = bench::FirstStampIn(floorStamps, press.ns, press.ns + kMatchNs);
     if (own >= 0) ownPress[i] = own;
+    if (bare >= 0) barePress[i] = bare;
     if (own < 0 || bare < 0) {
       ++unmatchedStamps;
     } else {
@@ -535,6 +542,7 @@ int Run(int trials) {
     record.trueMs = (press.ns - onset.serverNs) / kNsPerMs;
     record.pressNs = press.ns;
     record.ownPressNs = ownPress[trial];
+    record.barePressNs = barePress[trial];
     record.onset = &onset;
     recordList.push_back(record);
   }
@@ -594,6 +602,11 @@ int Run(int trials) {
       std::printf("%.3f ms late", (r.ownPressNs - r.pressNs) / kNsPerMs);
     } else {
       std::printf("not within %.0f ms", kMatchNs / kNsPerMs);
+    }
+    if (r.barePressNs != 0) {
+      std::printf(" (bare listener %.3f ms)", (r.barePressNs - r.pressNs) / kNsPerMs);
+    } else {
+      std::printf(" (bare listener not within %.0f ms)", kMatchNs / kNsPerMs);
     }
     const Onset& o = *r.onset;
     if (o.ownNs != 0) {
