@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/MonotonicNs.h"
+#include "display/FrameStamp.h"
 #include "display/RasterSurface.h"
 #include "display/tests/DisplayFixture.h"
 
@@ -113,14 +114,40 @@ TEST_F(DisplayTest, FramesGoThroughSharedMemoryAndAreStampedWhenDrawn) {
     ASSERT_TRUE(m_display.LastFrameShownNs(&stamp));
     EXPECT_GE(stamp, before);
     EXPECT_LE(stamp, after);
+    // Stamped from the put's ends by the rule of FrameStamp.h.
+    FramePut put;
+    ASSERT_TRUE(m_display.LastFramePut(&put));
+    EXPECT_LE(before, put.sentNs);
+    EXPECT_LE(put.sentNs, put.answeredNs);
+    EXPECT_LE(put.answeredNs, after);
+    EXPECT_EQ(stamp, FrameArrivalNs(put));
     int bad = -1;
     EXPECT_TRUE(ScreenShowsFront(m_display, &bad)) << "frame " << i << ": " << bad << " points differ";
   }
+  // The front put once more, as the run benchmark times a put: the screen
+  // and the stamp stay as they were.
+  FramePut stamped;
+  ASSERT_TRUE(m_display.LastFramePut(&stamped));
+  const int64_t beforeAgain = MonotonicNowNs();
+  FramePut again;
+  ASSERT_TRUE(m_display.PutFrontFrameAgain(&again));
+  EXPECT_LE(beforeAgain, again.sentNs);
+  EXPECT_LE(again.sentNs, again.answeredNs);
+  EXPECT_LE(again.answeredNs, MonotonicNowNs());
+  int64_t stampAfter = 0;
+  ASSERT_TRUE(m_display.LastFrameShownNs(&stampAfter));
+  EXPECT_EQ(stampAfter, stamp);
+  FramePut stampedAfter;
+  ASSERT_TRUE(m_display.LastFramePut(&stampedAfter));
+  EXPECT_EQ(stampedAfter.sentNs, stamped.sentNs);
+  EXPECT_TRUE(ScreenShowsFront(m_display));
   SurfacePtr front = m_display.GetFrontFrame();
   ASSERT_NE(front, nullptr);
   EXPECT_NE(front->Memory(), nullptr) << "the front frame lives in shared memory";
   m_display.Free();
   EXPECT_FALSE(m_display.LastFrameShownNs(&stamp));
+  EXPECT_FALSE(m_display.LastFramePut(&stamped));
+  EXPECT_FALSE(m_display.PutFrontFrameAgain(&again));
   // A frame kept past the mode stays a readable picture.
   EXPECT_EQ(front->PixelAt(150, 120), 0xFF0000u);
 }

@@ -23,6 +23,7 @@
 #include <unordered_map>
 
 #include "display/DisplayTable.h"
+#include "display/FrameStamp.h"
 #include "display/RasterSurface.h"
 #include "display/UiHandoff.h"
 #include "display/ui/DialogInst.h"
@@ -163,10 +164,20 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   qel::display::SurfacePtr GetFrontFrame();
   // When the latest frame had reached the X server (CLOCK_MONOTONIC ns):
   // the swap's vertical blank on the vertical-blank path; from shared
-  // memory the midpoint of the put's leaving and the server's answer to the
-  // sync after it; else stamped after the hand-over and a sync. False
-  // while no frame has been shown in the current mode.
+  // memory the point between the put's leaving and the server's answer to
+  // the sync after it that display/FrameStamp.h gives; else stamped after
+  // the hand-over and a sync. False while no frame has been shown in the
+  // current mode.
   bool LastFrameShownNs(int64_t* ns) const;
+  // For measuring where frames arrive (any thread): the ends of the put
+  // the latest stamp was taken from; false when that stamp came from no
+  // put through shared memory.
+  bool LastFramePut(qel::display::FramePut* put);
+  // For measuring the hand-over alone (any thread): puts the front frame,
+  // which the window already shows, into it once more through shared
+  // memory, without a hold or a stamp, and gives the put's ends; false when
+  // frames do not reach the window that way.
+  bool PutFrontFrameAgain(qel::display::FramePut* put);
   // Until the CLOCK_MONOTONIC moment `ns` (0: no longer), Present and Flip
   // make their frame ready, then wait for the moment before they hand it
   // over: a frame drawn ahead of its onset reaches the screen at the onset.
@@ -266,6 +277,7 @@ class QEL_SCREEN_API CDDDisplay : public IDDDisplay {
   qel::display::SurfacePtr m_spareFrame;
   qel::display::CXShmPresenter m_shm;
   std::mutex m_putMutex;                            // one front frame taken and put at a time
+  qel::display::FramePut m_lastPut;                 // under m_putMutex: the latest stamped put's ends
   qel::display::CGlxVblankPresenter m_vblank;       // UI thread
   bool m_shmTried = false;                          // UI thread: the presenter was tried for this mode's window
   std::atomic<const char*> m_presentPath{nullptr};  // one of the kPresentPath texts

@@ -12,6 +12,7 @@
 
 #include "common/MonotonicNs.h"
 #include "display/DisplayGeometry.h"
+#include "display/FrameStamp.h"
 #include "display/SurfaceDC.h"
 #include "display/image/ImageDecoder.h"
 #include "display/ui/DDDisplay.h"
@@ -138,12 +139,12 @@ bool CDDDisplay::PaintWindow() {
     // The front as it is when the put goes: a later front is never covered by an earlier one.
     std::lock_guard<std::mutex> put(m_putMutex);
     SurfacePtr frame = GetFrontFrame();
-    int64_t sent = 0;
-    if (frame && m_shm.Put(*frame, &sent)) {
-      // The server drew it between the put's leaving and its answer to
-      // the sync: the midpoint, as near as either end can be wrong.
-      const int64_t answered = MonotonicNowNs();
-      m_frameShownNs.store(sent + (answered - sent) / 2);
+    FramePut ends;
+    if (frame && m_shm.Put(*frame, &ends.sentNs)) {
+      // The server drew it between the put's leaving and its answer to the sync.
+      ends.answeredNs = MonotonicNowNs();
+      m_lastPut = ends;
+      m_frameShownNs.store(FrameArrivalNs(ends));
       return true;
     }
   }
@@ -198,6 +199,26 @@ void CDDDisplay::PutFrontFrameAfterRepaint() {
   FlushToXServer(true);
   std::lock_guard<std::mutex> put(m_putMutex);
   if (SurfacePtr frame = GetFrontFrame()) m_shm.Put(*frame);
+}
+
+bool CDDDisplay::PutFrontFrameAgain(FramePut* put) {
+  if (!m_shm.IsOpen()) return false;
+  std::lock_guard<std::mutex> lock(m_putMutex);
+  SurfacePtr frame = GetFrontFrame();
+  FramePut ends;
+  if (!frame || !m_shm.Put(*frame, &ends.sentNs)) return false;
+  ends.answeredNs = MonotonicNowNs();
+  *put = ends;
+  return true;
+}
+
+bool CDDDisplay::LastFramePut(FramePut* put) {
+  std::lock_guard<std::mutex> lock(m_putMutex);
+  // The ends are the stamp's only while the stamp is the one taken from them.
+  const int64_t shown = m_frameShownNs.load();
+  if (shown == 0 || m_lastPut.sentNs == 0 || FrameArrivalNs(m_lastPut) != shown) return false;
+  *put = m_lastPut;
+  return true;
 }
 
 bool CDDDisplay::LastFrameShownNs(int64_t* ns) const {
