@@ -41,6 +41,25 @@ bool HoldsAProject(CDbOdbcAccess& connection, bool* isCfr) {
   return cfr || connection.TableExists(kPlainTableOwner);
 }
 
+// False, told with showMessages, when the file at path opens as a database
+// that holds no project (a users list, a norms file): nothing is made from
+// it nor written into it. A file that does not open is left to the work
+// itself, which tells why.
+bool OpensAsAProject(const std::string& path, const std::string& password, bool showMessages) {
+  CDbOdbcAccess connection;
+  connection.SetPassword(password);
+  bool project = true;
+  try {
+    if (!connection.Open(path, kDbOpenReadOnly)) return true;
+    project = HoldsAProject(connection, nullptr);
+    connection.Close();
+  } catch (const DbException&) {
+    return true;
+  }
+  if (!project && showMessages) ShowNotAProject(path);
+  return project;
+}
+
 // False, told with showMessages, when the file at path is in use: made
 // ("A new project") would take its place.
 bool NotInUse(const std::string& path, const char* made, bool showMessages) {
@@ -193,6 +212,7 @@ bool CQelProject::CompactProject(const std::string& path, const std::string& new
   if (path.empty() || newPath.empty()) return false;
   // Compacted in place, the file keeps its own rows.
   if (!IsSameFile(path, newPath) && !NotInUse(newPath, "A compacted project", showMessages)) return false;
+  if (!OpensAsAProject(path, Text(password), showMessages)) return false;
   try {
     if (!CopyDaoDatabase(path, Text(password), newPath, Text(newPassword), progress, KeyIndexes())) return false;
   } catch (const DaoException& e) {
@@ -222,6 +242,7 @@ bool CQelProject::ChangeProjectPassword(const std::string& path, const char* old
     }
     return false;
   }
+  if (!OpensAsAProject(path, Text(oldPassword), showMessages)) return false;
   try {
     CopyDaoDatabase(path, Text(oldPassword), path, Text(newPassword));
   } catch (const DaoException& e) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -486,6 +487,58 @@ TEST_F(ProjectDialogTest, ACompactionThatFailsIsNeverToldAsDone) {
   std::string text;
   std::getline(kept, text);
   EXPECT_EQ(text, "an older file that must stay");
+}
+
+// A users list, a norms file or a text file chosen on the Projects page and
+// compacted, given a password or converted: the dialog says which file is
+// not a project, as opening it does, and stays; the file is left byte for
+// byte and nothing is made.
+TEST_F(ProjectDialogTest, AFileThatIsNoProjectIsNeitherCompactedNorConvertedNorGivenAPassword) {
+  // Each file made anew, in a folder of its own, for each mode.
+  const struct {
+    const char* name;
+    const char* sql;  // none: a text file
+  } kFiles[] = {
+      {"Qel.qeu",
+       "CREATE TABLE Users (Id VARCHAR(50), Fname VARCHAR(50), Sname VARCHAR(50));"
+       "INSERT INTO Users VALUES ('ann', 'Ann', 'Smith');"},
+      {"Qel.qen",
+       "CREATE TABLE Zfunctions (Task VARCHAR(255), Function VARCHAR(255), FunIndex INTEGER, "
+       "AgeMinIndex INTEGER, AgeMaxIndex INTEGER, Num INTEGER, \"Values\" BLOB);"},
+      {"notes.txt", nullptr},
+  };
+  LogIn();  // a conversion needs one
+  int n = 0;
+  for (const auto& kind : kFiles) {
+    for (const ProjectDlgMode mode : {ProjectDlgMode::kCompact, ProjectDlgMode::kPassword, ProjectDlgMode::kConvert}) {
+      SCOPED_TRACE(std::string(kind.name) + " in mode " + std::to_string(static_cast<int>(mode)));
+      const std::filesystem::path folder = m_folder.Path() / ("case" + std::to_string(n++));
+      std::filesystem::create_directory(folder);
+      const std::string file = (folder / kind.name).string();
+      if (kind.sql) {
+        ASSERT_EQ(Shell(m_folder, "sqlite3", file, kind.sql).status, 0);
+      } else {
+        std::ofstream(file) << "Clinic notes of Tuesday: three testees, one retest.\n";
+      }
+      const std::string before = Bytes(file);
+      CQelProject chosen(m_tasks);
+      chosen.SetPath(file.c_str());
+      ASSERT_EQ(Open(mode, &chosen), 0);
+      if (mode != ProjectDlgMode::kPassword) Type(m_dialog, CDlgProject::kIdNewPath, (folder / "made.qep").string());
+      Type(m_dialog, CDlgProject::kIdNewPassword, "new");
+      Type(m_dialog, CDlgProject::kIdConfirmation, "new");
+      const size_t shown = m_messages.Shown().size();
+      Press(m_dialog, wxID_OK);
+      EXPECT_TRUE(m_dialog->IsShown());
+      const std::vector<std::string> texts = m_messages.ShownTexts();
+      EXPECT_EQ(
+          std::vector<std::string>(texts.begin() + static_cast<ptrdiff_t>(std::min(shown, texts.size())), texts.end()),
+          std::vector<std::string>{"File \"" + file + "\"\nis not a Qel project!"});
+      EXPECT_TRUE(Bytes(file) == before);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+      CloseDialog();
+    }
+  }
 }
 
 TEST_F(ProjectDialogTest, ChangesThePasswordSoThatOnlyTheNewOneOpensTheFile) {

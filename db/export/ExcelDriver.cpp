@@ -48,10 +48,33 @@ DbException NoSuch(const char* what, const std::string& name) {
                      std::string("No such ") + what + ": " + name);
 }
 
-DbException WriteError(const std::string& path, lxw_error error) {
-  return DbException(
-      DbErrorKind::kOther, "State:HY000,Native:" + std::to_string(static_cast<int>(error)) + ",Origin:[Excel]",
-      std::string("Cannot write the workbook: ") + lxw_strerror(error) + ": " + path, static_cast<int>(error));
+// libxlsxwriter's failure; err: the errno its file operations left, kept
+// where it tells of a disk out of room, as the file was then written.
+DbException WriteError(const std::string& path, lxw_error error, int err = 0) {
+  const bool fileError = error == LXW_ERROR_CREATING_TMPFILE || error == LXW_ERROR_ZIP_FILE_OPERATION ||
+                         error == LXW_ERROR_ZIP_FILE_ADD || error == LXW_ERROR_ZIP_CLOSE;
+  const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
+  return DbException(DbErrorKind::kOther,
+                     "State:HY000,Native:" + std::to_string(static_cast<int>(error)) + ",Origin:[Excel]",
+                     std::string("Cannot write the workbook: ") + lxw_strerror(error) + ": " + path,
+                     static_cast<int>(error), fileError && full ? err : 0);
+}
+
+// Copies the whole file at from into the file at to from its start, every
+// write checked.
+void CopyInto(ScratchFile& from, int to, const std::string& path) {
+  std::string buffer(size_t{1} << 16, '\0');
+  for (uint64_t at = 0;;) {
+    const size_t n = from.ReadAt(at, buffer.data(), buffer.size());
+    if (n == 0) return;
+    for (size_t done = 0; done < n;) {
+      const ssize_t w = ::pwrite(to, buffer.data() + done, n - done, static_cast<off_t>(at + done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) throw DbException::FromSystem(w < 0 ? errno : EIO, "Cannot write", path);
+      done += static_cast<size_t>(w);
+    }
+    at += n;
+  }
 }
 
 // The type of a column read from a sheet, from the values of its first rows.
@@ -434,8 +457,14 @@ void ExcelDriver::Execute(const DbStatement& statement) {
   m_modified = true;
 }
 
-void ExcelDriver::WriteNew(const std::string& path) const {
-  // Each sheet's rows go to a file of libxlsxwriter's as they are written.
+void ExcelDriver::WriteNew(int fd) const {
+  // libxlsxwriter makes the workbook in a scratch file, which is copied into
+  // the target with every write checked: a disk that fills up is told by the
+  // system's reason, and libxlsxwriter (which prints its failures) never
+  // meets it. Each sheet's rows go to a file of libxlsxwriter's as they are
+  // written.
+  ScratchFile made;
+  const std::string path = made.Path();
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
   const char* tmpdir = std::getenv("TMPDIR");
@@ -500,14 +529,19 @@ void ExcelDriver::WriteNew(const std::string& path) const {
     }
     if (error || past) break;
   }
+  errno = 0;
   const lxw_error closed = workbook_close(workbook);
+  const int closedErrno = errno;
   if (past) throw XlsxSheetTooLarge(m_path, past->name);
   if (error) throw WriteError(m_path, error);
-  if (closed) throw WriteError(m_path, closed);
-  const XlsxPackage written(path);
-  for (const XlsxSheetEntry& sheet : written.Sheets()) {
-    if (written.PartSize(sheet.part) > kXlsxMaxPartBytes) throw XlsxSheetTooLarge(m_path, sheet.name);
+  if (closed) throw WriteError(m_path, closed, closedErrno);
+  {
+    const XlsxPackage written(path);
+    for (const XlsxSheetEntry& sheet : written.Sheets()) {
+      if (written.PartSize(sheet.part) > kXlsxMaxPartBytes) throw XlsxSheetTooLarge(m_path, sheet.name);
+    }
   }
+  CopyInto(made, fd, m_path);
 }
 
 void ExcelDriver::WriteUpdate(int fd) const {
@@ -576,7 +610,7 @@ void ExcelDriver::Close() {
     if (m_package) {
       WriteUpdate(file.Fd());
     } else {
-      WriteNew(file.WritePath());
+      WriteNew(file.Fd());
     }
     CommitNewFile(file);
   } catch (...) {

@@ -77,7 +77,7 @@ class ExcelDriver : public DbDriver {
   // The column of that name, in any letter case; -1 when there is none.
   // hint: where it is likely to stand (the statement's own order).
   int ColumnIndex(const Sheet& sheet, const std::string& column, size_t hint = 0) const;
-  void WriteNew(const std::string& path) const;
+  void WriteNew(int fd) const;
   void WriteUpdate(int fd) const;
 
   std::string m_path;

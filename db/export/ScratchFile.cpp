@@ -76,6 +76,8 @@ size_t ScratchFile::ReadAt(uint64_t offset, void* data, size_t size) {
   return done;
 }
 
+std::string ScratchFile::Path() const { return "/proc/self/fd/" + std::to_string(m_fd); }
+
 bool ScratchReader::Read(void* data, size_t size) {
   if (m_buffer.size() - m_at < size) {
     // Keeps what is left, then reads on.

@@ -27,6 +27,9 @@ class ScratchFile {
   // Reads up to size bytes from offset: fewer only at the end. Throws a
   // DbException when the file cannot be read.
   size_t ReadAt(uint64_t offset, void* data, size_t size);
+  // The file's name for a library that writes files by name; what it writes
+  // there is read with ReadAt (nothing may be appended meanwhile).
+  std::string Path() const;
 
  private:
   void Flush();

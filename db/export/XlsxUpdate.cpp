@@ -729,10 +729,16 @@ void CalculateOnLoad(TreePart& workbook) {
   workbook.MarkChanged();
 }
 
+// libzip's failure; a write the system refused (a full disk) keeps the
+// system's errno, so that the operator is told its reason.
 DbException ZipError(const XlsxPackage& package, const char* what, zip_error_t* error) {
+  const int err = zip_error_code_zip(error) == ZIP_ER_WRITE && zip_error_system_type(error) == ZIP_ET_SYS
+                      ? zip_error_code_system(error)
+                      : 0;
   return DbException(
-      DbErrorKind::kOther, "State:HY000,Native:0,Origin:[Excel]",
-      std::string("Cannot write the workbook (") + what + ": " + zip_error_strerror(error) + "): " + package.Path());
+      err != 0 ? ClassifySystemError(err) : DbErrorKind::kOther, "State:HY000,Native:0,Origin:[Excel]",
+      std::string("Cannot write the workbook (") + what + ": " + zip_error_strerror(error) + "): " + package.Path(), 0,
+      err);
 }
 
 // A part's text as the archive reads it: its head, its rows from their

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "core/model/ExpModel.h"
 #include "db/tests/support/DbTestTools.h"
 #include "project/QelProject.h"
 #include "project/tests/CfrProjectSupport.h"
+#include "project/users/WorkstationUsers.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
 
@@ -282,6 +284,60 @@ TEST_F(QelProjectTest, ConvertingNeedsAPlainProjectAndALoggedInUserAndIsTold) {
   EXPECT_FALSE(CQelProject::ConvertToCfr(cfr, dir_.File("Again.qep"), "new key", "x"));
   EXPECT_EQ(prompts.ShownTexts().back(), "Project\n\"" + cfr + "\"\nis already CFR project.");
   EXPECT_FALSE(std::filesystem::exists(dir_.File("Again.qep")));
+}
+
+// Files of the program's that are no project (the workstation users list,
+// a norms file) and a text file: compacting one (beside it or in place),
+// converting it and giving it a new password are refused naming the file as
+// opening it is, before anything is written; the file stays byte for byte
+// and nothing is made.
+TEST_F(QelProjectTest, CompactingConvertingOrANewPasswordOfAFileThatIsNoProjectIsRefusedAndLeavesIt) {
+  // Each file in a folder of its own, made anew for each work.
+  const auto makeUsers = [](const std::string& path) { return CreateUsers(path, nullptr, false); };
+  const auto makeNorms = [](const std::string& path) {
+    return RunSqlShell("sqlite3", path,
+                       "CREATE TABLE Zfunctions (Task VARCHAR(255), Function VARCHAR(255), FunIndex INTEGER, "
+                       "AgeMinIndex INTEGER, AgeMaxIndex INTEGER, Num INTEGER, \"Values\" BLOB);"
+                       "INSERT INTO Zfunctions VALUES ('TP', 'Nlu_tp', 1, 0, 0, 2, x'0102');")
+               .exitCode == 0;
+  };
+  const auto makeText = [](const std::string& path) {
+    std::ofstream(path) << "Clinic notes of Tuesday: three testees, one retest.\n";
+    return true;
+  };
+  const struct {
+    const char* name;
+    std::function<bool(const std::string&)> make;
+  } kFiles[] = {{"Qel.qeu", makeUsers}, {"Qel.qen", makeNorms}, {"notes.txt", makeText}};
+  std::string copy;
+  const struct {
+    const char* what;
+    std::function<bool(const std::string&)> run;
+  } kWorks[] = {
+      {"compacted beside it", [&](const std::string& f) { return CQelProject::CompactProject(f, copy, "", "", true); }},
+      {"compacted in place", [&](const std::string& f) { return CQelProject::CompactProject(f, f, "", "new", true); }},
+      {"converted", [&](const std::string& f) { return CQelProject::ConvertToCfr(f, copy, "", ""); }},
+      {"given a password",
+       [&](const std::string& f) { return CQelProject::ChangeProjectPassword(f, "", "new", true); }},
+  };
+  LoggedIn session(&jdoe_);  // a conversion needs one
+  int n = 0;
+  for (const auto& kind : kFiles) {
+    for (const auto& work : kWorks) {
+      SCOPED_TRACE(std::string(kind.name) + " " + work.what);
+      const std::filesystem::path folder = dir_.Path() / ("case" + std::to_string(n++));
+      std::filesystem::create_directory(folder);
+      const std::string file = (folder / kind.name).string();
+      copy = (folder / "Copy.qep").string();
+      ASSERT_TRUE(kind.make(file));
+      const std::string before = Slurp(file);
+      PromptRecorder prompts;
+      EXPECT_FALSE(work.run(file));
+      EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{"File \"" + file + "\"\nis not a Qel project!"});
+      EXPECT_TRUE(Slurp(file) == before);
+      EXPECT_EQ(FilesIn(folder.string()), 1);
+    }
+  }
 }
 
 }  // namespace

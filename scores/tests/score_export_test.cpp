@@ -388,11 +388,12 @@ TEST_F(ScoreExportTest, AnExportStoppedHalfwayLeavesTheTargetAsItWasAndNothingBe
   }
 }
 
-// Exports of many scores onto a disk that fills up halfway through the rows
-// (a file system of its own, filled but for two pages; or a file-size limit
-// where none can be mounted). Each says that the disk is full, naming the
-// file, and leaves the target as it was: no new file, an existing one with
-// exactly its bytes (appended to or replaced), nothing beside it.
+// Exports of many scores (text, dBase, a new workbook and one written into)
+// onto a disk that fills up halfway through the rows (a file system of its
+// own, filled but for two pages; or a file-size limit where none can be
+// mounted). Each says that the disk is full, naming the file, and leaves the
+// target as it was: no new file, an existing one with exactly its bytes
+// (appended to or replaced), nothing beside it; nothing is printed.
 TEST_F(ScoreExportTest, AnExportThatFillsTheDiskIsToldAndLeavesTheTargetAsItWas) {
   // 400 testees with one score each: about 40 KB of text, 200 KB of dBase.
   constexpr int kMany = 400;
@@ -439,9 +440,10 @@ TEST_F(ScoreExportTest, AnExportThatFillsTheDiskIsToldAndLeavesTheTargetAsItWas)
     bool existing;
     bool append;
   } kCases[] = {
-      {ScoreExportType::kText, "T_TP.txt", false, false}, {ScoreExportType::kText, "T_TP.txt", true, false},
-      {ScoreExportType::kText, "T_TP.txt", true, true},   {ScoreExportType::kDbase, "T_TP.dbf", false, false},
-      {ScoreExportType::kDbase, "T_TP.dbf", true, false},
+      {ScoreExportType::kText, "T_TP.txt", false, false},  {ScoreExportType::kText, "T_TP.txt", true, false},
+      {ScoreExportType::kText, "T_TP.txt", true, true},    {ScoreExportType::kDbase, "T_TP.dbf", false, false},
+      {ScoreExportType::kDbase, "T_TP.dbf", true, false},  {ScoreExportType::kExcel, "T_TP.xlsx", false, false},
+      {ScoreExportType::kExcel, "T_TP.xlsx", true, false},
   };
   int n = 0;
   for (const auto& c : kCases) {
@@ -458,15 +460,20 @@ TEST_F(ScoreExportTest, AnExportThatFillsTheDiskIsToldAndLeavesTheTargetAsItWas)
     options.append = options.dataOnly = c.append;
     const std::string seen = disk.RunWithRoom(8192, [&] {
       PromptRecorder prompts;
+      // What a library of the program prints is no message to the operator.
+      testing::internal::CaptureStderr();
       const bool written = ExportScoreTable(c.type, path, many, options);
+      const std::string printed = testing::internal::GetCapturedStderr();
       std::string out = written ? "written" : "not written";
       for (const std::string& text : prompts.ShownTexts()) out += "\n" + text;
+      if (!printed.empty()) out += "\nprinted: " + printed;
       return out;
     });
     EXPECT_EQ(seen.substr(0, seen.find('\n')), "not written") << seen;
     EXPECT_NE(seen.find(reason), std::string::npos) << seen;
     EXPECT_NE(seen.find(path), std::string::npos) << seen;
     EXPECT_EQ(seen.find("State:"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("printed:"), std::string::npos) << seen;
     const std::string after = FolderAndTarget(folder.string(), path);
     EXPECT_TRUE(after == before) << "the folder and the target changed; they now begin\n" << after.substr(0, 300);
     // With room, the same export is written whole.
