@@ -6,6 +6,8 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -15,8 +17,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 
+#include "common/WholeOnScreen.h"
 #include "core/settings/SystemSettings.h"
 #include "db/tests/support/DbTestTools.h"
 #include "engine/library/TaskLibrary.h"
@@ -33,6 +37,7 @@
 #include "tests/support/fakes/FakeTaskLibrary.h"
 #include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/x11/XWindows.h"
 #include "ui/ui/DlgHelp.h"
 
 namespace qel {
@@ -588,6 +593,46 @@ TEST_F(ScoreDialogTest, ResponseSequenceCountsTheTapsPerHandAndPart) {
   EXPECT_EQ(dialog.Sequence().ValidTaps(1), 2);
   EXPECT_EQ(dialog.GetTitle(), "Total length = 900ms, First tap = 150ms");
   dialog.Destroy();
+}
+
+// The print-score-table window and the Quality check opened over a window at
+// the top of a 1024x768 screen, each taller than it: the X server shows each
+// whole on the screen with a window manager's title bar's room above it (the
+// toolkit alone centres them over the window and keeps them on the screen, a
+// title bar not counted).
+TEST_F(ScoreDialogTest, TheTableAndTheQualityCheckOpenWholeOnTheScreenWithATitleBarsRoom) {
+  const wxRect screen = wxDisplay(0u).GetGeometry();
+  ASSERT_EQ(screen.GetSize(), wxSize(1024, 768));
+  XWindows server;
+  ASSERT_TRUE(server.Ok());
+  wxFrame owner(nullptr, wxID_ANY, "Owner", wxPoint(0, 0), wxSize(1024, 568));
+  owner.Show();
+  auto seenWhole = [&](wxDialog& window) {
+    const std::string title = window.GetTitle().utf8_string();
+    SCOPED_TRACE(title);
+    window.Show();
+    std::optional<XTopWindow> seen;
+    ASSERT_TRUE(PumpUntil([&] { return (seen = server.Find(title)).has_value(); }, 20000));
+    EXPECT_GE(seen->x, 0);
+    EXPECT_GE(seen->y, kTitleBarRoom);
+    EXPECT_LE(seen->x + seen->width, screen.width);
+    EXPECT_LE(seen->y + seen->height, screen.height);
+    EXPECT_GT(seen->height, 568);
+    window.Hide();
+  };
+  // A table of 60 rows, as high as the screen lets it be.
+  std::vector<ScoreVariable> vars(60);
+  std::vector<double> values(60, 1.0);
+  for (size_t i = 0; i < vars.size(); ++i) vars[i].name = "V" + std::to_string(i);
+  CExpModelTask task = FinishedRun();
+  std::unique_ptr<CScoreDocument> doc = Computed(task);
+  doc->Sheet().SetVariables(vars, values);
+  doc->Sheet().Fill(ScoreView::kBasic);
+  CDlgScoreList table(&owner, {doc.get(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kPrinted}, "", true);
+  seenWhole(table);
+  CExpModelTask tapping = RunTask(kCode, 1, 1, 0);
+  CDlgTaskParSpecTpGr quality(&owner, &tapping, project_->runData.get());
+  seenWhole(quality);
 }
 
 }  // namespace
