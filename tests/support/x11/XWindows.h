@@ -21,6 +21,12 @@ struct XTopWindow {
   int y = 0;
   int width = 0;
   int height = 0;
+  // The window manager's frame around it (title bar and borders), the
+  // window itself when none manages it.
+  int frameX = 0;
+  int frameY = 0;
+  int frameWidth = 0;
+  int frameHeight = 0;
 };
 
 class XWindows {
@@ -41,7 +47,7 @@ class XWindows {
   void Focus(unsigned long id);
 
  private:
-  void Collect(unsigned long window, std::vector<XTopWindow>* found);
+  void Collect(unsigned long window, unsigned long frame, std::vector<XTopWindow>* found);
   bool IsMenu(unsigned long window);
   std::string Title(unsigned long window);
 
