@@ -145,6 +145,29 @@ int XWindows::MenusShown() {
   return menus;
 }
 
+bool XWindows::HasFocus(unsigned long id) {
+  if (!m_display) return false;
+  auto* previous = XSetErrorHandler(IgnoreErrors);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(m_display, &focus, &revert);
+  bool inside = false;
+  unsigned count = 0;
+  // From the focus window up to the root.
+  while (focus != 0 && focus != PointerRoot && !inside) {
+    inside = focus == id;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    if (!XQueryTree(m_display, focus, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (focus == root) break;
+    focus = parent;
+  }
+  XSync(m_display, False);
+  XSetErrorHandler(previous);
+  return inside;
+}
+
 void XWindows::Focus(unsigned long id) {
   if (!m_display) return;
   auto* previous = XSetErrorHandler(IgnoreErrors);

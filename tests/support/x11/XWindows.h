@@ -43,6 +43,8 @@ class XWindows {
   std::optional<XTopWindow> Find(const std::string& title);
   // Viewable pop-up menus and combo-box lists (by their window type).
   int MenusShown();
+  // Whether the keys go to the window (the input focus is on it or inside it).
+  bool HasFocus(unsigned long id);
   // Keys go to the window from now on.
   void Focus(unsigned long id);
 
