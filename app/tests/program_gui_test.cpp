@@ -11,6 +11,7 @@
 #include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/docview.h>
+#include <wx/frame.h>
 #include <wx/html/helpfrm.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -21,14 +22,18 @@
 #include <wx/toolbar.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/ui/PromptBox.h"
 #include "app/ui/QelProgram.h"
 #include "common/NotifyCodes.h"
 #include "common/RtfHtml.h"
@@ -48,6 +53,9 @@
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/x11/XTestInput.h"
+#include "tests/support/x11/XWindowManager.h"
+#include "tests/support/x11/XWindows.h"
 #include "ui/MainWindowRules.h"
 #include "ui/ui/DlgAbout.h"
 #include "ui/ui/DlgHelp.h"
@@ -66,6 +74,10 @@ using test::PromptRecorder;
 using test::Pump;
 using test::PumpUntil;
 using test::TempFolder;
+using test::XTestInput;
+using test::XTopWindow;
+using test::XWindowManager;
+using test::XWindows;
 
 std::string RunCommand(const std::string& command) {
   std::string out;
@@ -337,6 +349,113 @@ TEST_F(ProgramTest, TheMainWindowOpensWholeWithItsTitleBarAtTheFirstStart) {
   EXPECT_LE(rect.GetBottom(), work.GetBottom()) << "the status bar is on the screen";
   EXPECT_LE(rect.GetRight(), work.GetRight());
   CloseAndExit(program);
+}
+
+// Under a window manager the main window at the first start lies whole on
+// the 1024x768 screen with the frame and title bar the manager puts around
+// it: its status bar is on the screen.
+TEST_F(ProgramTest, UnderAWindowManagerTheMainWindowAndItsTitleBarLieWholeOnTheScreenAtTheFirstStart) {
+  XWindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  LinkProgramFiles(true, true);
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  EXPECT_FALSE(program.WindowState().placed);
+  const std::string title = program.GetMainFrame()->GetTitle().utf8_string();
+  XWindows server;
+  std::optional<XTopWindow> seen;
+  auto whole = [&] {
+    return seen->frameX >= 0 && seen->frameY >= 0 && seen->frameX + seen->frameWidth <= 1024 &&
+           seen->frameY + seen->frameHeight <= 768;
+  };
+  // Framed (the title bar above the window) and whole, once the manager has placed it.
+  PumpUntil([&] { return (seen = server.Find(title)) && seen->frameY < seen->y && whole(); }, 20000);
+  ASSERT_TRUE(seen.has_value()) << title;
+  EXPECT_LT(seen->frameY, seen->y) << "the window manager's title bar is above the window";
+  EXPECT_TRUE(whole()) << "frame " << seen->frameWidth << "x" << seen->frameHeight << " at " << seen->frameX << ","
+                       << seen->frameY;
+  CloseAndExit(program);
+}
+
+// A message shown while the testee's screen is up (a full-screen frame that
+// stays above the others) under a window manager: the box is stacked above
+// that screen, where the operator sees it.
+TEST(PromptBoxTest, UnderAWindowManagerAMessageOverTheTesteesScreenIsStackedAboveIt) {
+  XWindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  auto* main = new wxFrame(nullptr, wxID_ANY, "Main window", wxPoint(0, 0), wxSize(800, 600));
+  main->Show();
+  wxTheApp->SetTopWindow(main);
+  // As the display makes the testee's screen: borderless, the whole screen, above the others.
+  auto* screen = new wxFrame(nullptr, wxID_ANY, "Testee screen", wxPoint(0, 0), wxSize(1024, 768),
+                             wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
+  screen->Show();
+  screen->Raise();
+  XWindows server;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        const std::optional<XTopWindow> seen = server.Find("Testee screen");
+        return seen && seen->frameWidth == 1024 && seen->frameHeight == 768;
+      },
+      20000));
+  // The operator's last action was on the testee's screen (as when a run starts by a key).
+  {
+    XTestInput pointer;
+    pointer.MoveTo(512, 384);
+    pointer.Click(1);
+    pointer.Sync();
+  }
+  ASSERT_TRUE(PumpUntil([&] { return screen->IsActive(); }, 20000));
+  const PromptHandler handler = SetPromptHandler(nullptr);
+  const PromptPoster poster = SetPromptPoster(nullptr);
+  InstallPromptBoxes();
+
+  // The operator's side, on connections of its own while the box is modal.
+  bool shown = false, above = false;
+  std::thread operatorSide([&] {
+    XWindows x;
+    XTestInput keys;
+    using Clock = std::chrono::steady_clock;
+    auto waitFor = [](const std::function<bool()>& done, std::chrono::seconds limit) {
+      const auto end = Clock::now() + limit;
+      while (!done() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      return done();
+    };
+    std::optional<XTopWindow> box;
+    shown = waitFor([&] { return (box = x.Find("Qel")).has_value(); }, std::chrono::seconds(20));
+    if (!shown) return;
+    above = waitFor(
+        [&] {
+          int boxAt = -1, screenAt = -1, at = 0;
+          for (const XTopWindow& window : x.Viewable()) {
+            if (window.title == "Qel") boxAt = at;
+            if (window.title == "Testee screen") screenAt = at;
+            ++at;
+          }
+          return boxAt > screenAt && screenAt >= 0;
+        },
+        std::chrono::seconds(5));
+    // Closed by the operator, so the test ends.
+    auto gone = [&] { return !x.Find("Qel").has_value(); };
+    x.Focus(box->id);
+    keys.KeyNamed("Escape", true);
+    keys.KeyNamed("Escape", false);
+    keys.Sync();
+    waitFor(gone, std::chrono::seconds(10));
+  });
+  const int answer =
+      ShowPrompt("No sound device is available: the task cannot be run.", "Qel", kPromptOk | kPromptIconStop);
+  operatorSide.join();
+  SetPromptHandler(handler);
+  SetPromptPoster(poster);
+  EXPECT_TRUE(shown) << "the box opened";
+  EXPECT_TRUE(above) << "the box is stacked above the testee's screen";
+  EXPECT_NE(answer, 0);
+  wxTheApp->SetTopWindow(nullptr);
+  screen->Destroy();
+  main->Destroy();
+  Pump(50);
 }
 
 // The help window is titled by the page it shows, in the book of the

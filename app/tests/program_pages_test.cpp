@@ -6,14 +6,20 @@
 // plug-ins; the working folder kept for the next start.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/docview.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/modalhook.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/services/ProgramServices.h"
@@ -39,6 +45,8 @@
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/x11/XScreenShot.h"
+#include "tests/support/x11/XWindowManager.h"
 #include "ui/MainWindowRules.h"
 #include "ui/ProjectTree.h"
 #include "ui/ui/AssessmentsPageServices.h"
@@ -196,6 +204,115 @@ TEST_F(ProgramPagesTest, SavingANewModelFileAsksWhereItGoes) {
   EXPECT_EQ(cancelling.asked, std::vector<std::string>{"Save Qel model"});
   EXPECT_TRUE(doc->IsModified());
   EXPECT_TRUE(madeUp.empty() || !fs::exists(madeUp)) << madeUp << " written unasked";
+  doc->Modify(false);
+  CloseAndExit(program);
+}
+
+// The ink on a button's face: the pixels of its inside (its border left out)
+// far from the face's own colour, as the X server shows them; -1 when the
+// screen could not be read.
+int InkOn(wxWindow* button) {
+  constexpr int kInset = 6;
+  const wxRect face = button->GetScreenRect().Deflate(kInset);
+  test::XScreenShot shot(face.x, face.y, face.width, face.height);
+  if (!shot.IsOk()) return -1;
+  std::map<uint32_t, int> colours;
+  for (int y = 0; y < shot.Height(); ++y) {
+    for (int x = 0; x < shot.Width(); ++x) ++colours[shot.At(x, y)];
+  }
+  uint32_t background = 0;
+  int most = 0;
+  for (const auto& [colour, count] : colours) {
+    if (count > most) std::tie(background, most) = std::tie(colour, count);
+  }
+  auto distance = [](uint32_t a, uint32_t b) {
+    int sum = 0;
+    for (int shift : {0, 8, 16})
+      sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    return sum;
+  };
+  int ink = 0;
+  for (const auto& [colour, count] : colours) {
+    if (distance(colour, background) > 192) ink += count;
+  }
+  return ink;
+}
+
+// Under a window manager, a loaded model file edited on the Models page:
+// while it is unsaved its "Save" button blinks on the real timer, its face
+// empty on one tick and showing "Save" (as a button captioned "Save" shows
+// it) on the next.
+// Not run yet: in some runs the face read is not the page's button (a face of
+// no ink at all beside a reference of far more ink than the caption has), so
+// where the button lies on the screen must be settled first.
+TEST_F(ProgramPagesTest, DISABLED_UnderAWindowManagerTheSaveButtonOfAnEditedModelShowsItsCaptionOnEveryOtherTick) {
+  test::XWindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  ASSERT_GE(GetTaskLibraryCount(), 2);
+  CQelViewTab* view = program.GetMainFrame()->GetMainView();
+  auto* page = dynamic_cast<CDlgTabModel*>(view->GetPage(kPageModels));
+  ASSERT_NE(page, nullptr);
+  LogIn();
+  IDocProject* project = GetProgramProject();
+  project->SetPath(m_projectPath);
+  project->SetPassword("");
+  ASSERT_TRUE(view->OpenWorkingProject(false));
+  view->ShowPage(kPageModels);
+  const std::string path = WriteTwoTaskModel("Screening.qem");
+  ASSERT_TRUE(program.OpenModelFile(path));
+  ASSERT_TRUE(PumpUntil([&] { return page->GetModelFilePath() == path; }));
+  auto* save = wxDynamicCast(page->FindWindow(CDlgTabModel::kIdSave), wxButton);
+  ASSERT_NE(save, nullptr);
+
+  // A button captioned "Save" of the same size, away from the page's.
+  const wxRect at = save->GetScreenRect();
+  auto* shown = new wxFrame(nullptr, wxID_ANY, "Caption shown", wxPoint(at.x > 512 ? 40 : 700, at.y + 80),
+                            wxDefaultSize, wxFRAME_TOOL_WINDOW | wxSTAY_ON_TOP);
+  auto* reference = new wxButton(shown, wxID_ANY, "Save", wxDefaultPosition, save->GetSize());
+  reference->SetFont(save->GetFont());
+  shown->SetClientSize(save->GetSize() + wxSize(40, 40));
+  reference->Move(20, 20);
+  shown->Show();
+  int referenceInk = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (referenceInk = InkOn(reference)) > 20; }, 20000)) << referenceInk;
+
+  // Edited in the model editor: the document is modified and "Save" blinks.
+  WhenShown<CDlgModel>([&](CDlgModel* dialog) {
+    dialog->StepPart(-1);
+    dialog->OnOk();
+  });
+  page->EditModel(-1);
+  CQelDoc* doc = CurrentDoc(program);
+  ASSERT_TRUE(doc->IsModified());
+  ASSERT_TRUE(page->IsBlinking());
+  ASSERT_TRUE(save->IsEnabled());
+
+  // Six ticks of the real timer: on each, the face shows what the caption
+  // says before the next tick changes it.
+  std::vector<std::string> faces;
+  wxString caption = save->GetLabel();
+  for (int tick = 0; tick < 6; ++tick) {
+    ASSERT_TRUE(PumpUntil([&] { return save->GetLabel() != caption; }, 20000)) << "the caption blinks";
+    caption = save->GetLabel();
+    int ink = -1;
+    bool seen = false;
+    const bool saveShown = caption == "Save";
+    // Until the face shows it or the next tick comes.
+    PumpUntil(
+        [&] {
+          ink = InkOn(save);
+          seen = saveShown ? ink >= referenceInk / 2 : ink < referenceInk / 4;
+          return seen || save->GetLabel() != caption;
+        },
+        20000);
+    faces.push_back("\"" + caption.utf8_string() + "\": " + (seen ? "shown" : "not shown") + " (ink " +
+                    std::to_string(ink) + " of " + std::to_string(referenceInk) + ")");
+    EXPECT_TRUE(seen) << faces.back();
+  }
+  for (const std::string& face : faces) std::cout << face << "\n";
+  shown->Destroy();
   doc->Modify(false);
   CloseAndExit(program);
 }

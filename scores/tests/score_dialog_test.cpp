@@ -37,6 +37,7 @@
 #include "tests/support/fakes/FakeTaskLibrary.h"
 #include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/x11/XWindowManager.h"
 #include "tests/support/x11/XWindows.h"
 #include "ui/ui/DlgHelp.h"
 
@@ -621,6 +622,47 @@ TEST_F(ScoreDialogTest, TheTableAndTheQualityCheckOpenWholeOnTheScreenWithATitle
     window.Hide();
   };
   // A table of 60 rows, as high as the screen lets it be.
+  std::vector<ScoreVariable> vars(60);
+  std::vector<double> values(60, 1.0);
+  for (size_t i = 0; i < vars.size(); ++i) vars[i].name = "V" + std::to_string(i);
+  CExpModelTask task = FinishedRun();
+  std::unique_ptr<CScoreDocument> doc = Computed(task);
+  doc->Sheet().SetVariables(vars, values);
+  doc->Sheet().Fill(ScoreView::kBasic);
+  CDlgScoreList table(&owner, {doc.get(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kPrinted}, "", true);
+  seenWhole(table);
+  CExpModelTask tapping = RunTask(kCode, 1, 1, 0);
+  CDlgTaskParSpecTpGr quality(&owner, &tapping, project_->runData.get());
+  seenWhole(quality);
+}
+
+// The same under a window manager: each window, with the frame and title bar
+// the manager puts around it, lies whole on the 1024x768 screen.
+TEST_F(ScoreDialogTest, UnderAWindowManagerTheTableAndTheQualityCheckLieWholeOnTheScreenWithTheirTitleBars) {
+  XWindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  XWindows server;
+  ASSERT_TRUE(server.Ok());
+  wxFrame owner(nullptr, wxID_ANY, "Owner", wxPoint(0, 0), wxSize(1024, 568));
+  owner.Show();
+  auto seenWhole = [&](wxDialog& window) {
+    const std::string title = window.GetTitle().utf8_string();
+    SCOPED_TRACE(title);
+    window.Show();
+    std::optional<XTopWindow> seen;
+    auto whole = [&] {
+      return seen->frameX >= 0 && seen->frameY >= 0 && seen->frameX + seen->frameWidth <= 1024 &&
+             seen->frameY + seen->frameHeight <= 768;
+    };
+    // Framed (a title bar above it) and whole, once the manager has placed it.
+    PumpUntil([&] { return (seen = server.Find(title)) && seen->frameY < seen->y && whole(); }, 20000);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_LT(seen->frameY, seen->y) << "the window manager's title bar is above the window";
+    EXPECT_TRUE(whole()) << "frame " << seen->frameWidth << "x" << seen->frameHeight << " at " << seen->frameX << ","
+                         << seen->frameY;
+    EXPECT_GT(seen->height, 568);
+    window.Hide();
+  };
   std::vector<ScoreVariable> vars(60);
   std::vector<double> values(60, 1.0);
   for (size_t i = 0; i < vars.size(); ++i) vars[i].name = "V" + std::to_string(i);

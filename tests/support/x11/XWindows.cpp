@@ -44,7 +44,7 @@ std::string XWindows::Title(unsigned long window) {
   return title;
 }
 
-void XWindows::Collect(unsigned long window, std::vector<XTopWindow>* found) {
+void XWindows::Collect(unsigned long window, unsigned long frame, std::vector<XTopWindow>* found) {
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
@@ -52,10 +52,12 @@ void XWindows::Collect(unsigned long window, std::vector<XTopWindow>* found) {
   for (unsigned i = 0; i < count; ++i) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    // A child of the root is a window manager's frame, or the window itself.
+    const Window outer = window == root ? children[i] : frame;
     const std::string title = Title(children[i]);
     if (title.empty()) {
       // A window manager's frame holds the program's window.
-      Collect(children[i], found);
+      Collect(children[i], outer, found);
       continue;
     }
     XTopWindow top;
@@ -65,6 +67,15 @@ void XWindows::Collect(unsigned long window, std::vector<XTopWindow>* found) {
     XTranslateCoordinates(m_display, children[i], root, 0, 0, &top.x, &top.y, &child);
     top.width = attributes.width;
     top.height = attributes.height;
+    XWindowAttributes outerAttributes;
+    if (XGetWindowAttributes(m_display, outer, &outerAttributes)) {
+      XTranslateCoordinates(m_display, outer, root, 0, 0, &top.frameX, &top.frameY, &child);
+      // The frame's own border lies around its inside.
+      top.frameX -= outerAttributes.border_width;
+      top.frameY -= outerAttributes.border_width;
+      top.frameWidth = outerAttributes.width + 2 * outerAttributes.border_width;
+      top.frameHeight = outerAttributes.height + 2 * outerAttributes.border_width;
+    }
     found->push_back(top);
   }
   if (children) XFree(children);
@@ -75,7 +86,7 @@ std::vector<XTopWindow> XWindows::Viewable() {
   if (!m_display) return found;
   XSync(m_display, False);
   auto* previous = XSetErrorHandler(IgnoreErrors);
-  Collect(DefaultRootWindow(m_display), &found);
+  Collect(DefaultRootWindow(m_display), DefaultRootWindow(m_display), &found);
   XSync(m_display, False);
   XSetErrorHandler(previous);
   return found;
@@ -132,6 +143,29 @@ int XWindows::MenusShown() {
   XSync(m_display, False);
   XSetErrorHandler(previous);
   return menus;
+}
+
+bool XWindows::HasFocus(unsigned long id) {
+  if (!m_display) return false;
+  auto* previous = XSetErrorHandler(IgnoreErrors);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(m_display, &focus, &revert);
+  bool inside = false;
+  unsigned count = 0;
+  // From the focus window up to the root.
+  while (focus != 0 && focus != PointerRoot && !inside) {
+    inside = focus == id;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    if (!XQueryTree(m_display, focus, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (focus == root) break;
+    focus = parent;
+  }
+  XSync(m_display, False);
+  XSetErrorHandler(previous);
+  return inside;
 }
 
 void XWindows::Focus(unsigned long id) {

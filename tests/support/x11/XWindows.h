@@ -21,6 +21,12 @@ struct XTopWindow {
   int y = 0;
   int width = 0;
   int height = 0;
+  // The window manager's frame around it (title bar and borders), the
+  // window itself when none manages it.
+  int frameX = 0;
+  int frameY = 0;
+  int frameWidth = 0;
+  int frameHeight = 0;
 };
 
 class XWindows {
@@ -37,11 +43,13 @@ class XWindows {
   std::optional<XTopWindow> Find(const std::string& title);
   // Viewable pop-up menus and combo-box lists (by their window type).
   int MenusShown();
+  // Whether the keys go to the window (the input focus is on it or inside it).
+  bool HasFocus(unsigned long id);
   // Keys go to the window from now on.
   void Focus(unsigned long id);
 
  private:
-  void Collect(unsigned long window, std::vector<XTopWindow>* found);
+  void Collect(unsigned long window, unsigned long frame, std::vector<XTopWindow>* found);
   bool IsMenu(unsigned long window);
   std::string Title(unsigned long window);
 
