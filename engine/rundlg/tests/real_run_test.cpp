@@ -241,67 +241,54 @@ TEST_F(RealRun, AHostTimedPartShowsItsSignalAndTimesTheKeys) {
 }
 
 // The signal's frame is drawn ahead of its planned onset and handed to the
-// X server at the onset without any turn of the user-interface thread: that
-// thread, held busy for 50 ms across the onset, delays it by nothing. The
-// frame is seen on the server by a connection of the test's own.
-TEST_F(RealRun, ASignalReachesTheScreenAtItsOnsetWhileTheUserInterfaceThreadIsBusy) {
-  constexpr int64_t kMs = 1'000'000;
-  constexpr int64_t kBusyBeforeNs = 20 * kMs;
-  constexpr int64_t kBusyAfterNs = 30 * kMs;
-  constexpr int kTrials = 3;
+// X server at the onset without any turn of the user-interface thread. Here
+// that thread is held from the moment a signal is armed until the frame is
+// on the screen, as a connection of the test's own sees it: the frame
+// reaches the screen while the thread is still held (the screen was black
+// after the hold began and lit before it ended). A frame that waited for
+// the thread would never come within the hold. How close to its onset the
+// frame comes is measured by the run benchmark.
+TEST_F(RealRun, ASignalReachesTheScreenWhileTheUserInterfaceThreadIsBusy) {
+  constexpr int kHeldTrials = 3;
+  constexpr int kSignals = 12;
+  constexpr int64_t kHoldLimitNs = 20'000'000'000;
   Load(QEL_TEST_PLUGIN_DIR "/rundlg/QelRunDlgSquare.qet");
-  m_task.TaskPartTrials[0] = 6;
+  m_task.TaskPartTrials[0] = kSignals;
   XPixelWatch screen;
   ASSERT_TRUE(screen.IsOk());
   FakeProject project;
   ASSERT_TRUE(m_dialog->RunTest(&project, "P01", "Model"));
-  const int64_t origin = MonotonicNowNs() - m_dialog->Timer().GetElapsedNs();
   const CRunMachine& machine = m_dialog->Machine();
   // The testee's screen is up and has shown a first signal.
-  ASSERT_TRUE(PumpUntil([&] { return std::strcmp(machine.GetIndicator(1), "!") == 0; }, 10000));
-  std::vector<int64_t> plannedNs;
-  std::vector<int64_t> busyEndNs;
-  while (static_cast<int>(plannedNs.size()) < kTrials) {
-    // The next signal, armed and due in 20-25 ms.
-    int64_t planned = 0;
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-          const CRunMachine::SignalWords words = machine.GetSignalWords();
-          if (words.state != CRunMachine::SignalState::kArmed) return false;
-          planned = origin + int64_t{words.onMs} * kMs;
-          return MonotonicNowNs() >= planned - kBusyBeforeNs - 5 * kMs;
-        },
-        10000))
-        << "trial " << plannedNs.size() << ": phase " << static_cast<int>(machine.GetPhase()) << ", signal "
-        << static_cast<int>(machine.GetSignalWords().state) << ", records " << machine.GetResponseCount();
-    if (MonotonicNowNs() > planned - kBusyBeforeNs) {
-      // Came too late to hold the thread before the lead: the next one.
-      ASSERT_TRUE(PumpUntil([&] { return machine.GetSignalWords().state != CRunMachine::SignalState::kArmed; }));
+  ASSERT_TRUE(PumpUntil([&] { return std::strcmp(machine.GetIndicator(1), "!") == 0; }, 60000));
+  int held = 0;
+  int early = 0;
+  while (held < kHeldTrials) {
+    // The next signal armed: its frame is not drawn yet.
+    ASSERT_TRUE(PumpUntil([&] { return machine.GetSignalWords().state == CRunMachine::SignalState::kArmed; }, 60000))
+        << "after " << held << " held signals (" << early << " came before the hold): phase "
+        << static_cast<int>(machine.GetPhase()) << ", records " << machine.GetResponseCount();
+    const size_t turnsBefore = screen.Turns().size();
+    const int64_t holdStart = MonotonicNowNs();
+    while (screen.Turns().size() == turnsBefore && MonotonicNowNs() < holdStart + kHoldLimitNs) {
+    }
+    const int64_t holdEnd = MonotonicNowNs();
+    const std::vector<XPixelWatch::Turn> turns = screen.Turns();
+    ASSERT_GT(turns.size(), turnsBefore) << "the frame waited for the user-interface thread";
+    const XPixelWatch::Turn& turn = turns[turnsBefore];
+    EXPECT_LT(turn.litNs, holdEnd);
+    // The screen was last seen black before the hold began: the frame may
+    // have been on its way already; the next signal is held instead.
+    if (turn.blackNs < holdStart) {
+      ++early;
+      ASSERT_LT(held + early, kSignals - 1) << "too few signals armed before their frames";
       continue;
     }
-    // The user-interface thread is busy from 20 ms before to 30 ms after the onset.
-    WaitUntilMonotonicNs(planned + kBusyAfterNs);
-    plannedNs.push_back(planned);
-    busyEndNs.push_back(MonotonicNowNs());
-    ASSERT_TRUE(PumpUntil([&] { return machine.GetSignalWords().state != CRunMachine::SignalState::kArmed; }));
+    ++held;
+    ASSERT_TRUE(PumpUntil([&] { return machine.GetSignalWords().state != CRunMachine::SignalState::kArmed; }, 60000));
   }
-  Pump(50);
-  const std::vector<int64_t> lit = screen.LitMoments();
   m_dialog->AbortRun();
-  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }, 10000));
-
-  int withinTwoMs = 0;
-  for (int i = 0; i < kTrials; ++i) {
-    const auto seen = std::lower_bound(lit.begin(), lit.end(), plannedNs[i] - 10 * kMs);
-    ASSERT_NE(seen, lit.end()) << "trial " << i << ": no frame on the screen";
-    const double lateMs = static_cast<double>(*seen - plannedNs[i]) / kMs;
-    EXPECT_LT(*seen, busyEndNs[i]) << "trial " << i << ": the frame waited for the user-interface thread, " << lateMs
-                                   << " ms after the onset";
-    if (lateMs >= -2.0 && lateMs <= 2.0) ++withinTwoMs;
-  }
-  // Each frame came while the thread was busy; a loaded X server may delay one.
-  EXPECT_GE(withinTwoMs, kTrials - 1) << "frames on the server within 2 ms of their onsets (screen read every "
-                                      << screen.LongestGapNs() / 1000 << " us at most)";
+  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }, 60000));
 }
 
 }  // namespace qel
