@@ -213,6 +213,17 @@ inline bool DrawnInCentre(const TesteeKeys& keys) {
              .CountLit() > 0;
 }
 
+// The pixels of the middle of the screen, row by row.
+inline std::vector<uint32_t> CentrePixels(const TesteeKeys& keys) {
+  const test::XScreenShot shot(keys.ScreenWidth() / 2 - kCentreHalf, keys.ScreenHeight() / 2 - kCentreHalf,
+                               2 * kCentreHalf, 2 * kCentreHalf);
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < shot.Height(); ++y) {
+    for (int x = 0; x < shot.Width(); ++x) pixels.push_back(shot.At(x, y));
+  }
+  return pixels;
+}
+
 // The operator presses Test. Once the testee's screen is up, the main
 // window steps away from the middle of the screen, where the task draws;
 // its place is returned to put it back.
@@ -246,6 +257,14 @@ inline std::string RunDialogText(Operator& op, int id) {
     CDlgRun* run = ActiveRunDialog();
     wxWindow* control = run ? run->FindWindow(id) : nullptr;
     return control ? control->GetLabel().utf8_string() : std::string();
+  });
+}
+
+// The run's clock in ms (0 without a run).
+inline uint32_t RunClockMs(Operator& op) {
+  return op.OnMain([] {
+    CDlgRun* run = ActiveRunDialog();
+    return run ? run->Timer().GetElapsedMs() : 0u;
   });
 }
 

@@ -1,0 +1,19 @@
+// The X window that shows a window of the program: what a test driving the
+// program through the X server (the test input extension, the server's
+// window tree) gives the focus to and finds under the pointer. The X and
+// GTK headers stay out of this header because of the macros they define.
+#pragma once
+
+class wxWindow;
+
+namespace qel {
+
+namespace test {
+
+// The X window of the window's top-level window; 0 while it has none (not
+// realised yet, or not on an X display). On the program's thread.
+unsigned long XWindowOf(wxWindow* window);
+
+}  // namespace test
+
+}  // namespace qel
