@@ -369,6 +369,14 @@ class Operator {
     });
   }
 
+  // Waits until the program has handled every event that reached it (what
+  // the operator did last, what the program queued for itself): what the
+  // window shows now is what it will take the next click on.
+  void WaitSettled(const std::string& what) {
+    WaitUntil([&] { return OnMain([] { return !test::EventsPending(); }); },
+              "the program to handle what came before working " + what);
+  }
+
   // The operator clicks the control with the left button.
   void Click(const Locator& where, const std::string& name, const PointIn& at = PointIn()) {
     PointAt(where, name, at);
@@ -382,6 +390,7 @@ class Operator {
   // pointer, nothing above it there (a tooltip, a window that is closing),
   // before the operator presses.
   Target PointAt(const Locator& where, const std::string& name, const PointIn& at = PointIn()) {
+    WaitSettled("\"" + name + "\"");
     std::optional<Target> target;
     WaitUntil([&] { return (target = ControlPoint(where, at)).has_value(); }, "\"" + name + "\" to show, enabled");
     m_screen.Focus(target->window);

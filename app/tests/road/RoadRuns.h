@@ -142,7 +142,14 @@ void StepSpinTo(Operator& op, int id, const std::string& name, Read read, int wa
                if (size.x >= size.y) return wxPoint(size.x * (down ? near : far) / kQuarters, size.y / 2);
                return wxPoint(size.x / 2, size.y * (down ? far : near) / kQuarters);
              });
-    op.WaitUntil([&] { return shown() != before; }, "\"" + name + "\" to change from " + std::to_string(before));
+    // Changed, or the program has handled the click and still shows the
+    // number: a click it took without stepping.
+    op.WaitUntil([&] { return shown() != before || op.OnMain([] { return !test::EventsPending(); }); },
+                 "\"" + name + "\" to change from " + std::to_string(before));
+    if (shown() == before) {
+      op.Fail("the program took the click on \"" + name + (down ? " -" : " +") + "\" and still shows " +
+              std::to_string(before));
+    }
   }
 }
 

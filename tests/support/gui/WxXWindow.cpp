@@ -1,5 +1,6 @@
 #include "tests/support/gui/WxXWindow.h"
 
+#include <wx/app.h>
 #include <wx/toplevel.h>
 
 // Last: the X headers define macros (None, Status) that clash with the others.
@@ -17,6 +18,8 @@ unsigned long XWindowOf(wxWindow* window) {
   if (!shown || !GDK_IS_X11_WINDOW(shown)) return 0;
   return gdk_x11_window_get_xid(shown);
 }
+
+bool EventsPending() { return gdk_events_pending() || (wxTheApp && wxTheApp->HasPendingEvents()); }
 
 }  // namespace test
 
