@@ -353,9 +353,12 @@ class Operator {
       wxTopLevelWindow* top = ShownTopLevel(title);
       wxWindow* control = top ? where(top) : nullptr;
       if (!control || !control->IsShownOnScreen() || !control->IsEnabled()) return std::nullopt;
-      // Where the operator sees it: within its window (not cut off by it).
+      // Where the operator sees it: within its window (not cut off by it),
+      // laid out where the program placed it.
       const wxRect rect = control->GetScreenRect();
-      if (rect.IsEmpty() || !top->GetScreenRect().Contains(rect)) return std::nullopt;
+      if (rect.IsEmpty() || !top->GetScreenRect().Contains(rect) || !test::ShownWherePlaced(control)) {
+        return std::nullopt;
+      }
       Target target;
       target.window = test::XWindowOf(top);
       if (target.window == 0) return std::nullopt;

@@ -19,6 +19,19 @@ unsigned long XWindowOf(wxWindow* window) {
   return gdk_x11_window_get_xid(shown);
 }
 
+bool ShownWherePlaced(wxWindow* control) {
+  GtkWidget* widget = control ? control->GetHandle() : nullptr;
+  GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
+  GdkWindow* shown = top ? gtk_widget_get_window(top) : nullptr;
+  if (!shown || !gtk_widget_get_mapped(widget)) return false;
+  int x = 0, y = 0, originX = 0, originY = 0;
+  if (!gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y)) return false;
+  gdk_window_get_origin(shown, &originX, &originY);
+  GtkAllocation laid{};
+  gtk_widget_get_allocation(widget, &laid);
+  return wxRect(originX + x, originY + y, laid.width, laid.height) == control->GetScreenRect();
+}
+
 bool EventsPending() { return gdk_events_pending() || (wxTheApp && wxTheApp->HasPendingEvents()); }
 
 }  // namespace test

@@ -19,6 +19,13 @@ unsigned long XWindowOf(wxWindow* window);
 // that have reached it, or its own queued ones. On the program's thread.
 bool EventsPending();
 
+// Whether the toolkit shows the control where the program placed it: shown
+// and laid out at the place and size the program gave it (a window the
+// program has just resized lays its controls out anew once the X server
+// has answered, and a click meanwhile lands where they were before). On
+// the program's thread.
+bool ShownWherePlaced(wxWindow* control);
+
 }  // namespace test
 
 }  // namespace qel
