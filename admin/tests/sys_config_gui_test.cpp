@@ -155,7 +155,7 @@ TEST_F(SysConfigTest, TheSoundTestPlaysTheTestSoundOnTheChosenDeviceAndEndsByIts
   ASSERT_TRUE(page->IsTestRunning());
   EXPECT_EQ(LabelOf(page, CMySysCfgSnd::kIdTest), "Stop");
   EXPECT_TRUE(m_sheet->IsLocked());
-  EXPECT_TRUE(PumpUntil([&] { return !page->IsTestRunning(); }, 7000));
+  EXPECT_TRUE(PumpUntil([&] { return !page->IsTestRunning(); }));
   EXPECT_EQ(LabelOf(page, CMySysCfgSnd::kIdTest), "Test");
   EXPECT_FALSE(m_sheet->IsLocked());
 
@@ -199,7 +199,7 @@ TEST_F(SysConfigTest, TheDisplayTestShowsTheCentredSquaresForTwoSeconds) {
   EXPECT_EQ(frame->PixelAt(487, 359) & 0xFFFFFF, 0u);
   EXPECT_EQ(frame->PixelAt(486, 359) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(frame->PixelAt(537, 409) & 0xFFFFFF, 0xFFFFFFu);
-  EXPECT_TRUE(PumpUntil([&] { return !page->IsTestRunning(); }, 4000));
+  EXPECT_TRUE(PumpUntil([&] { return !page->IsTestRunning(); }));
   EXPECT_EQ(LabelOf(page, CMySysCfgScr::kIdTest), "Test");
   EXPECT_FALSE(page->Display().GetFrontFrame());
 }

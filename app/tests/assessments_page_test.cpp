@@ -62,13 +62,11 @@ constexpr int kFrameHeight = 340;
 constexpr int kCentreHalf = 150;
 constexpr int kCentreMargin = kCentreHalf + 10;
 // Loose bounds for a machine under load.
-constexpr int kRunEndMs = 30000;
+constexpr int kRunEndMs = test::kPumpLimitMs;
 constexpr int kCloserMs = 50;
 // The first part of the test run taps this long after its lead-in of three seconds.
 constexpr uint32_t kTestPartSeconds = 2;
 constexpr int kTestTaps = 30;
-// Tapping's practice part starts by itself after two seconds.
-constexpr int kPracticeStartMs = 2500;
 
 // The page with the project object the document would give it.
 class TestPage : public CDlgTabAssessment {
@@ -362,8 +360,7 @@ TEST_F(AssessmentsPageTest, StopEndsATestRunAndNothingIsStored) {
   Pump(300);
   ASSERT_TRUE(Click(Page::kIdStop));
   ASSERT_TRUE(PumpUntil([&] { return !Running(); }, kRunEndMs));
-  Pump(100);
-  EXPECT_FALSE(Shown(Page::kIdStop));
+  EXPECT_TRUE(PumpUntil([&] { return !Shown(Page::kIdStop); })) << "the run's end reached the page";
   EXPECT_TRUE(Enabled(Page::kIdTest));
   for (const ScoreRecorder::Seen& seen : m_scores.m_seen) EXPECT_FALSE(seen.request.savable);
   EXPECT_EQ(StoredAssessments("P01"), 0) << "a stopped run is not stored";
@@ -380,11 +377,11 @@ TEST_F(AssessmentsPageTest, APracticeRunStoresNothingAndATestRunIsStoredInTheOpe
   EXPECT_FALSE(m_page->GetTesteeCombo()->IsEnabled());
   EXPECT_EQ(RunData().testee, nullptr) << "a practice run knows no testee";
   ASSERT_NE(Host().Display().GetWndDD()->GetWindow(), nullptr) << "the testee's screen is up";
-  Pump(kPracticeStartMs);
-  ASSERT_TRUE(PumpUntil([&] { return CounterOnScreen(); }, 10000)) << "the counter is on the screen";
+  ASSERT_TRUE(PumpUntil([&] { return CounterOnScreen(); })) << "the counter is on the screen";
   for (int tap = 0; tap < 8; ++tap) PressKey("Shift_L", 60, 120);
   ASSERT_TRUE(PumpUntil([&] { return !Running(); }, kRunEndMs));
-  Pump(100);
+  ASSERT_TRUE(PumpUntil([&] { return m_scores.m_seen.size() == 1 && !Shown(Page::kIdStop); }))
+      << "the run's end reached the score dialog and the page";
   ASSERT_EQ(m_scores.m_seen.size(), 1u);
   EXPECT_TRUE(m_scores.m_seen[0].request.practice);
   EXPECT_EQ(StoredAssessments("P01"), 0) << "a practice run is not stored";
@@ -398,10 +395,11 @@ TEST_F(AssessmentsPageTest, APracticeRunStoresNothingAndATestRunIsStoredInTheOpe
   EXPECT_TRUE(RunData().testee->birthDate.IsValid()) << "the age comes from the testee's birth date";
   Pump(300);
   PressKey("space", 60, 300);
-  ASSERT_TRUE(PumpUntil([&] { return CounterOnScreen(); }, 10000)) << "the counter is on the screen";
+  ASSERT_TRUE(PumpUntil([&] { return CounterOnScreen(); })) << "the counter is on the screen";
   for (int tap = 0; tap < kTestTaps; ++tap) PressKey("space", 60, 120);
   ASSERT_TRUE(PumpUntil([&] { return !Running(); }, kRunEndMs));
-  Pump(100);
+  ASSERT_TRUE(PumpUntil([&] { return m_scores.m_seen.size() == 2 && !Shown(Page::kIdStop); }))
+      << "the run's end reached the score dialog and the page";
   ASSERT_EQ(m_scores.m_seen.size(), 2u);
   EXPECT_TRUE(m_scores.m_seen[1].request.savable);
   EXPECT_GT(m_scores.m_seen[1].firstValue, 0.0) << "Nlu_tp: taps after the lead-in counted";

@@ -690,6 +690,11 @@ TEST_F(ProgramTest, PrintSettingsPersist) {
 TEST_F(ProgramTest, PrintingTheModelGivesAPdfWithItsLines) {
   LinkProgramFiles(true, true);
   const std::string path = WriteModel("Print me.qem", 40);
+  // The lines a page holds follow the font's line height: printed in a face
+  // every machine of the program has, at the default height, the pages are
+  // the same on each (the default face is whatever the machine gives for
+  // Arial).
+  ASSERT_TRUE(CQelSettings(SettingsPath()).SaveReportFont("DejaVu Sans", CPrintSettings::kDefaultFontHeight));
   PromptRecorder prompts;
   CQelProgram program(Folder(), SettingsPath());
   ASSERT_TRUE(program.InitInstance({"Qel", path}));

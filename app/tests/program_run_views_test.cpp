@@ -81,9 +81,9 @@ constexpr char kTask[] = "TP";
 constexpr int kCentreHalf = 150;
 constexpr int kCentreMargin = kCentreHalf + 10;
 // Loose bounds for a machine under load.
-constexpr int kScreenUpMs = 10000;
-constexpr int kRunEndMs = 30000;
-constexpr int kViewsMs = 10000;
+constexpr int kScreenUpMs = test::kPumpLimitMs;
+constexpr int kRunEndMs = test::kPumpLimitMs;
+constexpr int kViewsMs = test::kPumpLimitMs;
 constexpr int kCloserMs = 50;
 // The test part taps this long after its lead-in of three seconds.
 constexpr uint32_t kTestPartSeconds = 2;

@@ -137,7 +137,7 @@ TEST_F(DisplayTest, AttachedWindowIsGivenBackUnchanged) {
   ASSERT_TRUE(m_display.SurfaceClear(kSurfaceBack, QelRGB(200, 10, 10)));
   ASSERT_TRUE(m_display.Present(true));
   const wxPoint at = panel->ClientToScreen(wxPoint(client.x / 2, client.y / 2));
-  EXPECT_TRUE(PumpUntil([&] { return XScreenShot().At(at.x, at.y) == 0xC80A0Au; }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return XScreenShot().At(at.x, at.y) == 0xC80A0Au; }));
   m_display.Free();
   EXPECT_EQ(panel->GetEventHandler(), panel);
   EXPECT_EQ(m_display.GetWndDD()->GetWindow(), nullptr);

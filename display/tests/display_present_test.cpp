@@ -69,7 +69,7 @@ TEST_F(DisplayTest, FrameFromTheUserInterfaceThreadReachesTheScreen) {
   Pump(50);
   DrawTestFrame(m_display, QelRGB(60, 0, 60), 40);
   ASSERT_TRUE(m_display.Present(true));
-  EXPECT_TRUE(PumpUntil([&] { return ScreenShowsFront(m_display); }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return ScreenShowsFront(m_display); }));
 }
 
 // Xvfb's GLX has no swap timestamps (GLX_OML_sync_control): a full-screen
@@ -195,7 +195,7 @@ TEST_F(DisplayTest, FrameFromAWorkerThreadReachesTheScreen) {
     // Present has returned: the frame is on the X server now.
     matched = ScreenShowsFront(m_display);
   });
-  ASSERT_TRUE(PumpUntil([&] { return result != -1; }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return result != -1; }));
   worker.join();
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(matched);

@@ -76,7 +76,7 @@ TEST_F(VoiceTest, TheLevelTestShowsTheLevelsOfTheCaptureInputAndStops) {
     expected[ch] = LevelPercent(detector.Level());
   }
   ASSERT_GT(expected[0], expected[1]);
-  ASSERT_TRUE(PumpUntil([&] { return page.LeftPercent() >= expected[0] - 3; }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return page.LeftPercent() >= expected[0] - 3; }));
   Pump(300);
   EXPECT_NEAR(page.LeftPercent(), expected[0], 3);
   EXPECT_NEAR(page.RightPercent(), expected[1], 3);
@@ -120,7 +120,7 @@ TEST_F(VoiceTest, TheSoundTestPlaysTheChosenSoundAndAClickStopsIt) {
   EXPECT_EQ(page.FindWindow(CDlgTaskParFbk::kProbeIds[2])->GetLabel(), "Probe");
   page.TestSound(0);
   ASSERT_TRUE(page.IsPlaying());
-  EXPECT_TRUE(PumpUntil([&] { return !page.IsPlaying(); }, 7000)) << "the test ends by itself";
+  EXPECT_TRUE(PumpUntil([&] { return !page.IsPlaying(); })) << "the test ends by itself";
   EXPECT_TRUE(m_prompts.ShownTexts().empty());
   dlg->Destroy();
   unsetenv("SDL_DISKAUDIOFILE");
@@ -195,7 +195,7 @@ TEST_F(EditorRuns, ARunStartsFromTheTaskDialogToo) {
   EXPECT_FALSE(dlg->FindWindow(CDlgTaskPar::kIdPractice)->IsEnabled()) << "no second run while one goes";
   // Closing the dialog ends the run.
   dlg->OnCancel();
-  EXPECT_TRUE(PumpUntil([&] { return !m_runner->IsRunActive(); }, 10000));
+  EXPECT_TRUE(PumpUntil([&] { return !m_runner->IsRunActive(); }));
   dlg->Destroy();
 }
 

@@ -23,9 +23,21 @@ wxImage DrawBars(const std::vector<ZBarInput>& marked, const GraphHeaders* heade
   return bitmap.ConvertToImage();
 }
 
-int CountColour(const wxImage& image, int row, unsigned char grey) {
+// The geometry the drawing computed: the same font, measured on a device
+// context the same way, so that the rows and columns are those drawn
+// whatever font the machine gives for the graphs' face.
+ZBarGeometry DrawnGeometry(const std::vector<ZBarInput>& marked) {
+  wxBitmap bitmap(kWidth, kHeight, 24);
+  wxMemoryDC dc(bitmap);
+  dc.SetFont(GraphFont(GraphFontHeight(kHeight, kHeight)));
+  return ComputeZBars(marked, kWidth, kHeight, dc.GetCharHeight(), false,
+                      [&dc](const std::string& text) { return dc.GetTextExtent(wxString::FromUTF8(text)).x; });
+}
+
+// Pixels of the grey on the row from x (inclusive) to end (exclusive).
+int CountColour(const wxImage& image, int row, int x, int end, unsigned char grey) {
   int n = 0;
-  for (int x = 0; x < image.GetWidth(); ++x) {
+  for (; x < end; ++x) {
     if (image.GetRed(x, row) == grey && image.GetGreen(x, row) == grey && image.GetBlue(x, row) == grey) ++n;
   }
   return n;
@@ -39,16 +51,28 @@ TEST(ScoreGraphsDraw, BarChartBitmapShowsItsBars) {
   // The whole rectangle is painted (nothing of the red background is left).
   for (int y = 0; y < kHeight; y += 7)
     EXPECT_EQ(image.GetRed(kWidth / 2, y) == 255 && image.GetGreen(kWidth / 2, y) == 0, false) << y;
-  // A black bar right of the centre in the first row, a light grey bar left of it in the second.
-  const ZBarGeometry g = ComputeZBars(marked, kWidth, kHeight, 16, false, [](const std::string&) { return 0; });
-  const int rowHeight = (g.y1 - g.y0) / 3;
-  const int firstMiddle = g.y0 + rowHeight / 2;
-  const int secondMiddle = g.y0 + rowHeight + rowHeight / 2;
-  const int thirdMiddle = g.y0 + 2 * rowHeight + rowHeight / 2;
-  EXPECT_GT(CountColour(image, firstMiddle, 0), kWidth / 6);
-  EXPECT_GT(CountColour(image, secondMiddle, 191), kWidth / 10);
-  EXPECT_EQ(CountColour(image, thirdMiddle, 191), 0);
-  EXPECT_LT(CountColour(image, thirdMiddle, 0), kWidth / 20);  // no bar: only lines and text
+  // Across the middle of each row, inside the frame (the names and values
+  // stand outside it): a black bar right of the centre in the first row, a
+  // light grey one left of it in the second, each filled from end to end
+  // but for the dotted lines drawn over it; no bar in the third.
+  const ZBarGeometry g = DrawnGeometry(marked);
+  ASSERT_EQ(g.rows.size(), 3u);
+  constexpr unsigned char kBlack = 0;
+  constexpr unsigned char kLightGrey = 191;
+  const auto middle = [](const ZBarRow& row) { return (row.rowTop + row.rowBottom) / 2; };
+  const ZBarRow& slow = g.rows[0];
+  const ZBarRow& fast = g.rows[1];
+  const ZBarRow& none = g.rows[2];
+  ASSERT_TRUE(slow.hasBar && !slow.thin && slow.left == g.xc && slow.fill.r == kBlack);
+  ASSERT_TRUE(fast.hasBar && !fast.thin && fast.right == g.xc + 1 && fast.fill.r == kLightGrey);
+  ASSERT_FALSE(none.hasBar);
+  EXPECT_EQ(CountColour(image, middle(slow), slow.left, slow.right, kBlack), slow.right - slow.left);
+  EXPECT_GE(CountColour(image, middle(fast), fast.left + 1, fast.right - 1, kLightGrey),
+            fast.right - fast.left - 2 - static_cast<int>(fast.gridOverBar.size()));
+  EXPECT_EQ(CountColour(image, middle(slow), g.x0 + 1, slow.left, kLightGrey), 0) << "nothing left of the black bar";
+  EXPECT_EQ(CountColour(image, middle(none), g.x0 + 1, g.x1, kLightGrey), 0);
+  EXPECT_LE(CountColour(image, middle(none), g.x0 + 1, g.x1, kBlack), static_cast<int>(g.grid.size()))
+      << "no bar: only the dotted lines";
 }
 
 TEST(ScoreGraphsDraw, HeadersReturnTheirRightEdge) {

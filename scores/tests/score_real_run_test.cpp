@@ -33,8 +33,7 @@ namespace {
 
 constexpr char kTestee[] = "P01";
 constexpr char kModel[] = "Model";
-constexpr int kLeadInMs = 3000;  // Tapping's test part records from 3 s after the first tap
-constexpr int kLeadInMarginMs = 400;
+constexpr uint32_t kLeadInMs = 3000;  // Tapping's test part records from 3 s after the first tap
 constexpr int kRecordedTaps = 6;
 
 // The program's score dialog, shown modally and read by the test before the
@@ -109,7 +108,6 @@ TEST(ScoreRealRun, ATappingRunIsShownSavedAndReopenedWithTheSameValues) {
   ASSERT_TRUE(dialog->RunTest(&project, kTestee, kModel)) << ::testing::PrintToString(prompts.ShownTexts());
   prompts.SetAnswer(kAnswerYes);
   const size_t promptsBefore = prompts.ShownTexts().size();
-  Pump(300);
   auto press = [&](int downMs, int upMs) {
     x.KeyNamed("space", true);
     x.Flush();
@@ -118,18 +116,31 @@ TEST(ScoreRealRun, ATappingRunIsShownSavedAndReopenedWithTheSameValues) {
     x.Flush();
     Pump(upMs);
   };
-  press(120, 300);  // starts the part
-  ASSERT_TRUE(PumpUntil(
-      [&] { return XScreenShot(x.ScreenWidth() / 2 - 150, x.ScreenHeight() / 2 - 150, 300, 300).CountLit() > 0; },
-      10000))
-      << "the counter is on the screen";
+  // The counter at the centre of the testee's screen, pixel by pixel.
+  auto counter = [&] {
+    const XScreenShot shot(x.ScreenWidth() / 2 - 150, x.ScreenHeight() / 2 - 150, 300, 300);
+    std::vector<uint32_t> pixels;
+    for (int py = 0; py < shot.Height(); ++py) {
+      for (int px = 0; px < shot.Width(); ++px) pixels.push_back(shot.At(px, py));
+    }
+    return pixels;
+  };
+  press(120, 300);  // starts the part (or it starts by itself)
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::vector<uint32_t> shown = counter();
+    return std::any_of(shown.begin(), shown.end(), [](uint32_t pixel) { return pixel != 0; });
+  })) << "the counter is on the screen";
   // A test part records from 3 s after the first tap: taps before that are
-  // counted on the screen but not stored.
+  // counted on the screen but not stored. The first tap is taken once the
+  // counter counts it; from then on the run's clock goes past the lead-in.
+  const std::vector<uint32_t> before = counter();
   press(120, 150);  // the first tap
-  Pump(kLeadInMs + kLeadInMarginMs);
+  ASSERT_TRUE(PumpUntil([&] { return counter() != before; })) << "the counter counts the first tap";
+  const uint32_t counted = dialog->Timer().GetElapsedMs();
+  ASSERT_TRUE(PumpUntil([&] { return dialog->Timer().GetElapsedMs() > counted + kLeadInMs; }));
   for (int tap = 0; tap < kRecordedTaps; ++tap) press(120, 150);
-  ASSERT_TRUE(PumpUntil([&] { return !dialog->IsRunActive(); }, 15000));
-  Pump(100);
+  ASSERT_TRUE(PumpUntil([&] { return !dialog->IsRunActive(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !scores.m_values.empty(); })) << "the score dialog shows the run's values";
 
   EXPECT_EQ(scores.m_title, "Test Scores");
   EXPECT_GT(scores.m_rows, 0);

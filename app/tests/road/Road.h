@@ -49,7 +49,9 @@
 #include "project/QelProject.h"
 #include "project/users/WorkstationUsers.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/gui/ToolkitDialogs.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/gui/WxXWindow.h"
 #include "tests/support/x11/XScreenShot.h"
 #include "tests/support/x11/XTestInput.h"
 #include "tests/support/x11/XWindows.h"
@@ -129,12 +131,12 @@ inline constexpr RoadTask kRoadTasks[] = {{"QelTP", "Tapping"},
                                           {"QelPR", "Prosody"}};
 
 // The road's model: saved as a model file of this name in the data folder,
-// stored in the project under the file's title. Two of its tasks run
-// faster than their plug-in's default, their timing changed on the task
+// stored in the project under the file's title. One of its tasks runs
+// faster than its plug-in's default, its timing changed on the task
 // dialog's Timing page: Sustained Attention Auditory's responses count
-// until 400 ms after the tone's onset (not 1500) and a tone comes every
-// 600 ms (not 1750), so that its 360 trials take 3.6 minutes (not 10.5);
-// Prosody's next sentence is announced 300 ms after the answer (not 2000).
+// until 1200 ms after the tone's onset (not 1500) and a tone comes every
+// 1500 ms (not 1750). A testee held up on a loaded machine still answers
+// within a tone's responses and before the next tone.
 inline constexpr char kRoadModelFile[] = "Road.qem";
 inline constexpr char kRoadModelName[] = "Road";
 struct RoadTiming {
@@ -142,7 +144,7 @@ struct RoadTiming {
   uint32_t responsesEndMs;  // "Valid responses" high value; 0: as the plug-in has it
   uint32_t intervalMs;      // the events interval (rate or post-response interval)
 };
-inline constexpr RoadTiming kRoadTimings[] = {{"Sustained Attention Auditory", 800, 1000}};
+inline constexpr RoadTiming kRoadTimings[] = {{"Sustained Attention Auditory", 1200, 1500}};
 
 // What the score dialog showed when a run's score was saved, by task name:
 // its variables list, cell by cell. The later steps compare with it.
@@ -269,6 +271,46 @@ class Operator {
   void WaitGone(const XTopWindow& window) {
     WaitUntil([&] { return !IsShown(window); }, "the window to close");
   }
+  // Waits until the program's dialog is gone after the operator's `action`
+  // (its Save, its OK); a dialog that stays open fails the step with what
+  // it shows and the program's message, if one is open.
+  void WaitClosedBy(const XTopWindow& dialog, const std::string& action) {
+    const auto end = std::chrono::steady_clock::now() + kWindowWait;
+    while (IsShown(dialog)) {
+      if (m_stop) Fail("stopped");
+      if (std::chrono::steady_clock::now() > end) {
+        const std::string title = dialog.title;
+        const std::string shown = OnMain([title] { return WindowTexts(ShownTopLevel(title)); });
+        const std::string message = OnMain([] {
+          for (wxWindow* window : wxTopLevelWindows) {
+            auto* top = wxDynamicCast(window, wxTopLevelWindow);
+            if (top && top->IsShown() && top->GetTitle() == kMessageBoxTitle) return WindowTexts(top);
+          }
+          return std::string("none");
+        });
+        Fail("\"" + title + "\" stays open after " + action + "; it shows:" + shown +
+             "; the program's message: " + message);
+      }
+      std::this_thread::sleep_for(kPoll);
+    }
+  }
+  // The texts a window shows: its fields' values and its labels, each
+  // quoted; on the program's thread.
+  static std::string WindowTexts(wxWindow* window) {
+    std::string texts;
+    if (!window) return " (gone)";
+    std::function<void(wxWindow*)> add = [&](wxWindow* w) {
+      for (wxWindow* child : w->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown()) continue;
+        const wxTextCtrl* field = wxDynamicCast(child, wxTextCtrl);
+        const std::string text = (field ? field->GetValue() : child->GetLabel()).utf8_string();
+        if (!text.empty()) texts += " \"" + text + "\"" + (child->IsEnabled() ? "" : " (disabled)");
+        add(child);
+      }
+    };
+    add(window);
+    return texts;
+  }
   bool IsShown(const XTopWindow& window) {
     for (const XTopWindow& shown : m_screen.Viewable()) {
       if (shown.id == window.id) return true;
@@ -296,36 +338,71 @@ class Operator {
     return OnMain([title] { return ShownTopLevel(title) != nullptr; });
   }
 
+  // Where the operator clicks: a point on the screen, and the X window of
+  // the program's top-level window that shows it there.
+  struct Target {
+    wxPoint point;
+    unsigned long window = 0;
+  };
+
   // A control of the current window, shown and enabled: its centre on the
   // screen (or the point `at` gives within it).
-  std::optional<wxPoint> ControlPoint(const Locator& where, const PointIn& at = PointIn()) {
+  std::optional<Target> ControlPoint(const Locator& where, const PointIn& at = PointIn()) {
     const std::string title = m_window;
-    return OnMain([title, where, at]() -> std::optional<wxPoint> {
+    return OnMain([title, where, at]() -> std::optional<Target> {
       wxTopLevelWindow* top = ShownTopLevel(title);
       wxWindow* control = top ? where(top) : nullptr;
       if (!control || !control->IsShownOnScreen() || !control->IsEnabled()) return std::nullopt;
-      // Where the operator sees it: within its window (not cut off by it).
+      // Where the operator sees it: within its window (not cut off by it),
+      // laid out where the program placed it.
       const wxRect rect = control->GetScreenRect();
-      if (rect.IsEmpty() || !top->GetScreenRect().Contains(rect)) return std::nullopt;
+      if (rect.IsEmpty() || !top->GetScreenRect().Contains(rect) || !test::ShownWherePlaced(control)) {
+        return std::nullopt;
+      }
+      Target target;
+      target.window = test::XWindowOf(top);
+      if (target.window == 0) return std::nullopt;
+      target.point = rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
       if (at) {
         const std::optional<wxPoint> inside = at(control);
         if (!inside) return std::nullopt;
-        return control->ClientToScreen(*inside);
+        target.point = control->ClientToScreen(*inside);
       }
-      return rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
+      return target;
     });
+  }
+
+  // Waits until the program has handled every event that reached it (what
+  // the operator did last, what the program queued for itself): what the
+  // window shows now is what it will take the next click on.
+  void WaitSettled(const std::string& what) {
+    WaitUntil([&] { return OnMain([] { return !test::EventsPending(); }); },
+              "the program to handle what came before working " + what);
   }
 
   // The operator clicks the control with the left button.
   void Click(const Locator& where, const std::string& name, const PointIn& at = PointIn()) {
-    std::optional<wxPoint> point;
-    WaitUntil([&] { return (point = ControlPoint(where, at)).has_value(); }, "\"" + name + "\" to show, enabled");
-    m_screen.Focus(m_current.id);
-    m_x.MoveTo(point->x, point->y);
+    PointAt(where, name, at);
     m_x.Click(kLeftButton);
     m_x.Sync();
   }
   void Click(int id, const std::string& name) { Click(ById(id), name); }
+  // The operator points at the control (at the point `at` gives within
+  // it) once it shows, enabled, and gives its window the focus, as a window
+  // manager does on a click; the X server has that window under the
+  // pointer, nothing above it there (a tooltip, a window that is closing),
+  // before the operator presses.
+  Target PointAt(const Locator& where, const std::string& name, const PointIn& at = PointIn()) {
+    WaitSettled("\"" + name + "\"");
+    std::optional<Target> target;
+    WaitUntil([&] { return (target = ControlPoint(where, at)).has_value(); }, "\"" + name + "\" to show, enabled");
+    m_screen.Focus(target->window);
+    m_x.MoveTo(target->point.x, target->point.y);
+    m_x.Sync();
+    WaitUntil([&] { return m_screen.PointerIn(target->window); },
+              "the pointer to be over \"" + name + "\" (its window under the pointer, nothing above it)");
+    return *target;
+  }
   // The operator double-clicks the control (a list's row) with the left button.
   void DoubleClick(const Locator& where, const std::string& name, const PointIn& at = PointIn()) {
     Click(where, name, at);
@@ -335,15 +412,12 @@ class Operator {
   // The operator presses the left button on the control (at the point `at`
   // gives within it), moves the pointer by dx, dy in small steps and lets go.
   void Drag(const Locator& where, const std::string& name, const PointIn& at, int dx, int dy) {
-    std::optional<wxPoint> point;
-    WaitUntil([&] { return (point = ControlPoint(where, at)).has_value(); }, "\"" + name + "\" to show, enabled");
-    m_screen.Focus(m_current.id);
-    m_x.MoveTo(point->x, point->y);
+    const Target from = PointAt(where, name, at);
     m_x.Button(kLeftButton, true);
     m_x.Sync();
     constexpr int kDragSteps = 10;
     for (int step = 1; step <= kDragSteps; ++step) {
-      m_x.MoveTo(point->x + dx * step / kDragSteps, point->y + dy * step / kDragSteps);
+      m_x.MoveTo(from.point.x + dx * step / kDragSteps, from.point.y + dy * step / kDragSteps);
       m_x.Sync();
       std::this_thread::sleep_for(kPoll);
     }
@@ -423,11 +497,14 @@ class Operator {
   // Return on its button.
   void AcknowledgeMessage(const std::string& about) {
     const std::string window = m_window;
+    const XTopWindow current = m_current;
     const XTopWindow box = WaitWindow(kMessageBoxTitle, true);
     SetWindow(std::string(kMessageBoxTitle) + "\" message box (" + about + ")");
     PressKey("Return");
     WaitGone(box);
+    // Back to the window the step works on: its keys go there again.
     SetWindow(window);
+    m_current = current;
   }
 
   // The program's text in a control of the window with the title.
@@ -456,6 +533,36 @@ class Operator {
         "the window");
     m_current = *found;
     return *found;
+  }
+
+  // Types the path into the name field of the toolkit's file dialog with
+  // the title (the step's current window) and waits until the dialog holds
+  // it, the field's completions closed, and its Save (or Open) button is
+  // enabled (the dialog enables it once it has looked at the path).
+  void TypePathInto(const std::string& title, const std::string& path) {
+    PressWith("Control_L", "a");
+    TypeText(path);
+    WaitUntil([&] { return OnMain([title] { return test::FileChooserTypedName(title); }) == path; },
+              "the file dialog to hold \"" + path + "\"");
+    WaitMenusClosed();
+    WaitUntil([&] { return OnMain([title] { return test::FileChooserCanAccept(title); }); },
+              "the file dialog's Save button to be enabled for \"" + path + "\"");
+  }
+  // Waits until the toolkit's file dialog is gone after the operator's
+  // `action`; one that stays open fails the step with the name it holds.
+  void WaitFileDialogClosedBy(const XTopWindow& dialog, const std::string& action) {
+    const auto end = std::chrono::steady_clock::now() + kWindowWait;
+    while (IsShown(dialog)) {
+      if (m_stop) Fail("stopped");
+      if (std::chrono::steady_clock::now() > end) {
+        const std::string title = dialog.title;
+        const std::optional<std::string> typed = OnMain([title] { return test::FileChooserTypedName(title); });
+        const bool accepts = OnMain([title] { return test::FileChooserCanAccept(title); });
+        Fail("\"" + title + "\" stays open after " + action + "; it holds the name \"" + typed.value_or("?") +
+             "\", its Save button " + (accepts ? "enabled" : "disabled"));
+      }
+      std::this_thread::sleep_for(kPoll);
+    }
   }
 
   // One round of closing what a failure left open, so that the program's

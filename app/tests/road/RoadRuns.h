@@ -142,7 +142,14 @@ void StepSpinTo(Operator& op, int id, const std::string& name, Read read, int wa
                if (size.x >= size.y) return wxPoint(size.x * (down ? near : far) / kQuarters, size.y / 2);
                return wxPoint(size.x / 2, size.y * (down ? far : near) / kQuarters);
              });
-    op.WaitUntil([&] { return shown() != before; }, "\"" + name + "\" to change from " + std::to_string(before));
+    // Changed, or the program has handled the click and still shows the
+    // number: a click it took without stepping.
+    op.WaitUntil([&] { return shown() != before || op.OnMain([] { return !test::EventsPending(); }); },
+                 "\"" + name + "\" to change from " + std::to_string(before));
+    if (shown() == before) {
+      op.Fail("the program took the click on \"" + name + (down ? " -" : " +") + "\" and still shows " +
+              std::to_string(before));
+    }
   }
 }
 
@@ -213,6 +220,17 @@ inline bool DrawnInCentre(const TesteeKeys& keys) {
              .CountLit() > 0;
 }
 
+// The pixels of the middle of the screen, row by row.
+inline std::vector<uint32_t> CentrePixels(const TesteeKeys& keys) {
+  const test::XScreenShot shot(keys.ScreenWidth() / 2 - kCentreHalf, keys.ScreenHeight() / 2 - kCentreHalf,
+                               2 * kCentreHalf, 2 * kCentreHalf);
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < shot.Height(); ++y) {
+    for (int x = 0; x < shot.Width(); ++x) pixels.push_back(shot.At(x, y));
+  }
+  return pixels;
+}
+
 // The operator presses Test. Once the testee's screen is up, the main
 // window steps away from the middle of the screen, where the task draws;
 // its place is returned to put it back.
@@ -246,6 +264,14 @@ inline std::string RunDialogText(Operator& op, int id) {
     CDlgRun* run = ActiveRunDialog();
     wxWindow* control = run ? run->FindWindow(id) : nullptr;
     return control ? control->GetLabel().utf8_string() : std::string();
+  });
+}
+
+// The run's clock in ms (0 without a run).
+inline uint32_t RunClockMs(Operator& op) {
+  return op.OnMain([] {
+    CDlgRun* run = ActiveRunDialog();
+    return run ? run->Timer().GetElapsedMs() : 0u;
   });
 }
 

@@ -25,8 +25,6 @@ constexpr char kModelEditorTitle[] = "Model";
 constexpr char kTasksAvailableTitle[] = "Tasks available";
 constexpr char kSaveModelTitle[] = "Save Qel model";
 constexpr char kTimingTab[] = "Timing";
-// How long the operator waits for the file dialog to take the Save key before pressing it again.
-constexpr auto kSaveRetry = 2s;
 // The "Name" column of the tasks available and of the editor's tasks list.
 constexpr int kNameColumn = 2;
 // The "Id" column of the same lists.
@@ -253,16 +251,11 @@ void SaveModelFile(Operator& op, const std::string& path) {
   op.Click(OnPage(kPageModels, CDlgTabModel::kIdSave), "Save");
   const XTopWindow save = op.WaitWindow(kSaveModelTitle, true);
   // The file dialog's name field has the focus; a whole path goes there.
-  op.PressWith("Control_L", "a");
-  op.TypeText(path);
-  // Its Save button, by its mnemonic, once the dialog has taken the path
-  // (it completes what is typed as it comes).
-  const auto end = std::chrono::steady_clock::now() + kWindowWait;
-  while (op.IsShown(save) && std::chrono::steady_clock::now() < end) {
-    op.PressWith("Alt_L", "s");
-    std::this_thread::sleep_for(kSaveRetry);
-  }
-  op.WaitGone(save);
+  // Its Save button, by its mnemonic, once the dialog holds the path (it
+  // completes what is typed as it comes).
+  op.TypePathInto(kSaveModelTitle, path);
+  op.PressWith("Alt_L", "s");
+  op.WaitFileDialogClosedBy(save, "Save");
   op.WaitWindow(kFrameTitle);
   op.WaitProgram(
       [path](wxTopLevelWindow* top) {

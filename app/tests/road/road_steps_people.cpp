@@ -24,7 +24,7 @@ void FillProjectDialog(Operator& op, const XTopWindow& dialog, const std::vector
   for (const DialogField& field : fields) op.TypeInto(field.id, field.name, field.text);
   op.Click(wxID_OK, "OK");
   for (const char* message : messages) op.AcknowledgeMessage(message);
-  op.WaitGone(dialog);
+  op.WaitClosedBy(dialog, "OK");
 }
 
 // A command of the main window's Project menu, by its key.
@@ -106,8 +106,17 @@ void AddTesteeCodeAndTestees(Operator& op) {
   XTopWindow dialog = op.WaitWindow(kNewCodeTitle);
   op.TypeInto(CDlgTesteeCode::kIdCode, "Testee code", kCode);
   op.TypeInto(CDlgTesteeCode::kIdLabel, "Label", kCodeLabel);
+  // Save once the dialog holds the code and its label as typed; the dialog
+  // closes when the code is stored.
+  op.WaitProgram(
+      [](wxTopLevelWindow* top) {
+        auto* code = wxDynamicCast(top->FindWindow(CDlgTesteeCode::kIdCode), wxTextCtrl);
+        auto* label = wxDynamicCast(top->FindWindow(CDlgTesteeCode::kIdLabel), wxTextCtrl);
+        return code && label && code->GetValue() == kCode && label->GetValue() == kCodeLabel;
+      },
+      "the dialog to hold the code and its label");
   op.Click(wxID_OK, "Save");
-  op.WaitGone(dialog);
+  op.WaitClosedBy(dialog, "Save");
   op.WaitWindow(kFrameTitle);
   op.WaitProgram(
       [](wxTopLevelWindow* top) { return Holds(ListRows(OnPage(kTesteesPage, CDlgTabTestee::kIdCodes)(top)), kCode); },
@@ -139,7 +148,7 @@ void AddTesteeCodeAndTestees(Operator& op) {
     ChooseFirst(op, CDlgTestee::kIdPreference, "Preference");
     ChooseFirst(op, CDlgTestee::kIdSex, "Sex");
     op.Click(wxID_OK, "Save");
-    op.WaitGone(dialog);
+    op.WaitClosedBy(dialog, "Save");
     op.WaitWindow(kFrameTitle);
     const std::string shown = id;
     op.WaitProgram(

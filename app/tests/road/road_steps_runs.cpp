@@ -19,8 +19,7 @@ constexpr int kFirstPart = 1;
 // Tapping's part 1 is the left hand's: Space is one of its keys and starts
 // the part. Taps count once the lead-in after the first tap is over.
 constexpr char kTapKey[] = "space";
-constexpr auto kLeadIn = 3000ms;
-constexpr auto kLeadInMargin = 600ms;
+constexpr uint32_t kLeadInMs = 3000;
 constexpr auto kPartEndMargin = 1500ms;
 constexpr char kTapsVariable[] = "Nlu_tp";
 // Memory Search Letters: the yes-button and the no-button as the page's
@@ -114,15 +113,20 @@ void RunTapping(Operator& op, ShownScores& shown, int taps) {
   if (!keys.Ready()) op.Fail("no keys for the testee");
   SelectTesteeModelTaskPart(op, kTestees[0], std::string(), kTapping, kFirstPart);
   const uint32_t seconds = PartSeconds(op, kFirstPart);
-  const auto tapping = std::chrono::milliseconds(seconds * 1000) - kLeadInMargin - kPartEndMargin;
+  const auto tapping = std::chrono::milliseconds(seconds * 1000) - kPartEndMargin;
   if (tapping < 2 * kKeyHold * taps) op.Fail("part 1 lasts " + std::to_string(seconds) + " s: too short for the taps");
 
   const wxPoint home = StartTestRun(op);
   keys.Tap(kTapKey);
   // The counter shows once the part waits for the first tap.
   op.WaitUntil([&] { return DrawnInCentre(keys); }, "the tap counter");
+  // The first tap is taken once the counter counts it; the taps after the
+  // lead-in from then on, on the run's clock, count.
+  const std::vector<uint32_t> counter = CentrePixels(keys);
   keys.Tap(kTapKey);
-  std::this_thread::sleep_for(kLeadIn + kLeadInMargin - 2 * kKeyHold);
+  op.WaitUntil([&] { return CentrePixels(keys) != counter; }, "the counter to count the first tap");
+  const uint32_t firstTap = RunClockMs(op);
+  op.WaitUntil([&] { return RunClockMs(op) > firstTap + kLeadInMs; }, "the lead-in to pass");
   for (int tap = 0; tap < taps; ++tap) keys.Tap(kTapKey);
   const std::string caption = WaitRunEnd(op, home);
 

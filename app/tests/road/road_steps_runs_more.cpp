@@ -249,15 +249,12 @@ constexpr uint32_t kFalseAlarmFrom = 10;
 // Twelve of the 36 codes of a series are targets.
 constexpr int kTargetsPerSeries = 12;
 // The testee's answer comes this long after the tone starts (its response
-// window lasts from 200 ms to 1500 ms by default, to 800 ms in the road's
+// window lasts from 200 ms to 1500 ms by default, to 1200 ms in the road's
 // model), the button held this long.
 constexpr uint32_t kAnswerMs = 450;
 constexpr auto kHeld = 100ms;
-// Escape is pressed this often at most, the break awaited this long each time.
-constexpr int kBreakPresses = 5;
-constexpr auto kBreakComes = 3s;
 // The tones' onsets lie at least this many ms apart (one every 1750 ms by
-// default, every 1000 ms in the road's model).
+// default, every 1500 ms in the road's model).
 constexpr uint32_t kTrialsApart = 700;
 
 // The testee's response: the response device's button, or its key.
@@ -280,7 +277,7 @@ void Respond(XTestInput& hand, bool keyboard) {
 }  // namespace
 
 // The operator runs the test of "Sustained Attention Auditory", version 1:
-// one tone every 1.75 s, the high one the target. The testee answers with
+// one tone every 1.5 s, the high one the target. The testee answers with
 // the response device: every target but the first two of the test list,
 // and once a low tone; the lead-in of the second list is answered as well
 // and not scored. After the first series of 36 trials the operator breaks
@@ -330,21 +327,14 @@ void RunAuditoryTest(Operator& op, ShownScores& shown) {
   }
   if (targets != kTargetsPerSeries || !falseAlarm) op.Fail("the testee did not hear the series' tones as scripted");
 
-  // Escape, held a moment, breaks the run (pressed again when the break
-  // does not come); the operator stops it and confirms.
-  for (int press = 0; press < kBreakPresses && !op.OnMain([] { return Operator::ShownTopLevel("Break") != nullptr; });
-       ++press) {
-    hand.KeyNamed("Escape", true);
-    hand.Sync();
-    std::this_thread::sleep_for(kHeld);
-    hand.KeyNamed("Escape", false);
-    hand.Sync();
-    const auto until = std::chrono::steady_clock::now() + kBreakComes;
-    while (std::chrono::steady_clock::now() < until &&
-           !op.OnMain([] { return Operator::ShownTopLevel("Break") != nullptr; })) {
-      std::this_thread::sleep_for(kPoll);
-    }
-  }
+  // Escape, held a moment, breaks the run (the trials of the next series
+  // it lets pass are no complete series: the score is the first one's);
+  // the operator stops it and confirms.
+  hand.KeyNamed("Escape", true);
+  hand.Sync();
+  std::this_thread::sleep_for(kHeld);
+  hand.KeyNamed("Escape", false);
+  hand.Sync();
   const XTopWindow pause = op.WaitWindow("Break");
   op.Click(wxID_OK, "Stop");
   op.WaitWindow("Sustained Attention Auditory", true);
@@ -448,6 +438,9 @@ wxRect ProsodyButton(int button, int cx, int cy) {
   return wxRect(cx + 185 * button - 547, cy * 3 / 2 - 37, kLargeWidth, kLargeHeight);
 }
 wxPoint ProsodyPointerStart(int cx, int cy) { return wxPoint(cx, cy * 3 / 2 - 75); }
+wxPoint Centre(const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); }
+
+const char* const kButtonNames[] = {"Start", "Happy", "Sad", "Angry", "Frightened"};
 
 // The sentences' emotions by their code's letter, as the buttons name them.
 constexpr char kEmotionLetters[] = "HSAF";
@@ -463,55 +456,83 @@ constexpr int kSentences = 48;
 // counts from 300 ms on), and speaks for this long.
 constexpr uint32_t kSpeakMs = 700;
 constexpr auto kSpeaking = 300ms;
-// The longest wait for the buttons after the answer (the answer window
-// lasts 6 s).
-constexpr auto kButtonsComeLimit = 8s;
 
-// Whether the operator's button 0 is on the screen: its light face.
-bool ButtonZeroShown(int cx, int cy) {
-  const wxRect r = ProsodyButton(0, cx, cy);
-  const test::XScreenShot shot(r.x, r.y, r.width, r.height);
-  const uint32_t face = shot.At(8, r.height / 2);
-  constexpr uint32_t kLightRed = 0x90;
-  return face != 0xFFFFFFFFu && ((face >> 16) & 0xFF) > kLightRed;
-}
+// What the operator sees of the buttons: the face of a button, lighter when
+// it is up than while it is pressed, on the black of the testee's screen;
+// the task's pointer, an arrow filled white with its tip at its point.
+constexpr uint32_t kFaceUp = 0xD6D6D6;
+constexpr uint32_t kFacePressed = 0xBDBDBD;
+constexpr uint32_t kPointerFill = 0xFFFFFF;
+constexpr int kColourSlack = 8;
+// Where the face is looked at (from a button's corner, clear of its
+// label), where the black beside a button, and a point inside the arrow
+// (from its tip).
+const wxPoint kFaceAt(8, 20);
+constexpr int kBesideButton = 6;
+const wxPoint kInArrow(3, 8);
 
-// Waits, looking at the screen only (the program's thread runs the click
-// loop meanwhile), until button 0 is shown or gone; false after the limit.
-bool WaitButtonZero(bool shown, int cx, int cy, std::chrono::steady_clock::duration limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (ButtonZeroShown(cx, cy) == shown) return true;
-    std::this_thread::sleep_for(kPoll);
+bool Near(uint32_t rgb, uint32_t wanted) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(static_cast<int>((rgb >> shift) & 0xFF) - static_cast<int>((wanted >> shift) & 0xFF)) > kColourSlack)
+      return false;
   }
-  return false;
+  return true;
 }
 
-// Whether the task's pointer is drawn at its starting place, on the black
-// between the "Start" button and the emotion buttons.
-bool PointerAtStart(int cx, int cy) {
-  constexpr int kMargin = 4;
-  constexpr int kArrow = 24;
-  const wxPoint start = ProsodyPointerStart(cx, cy);
-  return test::XScreenShot(start.x - kMargin, start.y - kMargin, kArrow, kArrow).CountLit() > 0;
-}
+// One look at the part of the testee's screen that holds the buttons and
+// the pointer's place, with black around them.
+class ButtonScreen {
+ public:
+  ButtonScreen(int cx, int cy)
+      : m_cx(cx), m_cy(cy), m_area(Area(cx, cy)), m_shot(m_area.x, m_area.y, m_area.width, m_area.height) {}
 
-// The operator moves the task's pointer from where it starts to the
-// button, watches it leave its place, and clicks (the X pointer itself kept
-// in the middle of the screen, so that no edge stops the mouse's
-// movement). False when the pointer did not follow the mouse.
-bool ClickProsodyButton(XTestInput& hand, int button, int cx, int cy) {
+  uint32_t At(const wxPoint& p) const { return m_shot.At(p.x - m_area.x, p.y - m_area.y); }
+  // The button drawn up or pressed, on black (the testee's screen, not a
+  // window that is still where it will come).
+  bool Shows(int button, bool pressed) const {
+    const wxRect r = ProsodyButton(button, m_cx, m_cy);
+    return Near(At(r.GetPosition() + kFaceAt), pressed ? kFacePressed : kFaceUp) &&
+           At(wxPoint(r.x - kBesideButton, r.y + r.height / 2)) == 0 &&
+           At(wxPoint(r.GetRight() + kBesideButton, r.y + r.height / 2)) == 0;
+  }
+  // The task's pointer drawn with its tip at the point.
+  bool PointerAt(const wxPoint& tip) const { return At(tip + kInArrow) == kPointerFill; }
+  // The task waits for the operator's click: button 0 up and the pointer
+  // at its starting place (it is put there once the wait has begun).
+  bool AwaitsClick() const { return Shows(0, false) && PointerAt(ProsodyPointerStart(m_cx, m_cy)); }
+
+ private:
+  static wxRect Area(int cx, int cy) {
+    constexpr int kMargin = 2 * kBesideButton;
+    const wxRect first = ProsodyButton(1, cx, cy);
+    const wxRect last = ProsodyButton(4, cx, cy);
+    const wxRect small = ProsodyButton(0, cx, cy);
+    return wxRect(wxPoint(first.x - kMargin, small.y - kMargin), wxPoint(last.GetRight() + kMargin, last.GetBottom()));
+  }
+
+  int m_cx;
+  int m_cy;
+  wxRect m_area;
+  test::XScreenShot m_shot;
+};
+
+// The operator clicks the button as the testee's screen shows it: waits
+// until the task awaits the click, moves the mouse from where the task's
+// pointer starts to the button (the X pointer itself kept in the middle of
+// the screen, so that no edge stops the mouse's movement), waits until the
+// pointer is drawn on the button, presses, waits until the button is drawn
+// pressed, lets go, and waits until button 0 is gone (the click taken).
+void ClickProsodyButton(Operator& op, XTestInput& hand, int button, int cx, int cy) {
   constexpr int kStep = 25;
-  constexpr auto kStepEvery = 5ms;
-  constexpr auto kSettle = 50ms;
-  constexpr auto kPressed = 80ms;
-  constexpr auto kPointerFollows = 5s;
+  const std::string name = std::string("\"") + kButtonNames[button] + "\"";
+  op.WaitUntil([&] { return ButtonScreen(cx, cy).AwaitsClick(); },
+               "the buttons, the task's pointer at its start, to wait for a click on " + name);
   hand.Warp(cx, cy);
   hand.Sync();
-  const wxRect r = ProsodyButton(button, cx, cy);
+  const wxPoint target = Centre(ProsodyButton(button, cx, cy));
   const wxPoint start = ProsodyPointerStart(cx, cy);
-  int dx = r.x + r.width / 2 - start.x;
-  int dy = r.y + r.height / 2 - start.y;
+  int dx = target.x - start.x;
+  int dy = target.y - start.y;
   while (dx != 0 || dy != 0) {
     const int sx = std::clamp(dx, -kStep, kStep);
     const int sy = std::clamp(dy, -kStep, kStep);
@@ -519,20 +540,19 @@ bool ClickProsodyButton(XTestInput& hand, int button, int cx, int cy) {
     hand.Sync();
     dx -= sx;
     dy -= sy;
-    std::this_thread::sleep_for(kStepEvery);
   }
-  const auto seen = std::chrono::steady_clock::now() + kPointerFollows;
-  while (PointerAtStart(cx, cy)) {
-    if (std::chrono::steady_clock::now() > seen) return false;
-    std::this_thread::sleep_for(kStepEvery);
-  }
-  std::this_thread::sleep_for(kSettle);
+  op.WaitUntil([&] { return ButtonScreen(cx, cy).PointerAt(target); }, "the task's pointer to come onto " + name);
   hand.Button(kLeftButton, true);
   hand.Sync();
-  std::this_thread::sleep_for(kPressed);
+  op.WaitUntil([&] { return ButtonScreen(cx, cy).Shows(button, true); }, name + " to show pressed");
   hand.Button(kLeftButton, false);
   hand.Sync();
-  return true;
+  op.WaitUntil(
+      [&] {
+        const ButtonScreen screen(cx, cy);
+        return !screen.Shows(0, false) && !screen.Shows(0, true);
+      },
+      "button 0 to go once " + name + " is clicked (the task takes the click when it is let go)");
 }
 
 }  // namespace
@@ -558,9 +578,7 @@ void RunProsodyTest(Operator& op, ShownScores& shown, const std::string& folder)
   // program's thread runs that wait, so only the screen is looked at.
   op.Click(OnPage(kPageAssessments, Page::kIdTest), "Test");
   op.SetWindow("testee's screen");
-  if (!WaitButtonZero(true, cx, cy, kWindowWait)) op.Fail("no \"Start\" button on the testee's screen");
-  if (!ClickProsodyButton(hand, 0, cx, cy)) op.Fail("the task's pointer does not follow the mouse to \"Start\"");
-  if (!WaitButtonZero(false, cx, cy, kWindowWait)) op.Fail("\"Start\" stays on the testee's screen");
+  ClickProsodyButton(op, hand, 0, cx, cy);
 
   uint32_t lastOnset = 0;
   std::pair<bool, uint32_t> lastTrial{true, UINT32_MAX};
@@ -588,13 +606,11 @@ void RunProsodyTest(Operator& op, ShownScores& shown, const std::string& folder)
       ++sadTaken;
     }
     // The testee speaks; the operator clicks the emotion named once the
-    // buttons are there.
+    // buttons wait for it (they come when the voice is heard).
     const int64_t wait = static_cast<int64_t>(point.signalOn) + kSpeakMs - point.now;
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max<int64_t>(wait, 0)));
     feed.Speak(kSpeaking);
-    if (!WaitButtonZero(true, cx, cy, kButtonsComeLimit)) continue;
-    if (!ClickProsodyButton(hand, named, cx, cy)) op.Fail("the task's pointer does not follow the mouse");
-    if (!WaitButtonZero(false, cx, cy, kWindowWait)) op.Fail("the emotion buttons stay after the click");
+    ClickProsodyButton(op, hand, named, cx, cy);
     ++judged;
   }
   ::unsetenv("SDL_DISKAUDIOFILEIN");

@@ -205,10 +205,9 @@ std::string FileText(const std::string& path) {
 void SaveThroughFileDialog(Operator& op, const std::string& title, const XTopWindow& owner, const std::string& path) {
   const XTopWindow chooser = op.WaitOtherWindow(title, owner.id);
   op.SetWindow(title + "\" file dialog (" + path + ")");
-  op.PressWith("Control_L", "a");
-  op.TypeText(path);
+  op.TypePathInto(title, path);
   op.PressKey("Return");
-  op.WaitGone(chooser);
+  op.WaitFileDialogClosedBy(chooser, "Return");
 }
 
 // The rows of a file, read back by the real reader, as name=value lines of
@@ -340,59 +339,36 @@ void CheckTappingQuality(Operator& op) {
 
 namespace {
 
-// The printer dialog of the toolkit, which the program cannot be asked
-// about, is watched on the screen: the file printer is chosen with the
-// arrow key once the list holds it (the dialog's picture changes: the row
-// is selected and the printer's file button shown); the button opens the
-// toolkit's file dialog, where the operator types the PDF file's path; then
-// the dialog prints.
+// The printer dialog of the toolkit: the file printer is chosen with the
+// arrow key, one press at a time, each once the dialog shows the one
+// before taken (its list fills as the toolkit finds its printers); its
+// button opens the toolkit's file dialog, where the operator types the PDF
+// file's path; then the dialog prints.
 constexpr char kPrinterTitle[] = "Print";
+constexpr char kFilePrinter[] = "Print to File";
 constexpr char kPrintFileTitle[] = "Select a filename";
-constexpr auto kRedrawWait = 250ms;
+constexpr int kMostPrinters = 10;
 
-std::vector<uint32_t> PictureOf(const XTopWindow& window) {
-  const test::XScreenShot shot(window.x, window.y, window.width, window.height);
-  std::vector<uint32_t> pixels;
-  pixels.reserve(static_cast<size_t>(shot.Width()) * static_cast<size_t>(shot.Height()));
-  for (int y = 0; y < shot.Height(); ++y) {
-    for (int x = 0; x < shot.Width(); ++x) pixels.push_back(shot.At(x, y));
-  }
-  return pixels;
-}
-
-// Waits until the window's picture stays as it is between two looks.
-std::vector<uint32_t> WaitDrawn(Operator& op, const XTopWindow& window) {
-  std::vector<uint32_t> last = PictureOf(window);
-  op.WaitUntil(
-      [&] {
-        std::this_thread::sleep_for(kRedrawWait);
-        std::vector<uint32_t> now = PictureOf(window);
-        const bool same = now == last;
-        last = std::move(now);
-        return same;
-      },
-      "the toolkit's dialog to be drawn");
-  return last;
+std::optional<std::string> ChosenPrinter(Operator& op) {
+  return op.OnMain([] { return test::PrintDialogPrinter(kPrinterTitle); });
 }
 
 void PrintToFile(Operator& op, const std::string& pdf) {
   const XTopWindow printer = op.WaitOtherWindow(kPrinterTitle, 0);
-  const std::vector<uint32_t> listed = WaitDrawn(op, printer);
-  op.WaitUntil(
-      [&] {
-        op.PressKey("Down");
-        std::this_thread::sleep_for(kRedrawWait);
-        return PictureOf(printer) != listed;
-      },
-      "the file printer to be chosen");
-  WaitDrawn(op, printer);
+  op.WaitUntil([&] { return op.OnMain([] { return test::PrintDialogPrinterCount(kPrinterTitle); }) > 0; },
+               "the toolkit's print dialog to list a printer");
+  for (int press = 0; ChosenPrinter(op) != kFilePrinter; ++press) {
+    if (press == kMostPrinters) op.Fail("the print dialog lists no \"" + std::string(kFilePrinter) + "\"");
+    const std::optional<std::string> before = ChosenPrinter(op);
+    op.PressKey("Down");
+    op.WaitUntil([&] { return ChosenPrinter(op) != before; }, "the print dialog to take the arrow key");
+  }
   op.PressKey("Tab");
   op.PressKey("space");
   const XTopWindow chooser = op.WaitOtherWindow(kPrintFileTitle, 0);
-  op.PressWith("Control_L", "a");
-  op.TypeText(pdf);
+  op.TypePathInto(kPrintFileTitle, pdf);
   op.PressKey("Return");
-  op.WaitGone(chooser);
+  op.WaitFileDialogClosedBy(chooser, "Return");
   op.WaitOtherWindow(kPrinterTitle, 0);
   op.PressWith("Alt_L", "p");
   op.WaitGone(printer);

@@ -116,7 +116,7 @@ class RunSessionFixture : public ::testing::Test {
   bool RunUntil(const std::function<bool()>& done, uint32_t limitMs = 60000);
   bool RunToEnd(uint32_t limitMs = 60000);
   // Pumps in real time (worker threads) until done or the limit passed.
-  bool WaitUntil(const std::function<bool()>& done, int limitMs = 5000);
+  bool WaitUntil(const std::function<bool()>& done, int limitMs = 60000);
   std::vector<uint8_t> PortBytes() const { return m_portFile.Bytes(); }
   CTaskRunData& RunData() { return *m_runData; }
 

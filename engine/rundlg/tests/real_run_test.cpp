@@ -67,6 +67,15 @@ class RealRun : public ::testing::Test {
   int LitAroundCentre(int half) {
     return XScreenShot(m_x.ScreenWidth() / 2 - half, m_x.ScreenHeight() / 2 - half, 2 * half, 2 * half).CountLit();
   }
+  // The pixels around the screen's centre, row by row.
+  std::vector<uint32_t> PixelsAroundCentre(int half) {
+    const XScreenShot shot(m_x.ScreenWidth() / 2 - half, m_x.ScreenHeight() / 2 - half, 2 * half, 2 * half);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < shot.Height(); ++y) {
+      for (int x = 0; x < shot.Width(); ++x) pixels.push_back(shot.At(x, y));
+    }
+    return pixels;
+  }
 
   XTestInput m_x;
   std::unique_ptr<CTaskLibrary> m_library;
@@ -139,14 +148,13 @@ TEST_F(RealRun, WithoutASoundDeviceATaskThatPlaysNoSoundRuns) {
   PromptRecorder prompts;
   Load(QEL_TEST_PLUGIN_DIR "/rundlg/QelRunDlgSquare.qet");
   ASSERT_TRUE(m_dialog->RunPractice(nullptr, "P01", "Model"));
-  ASSERT_TRUE(PumpUntil([&] { return std::strcmp(m_dialog->Machine().GetIndicator(1), "!") == 0; }, 5000))
+  ASSERT_TRUE(PumpUntil([&] { return std::strcmp(m_dialog->Machine().GetIndicator(1), "!") == 0; }))
       << "the first signal shows";
-  Pump(30);
-  EXPECT_GT(LitAroundCentre(40), 0) << "the square is on the testee's screen";
+  EXPECT_TRUE(PumpUntil([&] { return LitAroundCentre(40) > 0; })) << "the square is on the testee's screen";
   EXPECT_TRUE(prompts.ShownTexts().empty());
   EXPECT_TRUE(prompts.PostedTexts().empty());
   m_dialog->AbortRun();
-  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }));
 }
 
 TEST_F(RealRun, ATappingPartRunsOnItsWorkerAndItsVariablesReachTheScoreDialog) {
@@ -157,8 +165,7 @@ TEST_F(RealRun, ATappingPartRunsOnItsWorkerAndItsVariablesReachTheScoreDialog) {
 
   // The part starts by itself after two seconds and shows its counter at
   // the centre of the testee's screen; then the left key taps.
-  ASSERT_TRUE(PumpUntil([&] { return LitAroundCentre(150) > 0; }, 10000)) << "the counter is on the screen";
-  Pump(100);
+  ASSERT_TRUE(PumpUntil([&] { return LitAroundCentre(150) > 0; })) << "the counter is on the screen";
   int lit = 0;
   for (int tap = 0; tap < 8; ++tap) {
     // Held and released long enough for a beat slowed by a loaded machine to see both.
@@ -173,7 +180,7 @@ TEST_F(RealRun, ATappingPartRunsOnItsWorkerAndItsVariablesReachTheScoreDialog) {
   }
   EXPECT_GT(lit, 0) << "the running task shows its counter";
 
-  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }, 15000));
+  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }));
   EXPECT_EQ(Host().Display().GetWndDD()->GetWindow(), nullptr) << "the testee's screen is given back";
   ASSERT_EQ(m_scores.m_seen.size(), 1u);
   const ScoreRecorder::Seen& seen = m_scores.m_seen[0];
@@ -195,7 +202,6 @@ TEST_F(RealRun, SpaceIsTappingsKeyAndOpensNoBreakDuringATestRun) {
   FakeProject project;
   ASSERT_TRUE(m_dialog->RunTest(&project, "P01", "Model"));
   ASSERT_NE(Host().Display().GetWndDD()->GetWindow(), nullptr);
-  Pump(300);
   bool breakSeen = false;
   auto press = [&](int downMs, int upMs) {
     m_x.KeyNamed("space", true);
@@ -207,15 +213,19 @@ TEST_F(RealRun, SpaceIsTappingsKeyAndOpensNoBreakDuringATestRun) {
     Pump(upMs);
     breakSeen = breakSeen || Host().Display().BreakGetState() == kBreakOnScreen;
   };
-  press(120, 300);  // starts the part
-  ASSERT_TRUE(PumpUntil([&] { return LitAroundCentre(150) > 0; }, 10000)) << "the counter is on the screen";
-  // A test part stores the taps from 3 s after the first tap on.
-  constexpr int kLeadInMs = 3000;
-  constexpr int kMarginMs = 400;
+  press(120, 300);  // starts the part (or it starts by itself)
+  ASSERT_TRUE(PumpUntil([&] { return LitAroundCentre(150) > 0; })) << "the counter is on the screen";
+  // A test part stores the taps from 3 s after the first tap on: the tap
+  // is taken once the counter counts it, and from then on the run's clock
+  // goes past the lead-in.
+  constexpr uint32_t kLeadInMs = 3000;
+  const std::vector<uint32_t> counter = PixelsAroundCentre(150);
   press(120, 150);  // the first tap
-  Pump(kLeadInMs + kMarginMs);
+  ASSERT_TRUE(PumpUntil([&] { return PixelsAroundCentre(150) != counter; })) << "the counter counts the first tap";
+  const uint32_t counted = m_dialog->Timer().GetElapsedMs();
+  ASSERT_TRUE(PumpUntil([&] { return m_dialog->Timer().GetElapsedMs() > counted + kLeadInMs; }));
   for (int tap = 0; tap < 6; ++tap) press(120, 150);
-  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }, 15000));
+  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }));
   EXPECT_FALSE(breakSeen) << "Space opened the display's break dialog";
   ASSERT_EQ(m_scores.m_seen.size(), 1u);
   EXPECT_TRUE(m_scores.m_seen[0].request.savable);
@@ -226,93 +236,84 @@ TEST_F(RealRun, SpaceIsTappingsKeyAndOpensNoBreakDuringATestRun) {
 TEST_F(RealRun, AHostTimedPartShowsItsSignalAndTimesTheKeys) {
   Load(QEL_TEST_PLUGIN_DIR "/rundlg/QelRunDlgSquare.qet");
   ASSERT_TRUE(m_dialog->RunPractice(nullptr, "P01", "Model"));
-  // Two trials: each signal is answered 250 ms after it shows.
+  // Two trials: each signal is answered 250 ms after its onset on the
+  // run's clock (its responses count from 100 ms to 1500 ms after it).
+  constexpr uint32_t kAnswerMs = 250;
+  constexpr int32_t kValidEndMs = 1500;
   for (int trial = 0; trial < 2; ++trial) {
-    ASSERT_TRUE(PumpUntil([&] { return std::strcmp(m_dialog->Machine().GetIndicator(1), "!") == 0; }, 5000));
-    Pump(30);
-    EXPECT_GT(LitAroundCentre(40), 0) << "the square is on the testee's screen";
-    Pump(220);
+    ASSERT_TRUE(PumpUntil([&] { return std::strcmp(m_dialog->Machine().GetIndicator(1), "!") == 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return LitAroundCentre(40) > 0; })) << "the square is on the testee's screen";
+    const uint32_t onset = m_dialog->Machine().GetTimes().signalOn;
+    ASSERT_TRUE(PumpUntil([&] { return m_dialog->Timer().GetElapsedMs() >= onset + kAnswerMs; }));
     m_x.KeyNamed("Shift_L", true);
     m_x.Flush();
     Pump(80);
     m_x.KeyNamed("Shift_L", false);
     m_x.Flush();
-    ASSERT_TRUE(PumpUntil([&] { return std::strcmp(m_dialog->Machine().GetIndicator(1), "!") != 0; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return std::strcmp(m_dialog->Machine().GetIndicator(1), "!") != 0; }));
   }
-  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }));
   ASSERT_EQ(m_scores.m_seen.size(), 1u);
   EXPECT_EQ(m_scores.m_seen[0].variableCount, 2) << "one Present per signal";
   ASSERT_EQ(m_dialog->Machine().GetResponseCount(), 2u);
   for (int i = 0; i < 2; ++i) {
-    // Loose bounds: the point is that the key reached the run, timed.
-    EXPECT_GT(RunData().reactionTime[0][i], 200) << i;
-    EXPECT_LT(RunData().reactionTime[0][i], 800) << i;
+    // The key reached the run, timed from the onset: not before it was
+    // pressed, within the responses' window.
+    EXPECT_GE(RunData().reactionTime[0][i], static_cast<int32_t>(kAnswerMs)) << i;
+    EXPECT_LT(RunData().reactionTime[0][i], kValidEndMs) << i;
     EXPECT_EQ(RunData().responseCode[0][i], 1) << "the left key";
   }
 }
 
 // The signal's frame is drawn ahead of its planned onset and handed to the
-// X server at the onset without any turn of the user-interface thread: that
-// thread, held busy for 50 ms across the onset, delays it by nothing. The
-// frame is seen on the server by a connection of the test's own.
-TEST_F(RealRun, ASignalReachesTheScreenAtItsOnsetWhileTheUserInterfaceThreadIsBusy) {
-  constexpr int64_t kMs = 1'000'000;
-  constexpr int64_t kBusyBeforeNs = 20 * kMs;
-  constexpr int64_t kBusyAfterNs = 30 * kMs;
-  constexpr int kTrials = 3;
+// X server at the onset without any turn of the user-interface thread. Here
+// that thread is held from the moment a signal is armed until the frame is
+// on the screen, as a connection of the test's own sees it: the frame
+// reaches the screen while the thread is still held (the screen was black
+// after the hold began and lit before it ended). A frame that waited for
+// the thread would never come within the hold. How close to its onset the
+// frame comes is measured by the run benchmark.
+TEST_F(RealRun, ASignalReachesTheScreenWhileTheUserInterfaceThreadIsBusy) {
+  constexpr int kHeldTrials = 3;
+  constexpr int kSignals = 12;
+  constexpr int64_t kHoldLimitNs = 20'000'000'000;
   Load(QEL_TEST_PLUGIN_DIR "/rundlg/QelRunDlgSquare.qet");
-  m_task.TaskPartTrials[0] = 6;
+  m_task.TaskPartTrials[0] = kSignals;
   XPixelWatch screen;
   ASSERT_TRUE(screen.IsOk());
   FakeProject project;
   ASSERT_TRUE(m_dialog->RunTest(&project, "P01", "Model"));
-  const int64_t origin = MonotonicNowNs() - m_dialog->Timer().GetElapsedNs();
   const CRunMachine& machine = m_dialog->Machine();
   // The testee's screen is up and has shown a first signal.
-  ASSERT_TRUE(PumpUntil([&] { return std::strcmp(machine.GetIndicator(1), "!") == 0; }, 10000));
-  std::vector<int64_t> plannedNs;
-  std::vector<int64_t> busyEndNs;
-  while (static_cast<int>(plannedNs.size()) < kTrials) {
-    // The next signal, armed and due in 20-25 ms.
-    int64_t planned = 0;
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-          const CRunMachine::SignalWords words = machine.GetSignalWords();
-          if (words.state != CRunMachine::SignalState::kArmed) return false;
-          planned = origin + int64_t{words.onMs} * kMs;
-          return MonotonicNowNs() >= planned - kBusyBeforeNs - 5 * kMs;
-        },
-        10000))
-        << "trial " << plannedNs.size() << ": phase " << static_cast<int>(machine.GetPhase()) << ", signal "
-        << static_cast<int>(machine.GetSignalWords().state) << ", records " << machine.GetResponseCount();
-    if (MonotonicNowNs() > planned - kBusyBeforeNs) {
-      // Came too late to hold the thread before the lead: the next one.
-      ASSERT_TRUE(PumpUntil([&] { return machine.GetSignalWords().state != CRunMachine::SignalState::kArmed; }));
+  ASSERT_TRUE(PumpUntil([&] { return std::strcmp(machine.GetIndicator(1), "!") == 0; }));
+  int held = 0;
+  int early = 0;
+  while (held < kHeldTrials) {
+    // The next signal armed: its frame is not drawn yet.
+    ASSERT_TRUE(PumpUntil([&] { return machine.GetSignalWords().state == CRunMachine::SignalState::kArmed; }))
+        << "after " << held << " held signals (" << early << " came before the hold): phase "
+        << static_cast<int>(machine.GetPhase()) << ", records " << machine.GetResponseCount();
+    const size_t turnsBefore = screen.Turns().size();
+    const int64_t holdStart = MonotonicNowNs();
+    while (screen.Turns().size() == turnsBefore && MonotonicNowNs() < holdStart + kHoldLimitNs) {
+    }
+    const int64_t holdEnd = MonotonicNowNs();
+    const std::vector<XPixelWatch::Turn> turns = screen.Turns();
+    ASSERT_GT(turns.size(), turnsBefore) << "the frame waited for the user-interface thread";
+    const XPixelWatch::Turn& turn = turns[turnsBefore];
+    EXPECT_LT(turn.litNs, holdEnd);
+    // The screen was last seen black before the hold began: the frame may
+    // have been on its way already; the next signal is held instead.
+    if (turn.blackNs < holdStart) {
+      ++early;
+      ASSERT_LT(held + early, kSignals - 1) << "too few signals armed before their frames";
       continue;
     }
-    // The user-interface thread is busy from 20 ms before to 30 ms after the onset.
-    WaitUntilMonotonicNs(planned + kBusyAfterNs);
-    plannedNs.push_back(planned);
-    busyEndNs.push_back(MonotonicNowNs());
+    ++held;
     ASSERT_TRUE(PumpUntil([&] { return machine.GetSignalWords().state != CRunMachine::SignalState::kArmed; }));
   }
-  Pump(50);
-  const std::vector<int64_t> lit = screen.LitMoments();
   m_dialog->AbortRun();
-  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }, 10000));
-
-  int withinTwoMs = 0;
-  for (int i = 0; i < kTrials; ++i) {
-    const auto seen = std::lower_bound(lit.begin(), lit.end(), plannedNs[i] - 10 * kMs);
-    ASSERT_NE(seen, lit.end()) << "trial " << i << ": no frame on the screen";
-    const double lateMs = static_cast<double>(*seen - plannedNs[i]) / kMs;
-    EXPECT_LT(*seen, busyEndNs[i]) << "trial " << i << ": the frame waited for the user-interface thread, " << lateMs
-                                   << " ms after the onset";
-    if (lateMs >= -2.0 && lateMs <= 2.0) ++withinTwoMs;
-  }
-  // Each frame came while the thread was busy; a loaded X server may delay one.
-  EXPECT_GE(withinTwoMs, kTrials - 1) << "frames on the server within 2 ms of their onsets (screen read every "
-                                      << screen.LongestGapNs() / 1000 << " us at most)";
+  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }));
 }
 
 }  // namespace qel

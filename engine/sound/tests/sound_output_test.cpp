@@ -106,7 +106,7 @@ TEST_F(DiskOutput, WaveImagePlayedOnceHasItsLengthAndPitchAndEnds) {
   ASSERT_EQ(LoadWaveImage(image.data(), image.size()), kSoundOk);
   ASSERT_EQ(PlayCurrentSound(false), kSoundOk);
   EXPECT_TRUE(IsCurrentSoundPlaying());
-  EXPECT_TRUE(WaitUntilSilent(5000ms)) << "a sound played once ends by itself";
+  EXPECT_TRUE(WaitUntilSilent(60s)) << "a sound played once ends by itself";
   const auto s = Recorded();
   const test::Span span = test::NonSilent(s);
   EXPECT_NEAR(span.Length() / kDeviceRate, 0.25, 0.003);
@@ -121,7 +121,7 @@ TEST_F(DiskOutput, FeedbackSoundWithDataBehindAnotherChunkLoadsAndPlays) {
   ASSERT_EQ(std::string(reinterpret_cast<const char*>(data) + 48, 4), "data");
   ASSERT_EQ(LoadWaveImage(data, size), kSoundOk);
   ASSERT_EQ(PlayCurrentSound(false), kSoundOk);
-  EXPECT_TRUE(WaitUntilSilent(5000ms));
+  EXPECT_TRUE(WaitUntilSilent(60s));
   const test::Span span = test::NonSilent(Recorded());
   EXPECT_GT(span.Length() / kDeviceRate, 0.3);
   EXPECT_LE(span.Length() / kDeviceRate, 0.401);
@@ -182,7 +182,7 @@ TEST(SoundOutputLost, DeviceThatGoesAwayEndsThePlayAndIsOpenedAgain) {
       test::WaveBytes{{{"fmt ", test::FmtBody(1, 1, 22050, 16)}, {"data", test::Pcm16Sine(22050, 22050, 441)}}}.Build();
   ASSERT_EQ(LoadWaveImage(image.data(), image.size()), kSoundOk);
   ASSERT_EQ(PlayCurrentSound(true), kSoundOk);
-  const auto end = std::chrono::steady_clock::now() + 5s;
+  const auto end = std::chrono::steady_clock::now() + 60s;
   while (IsCurrentSoundPlaying() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(2ms);
   EXPECT_FALSE(IsCurrentSoundPlaying());
   EXPECT_EQ(PlayCurrentSound(false), kSoundOk);

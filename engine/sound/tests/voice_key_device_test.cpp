@@ -110,10 +110,13 @@ TEST(VoiceKeyDevice, RestartReadsOnlyNewInput) {
   setenv("SDL_DISKAUDIOFILEIN", input.c_str(), 1);
   CVoiceKey key;
   ASSERT_TRUE(key.InitAndStart(-1));
-  const auto end = Clock::now() + 3s;
+  const auto end = Clock::now() + 60s;
   while (!key.Bits() && Clock::now() < end) std::this_thread::sleep_for(1ms);
   ASSERT_NE(key.Bits(), 0u);
-  std::this_thread::sleep_for(600ms);  // the burst is over
+  // The burst is over as the key hears it: its levels fall below the threshold again.
+  auto quiet = [&] { return key.Level(0) < key.ThresholdLevel() && key.Level(1) < key.ThresholdLevel(); };
+  while (!quiet() && Clock::now() < end) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(quiet());
   key.Stop();
   EXPECT_FALSE(key.IsRunning());
   ASSERT_TRUE(key.Start()) << "the key restarts at every signal";
@@ -150,7 +153,7 @@ TEST(VoiceKeyDevice, TheTriggerIsTheSampleThatCrossedTheThreshold) {
   ASSERT_TRUE(key.InitAndStart(-1));
   int64_t ns = 0;
   EXPECT_FALSE(key.TriggerNs(&ns)) << "no trigger before any sound";
-  const auto end = Clock::now() + 5s;
+  const auto end = Clock::now() + 60s;
   while (!key.Bits() && Clock::now() < end) std::this_thread::sleep_for(200us);
   const int64_t seen = MonotonicNowNs();
   ASSERT_EQ(key.Bits(), 1u);

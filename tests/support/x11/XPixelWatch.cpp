@@ -36,9 +36,9 @@ XPixelWatch::~XPixelWatch() {
   if (m_display) XCloseDisplay(m_display);
 }
 
-std::vector<int64_t> XPixelWatch::LitMoments() {
+std::vector<XPixelWatch::Turn> XPixelWatch::Turns() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_lit;
+  return m_turns;
 }
 
 void XPixelWatch::Run() {
@@ -47,23 +47,22 @@ void XPixelWatch::Run() {
   pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
   const Window root = DefaultRootWindow(m_display);
   bool lit = true;  // a change is only seen after black was
-  int64_t previous = MonotonicNowNs();
+  int64_t black = 0;
   while (!m_stop.load()) {
     const int64_t before = MonotonicNowNs();
     XImage* image = XGetImage(m_display, root, m_x, m_y, 1, 1, AllPlanes, ZPixmap);
     const int64_t after = MonotonicNowNs();
-    const int64_t read = before + (after - before) / 2;
     if (image) {
       const bool now = (XGetPixel(image, 0, 0) & 0xFFFFFFu) != 0;
       XDestroyImage(image);
+      // The read's request went out after `before`; its answer came before `after`.
       if (now && !lit) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_lit.push_back(previous + (read - previous) / 2);
+        m_turns.push_back({black, after});
       }
+      if (!now) black = before;
       lit = now;
     }
-    if (read - previous > m_longestGapNs.load()) m_longestGapNs.store(read - previous);
-    previous = read;
     std::this_thread::sleep_for(kPause);
   }
 }

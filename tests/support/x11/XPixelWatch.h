@@ -1,10 +1,11 @@
 // Watches one pixel of the X screen from a thread of its own, on a
 // connection of its own, reading it over and over (in real time where the
-// process may), and keeps the moments it turned from black to lit: what the
-// X server shows, not what the program under test stamps. A moment is
-// CLOCK_MONOTONIC ns, between the read that first saw the change and the
-// one before it (the reads are a fraction of a millisecond apart). The X
-// headers stay out of this header because of the macros they define.
+// process may), and keeps each turn from black to lit: what the X server
+// shows, not what the program under test stamps. A turn lies between two
+// reads, the last that saw black and the first that saw it lit, both kept
+// (CLOCK_MONOTONIC ns): the change came after the one and before the other,
+// however long the watcher was held up between them. The X headers stay out
+// of this header because of the macros they define.
 #pragma once
 
 #include <atomic>
@@ -21,6 +22,11 @@ namespace test {
 
 class XPixelWatch {
  public:
+  struct Turn {
+    int64_t blackNs;  // when the last read that saw the pixel black was sent
+    int64_t litNs;    // when the first read that saw it lit was answered
+  };
+
   // The screen's centre.
   XPixelWatch();
   ~XPixelWatch();
@@ -28,9 +34,8 @@ class XPixelWatch {
   XPixelWatch& operator=(const XPixelWatch&) = delete;
 
   bool IsOk() const { return m_display != nullptr; }
-  std::vector<int64_t> LitMoments();
-  // The longest span between two reads so far (ns): how exact a moment is.
-  int64_t LongestGapNs() const { return m_longestGapNs.load(); }
+  // The turns to lit so far, in their order.
+  std::vector<Turn> Turns();
 
  private:
   void Run();
@@ -40,9 +45,8 @@ class XPixelWatch {
   int m_y = 0;
   std::thread m_thread;
   std::atomic<bool> m_stop{false};
-  std::atomic<int64_t> m_longestGapNs{0};
   std::mutex m_mutex;
-  std::vector<int64_t> m_lit;
+  std::vector<Turn> m_turns;
 };
 
 }  // namespace test

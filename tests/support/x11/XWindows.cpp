@@ -177,6 +177,27 @@ void XWindows::Focus(unsigned long id) {
   XSetErrorHandler(previous);
 }
 
+bool XWindows::PointerIn(unsigned long id) {
+  if (!m_display) return false;
+  auto* previous = XSetErrorHandler(IgnoreErrors);
+  bool in = false;
+  Window window = DefaultRootWindow(m_display);
+  for (;;) {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(m_display, window, &root, &child, &rootX, &rootY, &x, &y, &mask) || child == 0) break;
+    if (child == id) {
+      in = true;
+      break;
+    }
+    window = child;
+  }
+  XSync(m_display, False);
+  XSetErrorHandler(previous);
+  return in;
+}
+
 }  // namespace test
 
 }  // namespace qel

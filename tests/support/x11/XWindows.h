@@ -47,6 +47,9 @@ class XWindows {
   bool HasFocus(unsigned long id);
   // Keys go to the window from now on.
   void Focus(unsigned long id);
+  // The pointer is over the window (or a window inside it) and no other
+  // window lies above it there: a press now goes to it.
+  bool PointerIn(unsigned long id);
 
  private:
   void Collect(unsigned long window, unsigned long frame, std::vector<XTopWindow>* found);

@@ -125,6 +125,8 @@ TEST_F(PackageTest, TheDebInstallsAndTheInstalledToolRemovesIt) {
   const ProgramResult fields = RunProgram({"dpkg-deb", "--field", deb, "Package", "Depends"});
   EXPECT_EQ(fields.output.rfind(std::string("Package: ") + uninstall::kPackageName + "\n", 0), 0u) << fields.output;
   EXPECT_NE(fields.output.find("Depends: "), std::string::npos) << fields.output;
+  // The windows and prints are laid out for Arial's metrics: the package brings a face that has them.
+  EXPECT_NE(fields.output.find("fonts-liberation"), std::string::npos) << fields.output;
   const ProgramResult contents = RunProgram({"dpkg-deb", "--contents", deb});
   std::vector<std::string> expected = {"./usr/lib/qel/Qel",
                                        "./usr/lib/qel/QelUninstall",

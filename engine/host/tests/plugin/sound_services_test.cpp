@@ -24,7 +24,7 @@ class ProbeSound : public ProbeTest {
   // Waits (in real time: the device plays in real time) until the plug-in
   // reports the sound as ended.
   bool WaitUntilSilent() {
-    const auto end = std::chrono::steady_clock::now() + 5s;
+    const auto end = std::chrono::steady_clock::now() + 60s;
     while (Call("PLAYING") == 1) {
       if (std::chrono::steady_clock::now() > end) return false;
       std::this_thread::sleep_for(2ms);

@@ -92,29 +92,35 @@ TEST_F(PursuitRealRun, ThePointerFollowsTheMouseOnTheScreenAndTheSamplesReachThe
   const int cx = m_x.ScreenWidth() / 2;
   const int cy = m_x.ScreenHeight() / 2;
   // The part starts at once: the target and the pointer in the centre.
-  ASSERT_TRUE(PumpUntil([&] { return Find(XScreenShot(), kGreenRgb).count > 0; }, 10000)) << "the target is shown";
-  Pump(200);
+  // The first sample is taken before the target first moves on.
+  Box first;
+  ASSERT_TRUE(PumpUntil([&] { return (first = Find(XScreenShot(), kGreenRgb)).count > 0; })) << "the target is shown";
+  ASSERT_TRUE(PumpUntil([&] {
+    const Box now = Find(XScreenShot(), kGreenRgb);
+    return now.count > 0 && (now.CentreX() != first.CentreX() || now.CentreY() != first.CentreY());
+  })) << "the target glides";
 
+  // The pointer's four strokes (a = 768 x 3 % / 4 = 5 pixels; from 5 to 9
+  // around it) come to be centred where the mouse moved it.
   m_x.Move(150, 100);
   m_x.Flush();
-  Pump(400);
+  ASSERT_TRUE(PumpUntil([&] {
+    const Box pointer = Find(XScreenShot(), kWhiteRgb);
+    return pointer.count > 0 && pointer.CentreX() == cx + 150 && pointer.CentreY() == cy + 100;
+  })) << "the pointer follows the mouse";
   const XScreenShot shot;
   ASSERT_TRUE(shot.IsOk());
   const Box target = Find(shot, kGreenRgb);
   const Box pointer = Find(shot, kWhiteRgb);
   ASSERT_GT(target.count, 0);
   ASSERT_GT(pointer.count, 0);
-  // The pointer's four strokes (a = 768 x 3 % / 4 = 5 pixels; from 5 to 9
-  // around it) are centred where the mouse moved it.
-  EXPECT_EQ(pointer.CentreX(), cx + 150);
-  EXPECT_EQ(pointer.CentreY(), cy + 100);
   EXPECT_EQ(pointer.right - pointer.left, 18);
   EXPECT_EQ(pointer.bottom - pointer.top, 18);
   // The target glides near the centre, well away from the pointer.
   EXPECT_LT(std::abs(target.CentreX() - cx), m_x.ScreenHeight() / 2);
   EXPECT_LT(target.right - target.left, 12);
 
-  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }, 30000));
+  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }));
   ASSERT_EQ(m_scores.m_seen.size(), 1u);
   EXPECT_EQ(m_scores.m_seen[0].variableCount, 1232);
   EXPECT_TRUE(m_scores.m_seen[0].request.practice);

@@ -1,0 +1,71 @@
+#include "tests/support/gui/ToolkitDialogs.h"
+
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+
+namespace qel {
+
+namespace test {
+
+namespace {
+
+// The shown top-level window of the toolkit with the title.
+GtkWindow* ShownWindow(const std::string& title) {
+  GtkWindow* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* at = windows; at; at = at->next) {
+    GtkWindow* window = GTK_WINDOW(at->data);
+    const char* name = gtk_window_get_title(window);
+    if (name && title == name && gtk_widget_get_visible(GTK_WIDGET(window))) found = window;
+  }
+  g_list_free(windows);
+  return found;
+}
+
+// The first list (tree view) inside the widget.
+GtkTreeView* FirstList(GtkWidget* widget) {
+  if (GTK_IS_TREE_VIEW(widget)) return GTK_TREE_VIEW(widget);
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkTreeView* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* at = children; at && !found; at = at->next) found = FirstList(GTK_WIDGET(at->data));
+  g_list_free(children);
+  return found;
+}
+
+}  // namespace
+
+std::optional<std::string> FileChooserTypedName(const std::string& title) {
+  GtkWindow* window = ShownWindow(title);
+  if (!window || !GTK_IS_FILE_CHOOSER(window)) return std::nullopt;
+  gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(window));
+  std::string typed = name ? name : "";
+  g_free(name);
+  return typed;
+}
+
+bool FileChooserCanAccept(const std::string& title) {
+  GtkWindow* window = ShownWindow(title);
+  if (!window || !GTK_IS_FILE_CHOOSER(window) || !GTK_IS_DIALOG(window)) return false;
+  GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT);
+  return accept && gtk_widget_is_sensitive(accept) && gtk_widget_get_visible(accept);
+}
+
+std::optional<std::string> PrintDialogPrinter(const std::string& title) {
+  GtkWindow* window = ShownWindow(title);
+  if (!window || !GTK_IS_PRINT_UNIX_DIALOG(window)) return std::nullopt;
+  GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(window));
+  return std::string(printer ? gtk_printer_get_name(printer) : "");
+}
+
+int PrintDialogPrinterCount(const std::string& title) {
+  GtkWindow* window = ShownWindow(title);
+  if (!window || !GTK_IS_PRINT_UNIX_DIALOG(window)) return 0;
+  GtkTreeView* list = FirstList(GTK_WIDGET(window));
+  GtkTreeModel* model = list ? gtk_tree_view_get_model(list) : nullptr;
+  return model ? gtk_tree_model_iter_n_children(model, nullptr) : 0;
+}
+
+}  // namespace test
+
+}  // namespace qel

@@ -1,0 +1,32 @@
+// The toolkit's own dialogs a program opens (file choosers, the print
+// dialog), read as the toolkit holds them: what a test driving the program
+// through the screen can ask of windows the program itself does not know.
+// On the program's thread. The GTK headers stay out of this header because
+// of the macros they define.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace qel {
+
+namespace test {
+
+// The name typed into the shown file chooser with the title (a whole path
+// when one was typed); none while no such dialog shows.
+std::optional<std::string> FileChooserTypedName(const std::string& title);
+// Whether the shown file chooser with the title takes its accepting button
+// (Save, Open) now: the toolkit enables it once it has looked at what was
+// typed.
+bool FileChooserCanAccept(const std::string& title);
+
+// The printer chosen in the shown print dialog with the title ("" while
+// none is); none while no such dialog shows.
+std::optional<std::string> PrintDialogPrinter(const std::string& title);
+// How many printers the shown print dialog with the title lists (its list
+// fills as the toolkit finds them); 0 while no such dialog shows.
+int PrintDialogPrinterCount(const std::string& title);
+
+}  // namespace test
+
+}  // namespace qel

@@ -1,0 +1,31 @@
+// The X window that shows a window of the program: what a test driving the
+// program through the X server (the test input extension, the server's
+// window tree) gives the focus to and finds under the pointer; and whether
+// the program has handled every event that reached it. The X and
+// GTK headers stay out of this header because of the macros they define.
+#pragma once
+
+class wxWindow;
+
+namespace qel {
+
+namespace test {
+
+// The X window of the window's top-level window; 0 while it has none (not
+// realised yet, or not on an X display). On the program's thread.
+unsigned long XWindowOf(wxWindow* window);
+
+// Whether the program has events still to handle: the window system's
+// that have reached it, or its own queued ones. On the program's thread.
+bool EventsPending();
+
+// Whether the toolkit shows the control where the program placed it: shown
+// and laid out at the place and size the program gave it (a window the
+// program has just resized lays its controls out anew once the X server
+// has answered, and a click meanwhile lands where they were before). On
+// the program's thread.
+bool ShownWherePlaced(wxWindow* control);
+
+}  // namespace test
+
+}  // namespace qel
