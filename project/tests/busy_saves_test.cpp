@@ -159,6 +159,21 @@ TEST_F(BusyProject, AnOperatorsSaveDiscardedStoresNothingAndARefusalIsNotAskedAb
   }
 }
 
+// An audited project keeps who made each change: with nobody logged in an
+// operator's save is refused in words, not in silence.
+TEST_F(BusyProject, AnAuditedProjectRefusesASaveWithNobodyLoggedInInWords) {
+  SharedProject project(dir_.File("Audited.qep"), true);
+  for (const OperatorSave& save : OperatorSaves()) {
+    SCOPED_TRACE(save.what);
+    CQelProject::SetLoggedUser(nullptr);
+    ScriptedOperator op([](const ScriptedOperator::Seen&, int) { return kAnswerOk; });
+    EXPECT_FALSE(save.save(project.Project()));
+    EXPECT_EQ(op.Texts(), std::vector<std::string>{"Nobody is logged in: the audited project\n\"" + project.Path() +
+                                                   "\"\nstores changes only from a logged-in user!"});
+    EXPECT_EQ(RunSqlShell("sqlite3", project.Path(), save.count(true)).output, "0\n");
+  }
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace qel
