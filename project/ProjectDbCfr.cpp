@@ -36,6 +36,15 @@ constexpr int kHeaderComment = 3;
 constexpr int kHeaderVersion = 4;
 constexpr int kHeaderDate = 5;
 
+// An audited project keeps who made each change: without a logged-in user
+// the operator's save is refused, and told so.
+bool HasActingUser(const std::string& id, const std::string& path) {
+  if (!id.empty()) return true;
+  ShowStop("Nobody is logged in: the audited project\n" + Quoted(path) +
+           "\nstores changes only from a logged-in user!");
+  return false;
+}
+
 // Appends a copy of the row a record set stands on to its table's history
 // twin, dated and signed as the row was.
 template <class Rs>
@@ -641,7 +650,7 @@ int CProjectDbCfr::ReadVariableHistory(const std::string& testee, const std::str
 bool CProjectDbCfr::WriteTestee(const CTesteeInfo& record, const CUserRecord& user, bool* userAdded, bool modify,
                                 bool keepHistory) {
   if (userAdded) *userAdded = false;
-  if (record.m_testee.empty() || user.m_id.empty()) return false;
+  if (record.m_testee.empty() || !HasActingUser(user.m_id, m_path)) return false;
   const QelDateTime now = CurrentLocalDateTime();
   bool added = false;
   bool kept = false;
@@ -744,7 +753,7 @@ int CProjectDbCfr::ReadTesteeHistory(const CTesteeFilter* filter, std::vector<Te
 bool CProjectDbCfr::WriteTesteeCode(const CTesteeCodeInfo& record, const CUserRecord& user, bool* userAdded,
                                     bool modify) {
   if (userAdded) *userAdded = false;
-  if (record.m_code.empty() || user.m_id.empty()) return false;
+  if (record.m_code.empty() || !HasActingUser(user.m_id, m_path)) return false;
   const QelDateTime now = CurrentLocalDateTime();
   bool added = false;
   const bool ok = InWriteTransaction([&](std::string& query) {
@@ -791,7 +800,7 @@ bool CProjectDbCfr::ReadTesteeCode(const std::string& code, CTesteeCodeInfo* rec
 
 bool CProjectDbCfr::WriteModel(const CExpModel* model, const CUserRecord& user, bool* userAdded) {
   if (userAdded) *userAdded = false;
-  if (!model || model->m_name.empty() || user.m_id.empty()) return false;
+  if (!model || model->m_name.empty() || !HasActingUser(user.m_id, m_path)) return false;
   const QelDateTime now = CurrentLocalDateTime();
   bool added = false;
   const bool ok = InWriteTransaction([&](std::string& query) {
@@ -895,7 +904,7 @@ bool CProjectDbCfr::ReadTaskRow(const std::string& model, const std::string& cod
 }
 
 bool CProjectDbCfr::WriteProjectUser(const CUserRecord& record, const std::string& writer, bool modify) {
-  if (record.m_id.empty() || writer.empty()) return false;
+  if (record.m_id.empty() || !HasActingUser(writer, m_path)) return false;
   const bool ok = InWriteTransaction([&](std::string& query) {
     CQelRs4OdbcUsers users(m_connection);
     query = users.GetQueryText();

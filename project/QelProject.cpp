@@ -356,9 +356,11 @@ int CQelProject::ReadTesteeHistory(const CTesteeFilter* filter, std::vector<Test
 
 bool CQelProject::WriteTestee(const CTesteeInfo& record, const CUserRecord& user, bool* userAdded, bool modify,
                               bool keepHistory) {
-  if (userAdded) *userAdded = false;
-  if (m_isCfr) return m_cfr.WriteTestee(record, user, userAdded, modify, keepHistory);
-  return m_plain.WriteTestee(record, modify);
+  return StoreUntilStoredOrDiscarded(StoredWork::kTestee, [&] {
+    if (userAdded) *userAdded = false;
+    if (m_isCfr) return m_cfr.WriteTestee(record, user, userAdded, modify, keepHistory);
+    return m_plain.WriteTestee(record, modify);
+  });
 }
 
 bool CQelProject::ReadTestee(const std::string& name, CTesteeInfo* record) {
@@ -367,9 +369,11 @@ bool CQelProject::ReadTestee(const std::string& name, CTesteeInfo* record) {
 
 bool CQelProject::WriteTesteeCode(const CTesteeCodeInfo& record, const CUserRecord& user, bool* userAdded,
                                   bool modify) {
-  if (userAdded) *userAdded = false;
-  if (m_isCfr) return m_cfr.WriteTesteeCode(record, user, userAdded, modify);
-  return m_plain.WriteTesteeCode(record, modify);
+  return StoreUntilStoredOrDiscarded(StoredWork::kTesteeCode, [&] {
+    if (userAdded) *userAdded = false;
+    if (m_isCfr) return m_cfr.WriteTesteeCode(record, user, userAdded, modify);
+    return m_plain.WriteTesteeCode(record, modify);
+  });
 }
 
 bool CQelProject::ReadTesteeCode(const std::string& code, CTesteeCodeInfo* record) {
@@ -379,8 +383,10 @@ bool CQelProject::ReadTesteeCode(const std::string& code, CTesteeCodeInfo* recor
 // ---- models and tasks ----------------------------------------------------------------
 
 bool CQelProject::WriteModel(const CExpModel* model, const CUserRecord& user, bool* userAdded) {
-  if (userAdded) *userAdded = false;
-  return m_isCfr ? m_cfr.WriteModel(model, user, userAdded) : m_plain.WriteModel(model);
+  return StoreUntilStoredOrDiscarded(StoredWork::kModel, [&] {
+    if (userAdded) *userAdded = false;
+    return m_isCfr ? m_cfr.WriteModel(model, user, userAdded) : m_plain.WriteModel(model);
+  });
 }
 
 bool CQelProject::ReadModel(const std::string& name, CExpModel* model) {
@@ -470,7 +476,9 @@ bool CQelProject::WriteResponses(const std::string& testee, const std::string& m
 }
 
 bool CQelProject::WriteProjectUser(const CUserRecord& record, const std::string& writer, bool modify) {
-  return m_isCfr && m_cfr.WriteProjectUser(record, writer, modify);
+  if (!m_isCfr) return false;
+  return StoreUntilStoredOrDiscarded(StoredWork::kProjectUser,
+                                     [&] { return m_cfr.WriteProjectUser(record, writer, modify); });
 }
 
 // ---- the run engine's view ---------------------------------------------------------------

@@ -148,6 +148,11 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   CProjectData& GetData() { return *this; }
 
   // ---- testees and testee codes
+  // The operator's saves (testees, testee codes, models, project users)
+  // that find the project busy or replaced by another workstation are
+  // asked about, "Retry or Discard?", until they are stored or discarded
+  // (false, the caller keeps the record); any other failure is reported
+  // and gives false (project/RunStoreRetry.h).
   int ReadTesteeHistory(const CTesteeFilter* filter, std::vector<TesteeRow>& rows) override;
   bool WriteTestee(const CTesteeInfo& record, const CUserRecord& user, bool* userAdded, bool modify, bool keepHistory);
   bool ReadTestee(const std::string& name, CTesteeInfo* record);
@@ -232,7 +237,8 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   void Connect(const std::string& path, bool showMessages);
   // Runs write (one attempt through the open file's database, true when
   // stored) until it stores or the operator discards the work; a busy or
-  // replaced project is told by the question, not by the database's report.
+  // replaced project is told by the question, not by the database's report
+  // (an operator's save that fails otherwise is not asked about).
   bool StoreUntilStoredOrDiscarded(StoredWork work, const std::function<bool()>& write);
 
   CDbOdbcAccess m_connection;

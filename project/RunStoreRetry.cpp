@@ -10,38 +10,88 @@ constexpr char kCaption[] = "Qel";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// The work as the texts name it, at the start of a sentence and within one.
-const char* Capitalised(StoredWork work) { return work == StoredWork::kRun ? "The run" : "The rebuilt score"; }
-const char* Within(StoredWork work) { return work == StoredWork::kRun ? "the run" : "the rebuilt score"; }
+// The work as the texts name it, within a sentence.
+const char* Within(StoredWork work) {
+  switch (work) {
+    case StoredWork::kRun:
+      return "the run";
+    case StoredWork::kRebuiltScore:
+      return "the rebuilt score";
+    case StoredWork::kTestee:
+      return "the testee";
+    case StoredWork::kTesteeCode:
+      return "the testee code";
+    case StoredWork::kModel:
+      return "the model";
+    case StoredWork::kProjectUser:
+    case StoredWork::kListedUser:
+      break;
+  }
+  return "the user";
+}
+
+// At the start of a sentence.
+std::string Capitalised(StoredWork work) {
+  std::string text = Within(work);
+  text[0] = 'T';
+  return text;
+}
+
+// The file the work goes into, as the texts name it.
+const char* FileKind(StoredWork work) { return work == StoredWork::kListedUser ? "users list" : "project"; }
+
+// What Discard does, after "Discard ".
+const char* DiscardDoes(StoredWork work) {
+  switch (work) {
+    case StoredWork::kRun:
+      return "throws it away";
+    case StoredWork::kRebuiltScore:
+      return "throws it away and keeps the score saved before";
+    case StoredWork::kTestee:
+    case StoredWork::kTesteeCode:
+      return "stores nothing and the dialog keeps what was typed";
+    case StoredWork::kModel:
+      return "stores nothing and the model stays in the model editor";
+    case StoredWork::kProjectUser:
+      return "stores nothing: the user is not added to the project";
+    case StoredWork::kListedUser:
+      break;
+  }
+  return "stores nothing: the users list stays as it was";
+}
 
 // Why an attempt did not store, in one sentence.
 std::string Why(StoreOutcome outcome, const std::string& path, StoredWork work) {
+  const std::string file = std::string("The ") + FileKind(work) + " " + Quoted(path);
   switch (outcome) {
     case StoreOutcome::kBusy:
-      return "The project " + Quoted(path) + " is busy: another workstation is reading or writing it.";
+      return file + " is busy: another workstation is reading or writing it.";
     case StoreOutcome::kReplaced:
-      return "The project " + Quoted(path) + " was replaced while " + Within(work) +
+      return file + " was replaced while " + Within(work) +
              " was being stored: another workstation compacted or copied it.";
     case StoreOutcome::kStored:
     case StoreOutcome::kFailed:
       break;
   }
-  return std::string(Capitalised(work)) + " could not be stored in the project " + Quoted(path) + ".";
+  return Capitalised(work) + " could not be stored in the " + FileKind(work) + " " + Quoted(path) + ".";
 }
 
 }  // namespace
 
+bool IsOperatorSave(StoredWork work) { return work != StoredWork::kRun && work != StoredWork::kRebuiltScore; }
+
 std::string RunStoreQuestion(StoreOutcome outcome, const std::string& path, StoredWork work) {
   std::string retry = "Retry stores it again";
-  if (outcome == StoreOutcome::kBusy) retry = "Retry stores it when the project is free";
-  if (outcome == StoreOutcome::kReplaced) retry = "Retry stores it in the project file that is there now";
-  const std::string discard =
-      work == StoredWork::kRun ? "Discard throws it away" : "Discard throws it away and keeps the score saved before";
-  return Why(outcome, path, work) + "\r\n\r\n" + Capitalised(work) + " is not stored yet. " + retry + "; " + discard +
-         ".\r\n\r\nRetry or Discard?";
+  if (outcome == StoreOutcome::kBusy) retry = std::string("Retry stores it when the ") + FileKind(work) + " is free";
+  if (outcome == StoreOutcome::kReplaced) {
+    retry = std::string("Retry stores it in the ") + FileKind(work) + " file that is there now";
+  }
+  return Why(outcome, path, work) + "\r\n\r\n" + Capitalised(work) + " is not stored yet. " + retry + "; Discard " +
+         DiscardDoes(work) + ".\r\n\r\nRetry or Discard?";
 }
 
 std::string RunDiscardedText(const std::string& path, StoredWork work) {
+  if (IsOperatorSave(work)) return std::string();
   if (work == StoredWork::kRebuiltScore) {
     return "The rebuilt score was discarded: the project " + Quoted(path) + " keeps the score saved before.";
   }
@@ -58,6 +108,9 @@ StoreResult StoreRunUntilStoredOrDiscarded(const std::string& path, const std::f
   for (;;) {
     const StoreOutcome outcome = attempt();
     if (outcome == StoreOutcome::kStored) return StoreResult::kStored;
+    // The operator's save that failed for a reason of its own was told that
+    // reason, and stays where it was typed for another Save.
+    if (outcome == StoreOutcome::kFailed && IsOperatorSave(work)) return StoreResult::kNotStored;
     // Without a handler every question gets its default answer, Retry: a
     // lasting failure would be tried for ever.
     if (!HasPromptHandler()) {
@@ -67,7 +120,8 @@ StoreResult StoreRunUntilStoredOrDiscarded(const std::string& path, const std::f
     const int answer =
         ShowPrompt(RunStoreQuestion(outcome, path, work), kCaption, kPromptRetryDiscard | kPromptIconWarning);
     if (answer == kAnswerCancel) {
-      ShowPrompt(RunDiscardedText(path, work), kCaption, kPromptOk | kPromptIconInfo);
+      const std::string discarded = RunDiscardedText(path, work);
+      if (!discarded.empty()) ShowPrompt(discarded, kCaption, kPromptOk | kPromptIconInfo);
       return StoreResult::kDiscarded;
     }
   }

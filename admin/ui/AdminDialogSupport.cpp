@@ -31,6 +31,19 @@ void FinishDialog(wxDialog* dialog, int code) {
   }
 }
 
+bool SaveOrCloseGoesOn(const CDialogSave& save, wxDialog* dialog) {
+  switch (save.Now()) {
+    case CDialogSave::Step::kWait:
+      return false;
+    case CDialogSave::Step::kEnd:
+      FinishDialog(dialog, wxID_OK);
+      return false;
+    case CDialogSave::Step::kGo:
+      break;
+  }
+  return true;
+}
+
 void ShowStopMessage(const std::string& text) { ShowPrompt(text, "Qel", kPromptOk | kPromptIconStop); }
 
 }  // namespace qel

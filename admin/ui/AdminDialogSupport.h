@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "admin/DialogSave.h"
+
 namespace qel {
 
 struct CControlTip {
@@ -26,6 +28,11 @@ std::string ChooseCommentFile(wxWindow* parent, bool save, const std::string& de
 
 // EndModal for a modal dialog; otherwise the code is kept and the dialog hidden.
 void FinishDialog(wxDialog* dialog, int code);
+
+// Whether a Save or a close of the dialog may go on now: a Save in flight
+// is left to end the dialog or tell why not (false), a record stored
+// already ends the dialog as saved (false).
+bool SaveOrCloseGoesOn(const CDialogSave& save, wxDialog* dialog);
 
 // The stop-icon box of a dialog's validation messages.
 void ShowStopMessage(const std::string& text);

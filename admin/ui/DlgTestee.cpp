@@ -285,39 +285,51 @@ void CDlgTestee::OnNotify(CQelNotifyEvent& event) {
 }
 
 void CDlgTestee::Save() {
+  if (!SaveOrCloseGoesOn(m_save, this)) return;
+  CDialogSave::Saving saving(m_save);
+  if (!SaveOnce()) return;
+  saving.Stored();
+  FinishDialog(this, wxID_OK);
+}
+
+bool CDlgTestee::SaveOnce() {
   m_form.TrimTexts();
   UpdateControls();
   ShowTexts();
   if (!m_complete) {
     ShowStopMessage(kEmptyFieldsMessage);
-    return;
+    return false;
   }
   // A birth date typed after today fills its field, so "Save" is offered
   // and tells the operator; the typed date stays in the picker.
   if (m_form.BirthDateRefused()) {
     ShowStopMessage(kFutureBirthDateMessage);
-    return;
+    return false;
   }
   // What the tables would refuse is refused here, while the typed record
   // is still in the dialog.
   const std::string refused = m_form.CheckRecord(m_projectRef ? &m_projectRef->GetData() : nullptr);
   if (!refused.empty()) {
     ShowStopMessage(refused);
-    return;
+    return false;
   }
-  if (m_writer && !m_writer(m_form.Info())) return;
-  FinishDialog(this, wxID_OK);
+  // The writer tells why it did not write.
+  return !m_writer || m_writer(m_form.Info());
 }
 
 void CDlgTestee::OnOk(wxCommandEvent&) { Save(); }
 
 void CDlgTestee::AskAndClose() {
+  if (!SaveOrCloseGoesOn(m_save, this)) return;
   if (!m_form.IsModified()) {
     FinishDialog(this, wxID_CANCEL);
     return;
   }
   const int answer =
       ShowPrompt(m_form.CloseQuestion(m_complete), "Qel", kPromptYesNoCancel | kPromptIconQuestion | kPromptDefault3);
+  // A Save handled while the question was shown may be in flight or have
+  // stored the record.
+  if (!SaveOrCloseGoesOn(m_save, this)) return;
   if (answer == kAnswerNo) {
     FinishDialog(this, wxID_CANCEL);
   } else if (answer == kAnswerYes && m_complete) {

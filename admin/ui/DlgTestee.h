@@ -3,8 +3,12 @@
 // and collects: "Save" takes a record only when the project's tables hold
 // it (the limits of their columns, an Id the project has not yet) and a
 // birth date no later than today; otherwise the dialog stays open with what
-// was typed. The record is written by the writer the caller gives (the
-// dialog then ends only once it is written) or by the caller after OK.
+// was typed and the operator is told why. The record is written by the
+// writer the caller gives (the dialog then ends only once it is written)
+// or by the caller after OK. A record is written at most once: a Save or a
+// close that comes while a Save is in flight waits on its outcome, and one
+// that comes after the record was written ends the dialog
+// (admin/DialogSave.h).
 #pragma once
 
 #include <wx/dialog.h>
@@ -75,6 +79,8 @@ class CDlgTestee : public wxDialog {
   void UpdateControls();
   void Edited();
   void Save();
+  // Save's checks and write; true when the record was taken (and written).
+  bool SaveOnce();
   void OnText(wxCommandEvent& event);
   void OnCombo(wxCommandEvent& event);
   void OnBirthText(wxCommandEvent& event);
@@ -100,6 +106,7 @@ class CDlgTestee : public wxDialog {
   wxString m_birthText;   // the birth date field's text as last typed
   ChangesOpener m_changesOpener;
   TesteeWriter m_writer;
+  CDialogSave m_save;
   CommentFileChooser m_chooser = ChooseCommentFile;
 
   wxTextCtrl* m_testeeCtrl = nullptr;

@@ -116,33 +116,45 @@ void CDlgTesteeCode::OnText(wxCommandEvent&) {
 }
 
 void CDlgTesteeCode::Save() {
+  if (!SaveOrCloseGoesOn(m_save, this)) return;
+  CDialogSave::Saving saving(m_save);
+  if (!SaveOnce()) return;
+  saving.Stored();
+  FinishDialog(this, wxID_OK);
+}
+
+bool CDlgTesteeCode::SaveOnce() {
   m_form.TrimTexts();
   ShowFields();
   UpdateControls();
   if (!m_form.IsComplete()) {
     ShowStopMessage(kEmptyFieldsMessage);
-    return;
+    return false;
   }
   // What the tables would refuse is refused here, while the typed code is
   // still in the dialog.
   const std::string refused = m_form.CheckRecord(m_projectRef ? &m_projectRef->GetData() : nullptr);
   if (!refused.empty()) {
     ShowStopMessage(refused);
-    return;
+    return false;
   }
-  if (m_writer && !m_writer(m_form.Info())) return;
-  FinishDialog(this, wxID_OK);
+  // The writer tells why it did not write.
+  return !m_writer || m_writer(m_form.Info());
 }
 
 void CDlgTesteeCode::OnOk(wxCommandEvent&) { Save(); }
 
 void CDlgTesteeCode::AskAndClose() {
+  if (!SaveOrCloseGoesOn(m_save, this)) return;
   if (!m_form.IsModified()) {
     FinishDialog(this, wxID_CANCEL);
     return;
   }
   const int answer =
       ShowPrompt(m_form.CloseQuestion(), "Qel", kPromptYesNoCancel | kPromptIconQuestion | kPromptDefault3);
+  // A Save handled while the question was shown may be in flight or have
+  // stored the record.
+  if (!SaveOrCloseGoesOn(m_save, this)) return;
   if (answer == kAnswerNo) {
     FinishDialog(this, wxID_CANCEL);
   } else if (answer == kAnswerYes && m_form.IsComplete()) {

@@ -1,9 +1,13 @@
 // The testee code dialog: a new testee code entered, or one shown. It
 // validates and collects: "Save" takes a code only when the project's
 // tables hold it (the limits of their columns, a code the project has not
-// yet); otherwise the dialog stays open with what was typed. The code is
-// written by the writer the caller gives (the dialog then ends only once it
-// is written) or by the caller after OK. A saved code is never edited again.
+// yet); otherwise the dialog stays open with what was typed and the
+// operator is told why. The code is written by the writer the caller gives
+// (the dialog then ends only once it is written) or by the caller after OK.
+// A code is written at most once: a Save or a close that comes while a
+// Save is in flight waits on its outcome, and one that comes after the
+// code was written ends the dialog (admin/DialogSave.h). A saved code is
+// never edited again.
 #pragma once
 
 #include <wx/dialog.h>
@@ -50,6 +54,8 @@ class CDlgTesteeCode : public wxDialog {
   void ShowFields();
   void UpdateControls();
   void Save();
+  // Save's checks and write; true when the code was taken (and written).
+  bool SaveOnce();
   void AskAndClose();
   void OnText(wxCommandEvent& event);
   void OnOk(wxCommandEvent& event);
@@ -61,6 +67,7 @@ class CDlgTesteeCode : public wxDialog {
   const IAdminProject* m_projectRef;
   CTesteeCodeForm m_form;
   CodeWriter m_writer;
+  CDialogSave m_save;
   int m_showing = 0;
   CommentFileChooser m_chooser = ChooseCommentFile;
   wxTextCtrl* m_codeCtrl = nullptr;

@@ -160,6 +160,22 @@ void CDlgUser::BuildControls(UserDlgMode mode) {
   Bind(wxEVT_BUTTON, &CDlgUser::OnPick, this, kIdPick);
   Bind(wxEVT_BUTTON, &CDlgUser::OnOk, this, wxID_OK);
   Bind(wxEVT_BUTTON, &CDlgUser::OnSave, this, kIdSave);
+  // Closing waits on a Save in flight, and ends a dialog whose user was
+  // stored as saved.
+  Bind(wxEVT_BUTTON, &CDlgUser::OnCancel, this, wxID_CANCEL);
+  Bind(wxEVT_CLOSE_WINDOW, &CDlgUser::OnClose, this);
+}
+
+void CDlgUser::OnCancel(wxCommandEvent& event) {
+  if (SaveOrCloseGoesOn(m_save, this)) event.Skip();
+}
+
+void CDlgUser::OnClose(wxCloseEvent& event) {
+  if (!event.CanVeto() || SaveOrCloseGoesOn(m_save, this)) {
+    event.Skip();
+    return;
+  }
+  event.Veto();
 }
 
 bool CDlgUser::AddChecked() const { return m_add->IsShown() && m_add->GetValue(); }
@@ -260,6 +276,7 @@ void CDlgUser::OnPick(wxCommandEvent&) {
 }
 
 void CDlgUser::OnOk(wxCommandEvent&) {
+  if (!SaveOrCloseGoesOn(m_save, this)) return;
   TakeFields();
   m_form.TrimTexts();
   ShowFields();
@@ -283,6 +300,13 @@ void CDlgUser::OnOk(wxCommandEvent&) {
 }
 
 void CDlgUser::OnSave(wxCommandEvent&) {
+  if (!SaveOrCloseGoesOn(m_save, this)) return;
+  CDialogSave::Saving saving(m_save);
+  if (!SaveOnce(saving)) return;
+  FinishDialog(this, wxID_OK);
+}
+
+bool CDlgUser::SaveOnce(CDialogSave::Saving& saving) {
   TakeFields();
   m_form.TrimTexts();
   ShowFields();
@@ -290,28 +314,31 @@ void CDlgUser::OnSave(wxCommandEvent&) {
   if (!text.empty()) {
     ShowStopMessage(text);
     UpdateControls();
-    return;
+    return false;
   }
   // An Id the users table holds already, in any letter case, is not added.
   const bool add = m_form.Mode() == UserDlgMode::kRegister;
   if (add && FindSameUser(m_users, m_form.Fields().id)) {
     ShowStopMessage(kDuplicateMessage);
-    return;
+    return false;
   }
   const CUserRecord record = m_form.SaveRecord(m_users, CurrentLocalDateTime());
   if (m_projectRef) {
-    if (RegisterInProject(record)) FinishDialog(this, wxID_OK);
-    return;
+    if (!RegisterInProject(record, saving)) return false;
+  } else {
+    if (!m_writer) return false;
+    // The writer tells why it did not write.
+    if (!m_writer(record, add)) return false;
+    saving.Stored();
+    m_record = record;
+    const wxString done =
+        wxString::Format("User \"%s\"\nsuccessfully registered in\n%s!", ToWx(record.m_id), ToWx(m_sourceName));
+    ShowPrompt(done.utf8_string(), "Qel", kPromptOk | kPromptIconWarning);
   }
-  if (!m_writer || !m_writer(record, add)) return;
-  m_record = record;
-  const wxString done =
-      wxString::Format("User \"%s\"\nsuccessfully registered in\n%s!", ToWx(record.m_id), ToWx(m_sourceName));
-  ShowPrompt(done.utf8_string(), "Qel", kPromptOk | kPromptIconWarning);
-  FinishDialog(this, wxID_OK);
+  return true;
 }
 
-bool CDlgUser::RegisterInProject(const CUserRecord& record) {
+bool CDlgUser::RegisterInProject(const CUserRecord& record, CDialogSave::Saving& saving) {
   // The project is opened first (its password asked for when needed), so
   // that the Id is checked against the users it holds now.
   if (!m_taskAvailability || !DoProjectDialogEx(m_projectRef, ProjectDlgMode::kOpenPath, this, *m_taskAvailability))
@@ -324,6 +351,7 @@ bool CDlgUser::RegisterInProject(const CUserRecord& record) {
   const CUserRecord* acting = CQelProject::GetLoggedUser();
   const std::string actingId = acting && !acting->m_id.empty() ? acting->m_id : record.m_id;
   if (!m_projectRef->WriteProjectUser(record, actingId, false)) return false;
+  saving.Stored();
   m_users = m_projectRef->GetUsers();
   m_record = record;
   UpdateControls();

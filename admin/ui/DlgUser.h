@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "admin/DialogSave.h"
 #include "admin/UserForm.h"
 
 class wxCheckBox;
@@ -91,8 +92,11 @@ class CDlgUser : public wxDialog {
   void BuildControls(UserDlgMode mode);
   // Reads the project's users after the project dialog opened it.
   bool LoadProjectUsers();
-  // Save of the project form: registers the user in the project.
-  bool RegisterInProject(const CUserRecord& record);
+  // Save of the project form: registers the user in the project (marked
+  // stored in saving once written).
+  bool RegisterInProject(const CUserRecord& record, CDialogSave::Saving& saving);
+  // Save's checks and write; true when the user was written.
+  bool SaveOnce(CDialogSave::Saving& saving);
   void ShowFields();
   void TakeFields();
   void UpdateControls();
@@ -100,6 +104,8 @@ class CDlgUser : public wxDialog {
   void OnPick(wxCommandEvent& event);
   void OnOk(wxCommandEvent& event);
   void OnSave(wxCommandEvent& event);
+  void OnCancel(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
 
   std::vector<CUserRecord> m_users;
   CQelProject* m_projectRef = nullptr;
@@ -112,6 +118,7 @@ class CDlgUser : public wxDialog {
   std::string m_sourceName;
   UserPicker m_picker;
   UserWriter m_writer;
+  CDialogSave m_save;
   wxTextCtrl* m_idCtrl = nullptr;
   wxTextCtrl* m_passwordCtrl = nullptr;
   wxTextCtrl* m_newPassword = nullptr;

@@ -7,11 +7,13 @@
 
 #include "common/Prompt.h"
 #include "core/model/ExpModelTask.h"
+#include "db/DbException.h"
 #include "db/acl/FileAccess.h"
 #include "db/cfr/CfrRecordsets.h"
 #include "db/norms/NormDatabase.h"
 #include "engine/library/LoadedTaskNorms.h"
 #include "engine/library/TaskLibraries.h"
+#include "project/RunStoreRetry.h"
 #include "project/users/WorkstationUsers.h"
 
 namespace qel {
@@ -86,7 +88,19 @@ bool CWorkstationUsersService::Load(const std::string& path) {
 }
 
 bool CWorkstationUsersService::SaveUser(const CUserRecord& user, const std::string& actingUserId, bool add) {
-  return SaveUserToDatabase(m_path, user, add, actingUserId);
+  // Another workstation may be writing the shared list, or have put a copy
+  // in its place: the operator is asked "Retry or Discard?".
+  return StoreRunUntilStoredOrDiscarded(
+             m_path,
+             [&] {
+               DbErrorKind failure = DbErrorKind::kOther;
+               if (SaveUserToDatabase(m_path, user, add, actingUserId, std::string(), &failure)) {
+                 return StoreOutcome::kStored;
+               }
+               if (failure == DbErrorKind::kBusy) return StoreOutcome::kBusy;
+               return failure == DbErrorKind::kReplaced ? StoreOutcome::kReplaced : StoreOutcome::kFailed;
+             },
+             StoredWork::kListedUser) == StoreResult::kStored;
 }
 
 // ---- the project object ------------------------------------------------------------------

@@ -57,6 +57,9 @@ class CWorkstationUsersService final : public IWorkstationUsers {
   bool SetFileAccessForUsers(const std::string& path) override;
   bool Load(const std::string& path) override;
   const std::vector<CUserRecord>& Users() const override { return m_users; }
+  // A list that another workstation keeps busy or has replaced is asked
+  // about, "Retry or Discard?" (project/RunStoreRetry.h); other failures
+  // are reported. True when stored.
   bool SaveUser(const CUserRecord& user, const std::string& actingUserId, bool add) override;
   bool HasRegister() const { return m_hasRegister; }
 

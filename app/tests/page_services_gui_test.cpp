@@ -265,6 +265,49 @@ TEST_F(PageServicesTest, TesteesEnteredAndEditedOnTheTesteesPageAreWrittenThroug
   EXPECT_EQ(KeptTesteeRows(), 2);
 }
 
+// Counts the dialogs shown modally; the first one runs, every later one is
+// ended at once (as not saved), so that none runs inside another.
+class ModalCount : public wxModalDialogHook {
+ public:
+  int shown = 0;
+
+ protected:
+  int Enter(wxDialog*) override { return ++shown == 1 ? wxID_NONE : wxID_CANCEL; }
+  void Exit(wxDialog*) override {}
+};
+
+// A click on "New" handed over while the dialog of the click before it is
+// open (a double-click the program takes late): no second dialog opens over
+// the first, where a record could be saved twice.
+TEST_F(PageServicesTest, AClickOnNewWhileItsDialogIsOpenOpensNoSecondDialog) {
+  PromptRecorder messages(kAnswerNo);
+  TestPage* page = MakePage();
+  for (const int id : {CDlgTabTestee::kIdCodeNew, CDlgTabTestee::kIdTesteeNew}) {
+    SCOPED_TRACE(id);
+    wxWindow* button = page->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    for (int click = 0; click < 2; ++click) {
+      auto* event = new wxCommandEvent(wxEVT_BUTTON, id);
+      event->SetEventObject(button);
+      wxQueueEvent(button, event);
+    }
+    ModalCount count;
+    count.Register();
+    // Runs in the first dialog's loop, once the second click was handed over.
+    bool ended = false;
+    wxTheApp->CallAfter([&] {
+      for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = wxDynamicCast(window, wxDialog);
+        if (dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+      }
+      ended = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return ended; }));
+    count.Unregister();
+    EXPECT_EQ(count.shown, 1);
+  }
+}
+
 TEST_F(PageServicesTest, TheTesteeHistoryShowsTheKeptRowsAndTheUpdatesCompareNewWithOld) {
   WriteAnnTwice();
   TestPage* page = MakePage();

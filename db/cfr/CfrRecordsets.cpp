@@ -461,7 +461,8 @@ void FillUsersRow(CUsersRecord& row, const CUserRecord& record) {
 }
 
 bool SaveUserToDatabase(const std::string& path, const CUserRecord& record, bool add, const std::string& user,
-                        const std::string& key) {
+                        const std::string& key, DbErrorKind* busyOrReplaced) {
+  if (busyOrReplaced) *busyOrReplaced = DbErrorKind::kOther;
   CDbOdbcAccess database(path);
   database.SetPassword(key);
   bool saved = false;
@@ -474,7 +475,12 @@ bool SaveUserToDatabase(const std::string& path, const CUserRecord& record, bool
       saved = true;
     }
   } catch (const DbException& e) {
-    ReportDBException(&e, path, kCfrTableUsers, true);
+    const bool askedFor = e.Kind() == DbErrorKind::kBusy || e.Kind() == DbErrorKind::kReplaced;
+    if (busyOrReplaced && askedFor) {
+      *busyOrReplaced = e.Kind();
+    } else {
+      ReportDBException(&e, path, kCfrTableUsers, true);
+    }
   }
   database.Close();
   return saved;

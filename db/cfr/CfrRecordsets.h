@@ -157,8 +157,11 @@ void FillUsersRow(CUsersRecord& row, const CUserRecord& record);
 
 // Adds or changes the user in the Users table of the database file at the
 // path (protected by key when one is given) in one transaction; true when
-// stored. Failures are shown.
+// stored. Failures are shown; with busyOrReplaced given, a file that
+// another connection kept locked past the lock wait, or that was replaced
+// under the connection, is not shown but kept there (kBusy, kReplaced; any
+// other failure leaves kOther) for the caller to ask about.
 bool SaveUserToDatabase(const std::string& path, const CUserRecord& record, bool add, const std::string& user,
-                        const std::string& key = std::string());
+                        const std::string& key = std::string(), DbErrorKind* busyOrReplaced = nullptr);
 
 }  // namespace qel

@@ -40,20 +40,34 @@ class OtherWorkstation {
   // read that goes on (as a program loading a large project), which keeps
   // every other write from being committed.
   enum class Lock { kImmediate, kExclusive, kReading };
+  // How it puts a copy of the file in its place with one rename, as
+  // compacting in place does (the copy is made while the lock keeps every
+  // other write out), before it lets go: not at all; once it has held the
+  // lock for its time; or once this process has the file open (a write of
+  // this process waits for the lock on the file that is about to be
+  // replaced), then at once.
+  enum class Replace { kNo, kAfterHold, kOnceOpenedHere };
+  // A hold that ends only when LetGo is called.
+  static constexpr std::chrono::milliseconds kUntilLetGo{-1};
 
   // Starts the other workstation's process and returns once it holds the
-  // lock. It lets go after hold; with replace set, it first puts a copy of
-  // the file in its place with one rename, as compacting in place does
-  // (the copy is made while the lock keeps every other write out).
-  OtherWorkstation(const std::string& path, Lock lock, std::chrono::milliseconds hold, bool replace = false) {
+  // lock. It lets go after hold (kUntilLetGo: when told); with replace set,
+  // it first puts a copy of the file in its place.
+  OtherWorkstation(const std::string& path, Lock lock, std::chrono::milliseconds hold, bool replace = false)
+      : OtherWorkstation(path, lock, hold, replace ? Replace::kAfterHold : Replace::kNo) {}
+  OtherWorkstation(const std::string& path, Lock lock, std::chrono::milliseconds hold, Replace replace) {
     int fds[2];
-    if (::pipe(fds) != 0) throw std::runtime_error("no pipe");
+    int control[2];
+    if (::pipe(fds) != 0 || ::pipe(control) != 0) throw std::runtime_error("no pipe");
+    const pid_t parent = ::getpid();
     m_pid = ::fork();
     if (m_pid < 0) throw std::runtime_error("no fork");
     if (m_pid == 0) {
       ::close(fds[0]);
+      ::close(control[1]);
       int code = 0;
       try {
+        const std::string file = std::filesystem::canonical(path).string();
         SqliteConnection db;
         db.Open(path, "", false);
         switch (lock) {
@@ -70,8 +84,19 @@ class OtherWorkstation {
         }
         const char held = 'L';
         if (::write(fds[1], &held, 1) != 1) ::_exit(3);
-        std::this_thread::sleep_for(hold);
-        if (replace) {
+        if (replace == Replace::kOnceOpenedHere) {
+          const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+          while (!HasOpen(parent, file)) {
+            if (std::chrono::steady_clock::now() > end) ::_exit(4);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          }
+        } else if (hold == kUntilLetGo) {
+          char told = 0;
+          if (::read(control[0], &told, 1) < 0) ::_exit(5);
+        } else {
+          std::this_thread::sleep_for(hold);
+        }
+        if (replace != Replace::kNo) {
           const std::string copy = path + ".compacted";
           std::filesystem::copy_file(path, copy);
           std::filesystem::rename(copy, path);
@@ -84,6 +109,8 @@ class OtherWorkstation {
       ::_exit(code);
     }
     ::close(fds[1]);
+    ::close(control[0]);
+    m_control = control[1];
     char held = 0;
     const bool holds = ::read(fds[0], &held, 1) == 1;
     ::close(fds[0]);
@@ -98,10 +125,17 @@ class OtherWorkstation {
       ::kill(m_pid, SIGKILL);
       WaitUntilLetGo();
     }
+    if (m_control >= 0) ::close(m_control);
   }
   OtherWorkstation(const OtherWorkstation&) = delete;
   OtherWorkstation& operator=(const OtherWorkstation&) = delete;
 
+  // Tells a workstation that holds until told to let go.
+  void LetGo() {
+    if (m_control < 0) return;
+    ::close(m_control);
+    m_control = -1;
+  }
   // Whether it has let go (its process has ended), without waiting.
   bool HasLetGo() {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -122,6 +156,15 @@ class OtherWorkstation {
   }
 
  private:
+  // Whether the process has the file open.
+  static bool HasOpen(pid_t process, const std::string& file) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", ec)) {
+      std::error_code linkError;
+      if (std::filesystem::read_symlink(entry.path(), linkError).string() == file) return true;
+    }
+    return false;
+  }
   void End(int status) {
     m_ended = true;
     m_ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -129,6 +172,7 @@ class OtherWorkstation {
 
   std::mutex m_mutex;
   pid_t m_pid = -1;
+  int m_control = -1;
   bool m_ended = false;
   bool m_ok = false;
 };

@@ -183,6 +183,57 @@ TEST(RunStoreRetry, TheQuestionNamesTheProjectAndSaysWhyInPlainWords) {
             "The rebuilt score is not stored: nobody can be asked to retry or discard it, so it is not tried again.");
 }
 
+TEST(RunStoreRetry, AnOperatorsSaveIsAskedAboutWithWhatItIsAndWhereItStays) {
+  const std::string path = "/data/Study.qep";
+  EXPECT_EQ(RunStoreQuestion(StoreOutcome::kBusy, path, StoredWork::kTestee),
+            "The project \"/data/Study.qep\" is busy: another workstation is reading or writing it.\r\n\r\n"
+            "The testee is not stored yet. Retry stores it when the project is free; Discard stores nothing and the "
+            "dialog keeps what was typed.\r\n\r\nRetry or Discard?");
+  EXPECT_EQ(RunStoreQuestion(StoreOutcome::kReplaced, path, StoredWork::kTesteeCode),
+            "The project \"/data/Study.qep\" was replaced while the testee code was being stored: another "
+            "workstation compacted or copied it.\r\n\r\nThe testee code is not stored yet. Retry stores it in the "
+            "project file that is there now; Discard stores nothing and the dialog keeps what was typed.\r\n\r\n"
+            "Retry or Discard?");
+  EXPECT_EQ(RunStoreQuestion(StoreOutcome::kBusy, path, StoredWork::kModel),
+            "The project \"/data/Study.qep\" is busy: another workstation is reading or writing it.\r\n\r\n"
+            "The model is not stored yet. Retry stores it when the project is free; Discard stores nothing and the "
+            "model stays in the model editor.\r\n\r\nRetry or Discard?");
+  EXPECT_EQ(RunStoreQuestion(StoreOutcome::kBusy, path, StoredWork::kProjectUser),
+            "The project \"/data/Study.qep\" is busy: another workstation is reading or writing it.\r\n\r\n"
+            "The user is not stored yet. Retry stores it when the project is free; Discard stores nothing: the user "
+            "is not added to the project.\r\n\r\nRetry or Discard?");
+  EXPECT_EQ(RunStoreQuestion(StoreOutcome::kReplaced, "/var/lib/qel/Qel.qeu", StoredWork::kListedUser),
+            "The users list \"/var/lib/qel/Qel.qeu\" was replaced while the user was being stored: another "
+            "workstation compacted or copied it.\r\n\r\nThe user is not stored yet. Retry stores it in the users "
+            "list file that is there now; Discard stores nothing: the users list stays as it was.\r\n\r\n"
+            "Retry or Discard?");
+  EXPECT_EQ(RunNotStoredText(StoreOutcome::kBusy, "/var/lib/qel/Qel.qeu", StoredWork::kListedUser),
+            "The users list \"/var/lib/qel/Qel.qeu\" is busy: another workstation is reading or writing it.\r\n\r\n"
+            "The user is not stored: nobody can be asked to retry or discard it, so it is not tried again.");
+  // The question said where it stays: nothing more is told on Discard.
+  for (const StoredWork work : {StoredWork::kTestee, StoredWork::kTesteeCode, StoredWork::kModel,
+                                StoredWork::kProjectUser, StoredWork::kListedUser}) {
+    EXPECT_EQ(RunDiscardedText(path, work), "");
+  }
+}
+
+// An operator's save that failed for a reason of its own was told that
+// reason by the file's layer: it is not asked about, nor tried again.
+TEST(RunStoreRetry, AnOperatorsSaveThatFailedOtherwiseIsNotAskedAbout) {
+  int attempts = 0;
+  ScriptedOperator op([](const ScriptedOperator::Seen&, int) { return kAnswerRetry; });
+  EXPECT_EQ(StoreRunUntilStoredOrDiscarded(
+                "/p.qep",
+                [&] {
+                  ++attempts;
+                  return StoreOutcome::kFailed;
+                },
+                StoredWork::kTestee),
+            StoreResult::kNotStored);
+  EXPECT_EQ(attempts, 1);
+  EXPECT_TRUE(op.Texts().empty());
+}
+
 // Only Discard gives the run up: any other answer (a box closed without a
 // choice among them) tries again.
 TEST(RunStoreRetry, EveryAnswerButDiscardTriesAgain) {

@@ -77,6 +77,14 @@ TEST(ProgramPrompts, PromptBoxes) {
                                      "Qel", kPromptRetryDiscard | kPromptIconWarning);
                         }),
               "retry or discard box");
+  // A testee the operator saves while another workstation compacts the project in place.
+  ExpectDrawn(SnapModal("Qel", "prompt_testee_not_stored",
+                        [] {
+                          ShowPrompt(RunStoreQuestion(StoreOutcome::kReplaced, "/home/clinic/Projects/Study 2024.qep",
+                                                      StoredWork::kTestee),
+                                     "Qel", kPromptRetryDiscard | kPromptIconWarning);
+                        }),
+              "retry or discard box of a testee");
   // A test run of a task that needs sound on a workstation without a sound device.
   ExpectDrawn(SnapModal("Qel", "prompt_no_sound_device",
                         [] { ShowPrompt(NoSoundDeviceText("Tapping"), "Qel", kPromptOk | kPromptIconStop); }),

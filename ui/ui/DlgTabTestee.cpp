@@ -213,8 +213,25 @@ void CDlgTabTestee::DoCommand(int command) {
 }
 
 bool CDlgTabTestee::MayChangeProject() const {
-  return !IsAnyRunInProgress() && m_projectRef && m_projectRef->IsOpen() && IsProjectReady() && GetPageServices();
+  return !m_recordOpen && !IsAnyRunInProgress() && m_projectRef && m_projectRef->IsOpen() && IsProjectReady() &&
+         GetPageServices();
 }
+
+namespace {
+
+// Marks a record dialog of the page open while it lives.
+class RecordOpen {
+ public:
+  explicit RecordOpen(bool& open) : m_open(open) { m_open = true; }
+  ~RecordOpen() { m_open = false; }
+  RecordOpen(const RecordOpen&) = delete;
+  RecordOpen& operator=(const RecordOpen&) = delete;
+
+ private:
+  bool& m_open;
+};
+
+}  // namespace
 
 intptr_t CDlgTabTestee::SendToTree(int code, intptr_t payload) {
   wxWindow* tree = m_view ? m_view->GetTreeWindow() : nullptr;
@@ -231,6 +248,7 @@ void CDlgTabTestee::TellWritten(const PageWriteNotice& notice, int treeCode, boo
 
 void CDlgTabTestee::NewTesteeCode() {
   if (!MayChangeProject()) return;
+  const RecordOpen open(m_recordOpen);
   std::string code;
   bool usersAdded = false;
   if (!GetPageServices()->EditTesteeCode(this, &code, &usersAdded)) return;
@@ -240,6 +258,7 @@ void CDlgTabTestee::NewTesteeCode() {
 
 void CDlgTabTestee::EditTesteeCode() {
   if (!MayChangeProject() || !HasCodeRow()) return;
+  const RecordOpen open(m_recordOpen);
   std::string code = m_code;
   bool usersAdded = false;
   if (!GetPageServices()->EditTesteeCode(this, &code, &usersAdded)) return;
@@ -248,6 +267,7 @@ void CDlgTabTestee::EditTesteeCode() {
 
 void CDlgTabTestee::NewTestee() {
   if (!MayChangeProject()) return;
+  const RecordOpen open(m_recordOpen);
   std::string testee;
   bool usersAdded = false;
   bool datesChanged = false;
@@ -258,6 +278,7 @@ void CDlgTabTestee::NewTestee() {
 
 void CDlgTabTestee::EditTestee() {
   if (!MayChangeProject() || !HasTesteeRow()) return;
+  const RecordOpen open(m_recordOpen);
   std::string testee = m_testeeId;
   bool usersAdded = false;
   bool datesChanged = false;

@@ -59,7 +59,9 @@ class CDlgTabTestee : public CDlgTab {
   CListCtrlTestees* GetTesteeList() const { return m_testeesCtrl; }
   CListCtrlTesteeCodes* GetCodeList() const { return m_codesCtrl; }
 
-  // The actions of the buttons.
+  // The actions of the buttons. A record dialog is opened only while none
+  // of the page's is open: a request handed over while one is (a second
+  // click or double-click queued behind the first) does nothing.
   void NewTesteeCode();
   void EditTesteeCode();
   void NewTestee();
@@ -87,6 +89,7 @@ class CDlgTabTestee : public CDlgTab {
   CTesteeFilter m_filter;
   int m_codeCount = 0;
   std::string m_code;
+  bool m_recordOpen = false;  // a testee or testee code dialog of the page is open
 };
 
 }  // namespace qel
