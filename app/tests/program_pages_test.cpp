@@ -8,9 +8,11 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/docview.h>
+#include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -240,12 +242,10 @@ int InkOn(wxWindow* button) {
 
 // Under a window manager, a loaded model file edited on the Models page:
 // while it is unsaved its "Save" button blinks on the real timer, its face
-// empty on one tick and showing "Save" (as a button captioned "Save" shows
-// it) on the next.
-// Not run yet: in some runs the face read is not the page's button (a face of
-// no ink at all beside a reference of far more ink than the caption has), so
-// where the button lies on the screen must be settled first.
-TEST_F(ProgramPagesTest, DISABLED_UnderAWindowManagerTheSaveButtonOfAnEditedModelShowsItsCaptionOnEveryOtherTick) {
+// empty on one tick and showing "Save" on the next, as much ink as the same
+// button shows captioned "Save" before the blinking. Each tick is let
+// through only once the face of the last one has been judged.
+TEST_F(ProgramPagesTest, UnderAWindowManagerTheSaveButtonOfAnEditedModelShowsItsCaptionOnEveryOtherTick) {
   test::XWindowManager manager;
   ASSERT_TRUE(manager.Running()) << manager.Error();
   CQelProgram program(Folder(), SettingsPath());
@@ -266,17 +266,20 @@ TEST_F(ProgramPagesTest, DISABLED_UnderAWindowManagerTheSaveButtonOfAnEditedMode
   auto* save = wxDynamicCast(page->FindWindow(CDlgTabModel::kIdSave), wxButton);
   ASSERT_NE(save, nullptr);
 
-  // A button captioned "Save" of the same size, away from the page's.
-  const wxRect at = save->GetScreenRect();
-  auto* shown = new wxFrame(nullptr, wxID_ANY, "Caption shown", wxPoint(at.x > 512 ? 40 : 700, at.y + 80),
-                            wxDefaultSize, wxFRAME_TOOL_WINDOW | wxSTAY_ON_TOP);
-  auto* reference = new wxButton(shown, wxID_ANY, "Save", wxDefaultPosition, save->GetSize());
-  reference->SetFont(save->GetFont());
-  shown->SetClientSize(save->GetSize() + wxSize(40, 40));
-  reference->Move(20, 20);
-  shown->Show();
-  int referenceInk = 0;
-  ASSERT_TRUE(PumpUntil([&] { return (referenceInk = InkOn(reference)) > 20; }, 20000)) << referenceInk;
+  // The blink timer's ticks wait for the test.
+  struct HeldTicks : wxEventFilter {
+    explicit HeldTicks(wxWindow* owner) : owner(owner) { wxEvtHandler::AddFilter(this); }
+    ~HeldTicks() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+      if (event.GetEventType() != wxEVT_TIMER || event.GetId() != CDlgTabModel::kBlinkTimerId) return Event_Skip;
+      if (static_cast<wxTimerEvent&>(event).GetTimer().GetOwner() != owner) return Event_Skip;
+      if (allowed == 0) return Event_Ignore;
+      --allowed;
+      return Event_Skip;
+    }
+    wxWindow* owner;
+    int allowed = 0;
+  } ticks(page);
 
   // Edited in the model editor: the document is modified and "Save" blinks.
   WhenShown<CDlgModel>([&](CDlgModel* dialog) {
@@ -288,31 +291,39 @@ TEST_F(ProgramPagesTest, DISABLED_UnderAWindowManagerTheSaveButtonOfAnEditedMode
   ASSERT_TRUE(doc->IsModified());
   ASSERT_TRUE(page->IsBlinking());
   ASSERT_TRUE(save->IsEnabled());
+  ASSERT_EQ(save->GetLabel(), "Save");
 
-  // Six ticks of the real timer: on each, the face shows what the caption
-  // says before the next tick changes it.
+  // Before the first tick: the enabled button captioned "Save", once its
+  // face stays the same on two readings.
+  int referenceInk = -1;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        const int last = referenceInk;
+        referenceInk = InkOn(save);
+        return referenceInk > 20 && referenceInk == last;
+      },
+      20000))
+      << referenceInk;
+
+  // Six ticks of the real timer: each face shows what the caption says.
   std::vector<std::string> faces;
-  wxString caption = save->GetLabel();
   for (int tick = 0; tick < 6; ++tick) {
-    ASSERT_TRUE(PumpUntil([&] { return save->GetLabel() != caption; }, 20000)) << "the caption blinks";
-    caption = save->GetLabel();
+    const wxString before = save->GetLabel();
+    ticks.allowed = 1;
+    ASSERT_TRUE(PumpUntil([&] { return save->GetLabel() != before; }, 20000)) << "the caption blinks";
+    const bool saveShown = save->GetLabel() == "Save";
     int ink = -1;
-    bool seen = false;
-    const bool saveShown = caption == "Save";
-    // Until the face shows it or the next tick comes.
-    PumpUntil(
+    const bool seen = PumpUntil(
         [&] {
           ink = InkOn(save);
-          seen = saveShown ? ink >= referenceInk / 2 : ink < referenceInk / 4;
-          return seen || save->GetLabel() != caption;
+          return saveShown ? ink >= referenceInk / 2 : ink >= 0 && ink < referenceInk / 4;
         },
-        20000);
-    faces.push_back("\"" + caption.utf8_string() + "\": " + (seen ? "shown" : "not shown") + " (ink " +
+        10000);
+    faces.push_back("\"" + save->GetLabel().utf8_string() + "\": " + (seen ? "shown" : "not shown") + " (ink " +
                     std::to_string(ink) + " of " + std::to_string(referenceInk) + ")");
     EXPECT_TRUE(seen) << faces.back();
   }
   for (const std::string& face : faces) std::cout << face << "\n";
-  shown->Destroy();
   doc->Modify(false);
   CloseAndExit(program);
 }

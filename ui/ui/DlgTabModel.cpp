@@ -222,15 +222,7 @@ void CDlgTabModel::StartBlinking() {
 
 void CDlgTabModel::Blink() {
   if (m_doc && m_doc->IsModified()) {
-    if (m_save) {
-      m_save->SetLabel(wxString::FromUTF8(BlinkSaveCaption(m_blinkCounter)));
-      // GTK makes the button's label anew on each caption; under a window
-      // manager the new label is drawn only once the button's state changes,
-      // so the state is changed and given back.
-      const bool enabled = m_save->IsEnabled();
-      m_save->Enable(!enabled);
-      m_save->Enable(enabled);
-    }
+    if (m_save) m_save->SetLabel(wxString::FromUTF8(BlinkSaveCaption(m_blinkCounter)));
     ++m_blinkCounter;
     return;
   }
