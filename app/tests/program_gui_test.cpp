@@ -22,6 +22,7 @@
 #include <wx/toolbar.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -380,8 +381,9 @@ TEST_F(ProgramTest, UnderAWindowManagerTheMainWindowAndItsTitleBarLieWholeOnTheS
 
 // A message shown while the testee's screen is up (a full-screen frame that
 // stays above the others) under a window manager: the box is stacked above
-// that screen, where the operator sees it.
-TEST(PromptBoxTest, UnderAWindowManagerAMessageOverTheTesteesScreenIsStackedAboveIt) {
+// that screen and takes the keys, so the operator answers it with Return
+// (its default button) or with a click on its button.
+TEST(PromptBoxTest, UnderAWindowManagerAMessageOverTheTesteesScreenIsStackedAboveItAndAnswered) {
   XWindowManager manager;
   ASSERT_TRUE(manager.Running()) << manager.Error();
   auto* main = new wxFrame(nullptr, wxID_ANY, "Main window", wxPoint(0, 0), wxSize(800, 600));
@@ -399,59 +401,88 @@ TEST(PromptBoxTest, UnderAWindowManagerAMessageOverTheTesteesScreenIsStackedAbov
         return seen && seen->frameWidth == 1024 && seen->frameHeight == 768;
       },
       20000));
-  // The operator's last action was on the testee's screen (as when a run starts by a key).
-  {
-    XTestInput pointer;
-    pointer.MoveTo(512, 384);
-    pointer.Click(1);
-    pointer.Sync();
-  }
-  ASSERT_TRUE(PumpUntil([&] { return screen->IsActive(); }, 20000));
   const PromptHandler handler = SetPromptHandler(nullptr);
   const PromptPoster poster = SetPromptPoster(nullptr);
   InstallPromptBoxes();
 
-  // The operator's side, on connections of its own while the box is modal.
-  bool shown = false, above = false;
-  std::thread operatorSide([&] {
-    XWindows x;
-    XTestInput keys;
-    using Clock = std::chrono::steady_clock;
-    auto waitFor = [](const std::function<bool()>& done, std::chrono::seconds limit) {
-      const auto end = Clock::now() + limit;
-      while (!done() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      return done();
+  enum class Answer { kReturn, kClick };
+  for (const Answer how : {Answer::kReturn, Answer::kClick}) {
+    const char* name = how == Answer::kReturn ? "Return" : "a click";
+    // The operator's last action was on the testee's screen (as when a run starts by a key).
+    {
+      XTestInput pointer;
+      pointer.MoveTo(512, 384);
+      pointer.Click(1);
+      pointer.Sync();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return screen->IsActive(); }, 20000)) << name;
+
+    // The operator's side, on connections of its own while the box is modal.
+    bool shown = false, above = false, focused = false, answered = false;
+    std::atomic<bool> operatorDone{false};
+    auto operatorActs = [&] {
+      XWindows x;
+      XTestInput input;
+      using Clock = std::chrono::steady_clock;
+      auto waitFor = [](const std::function<bool()>& done, std::chrono::seconds limit) {
+        const auto end = Clock::now() + limit;
+        while (!done() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return done();
+      };
+      std::optional<XTopWindow> box;
+      shown = waitFor([&] { return (box = x.Find("Qel")).has_value(); }, std::chrono::seconds(20));
+      if (!shown) return;
+      above = waitFor(
+          [&] {
+            int boxAt = -1, screenAt = -1, at = 0;
+            for (const XTopWindow& window : x.Viewable()) {
+              if (window.title == "Qel") boxAt = at;
+              if (window.title == "Testee screen") screenAt = at;
+              ++at;
+            }
+            return boxAt > screenAt && screenAt >= 0;
+          },
+          std::chrono::seconds(20));
+      auto gone = [&] { return !x.Find("Qel").has_value(); };
+      if (how == Answer::kReturn) {
+        // The keys go to the box without the operator having to pick it.
+        focused = waitFor([&] { return x.HasFocus(box->id); }, std::chrono::seconds(10));
+        input.KeyNamed("Return", true);
+        input.KeyNamed("Return", false);
+      } else {
+        // The box's one button lies across the bottom of the box.
+        box = x.Find("Qel");
+        input.MoveTo(box->x + box->width / 2, box->y + box->height - 12);
+        input.Click(1);
+      }
+      input.Sync();
+      answered = waitFor(gone, std::chrono::seconds(20));
+      if (answered) return;
+      // Not answered: closed from here, so the test ends.
+      x.Focus(box->id);
+      input.KeyNamed("Escape", true);
+      input.KeyNamed("Escape", false);
+      input.Sync();
+      waitFor(gone, std::chrono::seconds(20));
     };
-    std::optional<XTopWindow> box;
-    shown = waitFor([&] { return (box = x.Find("Qel")).has_value(); }, std::chrono::seconds(20));
-    if (!shown) return;
-    above = waitFor(
-        [&] {
-          int boxAt = -1, screenAt = -1, at = 0;
-          for (const XTopWindow& window : x.Viewable()) {
-            if (window.title == "Qel") boxAt = at;
-            if (window.title == "Testee screen") screenAt = at;
-            ++at;
-          }
-          return boxAt > screenAt && screenAt >= 0;
-        },
-        std::chrono::seconds(5));
-    // Closed by the operator, so the test ends.
-    auto gone = [&] { return !x.Find("Qel").has_value(); };
-    x.Focus(box->id);
-    keys.KeyNamed("Escape", true);
-    keys.KeyNamed("Escape", false);
-    keys.Sync();
-    waitFor(gone, std::chrono::seconds(10));
-  });
-  const int answer =
-      ShowPrompt("No sound device is available: the task cannot be run.", "Qel", kPromptOk | kPromptIconStop);
-  operatorSide.join();
+    std::thread operatorSide([&] {
+      operatorActs();
+      operatorDone = true;
+    });
+    const int answer =
+        ShowPrompt("No sound device is available: the task cannot be run.", "Qel", kPromptOk | kPromptIconStop);
+    // The box closes on the screen once this side is back in its event loop:
+    // it runs until the operator's side has seen it go.
+    PumpUntil([&] { return operatorDone.load(); });
+    operatorSide.join();
+    EXPECT_TRUE(shown) << name << ": the box opened";
+    EXPECT_TRUE(above) << name << ": the box is stacked above the testee's screen";
+    if (how == Answer::kReturn) EXPECT_TRUE(focused) << "the keys go to the box";
+    EXPECT_TRUE(answered) << "the box is answered by " << name;
+    EXPECT_EQ(answer, kAnswerOk) << name << " (Escape, the fallback, gives Cancel)";
+  }
   SetPromptHandler(handler);
   SetPromptPoster(poster);
-  EXPECT_TRUE(shown) << "the box opened";
-  EXPECT_TRUE(above) << "the box is stacked above the testee's screen";
-  EXPECT_NE(answer, 0);
   wxTheApp->SetTopWindow(nullptr);
   screen->Destroy();
   main->Destroy();
