@@ -313,14 +313,17 @@ TEST_F(ProgramPagesTest, UnderAWindowManagerTheSaveButtonOfAnEditedModelShowsIts
     ASSERT_TRUE(PumpUntil([&] { return save->GetLabel() != before; }, 20000)) << "the caption blinks";
     const bool saveShown = save->GetLabel() == "Save";
     int ink = -1;
+    int reads = 0;
     const bool seen = PumpUntil(
         [&] {
+          ++reads;
           ink = InkOn(save);
           return saveShown ? ink >= referenceInk / 2 : ink >= 0 && ink < referenceInk / 4;
         },
         10000);
     faces.push_back("\"" + save->GetLabel().utf8_string() + "\": " + (seen ? "shown" : "not shown") + " (ink " +
-                    std::to_string(ink) + " of " + std::to_string(referenceInk) + ")");
+                    std::to_string(ink) + " of " + std::to_string(referenceInk) + ", " + std::to_string(reads) +
+                    " reads)");
     EXPECT_TRUE(seen) << faces.back();
   }
   for (const std::string& face : faces) std::cout << face << "\n";
