@@ -395,12 +395,19 @@ TEST(PromptBoxTest, UnderAWindowManagerAMessageOverTheTesteesScreenIsStackedAbov
   screen->Show();
   screen->Raise();
   XWindows server;
-  ASSERT_TRUE(PumpUntil(
+  std::string screenSeen = "not shown";
+  const bool screenUp = PumpUntil(
       [&] {
         const std::optional<XTopWindow> seen = server.Find("Testee screen");
+        if (seen) {
+          screenSeen = std::to_string(seen->frameX) + "," + std::to_string(seen->frameY) + " " +
+                       std::to_string(seen->frameWidth) + "x" + std::to_string(seen->frameHeight) + " around " +
+                       std::to_string(seen->width) + "x" + std::to_string(seen->height);
+        }
         return seen && seen->frameWidth == 1024 && seen->frameHeight == 768;
       },
-      20000));
+      20000);
+  ASSERT_TRUE(screenUp) << "the testee's screen, as the X server shows it: " << screenSeen;
   const PromptHandler handler = SetPromptHandler(nullptr);
   const PromptPoster poster = SetPromptPoster(nullptr);
   InstallPromptBoxes();

@@ -47,6 +47,47 @@ bool ManagerNamed(Display* display) {
   return up;
 }
 
+// Whether the manager answers a window shown now: it gives the window its
+// frame extents and a frame of its own.
+bool FramesAWindow(Display* display, std::chrono::steady_clock::duration within) {
+  const Window root = DefaultRootWindow(display);
+  const Window probe = XCreateSimpleWindow(display, root, 0, 0, 16, 16, 0, 0, 0);
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = probe;
+  request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  request.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
+  XMapWindow(display, probe);
+  XSync(display, False);
+  auto answered = [&] {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool hasExtents = XGetWindowProperty(display, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                                               &count, &after, &data) == Success &&
+                            data && count == 4;
+    if (data) XFree(data);
+    Window rootOut = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned childCount = 0;
+    const bool framed = XQueryTree(display, probe, &rootOut, &parent, &children, &childCount) && parent != root;
+    if (children) XFree(children);
+    return hasExtents && framed;
+  };
+  const auto end = std::chrono::steady_clock::now() + within;
+  bool up = answered();
+  while (!up && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    up = answered();
+  }
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return up;
+}
+
 }  // namespace
 
 XWindowManager::XWindowManager() {
@@ -103,6 +144,12 @@ XWindowManager::XWindowManager() {
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Named, openbox may still be taking over the screen: a window shown
+  // meanwhile is neither framed nor told its frame, and a toolkit that waits
+  // for that answer never shows it. Up once a window shown now is answered.
+  while (m_error.empty() && !FramesAWindow(display, std::chrono::milliseconds(500))) {
+    if (std::chrono::steady_clock::now() > limit) m_error = std::string(kProgram) + " framed no window within 30 s";
   }
   XCloseDisplay(display);
   if (!m_error.empty()) Stop();

@@ -14,7 +14,8 @@ namespace test {
 class XWindowManager {
  public:
   // Starts openbox on $DISPLAY and waits until it manages windows (it
-  // names itself on the root window); Error() tells why it did not.
+  // names itself on the root window and frames a window shown then);
+  // Error() tells why it did not.
   XWindowManager();
   ~XWindowManager();
   XWindowManager(const XWindowManager&) = delete;
