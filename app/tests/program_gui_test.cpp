@@ -422,7 +422,16 @@ TEST(PromptBoxTest, UnderAWindowManagerAMessageOverTheTesteesScreenIsStackedAbov
       pointer.Click(1);
       pointer.Sync();
     }
-    ASSERT_TRUE(PumpUntil([&] { return screen->IsActive(); }, 20000)) << name;
+    // What the X server shows when the screen did not take the click: the
+    // windows bottom to top, the one with the keyboard marked.
+    auto shownWindows = [&] {
+      std::string shown;
+      for (const XTopWindow& window : server.Viewable()) {
+        shown += " \"" + window.title + "\"" + (server.HasFocus(window.id) ? " (focused)" : "");
+      }
+      return shown;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return screen->IsActive(); }, 20000)) << name << ":" << shownWindows();
 
     // The operator's side, on connections of its own while the box is modal.
     bool shown = false, above = false, focused = false, answered = false;
@@ -487,6 +496,9 @@ TEST(PromptBoxTest, UnderAWindowManagerAMessageOverTheTesteesScreenIsStackedAbov
     if (how == Answer::kReturn) EXPECT_TRUE(focused) << "the keys go to the box";
     EXPECT_TRUE(answered) << "the box is answered by " << name;
     EXPECT_EQ(answer, kAnswerOk) << name << " (Escape, the fallback, gives Cancel)";
+    // The keyboard goes back to the testee's screen, never to a window under it.
+    EXPECT_TRUE(PumpUntil([&] { return screen->IsActive(); }, 20000))
+        << name << ": the testee's screen has the keyboard again:" << shownWindows();
   }
   SetPromptHandler(handler);
   SetPromptPoster(poster);

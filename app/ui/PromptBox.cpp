@@ -93,7 +93,14 @@ void InstallPromptBoxes() {
     // box fits the screen.
     wxMessageDialog box(parent, wxString::FromUTF8(FitPromptText(text)), wxString::FromUTF8(caption), boxStyle);
     if ((style & kButtonsMask) == kPromptRetryDiscard) box.SetYesNoLabels("Retry", "Discard");
-    return PromptAnswerOf(box.ShowModal(), style);
+    const int answer = PromptAnswerOf(box.ShowModal(), style);
+    // A window manager gives the keyboard of a closed box to a window of its
+    // choosing, which can be the main window under the testee's screen: the
+    // window the box was shown over takes it back.
+    if (auto* over = wxDynamicCast(parent, wxTopLevelWindow); over && over->HasFlag(wxSTAY_ON_TOP) && over->IsShown()) {
+      over->Raise();
+    }
+    return answer;
   });
   SetPromptPoster([](const std::string& text, const std::string& caption, unsigned style) {
     if (wxTheApp) wxTheApp->CallAfter([text, caption, style] { ShowPrompt(text, caption, style); });
