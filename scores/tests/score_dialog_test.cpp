@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 
@@ -58,6 +59,22 @@ class ScoreDialogTest : public ScoreProjectTest {
   void TearDown() override {
     wxTheApp->ProcessIdle();
     ScoreProjectTest::TearDown();
+  }
+  // The print-score-table window of a table of 60 rows (as high as the
+  // screen lets it be) and the Quality check, each handed to `seen` in turn.
+  void ShowTheTableAndTheQualityCheck(wxWindow& owner, const std::function<void(wxDialog&)>& seen) {
+    std::vector<ScoreVariable> vars(60);
+    std::vector<double> values(60, 1.0);
+    for (size_t i = 0; i < vars.size(); ++i) vars[i].name = "V" + std::to_string(i);
+    CExpModelTask task = FinishedRun();
+    std::unique_ptr<CScoreDocument> doc = Computed(task);
+    doc->Sheet().SetVariables(vars, values);
+    doc->Sheet().Fill(ScoreView::kBasic);
+    CDlgScoreList table(&owner, {doc.get(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kPrinted}, "", true);
+    seen(table);
+    CExpModelTask tapping = RunTask(kCode, 1, 1, 0);
+    CDlgTaskParSpecTpGr quality(&owner, &tapping, project_->runData.get());
+    seen(quality);
   }
   // A computed score of the task with norms, Z-scores 2.5 and -1.5.
   std::unique_ptr<CScoreDocument> NormedScore() {
@@ -621,19 +638,7 @@ TEST_F(ScoreDialogTest, TheTableAndTheQualityCheckOpenWholeOnTheScreenWithATitle
     EXPECT_GT(seen->height, 568);
     window.Hide();
   };
-  // A table of 60 rows, as high as the screen lets it be.
-  std::vector<ScoreVariable> vars(60);
-  std::vector<double> values(60, 1.0);
-  for (size_t i = 0; i < vars.size(); ++i) vars[i].name = "V" + std::to_string(i);
-  CExpModelTask task = FinishedRun();
-  std::unique_ptr<CScoreDocument> doc = Computed(task);
-  doc->Sheet().SetVariables(vars, values);
-  doc->Sheet().Fill(ScoreView::kBasic);
-  CDlgScoreList table(&owner, {doc.get(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kPrinted}, "", true);
-  seenWhole(table);
-  CExpModelTask tapping = RunTask(kCode, 1, 1, 0);
-  CDlgTaskParSpecTpGr quality(&owner, &tapping, project_->runData.get());
-  seenWhole(quality);
+  ShowTheTableAndTheQualityCheck(owner, seenWhole);
 }
 
 // The same under a window manager: each window, with the frame and title bar
@@ -663,18 +668,7 @@ TEST_F(ScoreDialogTest, UnderAWindowManagerTheTableAndTheQualityCheckLieWholeOnT
     EXPECT_GT(seen->height, 568);
     window.Hide();
   };
-  std::vector<ScoreVariable> vars(60);
-  std::vector<double> values(60, 1.0);
-  for (size_t i = 0; i < vars.size(); ++i) vars[i].name = "V" + std::to_string(i);
-  CExpModelTask task = FinishedRun();
-  std::unique_ptr<CScoreDocument> doc = Computed(task);
-  doc->Sheet().SetVariables(vars, values);
-  doc->Sheet().Fill(ScoreView::kBasic);
-  CDlgScoreList table(&owner, {doc.get(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kPrinted}, "", true);
-  seenWhole(table);
-  CExpModelTask tapping = RunTask(kCode, 1, 1, 0);
-  CDlgTaskParSpecTpGr quality(&owner, &tapping, project_->runData.get());
-  seenWhole(quality);
+  ShowTheTableAndTheQualityCheck(owner, seenWhole);
 }
 
 }  // namespace
