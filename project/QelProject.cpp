@@ -219,7 +219,9 @@ bool CQelProject::CompactProject(const std::string& path, const std::string& new
     if (e.Code() == kDaoErrorNotADatabase || e.Code() == kDaoErrorDamaged) {
       if (showMessages) ShowNotAProject(path, e.Code() == kDaoErrorDamaged);
     } else {
-      ReportDaoException(&e, kCompactCaption, showMessages, path, Text(password).empty());
+      // A full disk kept the compacted file from being written.
+      ReportDaoException(&e, kCompactCaption, showMessages, e.NoRoomError() != 0 ? newPath : path,
+                         Text(password).empty());
     }
     return false;
   }
