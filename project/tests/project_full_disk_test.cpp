@@ -133,7 +133,7 @@ TEST_F(ProjectFullDiskTest, ARunStoredOnAFullDiskIsToldInWordsAndKeepsItsRetryOr
         return Seen(stored, op.Texts());
       });
       std::vector<std::string> told = {Full(project.Path(), true),
-                                        RunStoreQuestion(StoreOutcome::kFailed, project.Path(), StoredWork::kRun)};
+                                       RunStoreQuestion(StoreOutcome::kFailed, project.Path(), StoredWork::kRun)};
       if (!retry) told.push_back(RunDiscardedText(project.Path(), StoredWork::kRun));
       EXPECT_EQ(seen, Seen(retry, told));
       EXPECT_EQ(project.StoredRun(), retry ? SharedProject::WholeRun() : "");
