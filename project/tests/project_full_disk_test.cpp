@@ -142,10 +142,10 @@ TEST_F(ProjectFullDiskTest, ARunStoredOnAFullDiskIsToldInWordsAndKeepsItsRetryOr
 }
 
 // Compacting (into a new file, over another file, in place with a new
-// password) and a new password on a disk without room: told in words,
-// naming the file that could not be written; the project and every file
-// beside it are as they were.
-TEST_F(ProjectFullDiskTest, CompactingOrANewPasswordOnAFullDiskIsToldInWordsAndLeavesEveryFile) {
+// password), a new password and a new project on a disk without room: told
+// in words, naming the file that could not be written; the project and
+// every file beside it are as they were.
+TEST_F(ProjectFullDiskTest, CompactingANewPasswordOrANewProjectOnAFullDiskIsToldInWordsAndLeavesEveryFile) {
   const struct {
     const char* what;
     const char* target;  // the file written, in the case's folder
@@ -160,6 +160,14 @@ TEST_F(ProjectFullDiskTest, CompactingOrANewPasswordOnAFullDiskIsToldInWordsAndL
        [](const std::string& p, const std::string& t) { return CQelProject::CompactProject(p, t, "", "new", true); }},
       {"given a new password", "Clinic.qep", true,
        [](const std::string& p, const std::string&) { return CQelProject::ChangeProjectPassword(p, "", "new", true); }},
+      {"a new project", "New.qep", false,
+       [](const std::string&, const std::string& t) {
+         return CQelProject::CreateProject(t, "Clinic", "", "new", true, true);
+       }},
+      {"a new project over another file", "Other.qep", true,
+       [](const std::string&, const std::string& t) {
+         return CQelProject::CreateProject(t, "Clinic", "", nullptr, true, true);
+       }},
   };
   int n = 0;
   for (const auto& c : kCases) {
