@@ -18,6 +18,8 @@ std::string SystemErrorText(int err) {
   }
 }
 
+bool IsNoRoomError(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+
 std::string FileNotWrittenText(const std::string& path, int err, bool existed) {
   const std::string reason = err != 0 ? ": " + SystemErrorText(err) : std::string();
   return "The file could not be written" + reason + ".\n" + path + "\n" +

@@ -13,6 +13,9 @@ namespace qel {
 // error the system's own text.
 std::string SystemErrorText(int err);
 
+// Whether the error says that a file could not grow: ENOSPC, EDQUOT, EFBIG.
+bool IsNoRoomError(int err);
+
 // "The file could not be written: <reason>.\n<path>\n" and "It is left as it
 // was." when the file existed before, else "No file was made." (err 0: no
 // reason of the system's is known).

@@ -26,6 +26,18 @@ auto AsDao(F f) -> decltype(f()) {
   }
 }
 
+// Ends the transaction that a failed statement left open with the
+// statements (a rollback), while one is open: after a failed write the
+// engine may have rolled it back already. What the clean-up meets is not
+// what failed: it is dropped, and the caller throws the failure it caught.
+void EndUnfinished(SqliteConnection& connection, std::initializer_list<const char*> statements) noexcept {
+  if (!connection.InTransaction()) return;
+  try {
+    for (const char* sql : statements) connection.Execute(sql);
+  } catch (const DbException&) {
+  }
+}
+
 bool SameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
@@ -294,7 +306,7 @@ int AddMissingDaoIndexes(SqliteConnection& connection, std::span<const DaoTableI
       connection.Execute("COMMIT");
     } catch (const DbException& e) {
       ::sqlite3_progress_handler(connection.Handle(), 0, nullptr, nullptr);
-      if (connection.InTransaction()) connection.Execute("ROLLBACK");
+      EndUnfinished(connection, {"ROLLBACK"});
       if (deadline.Passed() || e.Kind() == DbErrorKind::kBusy) return 0;
       throw;
     }
@@ -305,7 +317,7 @@ int AddMissingDaoIndexes(SqliteConnection& connection, std::span<const DaoTableI
     for (const std::string& statement : statements) connection.Execute(statement);
     connection.Execute("COMMIT");
   } catch (const DbException&) {
-    if (connection.InTransaction()) connection.Execute("ROLLBACK");
+    EndUnfinished(connection, {"ROLLBACK"});
     throw;
   }
   return static_cast<int>(statements.size());
@@ -355,7 +367,12 @@ bool CopyDaoDatabase(const std::string& source, const std::string& sourceKey, co
       ::sqlite3_progress_handler(from.Handle(), 0, nullptr, nullptr);
     } catch (...) {
       ::sqlite3_progress_handler(from.Handle(), 0, nullptr, nullptr);
-      from.Execute("DETACH DATABASE " + copyName);
+      // The copy's connection goes with the source's: a failed detach
+      // hides nothing of why the copy failed.
+      try {
+        from.Execute("DETACH DATABASE " + copyName);
+      } catch (const DbException&) {
+      }
       // Stopped: the copy is dropped with its connection's work.
       if (watch.Stopped()) {
         stopped = true;
@@ -397,8 +414,9 @@ bool CreateDaoTable(DaoDatabase* database, const std::string& name, std::span<co
       for (const DaoIndexInfo& index : indexes) connection.Execute(IndexStatement(std::string(), name, index));
       connection.Execute("RELEASE create_table");
     } catch (const DbException&) {
-      connection.Execute("ROLLBACK TO create_table");
-      connection.Execute("RELEASE create_table");
+      // A full disk (or a failed write) makes the engine roll the whole
+      // transaction back, the savepoint with it: what is told is the failure.
+      EndUnfinished(connection, {"ROLLBACK TO create_table", "RELEASE create_table"});
       throw;
     }
   } catch (const DbException& e) {

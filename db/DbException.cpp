@@ -1,5 +1,7 @@
 #include "db/DbException.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +31,10 @@ constexpr int kSqliteIoErr = 10;
 constexpr int kSqliteCantOpen = 14;
 constexpr int kSqliteAuth = 23;
 constexpr int kSqliteNotADb = 26;
+constexpr int kSqliteFull = 13;
+// The engine's text of kSqliteFull. An SQL function that meets it (the copy
+// of a database) passes it on as kSqliteError with this text.
+constexpr char kSqliteFullText[] = "database or disk is full";
 
 std::string MakeStateText(const char* name, int native, const char* origin) {
   char buffer[160];
@@ -37,6 +43,16 @@ std::string MakeStateText(const char* name, int native, const char* origin) {
 }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// A file that could not grow, told as every written file of the program is:
+// by the name the operator chose, and whether it stands as it was (a
+// failed write leaves a file as it was; a new one is not made).
+void ShowNoRoom(const std::string& path, int err) {
+  const std::string shown = WithReportedFileNames(path);
+  struct stat st {};
+  const bool stands = ::stat(shown.c_str(), &st) == 0;
+  ShowPrompt(FileNotWrittenText(shown, err, stands), "Qel", kPromptOk | kPromptIconStop);
+}
 
 }  // namespace
 
@@ -47,14 +63,21 @@ DbException::DbException(DbErrorKind kind, std::string stateText, std::string er
       m_errorText(std::move(errorText)),
       m_nativeCode(nativeCode),
       m_systemErrno(systemErrno),
+      m_noRoomError(IsNoRoomError(systemErrno) ? systemErrno : 0),
       m_what(m_stateText + " " + m_errorText) {}
 
 DbException DbException::FromSqlite(int extendedCode, int systemErrno, const std::string& message) {
   std::string text = message;
   if (systemErrno != 0) text += " (" + SystemErrorText(systemErrno) + ")";
-  return DbException(ClassifySqliteError(extendedCode, systemErrno, message),
-                     MakeStateText(SqliteResultName(extendedCode), extendedCode, "SQLCipher"), text, extendedCode,
-                     systemErrno);
+  DbException e(ClassifySqliteError(extendedCode, systemErrno, message),
+                MakeStateText(SqliteResultName(extendedCode), extendedCode, "SQLCipher"), text, extendedCode,
+                systemErrno);
+  // The engine says a full disk without an errno.
+  const int primary = extendedCode & 0xff;
+  if (e.m_noRoomError == 0 && (primary == kSqliteFull || (primary == kSqliteError && message == kSqliteFullText))) {
+    e.m_noRoomError = ENOSPC;
+  }
+  return e;
 }
 
 DbException DbException::FromSystem(int err, const std::string& what, const std::string& path) {
@@ -177,6 +200,10 @@ int ClassifyDBException(const DbException* e) {
 int ReportDBException(const DbException* e, const std::string& caption, const std::string& detail, bool show) {
   if (!e) return kDbResultOther;
   const int code = ClassifyDBException(e);
+  if (e->NoRoomError() != 0) {
+    if (show) ShowNoRoom(caption, e->NoRoomError());
+    return code;
+  }
   std::string reason;
   if (code == kDbResultWrongPassword) {
     reason = "Not a valid password";
@@ -194,8 +221,8 @@ int ReportDBException(const DbException* e, const std::string& caption, const st
   return code;
 }
 
-DaoException::DaoException(int code, std::string source, std::string description)
-    : m_code(code), m_source(std::move(source)), m_description(std::move(description)) {}
+DaoException::DaoException(int code, std::string source, std::string description, int noRoomError)
+    : m_code(code), m_source(std::move(source)), m_description(std::move(description)), m_noRoomError(noRoomError) {}
 
 DaoException DaoException::FromDbException(const DbException& e) {
   int code = e.NativeCode();
@@ -221,7 +248,7 @@ DaoException DaoException::FromDbException(const DbException& e) {
     default:
       break;
   }
-  return DaoException(code, e.StateText(), WithReportedFileNames(e.ErrorText()));
+  return DaoException(code, e.StateText(), WithReportedFileNames(e.ErrorText()), e.NoRoomError());
 }
 
 int DaoErrorText(const DaoException& e, std::string* text, bool passwordRequired) {
@@ -263,6 +290,10 @@ int ReportDaoException(const DaoException* e, const std::string& caption, bool s
   if (!e) return kDaoResultOther;
   std::string text;
   const int result = DaoErrorText(*e, &text, passwordRequired);
+  if (e->NoRoomError() != 0) {
+    if (show) ShowNoRoom(detail, e->NoRoomError());
+    return result;
+  }
   const std::string head = caption.empty() ? std::string() : caption + ": ";
   if (show) ShowPrompt(WithReportedFileNames(head + detail + "\r\n" + text), "Qel", kPromptOk | kPromptIconWarning);
   return result;

@@ -55,6 +55,10 @@ class DbException : public std::exception {
   const std::string& ErrorText() const { return m_errorText; }
   int NativeCode() const { return m_nativeCode; }
   int SystemErrno() const { return m_systemErrno; }
+  // The errno that says the file could not grow: ENOSPC for a full disk
+  // (also the engine's "database or disk is full", which keeps no errno),
+  // EDQUOT or EFBIG; 0 for any other error.
+  int NoRoomError() const { return m_noRoomError; }
   const char* what() const noexcept override { return m_what.c_str(); }
 
  private:
@@ -63,6 +67,7 @@ class DbException : public std::exception {
   std::string m_errorText;
   int m_nativeCode;
   int m_systemErrno;
+  int m_noRoomError;
   std::string m_what;
 };
 
@@ -110,7 +115,10 @@ int ClassifyDBException(const DbException* e);
 // is none, "The file is damaged" for a damaged one, else the state text and
 // the error text on two lines), shows it when asked (OK button, no icon) and returns
 // the code. An empty detail means none. A null exception returns 1 and
-// shows nothing.
+// shows nothing. The caption is the path of the database file: a file that
+// could not grow (NoRoomError) is told as every written file of the
+// program is, with FileNotWrittenText (common/FileErrorText.h) naming the
+// file and whether it stands as it was, in a box with the stop icon.
 int ReportDBException(const DbException* e, const std::string& caption, const std::string& detail, bool show);
 
 // Error codes of the file-creation layer and the result codes they map to.
@@ -133,7 +141,7 @@ enum DaoResultCode : int {
 
 class DaoException : public std::exception {
  public:
-  DaoException(int code, std::string source, std::string description);
+  DaoException(int code, std::string source, std::string description, int noRoomError = 0);
   // The code by kind (missing file 3024, wrong key 3031, existing file 3204,
   // missing item 3265, not a database 3343, damaged file 3049); any other
   // error keeps its native code.
@@ -142,19 +150,24 @@ class DaoException : public std::exception {
   int Code() const { return m_code; }
   const std::string& Source() const { return m_source; }
   const std::string& Description() const { return m_description; }
+  // As DbException::NoRoomError.
+  int NoRoomError() const { return m_noRoomError; }
   const char* what() const noexcept override { return m_description.c_str(); }
 
  private:
   int m_code;
   std::string m_source;
   std::string m_description;
+  int m_noRoomError;
 };
 
 // The operator's text and the result code of a file-creation error.
 int DaoErrorText(const DaoException& e, std::string* text, bool passwordRequired);
 
 // "<caption>: <detail>\r\n<text>" (no ": " after an empty caption), shown
-// with the exclamation icon when asked; returns DaoErrorText's code.
+// with the exclamation icon when asked; returns DaoErrorText's code. The
+// detail is the path of the file the work writes: a file that could not
+// grow is told as ReportDBException tells it.
 int ReportDaoException(const DaoException* e, const std::string& caption, bool show, const std::string& detail,
                        bool passwordRequired);
 

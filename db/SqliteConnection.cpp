@@ -46,6 +46,11 @@ void SetKey(sqlite3* db, const std::string& key) {
 
 constexpr char kFirstRead[] = "SELECT count(*) FROM sqlite_master";
 
+DbException NotADatabase(const std::string& path) {
+  return DbException(DbErrorKind::kNotADatabase, "State:SQLITE_NOTADB,Native:26,Origin:[SQLCipher]",
+                     "The file is not a database: " + path, 26);
+}
+
 // A write that a crash interrupted leaves a journal that the next
 // connection must roll back, which a read-only one cannot do: a connection
 // that may write does it first. True when the file reads again.
@@ -183,16 +188,15 @@ void SqliteConnection::Open(const std::string& path, const std::string& key, boo
   if (path.empty()) throw DbException::FromSystem(ENOENT, "Cannot open", path);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) throw DbException::FromSystem(errno, "Cannot open", path);
-  if (!S_ISREG(st.st_mode)) throw DbException::FromSystem(EISDIR, "Cannot open", path);
+  // A named pipe, a socket, a device or a folder holds no database; it is
+  // never opened (a pipe would wait for a writer).
+  if (!S_ISREG(st.st_mode)) throw NotADatabase(path);
   // The file's own permissions decide, before the engine is asked.
   const int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd < 0) throw DbException::FromSystem(errno, "Cannot open", path);
   const DatabaseFileForm form = ProbeDatabaseFile(fd);
   ::close(fd);
-  if (form == DatabaseFileForm::kNotADatabase) {
-    throw DbException(DbErrorKind::kNotADatabase, "State:SQLITE_NOTADB,Native:26,Origin:[SQLCipher]",
-                      "The file is not a database: " + path, 26);
-  }
+  if (form == DatabaseFileForm::kNotADatabase) throw NotADatabase(path);
   const bool plain = form == DatabaseFileForm::kPlain;
 
   sqlite3* db = nullptr;

@@ -76,8 +76,9 @@ class SqliteConnection {
   // interrupted is rolled back first, also when reading is all that is
   // asked (where the file may be written). Failures: kMissingFile,
   // kNoPermission (not readable, or not writable when writing is asked),
-  // kNotADatabase (ProbeDatabaseFile; the engine never touches such a
-  // file), kWrongKey (protected and the key is wrong or missing).
+  // kNotADatabase (no regular file, or ProbeDatabaseFile; the engine never
+  // touches such a file), kWrongKey (protected and the key is wrong or
+  // missing).
   void Open(const std::string& path, const std::string& key, bool readOnly);
   // Opens an empty file that was made for a new database (a temporary file
   // beside its target, common/AtomicFile.h); a key protects it from its

@@ -1,5 +1,6 @@
 #include "project/QelProject.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -69,6 +70,28 @@ bool NotInUse(const std::string& path, const char* made, bool showMessages) {
   return false;
 }
 
+// The names of the file at path in the file system (its hard links); 0
+// when it cannot be told or it is no file (a folder counts its entries).
+nlink_t NamesOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_nlink : 0;
+}
+
+// False, told with showMessages, when the project file at path has other
+// names (hard links): a copy put in place under this name reaches this name
+// alone, and the file under the others would go on as it is. what and
+// refused say what the copy would do and that it is not done.
+bool OneNameOnly(const std::string& path, const std::string& what, const std::string& refused, bool showMessages) {
+  const nlink_t names = NamesOf(path);
+  if (names <= 1) return true;
+  if (showMessages) {
+    ShowPrompt("Project " + Quoted(path) + "\nis one file with " + std::to_string(names) + " names (hard links).\n" +
+                   what + "\n" + refused,
+               kCaption, kPromptOk | kPromptIconStop);
+  }
+  return false;
+}
+
 // The living project objects: a file's new password reaches each of them.
 // (Guarded: tests and tools keep project objects on threads of their own.)
 struct LivingProjects {
@@ -78,6 +101,16 @@ struct LivingProjects {
 LivingProjects& Living() {
   static LivingProjects living;
   return living;
+}
+
+// The project file at path is protected by password now: every project
+// object of that file (however its path is spelled) takes it.
+void PassOnPassword(const std::string& path, const std::string& password) {
+  LivingProjects& living = Living();
+  std::lock_guard<std::mutex> guard(living.lock);
+  for (CQelProject* project : living.projects) {
+    if (IsSameFile(project->GetPath(), path)) project->SetPassword(password.c_str());
+  }
 }
 
 }  // namespace
@@ -164,6 +197,14 @@ bool CQelProject::ConvertToCfr(const std::string& plainPath, const std::string& 
   CDbOdbcAccess plain;
   plain.SetPassword(plainPassword ? plainPassword : "");
   if (plainPath.empty() || cfrPath.empty() || !IsUserLoggedIn()) return false;
+  // The plain project is never changed: it is no place for its conversion.
+  if (IsSameFile(plainPath, cfrPath)) {
+    ShowPrompt("Project " + Quoted(plainPath) +
+                   "\ncannot be converted into itself: the plain project is never changed.\n"
+                   "Choose another file for the CFR compliant project.",
+               kCaption, kPromptOk | kPromptIconStop);
+    return false;
+  }
   if (!NotInUse(cfrPath, "A converted project", true)) return false;
   if (!CanConvertToCfr(plainPath, plain)) return false;
   bool converted = false;
@@ -211,18 +252,31 @@ bool CQelProject::CompactProject(const std::string& path, const std::string& new
                                  const char* newPassword, bool showMessages, const ProgressReport& progress) {
   if (path.empty() || newPath.empty()) return false;
   // Compacted in place, the file keeps its own rows.
-  if (!IsSameFile(path, newPath) && !NotInUse(newPath, "A compacted project", showMessages)) return false;
+  const bool inPlace = IsSameFile(path, newPath);
+  if (!inPlace && !NotInUse(newPath, "A compacted project", showMessages)) return false;
   if (!OpensAsAProject(path, Text(password), showMessages)) return false;
+  if (inPlace && !OneNameOnly(path,
+                              "Compacted in place, only this name would reach the compacted project; "
+                              "the other names would keep the old file.",
+                              "The project is not compacted: compact it into another file, or remove the other "
+                              "names first.",
+                              showMessages)) {
+    return false;
+  }
   try {
     if (!CopyDaoDatabase(path, Text(password), newPath, Text(newPassword), progress, KeyIndexes())) return false;
   } catch (const DaoException& e) {
     if (e.Code() == kDaoErrorNotADatabase || e.Code() == kDaoErrorDamaged) {
       if (showMessages) ShowNotAProject(path, e.Code() == kDaoErrorDamaged);
     } else {
-      ReportDaoException(&e, kCompactCaption, showMessages, path, Text(password).empty());
+      // A full disk kept the compacted file from being written.
+      ReportDaoException(&e, kCompactCaption, showMessages, e.NoRoomError() != 0 ? newPath : path,
+                         Text(password).empty());
     }
     return false;
   }
+  // Compacted in place under another key, the old key opens the file no more.
+  if (inPlace) PassOnPassword(newPath, Text(newPassword));
   if (showMessages) {
     ShowPrompt("Project\n" + Quoted(path) + "\nsuccesfully compacted into project\n" + Quoted(newPath) + ".\n",
                kCaption, kPromptOk | kPromptIconInfo);
@@ -243,6 +297,12 @@ bool CQelProject::ChangeProjectPassword(const std::string& path, const char* old
     return false;
   }
   if (!OpensAsAProject(path, Text(oldPassword), showMessages)) return false;
+  if (!OneNameOnly(path,
+                   "A new password would reach this name only; under the other names the project would keep its "
+                   "old password.",
+                   "The password is not changed: remove the other names first.", showMessages)) {
+    return false;
+  }
   try {
     CopyDaoDatabase(path, Text(oldPassword), path, Text(newPassword));
   } catch (const DaoException& e) {
@@ -254,13 +314,7 @@ bool CQelProject::ChangeProjectPassword(const std::string& path, const char* old
     return false;
   }
   // The old key opens the file no more.
-  {
-    LivingProjects& living = Living();
-    std::lock_guard<std::mutex> guard(living.lock);
-    for (CQelProject* project : living.projects) {
-      if (IsSameFile(project->GetPath(), path)) project->SetPassword(Text(newPassword).c_str());
-    }
-  }
+  PassOnPassword(path, Text(newPassword));
   if (showMessages) ShowPasswordChanged(path, Text(oldPassword), Text(newPassword));
   return true;
 }

@@ -80,7 +80,8 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   // connection stays open only when the answer is true.
   static bool CanConvertToCfr(const std::string& path, CDbOdbcAccess& connection);
   // A CFR project at cfrPath holding every row of the plain project,
-  // created by the logged-in user; the plain file is never changed and a
+  // created by the logged-in user; the plain file is never changed (a
+  // cfrPath that is the plain file, by identity, is refused and told) and a
   // failure leaves nothing at cfrPath that was not there; a file in use at
   // cfrPath is told and left. Told on success.
   // The copy is reported to progress; stopped by it, nothing is told or left.
@@ -90,7 +91,10 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   // A compacted copy of the project at path (opened with password) at
   // newPath, protected by newPassword: the new file replaces newPath only
   // when it is complete (never when newPath is another file in use, which
-  // is told), and the source is never changed. Told on success
+  // is told), and the source is never changed. Compacted in place (newPath
+  // the same file), every project object of the file takes newPassword; a
+  // file with other names (hard links) is not compacted in place, as the
+  // other names would keep the old file: refused and told. Told on success
   // ("...succesfully compacted...", then, when a password is involved,
   // "Password of project...succesfully changed."); a failure is reported
   // with the caption "Project compacting". False for an empty path. The
@@ -101,8 +105,9 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   // Protects the project at path with newPassword instead of oldPassword
   // (an empty one: none). The file is replaced only by its complete copy
   // under the new key; every project object of the file takes the new
-  // password. The users list and the norms file are no projects: refused
-  // and told. Told on success unless both passwords are empty; a
+  // password. The users list and the norms file are no projects, and a file
+  // with other names (hard links) would keep the old key under them:
+  // refused and told. Told on success unless both passwords are empty; a
   // failure (a wrong old password among them) is reported with the caption
   // "Setting password". False for an empty path.
   static bool ChangeProjectPassword(const std::string& path, const char* oldPassword, const char* newPassword,

@@ -6,8 +6,6 @@
 // Discard stores nothing. The other workstation is a process of its own.
 #include <sys/stat.h>
 
-#include "project/RunStoreRetry.h"
-#include "project/TesteeInfo.h"
 #include "project/tests/BusyProjectSupport.h"
 #include "tests/support/common/TempFolder.h"
 
@@ -29,63 +27,6 @@ class BusyProject : public ::testing::Test {
 ino_t FileId(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
-// What the operator saves into a shared project (a testee, a testee code,
-// a model, a user) and how the sqlite3 shell counts it in the file.
-struct OperatorSave {
-  const char* what;
-  StoredWork work;
-  bool cfrOnly;
-  std::function<bool(CQelProject&)> save;
-  std::function<std::string(bool cfr)> count;
-};
-
-std::vector<OperatorSave> OperatorSaves() {
-  const CUserRecord& user = *CQelProject::GetLoggedUser();
-  return {
-      {"testee", StoredWork::kTestee, false,
-       [&user](CQelProject& project) {
-         CTesteeInfo testee;
-         testee.m_testee = "T2";
-         testee.m_code = "Default";
-         testee.m_firstName = "Ann";
-         testee.m_surname = "Lee";
-         testee.m_dateBirth = QelDateTime::FromDate(1980, 1, 2);
-         return project.WriteTestee(testee, user, nullptr, false, false);
-       },
-       [](bool cfr) {
-         return std::string("SELECT count(*) FROM ") + (cfr ? "Testees" : "Testee") + " WHERE Testee = 'T2';";
-       }},
-      {"testee code", StoredWork::kTesteeCode, false,
-       [&user](CQelProject& project) {
-         CTesteeCodeInfo code;
-         code.m_code = "CTRL";
-         code.m_description = "Control group";
-         return project.WriteTesteeCode(code, user, nullptr, false);
-       },
-       [](bool cfr) {
-         return std::string(cfr ? "SELECT count(*) FROM TesteeCodes WHERE TesteeCode"
-                                : "SELECT count(*) FROM TesteeCode WHERE Code") +
-                " = 'CTRL';";
-       }},
-      {"model", StoredWork::kModel, false,
-       [&user](CQelProject& project) {
-         CExpModel model;
-         model.m_name = "Second";
-         model.m_header.m_taskCount = 1;
-         model.m_tasks[0].TaskIdStr = kSharedTask;
-         model.m_tasks[0].TaskName = "Tapping";
-         model.m_tasks[0].TaskId = 7;
-         return project.WriteModel(&model, user, nullptr);
-       },
-       [](bool cfr) {
-         return std::string("SELECT count(*) > 0 FROM ") + (cfr ? "Models" : "Model") + " WHERE Model = 'Second';";
-       }},
-      {"user", StoredWork::kProjectUser, true,
-       [&user](CQelProject& project) { return project.WriteProjectUser(TestUser("kim"), user.m_id, false); },
-       [](bool) { return std::string("SELECT count(*) FROM Users WHERE Id = 'kim';"); }},
-  };
 }
 
 // Another workstation keeps the project busy past the lock wait (and lets

@@ -3,7 +3,9 @@
 // link, "./", "..", a hard link), nor that of the workstation users list
 // or the norms file; the refusal is told in words and the open project
 // goes on storing what the operator does. A new password of its file
-// reaches the open project, whichever project object changed it.
+// reaches the open project, whichever project object changed it, also when
+// compacted into itself; a file of several names (hard links) gets none; a
+// plain project is not converted into itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -202,6 +204,114 @@ TEST_F(OpenProjectKeptTest, ANewPasswordReachesTheOpenProjectWhicheverObjectChan
   EXPECT_EQ(open.GetPassword(), "new'key");
   EXPECT_TRUE(open.WriteTestee(NewTestee("P002"), CUserRecord(), nullptr, false, false));
   EXPECT_EQ(Query(path, "new'key", "SELECT Testee FROM Testee ORDER BY Testee;"), "P001\nP002\n");
+}
+
+// Compacted into itself under a new key, however the path is spelled, the
+// open project takes the new key: what the operator does next is stored.
+TEST_F(OpenProjectKeptTest, CompactingTheOpenProjectIntoItselfUnderANewPasswordPassesTheKeyOn) {
+  const std::string path = dir_.File("Open.qep");
+  fs::create_directory(dir_.Path() / "sub");
+  MakeProject(path, kKey, "P001");
+  CQelProject open(tasks_);
+  open.SetPassword(kKey);
+  ASSERT_TRUE(open.Open(path, false, false));
+  std::string key = kKey;
+  int testee = 2;
+  for (const Spelling& spelling : kSpellings) {
+    if (std::string(spelling.name) == "a hard link") continue;  // a file of two names: refused, below
+    SCOPED_TRACE(spelling.name);
+    const std::string target = spelling.path(dir_.Path(), path);
+    const std::string newKey = "key " + std::to_string(testee);
+    PromptRecorder prompts;
+    ASSERT_TRUE(CQelProject::CompactProject(path, target, key.c_str(), newKey.c_str(), true));
+    EXPECT_EQ(open.GetPassword(), newKey);
+    const std::string id = "P00" + std::to_string(testee++);
+    EXPECT_TRUE(open.WriteTestee(NewTestee(id), CUserRecord(), nullptr, false, false));
+    EXPECT_EQ(prompts.ShownTexts().size(), 2u) << "compacted, password changed: " << prompts.ShownTexts().back();
+    EXPECT_EQ(Query(path, newKey, "SELECT count(*) FROM Testee;"), std::to_string(testee - 1) + "\n");
+    key = newKey;
+    if (fs::path(target).filename() != "Open.qep") fs::remove(target);
+  }
+}
+
+// A project file with two names (a hard link): a new password or a
+// compaction in place would reach one name only and leave the other on the
+// old file. Refused in words, whichever name is given and whether or not it
+// is the open project's; the file keeps its names, its key and its rows,
+// and the open project stores on. With one name left it is done.
+TEST_F(OpenProjectKeptTest, AProjectFileWithOtherNamesGetsNoNewPasswordAndIsNotCompactedInPlace) {
+  const std::string path = dir_.File("Open.qep");
+  const std::string link = dir_.File("Hard.qep");
+  MakeProject(path, kKey, "P001");
+  fs::create_hard_link(path, link);
+  CQelProject open(tasks_);
+  open.SetPassword(kKey);
+  ASSERT_TRUE(open.Open(path, false, false));
+  const std::string passwordRefused =
+      "is one file with 2 names (hard links).\nA new password would reach this name only; under the other names "
+      "the project would keep its old password.\nThe password is not changed: remove the other names first.";
+  const std::string compactingRefused =
+      "is one file with 2 names (hard links).\nCompacted in place, only this name would reach the compacted "
+      "project; the other names would keep the old file.\nThe project is not compacted: compact it into another "
+      "file, or remove the other names first.";
+  const struct {
+    const char* what;
+    std::function<bool()> run;
+    std::string named;  // the name the refusal gives
+    std::string refused;
+  } kCases[] = {
+      {"a new password given to the link", [&] { return CQelProject::ChangeProjectPassword(link, kKey, "new", true); },
+       link, passwordRefused},
+      {"a new password given to the open path",
+       [&] { return CQelProject::ChangeProjectPassword(path, kKey, "new", true); }, path, passwordRefused},
+      {"compacted into its link", [&] { return CQelProject::CompactProject(path, link, kKey, "new", true); }, path,
+       compactingRefused},
+      {"the link compacted into itself", [&] { return CQelProject::CompactProject(link, link, kKey, kKey, true); },
+       link, compactingRefused},
+  };
+  int testee = 2;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    PromptRecorder prompts;
+    EXPECT_FALSE(c.run());
+    EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{"Project \"" + c.named + "\"\n" + c.refused});
+    EXPECT_TRUE(fs::equivalent(path, link));
+    EXPECT_EQ(open.GetPassword(), kKey);
+    const std::string id = "P00" + std::to_string(testee++);
+    EXPECT_TRUE(open.WriteTestee(NewTestee(id), CUserRecord(), nullptr, false, false));
+    EXPECT_EQ(Query(link, kKey, "SELECT count(*) FROM Testee;"), std::to_string(testee - 1) + "\n");
+  }
+  fs::remove(link);
+  PromptRecorder prompts;
+  ASSERT_TRUE(CQelProject::ChangeProjectPassword(path, kKey, "new", true));
+  EXPECT_EQ(open.GetPassword(), "new");
+  EXPECT_TRUE(open.WriteTestee(NewTestee("P100"), CUserRecord(), nullptr, false, false));
+  EXPECT_EQ(Query(path, "new", "SELECT count(*) FROM Testee;"), std::to_string(testee) + "\n");
+}
+
+// The plain project is never changed by its conversion: a conversion into
+// the plain file itself, however its path is spelled, is refused in words
+// and the file stays byte for byte.
+TEST_F(OpenProjectKeptTest, APlainProjectIsNotConvertedIntoItselfHoweverItsPathIsSpelled) {
+  const std::string path = dir_.File("Open.qep");  // as the spellings name it
+  fs::create_directory(dir_.Path() / "sub");
+  MakeProject(path, nullptr, "P001");
+  const std::string before = Query(path, "", ".dump");
+  const CUserRecord user = TestUser("jdoe");
+  SignedIn session(user);
+  for (const Spelling& spelling : kSpellings) {
+    SCOPED_TRACE(spelling.name);
+    const std::string target = spelling.path(dir_.Path(), path);
+    PromptRecorder prompts;
+    EXPECT_FALSE(CQelProject::ConvertToCfr(path, target, "", ""));
+    EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{"Project \"" + path +
+                                                             "\"\ncannot be converted into itself: the plain project "
+                                                             "is never changed.\nChoose another file for the CFR "
+                                                             "compliant project."});
+    EXPECT_EQ(Query(path, "", ".dump"), before);
+    if (fs::path(target).filename() != "Open.qep") fs::remove(target);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), {}), 2);
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 // file's format, and telling a missing or wrong password apart.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -154,6 +159,41 @@ TEST_F(QelProjectTest, AFileThatIsNoDatabaseIsToldNotAProjectWholePagesMayBeProt
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == c.bytes);
     EXPECT_FALSE(std::filesystem::exists(dir_.File("copy.qep")));
   }
+}
+
+// A named pipe, a socket, a device or a folder chosen as a project (or to
+// compact, convert or protect): told in words that it is no project, never
+// read (a pipe would wait for a writer) and nothing made beside it.
+TEST_F(QelProjectTest, AFileThatIsNoRegularFileIsToldNotAProjectAndNothingIsMadeOfIt) {
+  const std::string pipe = dir_.File("pipe.qep");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string socket = dir_.File("socket.qep");
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket.size(), sizeof address.sun_path);
+  std::copy(socket.begin(), socket.end(), address.sun_path);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const std::string folder = dir_.File("folder.qep");
+  std::filesystem::create_directory(folder);
+  const std::string copy = dir_.File("Copy.qep");
+  LoggedIn session(&jdoe_);  // a conversion needs one
+  for (const std::string& path : {pipe, socket, std::string("/dev/null"), folder}) {
+    SCOPED_TRACE(path);
+    PromptRecorder prompts;
+    CQelProject project(tasks_);
+    EXPECT_FALSE(project.Open(path, true, false));
+    EXPECT_EQ(project.GetOpenResult(), 1);
+    EXPECT_FALSE(CQelProject::CompactProject(path, copy, "", "", true));
+    EXPECT_FALSE(CQelProject::ConvertToCfr(path, copy, "", ""));
+    EXPECT_FALSE(CQelProject::ChangeProjectPassword(path, "", "new", true));
+    const std::string told = "File \"" + path + "\"\nis not a Qel project!";
+    EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>(4, told));
+    EXPECT_EQ(prompts.Shown()[0].style, kPromptOk | kPromptIconStop);
+  }
+  ::close(fd);
+  EXPECT_EQ(FilesIn(dir_.Path()), 3);
 }
 
 TEST_F(QelProjectTest, ACompactionStoppedHalfwayLeavesWhatStoodAtTheNewPathAndNothingBesideIt) {

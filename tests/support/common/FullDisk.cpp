@@ -104,6 +104,17 @@ bool FullDisk::Fill(size_t room) {
 
 void FullDisk::Unfill() { ::unlink(File(kFillerName).c_str()); }
 
+void FullDisk::MakeRoom() {
+  if (m_kind == Kind::kSmallFileSystem) {
+    Unfill();
+    return;
+  }
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 std::string FullDisk::RunWithRoom(size_t room, const std::function<std::string()>& action) {
   if (m_kind == Kind::kSmallFileSystem) {
     if (!Fill(room)) {

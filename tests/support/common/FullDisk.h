@@ -51,6 +51,9 @@ class FullDisk {
   // filler and the limit are gone afterwards; what the action wrote stays.
   // A child that does not end normally gives a text that says so.
   std::string RunWithRoom(size_t room, const std::function<std::string()>& action);
+  // From within the action: the disk has room again (the filler goes, or
+  // the limit is lifted), as when the operator has made room meanwhile.
+  void MakeRoom();
 
  private:
   bool Fill(size_t room);
