@@ -108,8 +108,8 @@ class BreakBar {
     EXPECT_GE(seen->width, needed.x) << "the buttons and the text need " << needed.x << "x" << needed.y;
     EXPECT_GE(seen->height, needed.y) << "the buttons and the text need " << needed.x << "x" << needed.y;
     ExpectWhole(Window(), what);
-    for (const int id : {static_cast<int>(wxID_CANCEL), static_cast<int>(wxID_OK), CDlgDDBreak::kIdHelp,
-                         CDlgDDBreak::kIdShow}) {
+    for (const int id :
+         {static_cast<int>(wxID_CANCEL), static_cast<int>(wxID_OK), CDlgDDBreak::kIdHelp, CDlgDDBreak::kIdShow}) {
       wxWindow* button = Window()->FindWindow(id);
       EXPECT_TRUE(ShownWherePlaced(button)) << id;
       EXPECT_EQ(button->GetSize().y, button->GetBestSize().y) << "button " << id << " not squeezed";

@@ -43,8 +43,7 @@ TEST(ProgramBreakTexts, EveryLanguageAndKindOfTaskHasItsHelpAndStopQuestion) {
       for (const uint32_t id : {ids.stopQuestion, ids.stopHelp, ids.continueHelp}) ExpectSentence(id, ProgramText(id));
       const RunBreakTexts texts = BuildBreakTexts(ids, "Flanker", ProgramText);
       EXPECT_EQ(texts.stopQuestion, ProgramText(ids.stopQuestion));
-      EXPECT_EQ(texts.instruction,
-                "Flanker\n\n" + ProgramText(ids.stopHelp) + "\n\n" + ProgramText(ids.continueHelp));
+      EXPECT_EQ(texts.instruction, "Flanker\n\n" + ProgramText(ids.stopHelp) + "\n\n" + ProgramText(ids.continueHelp));
       helps.insert(ProgramText(ids.stopHelp));
       ++pairs;
     }
