@@ -71,6 +71,9 @@ bool CDlgDDBreak::Create(CWndDD* owner) {
   if (display && !display->IsWindowed()) display->GetRect(monitor, 0);
   if (!monitor.IsEmpty()) area = wxRect(monitor.left, monitor.top, monitor.Width(), monitor.Height());
   dlg->Move(area.x + (area.width - dlg->GetSize().x) / 2, area.y);
+  // Shown at once: the toolkit holds back the first show of a window sized
+  // from outside until the window manager tells the frame's size, and the
+  // place asked for was lost on that way.
   dlg->Show();
   // The mouse goes to the middle of the top edge, ready for the buttons.
   dlg->WarpPointer(m_width / 2, 0);
