@@ -115,13 +115,13 @@ TEST_F(BreakTest, ShowButtonFollowsTheHostsFlagAndHelpShowsTheText) {
   ASSERT_TRUE(m_display.BreakCreate());
   wxDialog* dlg = Break().GetWindow();
   EXPECT_TRUE(dlg->FindWindow(CDlgDDBreak::kIdShow)->IsEnabled());
-  EXPECT_EQ(dlg->GetSize().y, Break().GetCollapsedHeight());
+  EXPECT_EQ(dlg->GetClientSize().y, Break().GetCollapsedHeight());
   EXPECT_LT(Break().GetCollapsedHeight(), Break().GetExpandedHeight());
   Click(CDlgDDBreak::kIdHelp);
   EXPECT_TRUE(Break().IsExpanded());
-  EXPECT_EQ(dlg->GetSize().y, Break().GetExpandedHeight());
+  EXPECT_EQ(dlg->GetClientSize().y, Break().GetExpandedHeight());
   Click(CDlgDDBreak::kIdHelp);
-  EXPECT_EQ(dlg->GetSize().y, Break().GetCollapsedHeight());
+  EXPECT_EQ(dlg->GetClientSize().y, Break().GetCollapsedHeight());
   Click(CDlgDDBreak::kIdShow);  // no action of its own
   EXPECT_TRUE(Break().IsOpen());
   Click(wxID_CANCEL);

@@ -34,9 +34,9 @@ bool CDlgDDBreak::Create(CWndDD* owner) {
   m_ownerWindow = owner;
 
   wxDialog* dlg = new wxDialog();
-  // Its height is set by Layout through fixed size hints (see there).
-  if (!dlg->Create(parent, wxID_ANY, "Break!", wxDefaultPosition, wxDefaultSize,
-                   wxCAPTION | wxRESIZE_BORDER | wxSTAY_ON_TOP)) {
+  // Not resizable: the toolkit keeps the bar at the client size Layout asks
+  // for, whatever frame a window manager puts around it.
+  if (!dlg->Create(parent, wxID_ANY, "Break!", wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSTAY_ON_TOP)) {
     delete dlg;
     m_ownerWindow = nullptr;
     return false;
@@ -51,28 +51,37 @@ bool CDlgDDBreak::Create(CWndDD* owner) {
   column->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
   column->Add(m_richEdit, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
   dlg->SetSizer(column);
-  column->Fit(dlg);
   dlg->Bind(wxEVT_BUTTON, &CDlgDDBreak::OnButton, this);
   dlg->Bind(wxEVT_CLOSE_WINDOW, &CDlgDDBreak::OnClose, this);
   dlg->Bind(wxEVT_DESTROY, &CDlgDDBreak::OnDestroy, this);
   m_dlg = dlg;
-
-  // At the top of the display, centred over it.
-  const wxPoint top = parent->GetScreenPosition();
-  dlg->Move(top.x + (parent->GetSize().x - dlg->GetSize().x) / 2, top.y);
+  // Collapsed: the buttons; expanded: the text below them too. Both are
+  // heights of the bar's inside, known before any window manager frames it.
+  const wxSize full = column->GetMinSize();
+  m_width = full.x;
+  m_heightCollapsed = buttons->GetMinSize().y;
+  m_heightExpanded = full.y;
   Init();
+
+  // At the top of the display, centred over it: over the monitor in full
+  // screen (the display window itself may not be placed yet).
+  wxRect area = parent->GetScreenRect();
+  CDDDisplay* display = owner->GetDisplay();
+  QelRect monitor;
+  if (display && !display->IsWindowed()) display->GetRect(monitor, 0);
+  if (!monitor.IsEmpty()) area = wxRect(monitor.left, monitor.top, monitor.Width(), monitor.Height());
+  dlg->Move(area.x + (area.width - dlg->GetSize().x) / 2, area.y);
+  // Shown at once: the toolkit holds back the first show of a window sized
+  // from outside until the window manager tells the frame's size, and the
+  // place asked for was lost on that way.
   dlg->Show();
   // The mouse goes to the middle of the top edge, ready for the buttons.
-  dlg->WarpPointer(dlg->GetClientSize().x / 2, 0);
+  dlg->WarpPointer(m_width / 2, 0);
   return true;
 }
 
 void CDlgDDBreak::Init() {
   m_richEdit->SetPage(ToWx(RtfToHtml(m_text)));
-  // Collapsed: the title and the buttons; expanded: the text below them too.
-  const int decoration = m_dlg->GetSize().y - m_dlg->GetClientSize().y;
-  m_heightCollapsed = decoration + m_richEdit->GetPosition().y;
-  m_heightExpanded = m_dlg->GetSize().y;
   Layout();
   CDDDisplay* display = m_ownerWindow ? m_ownerWindow->GetDisplay() : nullptr;
   if (wxWindow* show = m_dlg->FindWindow(kIdShow)) show->Enable(display && display->m_showButton);
@@ -83,12 +92,12 @@ void CDlgDDBreak::Init() {
 
 void CDlgDDBreak::Layout() {
   if (!m_dlg) return;
-  // The text is hidden while collapsed. The size is pinned by size hints:
-  // GTK keeps a window marked not resizable at what its content asks for.
+  // The text is hidden while collapsed. The inside is asked for, never the
+  // outer size: that one holds a frame whose size only the window manager
+  // knows, and only once it has framed the bar.
   m_richEdit->Show(m_expanded);
-  const wxSize size(m_dlg->GetSize().x, m_expanded ? m_heightExpanded : m_heightCollapsed);
-  m_dlg->SetSizeHints(size, size);
-  m_dlg->SetSize(size);
+  m_dlg->SetClientSize(m_width, m_expanded ? m_heightExpanded : m_heightCollapsed);
+  m_dlg->Layout();
   if (m_ownerWindow) m_ownerWindow->RestoreDisplay();
 }
 

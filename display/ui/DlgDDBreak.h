@@ -48,6 +48,7 @@ class QEL_SCREEN_API CDlgDDBreak {
   void SetTitle(const char* title) { m_pszTitle = title; }
   void SetText(const std::string& text) { m_text = text; }
   bool IsExpanded() const { return m_expanded; }
+  // Heights of the dialog's inside (below the title bar).
   int GetCollapsedHeight() const { return m_heightCollapsed; }
   int GetExpandedHeight() const { return m_heightExpanded; }
 
@@ -62,6 +63,7 @@ class QEL_SCREEN_API CDlgDDBreak {
   CWndDD* m_ownerWindow = nullptr;
   const char* m_pszTitle = "Break!";
   std::atomic<int> m_state{0};
+  int m_width = 0;
   int m_heightCollapsed = 50;
   int m_heightExpanded = 50;
   bool m_expanded = false;

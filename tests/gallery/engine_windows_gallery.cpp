@@ -17,12 +17,14 @@
 #include "engine/library/TaskLibraries.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/ModelTaskEditor.h"
+#include "engine/rundlg/RunBreakTexts.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "engine/rundlg/ui/DlgRun.h"
 #include "engine/rundlg/ui/DlgTasksAvailable.h"
 #include "engine/timer/ManualTickSource.h"
 #include "engine/timer/TimerMs.h"
 #include "engine/timer/ui/DlgTimerStatus.h"
+#include "include/qel/Resources.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"
 
@@ -86,10 +88,20 @@ TEST(EngineWindows, DisplayBreakPropertiesAndSettings) {
   ASSERT_TRUE(display.DisplayEnum());
   ASSERT_TRUE(display.CreateFullScreen(0, 0));
   display.SetInstResource(QelScreenResources());
-  display.m_breakText = "Rest a moment.\nThen press Continue.";
-  display.BreakSetTitle("Trial 3 from 20: pause");
+  // The break texts of a run of Flanker, as the program carries them.
+  display.m_breakText = BuildBreakTexts(SelectBreakTexts(1, 0), "Flanker", [](uint32_t id) {
+                          return QelLoadTextResource(&QelModuleResources(), id);
+                        }).instruction;
+  display.BreakSetTitle("Trial 3 from 40: User Break!");
   ASSERT_EQ(display.SendMessageA(kDispCmdOpenBreak, 0), 1);
-  ExpectDrawn(Snap(display.GetWndDD()->GetBreakDialog().GetWindow(), "display_break"), "break dialog");
+  CDlgDDBreak& pause = display.GetWndDD()->GetBreakDialog();
+  ExpectDrawn(Snap(pause.GetWindow(), "display_break"), "break dialog");
+  // Help unfolds the break text below the buttons.
+  wxCommandEvent help(wxEVT_BUTTON, CDlgDDBreak::kIdHelp);
+  help.SetEventObject(pause.GetWindow()->FindWindow(CDlgDDBreak::kIdHelp));
+  pause.GetWindow()->GetEventHandler()->ProcessEvent(help);
+  ASSERT_TRUE(pause.IsExpanded());
+  ExpectDrawn(Snap(pause.GetWindow(), "display_break_help"), "break dialog with its help");
   display.SendMessageA(kDispCmdContinue, 0);
   Pump(30);
 

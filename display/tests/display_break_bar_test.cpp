@@ -1,0 +1,192 @@
+// The break bar as the X server shows it over the testee's screen, in a test
+// program of its own so that its first bar is the first window of the
+// process that a window manager frames. Under a window manager (openbox),
+// then on the bare screen, the first bar and a later one each open whole
+// at the top of the screen and centred on it; Help unfolds the break text
+// below the buttons, the whole bar still on the screen and centred, and a
+// second Help folds it back. The buttons are clicked where the X server
+// shows them.
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/html/htmlwin.h>
+#include <wx/sizer.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "display/tests/GuiTestSupport.h"
+#include "display/ui/DDDisplay.h"
+#include "display/ui/DlgDDBreak.h"
+#include "display/ui/ScreenResources.h"
+#include "display/ui/WndDD.h"
+#include "tests/support/gui/WxLayout.h"
+#include "tests/support/gui/WxXWindow.h"
+#include "tests/support/x11/XWindowManager.h"
+#include "tests/support/x11/XWindows.h"
+
+namespace qel {
+
+namespace display::test {
+
+namespace {
+
+using qel::test::ExpectWhole;
+using qel::test::ShownWherePlaced;
+using qel::test::XTopWindow;
+using qel::test::XWindowManager;
+using qel::test::XWindows;
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kLimitMs = 20000;
+constexpr const char* kTitle = "Trial 1 from 40: User Break!";
+// A break text of a run: the task's name, then what Stop and Continue do.
+constexpr const char* kBreakText =
+    "Flanker\n\nStop ends the task at this trial; the run is not stored.\n\n"
+    "Continue goes on with the task where it was interrupted.";
+
+std::string Describe(const std::optional<XTopWindow>& seen) {
+  if (!seen) return "not on the screen";
+  std::ostringstream text;
+  text << seen->width << "x" << seen->height << " at " << seen->x << "," << seen->y << " in a frame "
+       << seen->frameWidth << "x" << seen->frameHeight << " at " << seen->frameX << "," << seen->frameY;
+  return text.str();
+}
+
+class BreakBar {
+ public:
+  explicit BreakBar(CDDDisplay& display) : m_display(display) {}
+
+  CDlgDDBreak& Dialog() { return m_display.GetWndDD()->GetBreakDialog(); }
+  wxDialog* Window() { return Dialog().GetWindow(); }
+  wxWindow* Text() { return Window() ? Window()->FindWindow(CDlgDDBreak::kIdText) : nullptr; }
+
+  // The bar as the X server shows it once it has taken the size the
+  // program laid it out at (framed, when a window manager runs).
+  std::optional<XTopWindow> Settled(bool framed) {
+    std::optional<XTopWindow> seen;
+    qel::test::PumpUntil(
+        [&] {
+          seen = m_x.Find(kTitle);
+          return seen && Window() && (!framed || seen->frameY < seen->y) &&
+                 wxSize(seen->width, seen->height) == Window()->GetClientSize() && Laid();
+        },
+        kLimitMs);
+    return seen;
+  }
+
+  // A real click on one of the bar's buttons, where the X server shows it.
+  void Click(int id, const XTopWindow& seen) {
+    wxWindow* button = Window()->FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    const wxRect rect = button->GetRect();  // in the bar's client area
+    XTestInput pointer;
+    pointer.MoveTo(seen.x + rect.x + rect.width / 2, seen.y + rect.y + rect.height / 2);
+    pointer.Click(1);
+    pointer.Sync();
+  }
+
+  // Every check of a bar on the screen: whole, at the top of the testee's
+  // screen and centred on it, its contents shown whole in the area the X
+  // server gives it, the text shown while unfolded only.
+  void ExpectWholeAndCentred(const std::optional<XTopWindow>& seen, bool unfolded, const std::string& what) {
+    SCOPED_TRACE(what + ": " + Describe(seen));
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_GE(seen->frameX, 0);
+    EXPECT_EQ(seen->frameY, 0) << "at the top of the screen";
+    EXPECT_LE(seen->frameX + seen->frameWidth, kScreenWidth);
+    EXPECT_LE(seen->frameY + seen->frameHeight, kScreenHeight);
+    // Centred to the pixel: the frame's borders are known only once the
+    // window manager has framed the bar.
+    const int left = seen->frameX;
+    const int right = kScreenWidth - seen->frameX - seen->frameWidth;
+    EXPECT_LE(std::abs(left - right), 2) << "centred: " << left << " px to the left, " << right << " to the right";
+    // What the bar's layout needs, and the toolkit's layout within it.
+    const wxSize needed = Window()->GetSizer()->GetMinSize();
+    EXPECT_GE(seen->width, needed.x) << "the buttons and the text need " << needed.x << "x" << needed.y;
+    EXPECT_GE(seen->height, needed.y) << "the buttons and the text need " << needed.x << "x" << needed.y;
+    ExpectWhole(Window(), what);
+    for (const int id :
+         {static_cast<int>(wxID_CANCEL), static_cast<int>(wxID_OK), CDlgDDBreak::kIdHelp, CDlgDDBreak::kIdShow}) {
+      wxWindow* button = Window()->FindWindow(id);
+      EXPECT_TRUE(ShownWherePlaced(button)) << id;
+      EXPECT_EQ(button->GetSize().y, button->GetBestSize().y) << "button " << id << " not squeezed";
+    }
+    EXPECT_EQ(Dialog().IsExpanded(), unfolded);
+    EXPECT_EQ(Text()->IsShown(), unfolded);
+    if (unfolded) {
+      EXPECT_TRUE(ShownWherePlaced(Text()));
+      const wxRect text = Text()->GetRect();
+      EXPECT_LE(text.GetBottom() + 1, seen->height) << "the text lies within the bar";
+      EXPECT_GE(text.height, Text()->GetBestSize().y) << "the text at its full height";
+      EXPECT_NE(static_cast<wxHtmlWindow*>(Text())->ToText().Find("Continue goes on"), wxNOT_FOUND);
+    }
+  }
+
+  // Opens a bar, unfolds and folds its text with Help, and continues.
+  void OpenHelpAndContinue(bool managed, const std::string& which) {
+    m_display.BreakSetTitle(kTitle);
+    ASSERT_EQ(m_display.SendMessageA(kDispCmdOpenBreak, 0), 1) << which;
+    const std::optional<XTopWindow> folded = Settled(managed);
+    ExpectWholeAndCentred(folded, false, which + " bar, opened");
+    ASSERT_TRUE(folded.has_value());
+
+    Click(CDlgDDBreak::kIdHelp, *folded);
+    ASSERT_TRUE(qel::test::PumpUntil([&] { return Dialog().IsExpanded(); }, kLimitMs)) << which << ": Help";
+    std::optional<XTopWindow> unfolded = Settled(managed);
+    ExpectWholeAndCentred(unfolded, true, which + " bar, Help");
+    ASSERT_TRUE(unfolded.has_value());
+    EXPECT_GT(unfolded->height, folded->height) << which << ": the bar grows to show the text";
+
+    Click(CDlgDDBreak::kIdHelp, *unfolded);
+    ASSERT_TRUE(qel::test::PumpUntil([&] { return !Dialog().IsExpanded(); }, kLimitMs)) << which << ": Help again";
+    const std::optional<XTopWindow> again = Settled(managed);
+    ExpectWholeAndCentred(again, false, which + " bar, Help again");
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->height, folded->height) << which << ": folded back";
+
+    Click(wxID_CANCEL, *again);
+    EXPECT_TRUE(qel::test::PumpUntil([&] { return !m_x.Find(kTitle).has_value(); }, kLimitMs))
+        << which << ": Continue closes the bar";
+    EXPECT_EQ(m_display.BreakGetState(), kBreakContinue);
+  }
+
+ private:
+  // The toolkit has laid the bar's controls out where the program placed them.
+  bool Laid() {
+    wxWindow* help = Window()->FindWindow(CDlgDDBreak::kIdHelp);
+    return help && ShownWherePlaced(help) && (!Text()->IsShown() || ShownWherePlaced(Text()));
+  }
+
+  CDDDisplay& m_display;
+  XWindows m_x;
+};
+
+TEST(BreakBarOnTheScreen, EveryBarOpensWholeAndCentredAndHelpUnfoldsAndFoldsTheText) {
+  for (const bool managed : {true, false}) {
+    SCOPED_TRACE(managed ? "under a window manager" : "on the bare screen");
+    std::optional<XWindowManager> manager;
+    if (managed) {
+      manager.emplace();
+      ASSERT_TRUE(manager->Running()) << manager->Error();
+    }
+    CDDDisplay display;
+    ASSERT_TRUE(display.DisplayEnum());
+    ASSERT_TRUE(display.CreateFullScreen(0, 0));
+    display.SetInstResource(QelScreenResources());
+    display.m_breakText = kBreakText;
+    BreakBar bar(display);
+    bar.OpenHelpAndContinue(managed, managed ? "first" : "bare screen, first");
+    bar.OpenHelpAndContinue(managed, managed ? "later" : "bare screen, later");
+    display.Free();
+    qel::test::Pump(50);
+  }
+}
+
+}  // namespace
+
+}  // namespace display::test
+
+}  // namespace qel
