@@ -534,6 +534,24 @@ bool StepInputEvent(InputEventStamp* event) {
   return true;
 }
 
+InputStep StepInputChange(InputEventStamp* event) {
+  InputState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.x11Events.IsRunning()) {
+    t_replay.End();
+    return InputStep::kNone;
+  }
+  InputEventStamp e;
+  InputStateReplay::Step step = t_replay.NextChange(s.log, &e);
+  if (step == InputStateReplay::Step::kLost) {
+    BeginReplay(s);
+    step = t_replay.NextChange(s.log, &e);
+  }
+  if (step != InputStateReplay::Step::kApplied && step != InputStateReplay::Step::kMoved) return InputStep::kNone;
+  if (event != nullptr) *event = e;
+  return step == InputStateReplay::Step::kMoved ? InputStep::kMotion : InputStep::kEvent;
+}
+
 void EndInputSteps() { t_replay.End(); }
 
 bool SyncInputEvents() {

@@ -116,6 +116,16 @@ bool GetInputEvent(uint64_t index, InputEventStamp* event);
 // read the latest state. Without the X event reader nothing is stepped and
 // every read gives the latest state.
 bool StepInputEvent(InputEventStamp* event);
+// What a step through the pointer's movement and the events took.
+enum class InputStep { kNone, kEvent, kMotion };
+// Steps as StepInputEvent does, and through the pointer's movement too, one
+// movement at a time: a movement made before the next event is a step of
+// its own (kMotion, its time in event->ns), after which ReadMouse gives
+// that movement alone; else the next event (kEvent). kNone: nothing is
+// waiting, all movement made so far is stepped. A reader that judges the
+// pointer at every change thus sees each place it passed, in order with
+// the presses and releases, however late it looks.
+InputStep StepInputChange(InputEventStamp* event);
 // This thread's reads give the latest state again.
 void EndInputSteps();
 // Waits until every key and button event the server has sent before now is

@@ -95,13 +95,21 @@ InputMotion InputEventLog::Motion() const {
   for (;;) {
     const uint64_t n = m_motionCount.load(std::memory_order_acquire);
     if (n == 0) return InputMotion{};
-    const MotionSlot& slot = m_motions[n % kMotionSlots];
-    if (slot.sequence.load(std::memory_order_acquire) != n + 1) continue;  // overwritten meanwhile
     InputMotion motion;
-    slot.motion.Load(&motion);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (slot.sequence.load(std::memory_order_relaxed) == n + 1) return motion;
+    if (MotionAt(n, &motion)) return motion;  // else overwritten meanwhile
   }
+}
+
+bool InputEventLog::MotionAt(uint64_t n, InputMotion* out) const {
+  if (n == 0 || n > m_motionCount.load(std::memory_order_acquire)) return false;
+  const MotionSlot& slot = m_motions[n % kMotionSlots];
+  if (slot.sequence.load(std::memory_order_acquire) != n + 1) return false;
+  InputMotion motion;
+  slot.motion.Load(&motion);
+  std::atomic_thread_fence(std::memory_order_acquire);
+  if (slot.sequence.load(std::memory_order_relaxed) != n + 1) return false;
+  *out = motion;
+  return true;
 }
 
 uint64_t InputEventLog::CountWithMotion(InputMotion* motion) const {

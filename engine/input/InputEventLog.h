@@ -2,9 +2,11 @@
 // keyboard, the mouse, game pads and joysticks), each with the key or
 // button it was: a ring of the latest kCapacity events. The pointer's
 // movement goes into the same stream, in order with them: the log sums it,
-// and each event keeps the sum as it was when the event came. The input
-// threads write it (one at a time), any thread reads it without waiting.
-// Index i is the i-th event since the start.
+// each event keeps the sum as it was when the event came, and the latest
+// kMotionSlots sums are kept one per movement, so a reader can follow the
+// pointer through every position it took. The input threads write it (one
+// at a time), any thread reads it without waiting. Index i is the i-th
+// event since the start; sum n the sum after the n-th movement.
 #pragma once
 
 #include <atomic>
@@ -18,6 +20,8 @@ namespace qel {
 class InputEventLog {
  public:
   static constexpr uint64_t kCapacity = 256;
+  // Sums kept: seconds of a mouse that reports 1000 times a second.
+  static constexpr uint64_t kMotionSlots = 4096;
 
   // Forgets the events; the movement's sum goes on.
   void Clear();
@@ -33,6 +37,9 @@ class InputEventLog {
   bool At(uint64_t index, InputEventStamp* out, InputMotion* motionBefore = nullptr) const;
   // The movement summed so far.
   InputMotion Motion() const;
+  // The sum after movement `n` (n >= 1; its count is n); false when it is
+  // not yet written or already overwritten.
+  bool MotionAt(uint64_t n, InputMotion* out) const;
   // The count of events, and in *motion the movement summed before the next
   // event (index Count()): nothing in it was made after an event counted.
   uint64_t CountWithMotion(InputMotion* motion) const;
@@ -57,7 +64,6 @@ class InputEventLog {
   };
   // The latest sums of the movement, sum n in m_motions[n % kMotionSlots]
   // (sequence n + 1 once written), so a reader never reads the one being written.
-  static constexpr uint64_t kMotionSlots = 8;
   struct MotionSlot {
     std::atomic<uint64_t> sequence{0};
     MotionWords motion;

@@ -35,6 +35,28 @@ InputStateReplay::Step InputStateReplay::Next(const InputEventLog& log, InputEve
   return Step::kApplied;
 }
 
+InputStateReplay::Step InputStateReplay::NextChange(const InputEventLog& log, InputEventStamp* event) {
+  if (!m_begun || log.Generation() != m_generation) return Step::kLost;
+  // How far the movement may go: up to the next event, or up to now.
+  InputMotion limit;
+  const bool eventWaiting = m_index < log.CountWithMotion(&limit);
+  InputEventStamp e;
+  if (eventWaiting && !log.At(m_index, &e, &limit)) return Step::kLost;
+  if (limit.count > m_motion.count) {
+    InputMotion next;
+    // A reader so far behind that the next is overwritten takes them all.
+    if (!log.MotionAt(m_motion.count + 1, &next)) next = limit;
+    m_motion = next;
+    if (event != nullptr) *event = InputEventStamp{next.ns, false, InputSource::kKey, 0};
+    return Step::kMoved;
+  }
+  if (!eventWaiting) return Step::kNone;
+  Apply(e);
+  ++m_index;
+  if (event != nullptr) *event = e;
+  return Step::kApplied;
+}
+
 void InputStateReplay::Apply(const InputEventStamp& e) {
   const uint8_t down = e.press ? kDown : 0;
   switch (e.source) {

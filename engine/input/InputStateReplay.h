@@ -10,6 +10,12 @@
 // pointer after a step (a task's click loop) thus takes the movement made
 // before the press it stepped, never movement made after it.
 //
+// A reader that judges every place the pointer passes (a drag from one
+// answer onto another with the button held) steps the movements one at a
+// time too (NextChange): each movement made before the next event is a
+// step of its own, so it reads the pointer at each of its places, in order
+// with the presses and releases, however many arrived between two looks.
+//
 // Not shared: one reader, one replay (the device layer keeps one per thread).
 #pragma once
 
@@ -31,6 +37,7 @@ class InputStateReplay {
   enum class Step {
     kNone,     // no event is waiting: the state is the latest
     kApplied,  // the next event is now in the state
+    kMoved,    // the movement goes one movement further (NextChange only)
     kLost,     // the log was cleared or has overwritten the next event: begin anew
   };
 
@@ -51,6 +58,12 @@ class InputStateReplay {
   // Takes the next event into the state; *event (when given) is that event.
   // kNone moves the movement's end up to the sum of now.
   Step Next(const InputEventLog& log, InputEventStamp* event);
+  // Takes the next change: the next movement when one was made before the
+  // next event (or, with none waiting, by now), kMoved with its time in
+  // event->ns; else the next event as Next does. kNone: nothing is waiting,
+  // every movement is taken. A reader so far behind that the log no longer
+  // keeps its next movement takes all of them up to the next event at once.
+  Step NextChange(const InputEventLog& log, InputEventStamp* event);
 
   // The sum of the movement up to which this reader takes the pointer's
   // movement (see above).

@@ -1,5 +1,5 @@
 // The task host services as plug-ins see them: the members they read
-// directly and the 42 virtual slots in their binding order. The main
+// directly and the 43 virtual slots in their binding order. The main
 // program's CTaskHost implements it; plug-ins link none of its code.
 #pragma once
 
@@ -69,6 +69,13 @@ enum QelButtonType : int32_t {
   kButtonTypeMouse = 1,
   kButtonTypeGamePad = 2,
   kButtonTypeJoystick = 3,
+};
+
+// What NextInputChange (42) took.
+enum QelInputChange : int32_t {
+  kInputChangeNone = 0,   // nothing waiting: the state and the pointer are the latest
+  kInputChangePress = 1,  // a press or release of a key or button
+  kInputChangeMove = 2,   // one movement of the pointer
 };
 
 class ITaskHost {
@@ -172,6 +179,17 @@ class ITaskHost {
   // ends it, however long ago that release came (events the thread wants
   // to pass over, such as keys pressed in a break dialog, it takes first).
   virtual bool NextInputEvent(uint32_t* runMs) = 0;  // 41
+
+  // Steps as NextInputEvent does, and through the pointer's movement too,
+  // one movement at a time, with its run time in *runMs: a movement made
+  // before the next press or release is a step of its own
+  // (kInputChangeMove), after which GetMouseDelta gives that movement
+  // alone; else the next press or release (kInputChangePress, as 41 takes
+  // it). kInputChangeNone when nothing is waiting. A loop that judges the
+  // pointer after every step, until none is waiting, judges every place the
+  // pointer passed, in order with the presses and releases (a drag from one
+  // answer onto another with the button held), however late it looks.
+  virtual int NextInputChange(uint32_t* runMs) = 0;  // 42: a QelInputChange
 
  protected:
   ~ITaskHost() = default;

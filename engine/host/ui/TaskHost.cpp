@@ -261,6 +261,16 @@ bool CTaskHost::NextInputEvent(uint32_t* runMs) {
   return true;
 }
 
+// ---- slot 42 -----------------------------------------------------------------
+
+int CTaskHost::NextInputChange(uint32_t* runMs) {
+  qel::InputEventStamp event;
+  const qel::InputStep step = qel::StepInputChange(&event);
+  if (step == qel::InputStep::kNone) return kInputChangeNone;
+  if (runMs) *runMs = m_clock.load()->MsAt(event.ns);
+  return step == qel::InputStep::kMotion ? kInputChangeMove : kInputChangePress;
+}
+
 // ---- run engine -----------------------------------------------------------------
 
 void CTaskHost::SetButtonMapping(int hand, bool swappable) { ApplyButtonMapping(this, hand, swappable); }

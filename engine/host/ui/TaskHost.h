@@ -115,6 +115,7 @@ class CTaskHost final : public ITaskHost {
   void FillEllipse(CDC* dc, int left, int top, int right, int bottom, COLORREF colour) override;         // 39
   void SleepMs(uint32_t ms) override;                                                                    // 40
   bool NextInputEvent(uint32_t* runMs) override;                                                         // 41
+  int NextInputChange(uint32_t* runMs) override;                                                         // 42
 
   // ---- used by the run engine ----
   // Left/right codes 1/2, or 2/1 when swappable and hand is 1.

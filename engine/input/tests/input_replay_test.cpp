@@ -121,6 +121,58 @@ TEST_F(ReplayTest, TheMovementGoesAsFarAsTheEventStepped) {
   }
 }
 
+// A reader that judges the pointer at every place it passes takes each
+// movement as a step of its own, in order with the presses and releases.
+TEST_F(ReplayTest, StepsThroughTheChangesTakeEachMovementAlone) {
+  m_log->AddMotion(5, -3, 0, 10);
+  m_log->AddMotion(2, 1, 0, 15);
+  Add(20, true, InputSource::kMouseButton, 0);
+  m_log->AddMotion(7, 2, 0, 30);
+  Add(40, false, InputSource::kMouseButton, 0);
+  m_log->AddMotion(0.5, 0, 0, 45);
+  m_log->AddMotion(10.5, 4, 0, 50);
+  MotionTake take;
+  take.DropUpTo(m_replay.Motion());
+  using Step = InputStateReplay::Step;
+  const struct {
+    Step step;
+    int64_t ns;
+    bool down;
+    int dx, dy;
+  } looks[] = {{Step::kMoved, 10, false, 5, -3}, {Step::kMoved, 15, false, 2, 1},   {Step::kApplied, 20, true, 0, 0},
+               {Step::kMoved, 30, true, 7, 2},   {Step::kApplied, 40, false, 0, 0}, {Step::kMoved, 45, false, 0, 0},
+               {Step::kMoved, 50, false, 11, 4}, {Step::kNone, 50, false, 0, 0}};
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.ns);
+    m_event = InputEventStamp{};
+    ASSERT_EQ(m_replay.NextChange(*m_log, &m_event), look.step);
+    if (look.step != Step::kNone) {
+      EXPECT_EQ(m_event.ns, look.ns);
+    }
+    EXPECT_EQ(m_replay.MouseButtons()[0] == kDown, look.down);
+    const MotionTake::Whole whole = take.TakeUpTo(m_replay.Motion());
+    EXPECT_EQ(whole.counts[0], look.dx) << "half a count waits for the next";
+    EXPECT_EQ(whole.counts[1], look.dy);
+  }
+}
+
+// A reader so far behind that the log has overwritten its next movement
+// takes all of them up to the next event at once, then goes on alone.
+TEST_F(ReplayTest, MovementsNoLongerKeptAreTakenTogether) {
+  for (uint64_t i = 0; i < InputEventLog::kMotionSlots + 5; ++i) m_log->AddMotion(1, 0, 0, static_cast<int64_t>(i));
+  Add(1, true, InputSource::kKey, kShiftKey);
+  m_log->AddMotion(0, 1, 0, 99);
+  MotionTake take;
+  take.DropUpTo(m_replay.Motion());
+  ASSERT_EQ(m_replay.NextChange(*m_log, &m_event), InputStateReplay::Step::kMoved);
+  EXPECT_EQ(take.TakeUpTo(m_replay.Motion()).counts[0], static_cast<int>(InputEventLog::kMotionSlots + 5));
+  ASSERT_EQ(m_replay.NextChange(*m_log, &m_event), InputStateReplay::Step::kApplied);
+  EXPECT_TRUE(KeyDown(m_replay, kShiftKey));
+  ASSERT_EQ(m_replay.NextChange(*m_log, &m_event), InputStateReplay::Step::kMoved);
+  EXPECT_EQ(take.TakeUpTo(m_replay.Motion()).counts[1], 1);
+  EXPECT_EQ(m_replay.NextChange(*m_log, &m_event), InputStateReplay::Step::kNone);
+}
+
 TEST_F(ReplayTest, AClearedOrOverrunLogIsLost) {
   EXPECT_TRUE(m_replay.IsCurrent(*m_log));
   for (uint64_t i = 0; i <= InputEventLog::kCapacity; ++i)

@@ -18,6 +18,23 @@ CTaskRunData& RunData() {
   return *data;
 }
 
+bool LoadPluginTask(CTaskLibrary& library, CExpModelTask& task, const char* path) {
+  library.host = &Host();
+  if (!library.Load(path, true)) return false;
+  task.SetFromModelTask(library.modelDefault);
+  task.library = &library;
+  return true;
+}
+
+CDlgRun* MakeRunDialog(CExpModelTask& task, IScoreDialogFactory& scores) {
+  RunData().SetTask(&task);
+  auto* dialog = new CDlgRun(nullptr, Host(), RunData());
+  dialog->SetScoreDialogs(&scores);
+  dialog->SetTask(&task);
+  dialog->SetTitle(true);
+  return dialog;
+}
+
 void Pump() {
   for (int i = 0; i < 3; ++i) wxTheApp->ProcessPendingEvents();
 }

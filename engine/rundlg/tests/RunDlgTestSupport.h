@@ -7,7 +7,9 @@
 #include "core/model/ExpModelTask.h"
 #include "core/rundata/TaskRunData.h"
 #include "engine/host/ui/TaskHost.h"
+#include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunSessionFakes.h"
+#include "engine/rundlg/ui/DlgRun.h"
 
 namespace qel {
 
@@ -16,6 +18,14 @@ namespace test {
 // The program's one host and run data (made after wx is up).
 CTaskHost& Host();
 CTaskRunData& RunData();
+
+// A plug-in file of the program folder loaded on the program's host by the
+// program's loader, and `task` bound to it with its model defaults; false
+// when it does not load.
+bool LoadPluginTask(CTaskLibrary& library, CExpModelTask& task, const char* path);
+// The program's run dialog for `task` (its words set) on the program's
+// host and run data, the score dialog being `scores`; destroyed by the caller.
+CDlgRun* MakeRunDialog(CExpModelTask& task, IScoreDialogFactory& scores);
 
 // Handles everything queued for the user-interface thread.
 void Pump();

@@ -22,10 +22,15 @@ void CTaskMouse::MovePointer(int& x, int& y) {
   int dy = 0;
   m_host->GetMouseDelta(&dx, &dy);
   switch (m_sensitivity) {
-    case static_cast<int32_t>(MouseSensitivity::kNegative):
-      dx /= 2;
-      dy /= 2;
+    case static_cast<int32_t>(MouseSensitivity::kNegative): {
+      const int64_t sumX = int64_t{m_unhalvedX} + dx;
+      const int64_t sumY = int64_t{m_unhalvedY} + dy;
+      dx = static_cast<int>(sumX / 2);
+      dy = static_cast<int>(sumY / 2);
+      m_unhalvedX = static_cast<int>(sumX % 2);
+      m_unhalvedY = static_cast<int>(sumY % 2);
       break;
+    }
     case static_cast<int32_t>(MouseSensitivity::kPositive):
       dx *= 2;
       dy *= 2;
@@ -40,6 +45,8 @@ void CTaskMouse::MovePointer(int& x, int& y) {
 bool CTaskMouse::BeginRun(ITaskRunData* runData) {
   if (!CTaskBase::BeginRun(runData)) return false;
   m_pointerColour = m_normalPointerColour;
+  m_unhalvedX = 0;
+  m_unhalvedY = 0;
   return true;
 }
 

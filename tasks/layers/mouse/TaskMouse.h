@@ -74,7 +74,9 @@ class CTaskMouse : public CTaskBase {
   CTaskMouse();
 
   // Adds the mouse movement, halved (integer division) for sensitivity 0 and
-  // doubled for 2, and keeps the point on the screen.
+  // doubled for 2, and keeps the point on the screen. An odd count left by
+  // the halving is kept for the next movement, so the pointer goes half the
+  // mouse's way however the movement is split into reads.
   void MovePointer(int& x, int& y) override;  // 1
   // The base's run start; then the pointer takes its normal colour.
   bool BeginRun(ITaskRunData* runData) override;  // 11
@@ -127,6 +129,9 @@ class CTaskMouse : public CTaskBase {
   COLORREF m_feedbackPointerColour;
   int32_t m_feedbackType = kMouseFeedbackNone;
   int32_t m_sensitivity = 1;
+  // The counts of x and y that sensitivity 0 has not halved yet (-1, 0 or 1).
+  int m_unhalvedX = 0;
+  int m_unhalvedY = 0;
   // The break dialog's title: the display keeps a pointer to it.
   std::string m_breakTitle;
 };

@@ -146,27 +146,33 @@ int CTaskProsody::WaitClick(bool spaceEnds) {
   bool pressedOnce = false;
   DrawButtonScreen();
   for (;;) {
-    // Each look takes the next press or release, then the movement made up
-    // to it and never after it: the press lands where the pointer was when
-    // it was made, and a click made while this thread was held up is still
-    // seen, press and release, whatever the operator did next.
-    m_host->NextInputEvent(nullptr);
-    const int key = PollKey();
-    if (key == kScanEscape || (spaceEnds && key == kScanSpace)) return kEndedByKey;
-    const QelPoint before = m_pointer;
-    const int pressedBefore = m_pressed;
-    int x = m_pointer.x;
-    int y = m_pointer.y;
-    MovePointer(x, y);
-    m_pointer = QelPoint{x, y};
-    if (m_host->ReadButtons() & kButtonBitsLeftRight) {
-      pressedOnce = true;
-      m_pressed = pr::HitButton(m_layout, x, y);
-    } else if (pressedOnce) {
-      return m_pressed;
+    // Every change of the input that has come is judged, in the order it
+    // was made: each movement moves the pointer, each press or release
+    // changes the button, and while the button is down the button under
+    // the pointer is the one pressed, at every place the pointer passes.
+    // The release ends the click on the button under the pointer where it
+    // was let go, however late this thread looks and however many changes
+    // came meanwhile.
+    const QelPoint drawn = m_pointer;
+    const int drawnPressed = m_pressed;
+    for (;;) {
+      const int change = m_host->NextInputChange(nullptr);
+      const int key = PollKey();
+      if (key == kScanEscape || (spaceEnds && key == kScanSpace)) return kEndedByKey;
+      int x = m_pointer.x;
+      int y = m_pointer.y;
+      MovePointer(x, y);
+      m_pointer = QelPoint{x, y};
+      // The button under the pointer while the button is down; at the
+      // release, the one under the pointer where it was let go.
+      const bool down = (m_host->ReadButtons() & kButtonBitsLeftRight) != 0;
+      if (down || pressedOnce) m_pressed = pr::HitButton(m_layout, x, y);
+      if (!down && pressedOnce) return m_pressed;
+      pressedOnce = pressedOnce || down;
+      if (change == kInputChangeNone) break;
     }
-    // Only a change is drawn again.
-    if (m_pointer.x != before.x || m_pointer.y != before.y || m_pressed != pressedBefore) DrawButtonScreen();
+    // Only a change is drawn again, once for all the changes judged.
+    if (m_pointer.x != drawn.x || m_pointer.y != drawn.y || m_pressed != drawnPressed) DrawButtonScreen();
     m_host->SleepMs(kPointerPollMs);
   }
 }

@@ -44,38 +44,41 @@ int CTaskVisuoSpatialSequencing::RespondToSeries(int trial, int startX, bool sto
   int y = m_centreY;
   uint32_t t0 = GetRunTime();
   int held = 0;
-  bool wasPressed = false;
   ShowBoard(x, y, -1, false, true);
   // A key still down from the presentation (Space cutting a wait short) is
   // not the end of the answer: only a new press ends it.
   bool released = PollKey() == 0;
   for (;;) {
-    // Each look takes the next press or release, then the movement made up
-    // to it and never after it: the press lands where the pointer was when
-    // it was made, and a click made while this thread was drawing is still
-    // seen, press and release, the press at its own time and place, however
-    // far behind the testee this thread has fallen.
-    uint32_t eventMs = 0;
-    const bool stepped = m_host->NextInputEvent(&eventMs);
-    const int key = PollKey();
-    if (key == 0) {
-      released = true;
-    } else if (released && (key == kScanEscape || spaceEnds)) {
-      return key;
-    }
-    const int oldX = x;
-    const int oldY = y;
-    MovePointer(x, y);
-    const bool pressed = (m_host->ReadButtons() & kButtonBitsLeftRight) != 0;
-    const int circle = pressed ? HitTestCircle(x, y) : 0;
-    int nowHeld = held;
-    if (circle != 0) {
-      if (held == 0) {
-        nowHeld = circle;
+    // Every change of the input that has come is judged, in the order it
+    // was made: each movement moves the pointer, each press or release
+    // changes the button, and with the button down every circle the pointer
+    // comes onto is a pointing, at the moment of the change that brought it
+    // there (the press, or the movement onto it with the button held);
+    // leaving a circle lets it go. So a quick click made while this thread
+    // was drawing, and a slide from one circle through the gap onto another
+    // with the button held, count as the testee made them, however far
+    // behind the testee this thread has fallen.
+    const int drawnX = x;
+    const int drawnY = y;
+    const int drawnHeld = held;
+    for (;;) {
+      uint32_t changeMs = 0;
+      const int change = m_host->NextInputChange(&changeMs);
+      const int key = PollKey();
+      if (key == 0) {
+        released = true;
+      } else if (released && (key == kScanEscape || spaceEnds)) {
+        return key;
+      }
+      MovePointer(x, y);
+      const bool pressed = (m_host->ReadButtons() & kButtonBitsLeftRight) != 0;
+      const int circle = pressed ? HitTestCircle(x, y) : 0;
+      if (circle == 0) {
+        held = 0;
+      } else if (held == 0) {
+        held = circle;
         const uint32_t now = GetRunTime();
-        // The press taken at this look is the pointing's moment; a button
-        // held since before (the pointer slid onto the circle) points now.
-        const uint32_t at = stepped && !wasPressed ? std::clamp(eventMs, t0, now) : now;
+        const uint32_t at = change != kInputChangeNone ? std::clamp(changeMs, t0, now) : now;
         if (store && m_entries < kMaxResponses) {
           m_categories[m_entries] = trial;
           m_reactionTimes[m_entries] = static_cast<int32_t>(at - t0);
@@ -84,12 +87,10 @@ int CTaskVisuoSpatialSequencing::RespondToSeries(int trial, int startX, bool sto
         }
         t0 = at;
       }
-    } else {
-      nowHeld = 0;
+      if (change == kInputChangeNone) break;
     }
-    if (x != oldX || y != oldY || nowHeld != held) ShowBoard(x, y, nowHeld - 1, false, true);
-    held = nowHeld;
-    wasPressed = pressed;
+    // Drawn once for all the changes judged, when the picture changed.
+    if (x != drawnX || y != drawnY || held != drawnHeld) ShowBoard(x, y, held - 1, false, true);
   }
 }
 

@@ -83,6 +83,12 @@ class FakeTaskHost : public ITaskHost {
   // Without a script no key events of its own: its keys are read as they
   // are now.
   bool NextInputEvent(uint32_t* runMs) override { return m_nextInputEvent ? m_nextInputEvent(runMs) : false; }
+  // Without a script of its own the presses and releases of NextInputEvent,
+  // with no movement between them.
+  int NextInputChange(uint32_t* runMs) override {
+    if (m_nextInputChange) return m_nextInputChange(runMs);
+    return NextInputEvent(runMs) ? kInputChangePress : kInputChangeNone;
+  }
 
   const std::vector<std::string>& Calls() const { return m_calls; }
   bool Called(const std::string& call) const;
@@ -112,8 +118,10 @@ class FakeTaskHost : public ITaskHost {
   std::function<int(char* out)> m_digitKeys;
   std::function<void(int* dx, int* dy)> m_mouseScript;
   std::function<void(uint32_t ms)> m_onSleep;
-  // The operator's presses and releases taken one at a time (NextInputEvent).
+  // The operator's presses and releases taken one at a time (NextInputEvent),
+  // and with the movements between them (NextInputChange).
   std::function<bool(uint32_t* runMs)> m_nextInputEvent;
+  std::function<int(uint32_t* runMs)> m_nextInputChange;
 
  protected:
   void Log(const std::string& call) { m_calls.push_back(call); }

@@ -296,6 +296,47 @@ TEST_F(ProbeInput, MovementReadAfterAStepIsTheMovementMadeBeforeTheSteppedEvent)
   }
 }
 
+// A thread that steps through the changes takes each movement alone, in
+// order with the presses and releases: its reads give that movement and
+// the buttons as they were then.
+TEST_F(ProbeInput, StepsThroughTheChangesTakeEachMovementAlone) {
+  const int savedType = g_ButtonType, savedIndex = g_ButtonInd;
+  g_ButtonType = kButtonTypeMouse;
+  g_ButtonInd = 0;
+  ASSERT_TRUE(m_sharedHost->OpenResponseDevice(0));
+  ASSERT_EQ(AcquireMouse(0, 0), kInputOk);
+  Call("MOUSE");  // the first reads acquire
+  Call("BUTTONS");
+  while (Call("NEXTCHANGE") != kInputChangeNone) {
+  }
+  Call("MOUSE");
+  m_input.Move(5, -3);
+  m_input.Move(2, 1);
+  m_input.Button(1, true);
+  m_input.Move(7, 2);
+  m_input.Move(-4, 6);
+  m_input.Button(1, false);
+  m_input.Move(11, 4);
+  m_input.Sync();
+  const struct {
+    int change;
+    const char* movement;
+    int buttons;
+  } looks[] = {{kInputChangeMove, "5 -3", 0}, {kInputChangeMove, "2 1", 0},  {kInputChangePress, "0 0", 1},
+               {kInputChangeMove, "7 2", 1},  {kInputChangeMove, "-4 6", 1}, {kInputChangePress, "0 0", 0},
+               {kInputChangeMove, "11 4", 0}, {kInputChangeNone, "0 0", 0}};
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.movement);
+    EXPECT_EQ(Call("NEXTCHANGE"), look.change);
+    Call("MOUSE");
+    EXPECT_EQ(Text(), look.movement);
+    EXPECT_EQ(Call("BUTTONS"), look.buttons);
+  }
+  m_sharedHost->CloseResponseDevice();
+  g_ButtonType = savedType;
+  g_ButtonInd = savedIndex;
+}
+
 TEST_F(ProbeInput, MouseWithoutADeviceReadsNoMovement) {
   m_input.Move(5, 5);
   m_input.Sync();

@@ -168,6 +168,7 @@ int32_t CTaskHostProbe::GetCorrectResponse(const char* command) {
   }
   if (name == "WAITSPACE") return host.WaitSpaceChange();
   if (name == "NEXTEVENT") return host.NextInputEvent(nullptr) ? 1 : 0;
+  if (name == "NEXTCHANGE") return host.NextInputChange(nullptr);
   if (name == "WAITKEY") return WaitKeyUntil(static_cast<uint32_t>(n(0)));  // the framework's wait
   if (name == "MOUSE") {
     int dx = 99, dy = 99;

@@ -157,6 +157,35 @@ TEST_F(MouseLayer, MovementFollowsTheSensitivityAndStaysOnTheScreen) {
   }
 }
 
+// Halved movement goes half the mouse's way however it is split into
+// reads: an odd count waits for the next read (a reader that takes each
+// movement alone reads single counts), and a new part starts without one.
+TEST_F(MouseLayer, HalvedMovementKeepsTheOddCountForTheNextRead) {
+  m_context.TaskParam[0] = 0x1220000;
+  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(Task().LoadMouseParams());
+  m_host.Reset(0, 0);
+  const QelPoint reads[] = {{1, -1}, {1, -1}, {3, 3}, {-1, -1}, {-1, 0}, {-1, 1}};
+  const QelPoint pointer[] = {{100, 100}, {101, 99}, {102, 100}, {102, 100}, {102, 100}, {101, 100}};
+  QelPoint mouse{0, 0};
+  int x = 100;
+  int y = 100;
+  for (size_t i = 0; i < std::size(reads); ++i) {
+    SCOPED_TRACE(i);
+    mouse = QelPoint{mouse.x + reads[i].x, mouse.y + reads[i].y};
+    m_host.m_mouse = [mouse](uint32_t) { return mouse; };
+    Task().MovePointer(x, y);
+    EXPECT_EQ(x, pointer[i].x);
+    EXPECT_EQ(y, pointer[i].y);
+  }
+  // The mouse went (2, 1) in all, the pointer (1, 0): one count of y waits.
+  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(Task().LoadMouseParams());
+  m_host.m_mouse = [mouse](uint32_t) { return QelPoint{mouse.x, mouse.y + 1}; };
+  Task().MovePointer(x, y);
+  EXPECT_EQ(y, 100) << "the odd count of the part before is not carried into the new one";
+}
+
 TEST_F(MouseLayer, FeedbackTurnsThePointerRedOrSoundsByType) {
   m_context.w.TaskFbk = 2;
   ASSERT_TRUE(Begin());

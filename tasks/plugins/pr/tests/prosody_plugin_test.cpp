@@ -186,6 +186,8 @@ TEST_F(ProsodyPlugin, TheClickIsJudgedAgainstTheSentence) {
 // presses and releases, movement is read as a sum of what has arrived and
 // the buttons as they are now; once it steps, both as far as the change it
 // stepped last (as far as what has arrived when its last step found none).
+// Stepping through the changes (NextInputChange) takes each movement as a
+// step of its own too.
 struct LaggingMouse {
   struct Change {
     int dx = 0;
@@ -235,6 +237,27 @@ struct LaggingMouse {
       motionUpTo = handled;
       return false;
     };
+    host.m_nextInputChange = [this](uint32_t*) {
+      stepping = true;
+      if (stepped >= handled) {
+        motionUpTo = handled;
+        return static_cast<int>(kInputChangeNone);
+      }
+      const Change& c = changes[stepped++];
+      if (c.button < 0) {
+        motionUpTo = stepped;
+        return static_cast<int>(kInputChangeMove);
+      }
+      steppedButtons = static_cast<uint32_t>(c.button);
+      motionUpTo = stepped - 1;
+      return static_cast<int>(kInputChangePress);
+    };
+  }
+  void Detach(FakeTaskHost& host) {
+    host.m_mouseScript = nullptr;
+    host.m_buttonsAt = nullptr;
+    host.m_nextInputEvent = nullptr;
+    host.m_nextInputChange = nullptr;
   }
 };
 
@@ -287,9 +310,92 @@ TEST_F(ProsodyPlugin, TheClickLandsWhereThePointerWasWhateverTheLag) {
     EXPECT_EQ(m_t->Value(kCmdOnResponse, 1, 0), kCatHit);
     EXPECT_EQ(m_t->Value(kCmdClassifyResponse, kCatHit, 0), 20) << "a sad sentence named angry";
     m_t->m_host.m_spaceKey = nullptr;
-    m_t->m_host.m_mouseScript = nullptr;
-    m_t->m_host.m_buttonsAt = nullptr;
-    m_t->m_host.m_nextInputEvent = nullptr;
+    mouse.Detach(m_t->m_host);
+  }
+}
+
+// The operator presses one button, moves with the button down and lets go:
+// the click ends on the button under the pointer where it was let go, every
+// place the pointer passed judged in order, whatever way the changes reach
+// the program: all at once while the task's thread is held up, one by one,
+// the release long after the rest, or anything between.
+struct DragHand {
+  const char* name;
+  std::vector<QelPoint> path;  // the press at the first point, the release at the last
+  int steps;                   // movements from each point to the next
+  int32_t category;            // of the response to a sad sentence
+};
+
+std::vector<LaggingMouse::Change> DragChanges(const DragHand& hand) {
+  std::vector<LaggingMouse::Change> changes = {LaggingMouse::Motion(kStart, hand.path.front()), {0, 0, 1}};
+  for (size_t i = 1; i < hand.path.size(); ++i) {
+    QelPoint at = hand.path[i - 1];
+    for (int k = 1; k <= hand.steps; ++k) {
+      const QelPoint next{hand.path[i - 1].x + (hand.path[i].x - hand.path[i - 1].x) * k / hand.steps,
+                          hand.path[i - 1].y + (hand.path[i].y - hand.path[i - 1].y) * k / hand.steps};
+      changes.push_back(LaggingMouse::Motion(at, next));
+      at = next;
+    }
+  }
+  changes.push_back({0, 0, 0});
+  return changes;
+}
+
+TEST_F(ProsodyPlugin, ADragIsJudgedWhereTheButtonIsLetGoWhateverTheLag) {
+  Begin();
+  const QelPoint sad = CentreOf(2);
+  const QelPoint angry = CentreOf(3);
+  const QelPoint below{angry.x, kLayout.rects[3].bottom + 40};                    // under "Angry", off every button
+  const QelPoint between{kLayout.rects[1].right + 8, kLayout.rects[1].top + 10};  // between Happy and Sad
+  const DragHand hands[] = {
+      // Pressed on "Sad", moved onto "Angry" and let go there at once.
+      {"SadOntoAngryAtOnce", {sad, angry}, 1, 20},
+      {"SadOntoAngryInSteps", {sad, angry}, 12, 20},
+      // Over "Angry" and back onto "Sad".
+      {"SadOverAngryBack", {sad, angry, sad}, 6, 11},
+      // Over "Angry" and on to "Frightened".
+      {"SadOverAngryOntoFrightened", {sad, angry, CentreOf(4)}, 6, 21},
+      // Let go off every button: no emotion named.
+      {"SadOffEveryButton", {sad, angry, below}, 6, kCatExcluded},
+      // Pressed between the buttons, let go on "Angry".
+      {"BetweenOntoAngry", {between, angry}, 6, 20},
+  };
+  for (const DragHand& hand : hands) {
+    const std::vector<LaggingMouse::Change> changes = DragChanges(hand);
+    const size_t n = changes.size();
+    // How many changes have reached the program at each reading of the buttons.
+    const struct {
+      const char* name;
+      std::vector<size_t> arrivals;
+    } lags[] = {
+        {"AllWhileHeldUp", {n}},
+        {"OneByOne",
+         [n] {
+           std::vector<size_t> a;
+           for (size_t i = 1; i <= n; ++i) a.insert(a.end(), {i, i});
+           return a;
+         }()},
+        {"PressThenAllTheRest", {2, 2, 2, n}},
+        {"ReleaseLongAfter", {n - 1, n - 1, n - 1, n - 1, n - 1, n - 1, n - 1, n - 1, n}},
+        {"TheLastMovesWithTheRelease", {2, 2, n - 3, n - 3, n}},
+    };
+    for (const auto& lag : lags) {
+      SCOPED_TRACE(std::string(hand.name) + " " + lag.name);
+      m_op.reset();  // the lagging mouse is the only hand
+      LaggingMouse mouse;
+      mouse.changes = changes;
+      mouse.arrivals = lag.arrivals;
+      mouse.Attach(m_t->m_host);
+      const uint32_t giveUp = m_t->m_host.m_now + 2000;
+      m_t->m_host.m_spaceKey = [giveUp](uint32_t now) { return now >= giveUp ? kScanEscape : 0; };
+      ASSERT_TRUE(Show("S05"));
+      const int32_t response = m_t->Value(kCmdOnResponse, 1, 0);
+      EXPECT_LT(m_t->m_host.m_now, giveUp) << "the release ended the click";
+      EXPECT_EQ(response, hand.category == kCatExcluded ? kCatSkipped : kCatHit);
+      EXPECT_EQ(m_t->Value(kCmdClassifyResponse, kCatHit, 0), hand.category);
+      m_t->m_host.m_spaceKey = nullptr;
+      mouse.Detach(m_t->m_host);
+    }
   }
 }
 

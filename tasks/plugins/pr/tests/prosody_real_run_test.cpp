@@ -1,4 +1,4 @@
-// One real practice run of Prosody: the run dialog with the real 1 ms timer,
+// Real practice runs of Prosody: the run dialog with the real 1 ms timer,
 // the full-screen display on the X server, the voice key listening to the
 // disk audio driver's input file (a burst of sound every 2 s stands for the
 // testee naming an emotion), the sentences going to the driver's output
@@ -95,14 +95,28 @@ bool Played(const std::vector<int16_t>& left, const std::vector<int16_t>& senten
   return false;
 }
 
+// A drag of the operator's: the left button pressed on one button, the
+// mouse moved with it held over the buttons of `over` in turn in `steps`
+// movements each, `stepMs` apart (0: all sent at once), and let go
+// `releaseMs` after the last movement (0: sent with it).
+struct Drag {
+  int press;
+  std::vector<int> over;
+  int steps;
+  int stepMs;
+  int releaseMs;
+};
+
 // The operator: waits until the buttons can be clicked (button 0 is on the
 // screen), lets the sentence play on for a while, moves the mouse from
 // where the task puts the pointer to the button and clicks; first "Start",
-// then "Sad" for every sentence.
+// then "Sad" for every sentence, or one drag after another when given.
 class Operator {
  public:
-  explicit Operator(int width, int height)
-      : m_layout(pr::LayoutButtons(width / 2, height / 2)), m_start(pr::PointerStart(width / 2, height / 2)) {
+  explicit Operator(int width, int height, std::vector<Drag> drags = {})
+      : m_layout(pr::LayoutButtons(width / 2, height / 2)),
+        m_start(pr::PointerStart(width / 2, height / 2)),
+        m_drags(std::move(drags)) {
     m_thread = std::thread([this] { Work(); });
   }
   ~Operator() {
@@ -127,10 +141,14 @@ class Operator {
     }
     return false;
   }
-  void Click(int button) {
+  QelPoint CentreOf(int button) const {
     const QelRect& r = m_layout.rects[button];
-    int dx = (r.left + r.right) / 2 - m_start.x;
-    int dy = (r.top + r.bottom) / 2 - m_start.y;
+    return QelPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  // From where the task puts the pointer onto a button, 25 pixels at a time.
+  void MoveOnto(int button) {
+    int dx = CentreOf(button).x - m_start.x;
+    int dy = CentreOf(button).y - m_start.y;
     while (dx != 0 || dy != 0) {
       const int sx = std::clamp(dx, -25, 25);
       const int sy = std::clamp(dy, -25, 25);
@@ -141,6 +159,9 @@ class Operator {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  void Click(int button) {
+    MoveOnto(button);
     m_x.Button(1, true);
     m_x.Sync();
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
@@ -148,12 +169,43 @@ class Operator {
     m_x.Sync();
     ++m_clicks;
   }
+  void DragAlong(const Drag& drag) {
+    MoveOnto(drag.press);
+    m_x.Button(1, true);
+    m_x.Flush();
+    QelPoint at = CentreOf(drag.press);
+    for (int button : drag.over) {
+      const QelPoint from = at;
+      const QelPoint to = CentreOf(button);
+      for (int k = 1; k <= drag.steps; ++k) {
+        const QelPoint next{from.x + (to.x - from.x) * k / drag.steps, from.y + (to.y - from.y) * k / drag.steps};
+        m_x.Move(next.x - at.x, next.y - at.y);
+        at = next;
+        if (drag.stepMs > 0) {
+          m_x.Flush();
+          std::this_thread::sleep_for(std::chrono::milliseconds(drag.stepMs));
+        }
+      }
+    }
+    if (drag.releaseMs > 0) {
+      m_x.Flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(drag.releaseMs));
+    }
+    m_x.Button(1, false);
+    m_x.Sync();
+    ++m_clicks;
+  }
   void Work() {
     bool first = true;
+    size_t next = 0;
     while (!m_stop) {
       if (!WaitShown(true, std::chrono::seconds(1))) continue;
       if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the sentence plays on
-      Click(first ? 0 : 2);
+      if (first || m_drags.empty()) {
+        Click(first ? 0 : 2);
+      } else {
+        DragAlong(m_drags[next++ % m_drags.size()]);
+      }
       first = false;
       if (!WaitShown(false, std::chrono::seconds(5)) && !m_stop) {
         // The click did not reach the task: Escape ends its wait (and the
@@ -171,55 +223,63 @@ class Operator {
   XTestInput m_x;
   pr::ButtonLayout m_layout;
   QelPoint m_start;
+  std::vector<Drag> m_drags;
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_clicks{0};
   std::atomic<int> m_lost{0};
   std::thread m_thread;
 };
 
-TEST(ProsodyRealRun, SentencesAreHeardAndTheOperatorsClicksAreJudged) {
-  XTestInput x;
-  ASSERT_TRUE(x.Ok());
-  XTestInput::SetSyncHook([] { qel::SyncInputEvents(); });
-  TempFolder folder;
-  const std::string output = folder.File("out.raw");
-  const std::string input = folder.File("voice.raw");
-  ASSERT_TRUE(WriteVoiceInput(input, 90));
-  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-  setenv("SDL_DISKAUDIOFILEIN", input.c_str(), 1);
-  ASSERT_TRUE(EnumSoundDevices());
-  ASSERT_EQ(qel::EnumInputDevices(), 0);
-  ResetSystemSettings();
-  g_ButtonType = 1;  // the mouse is the response device: the operator's clicks
+class ProsodyRealRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_x.Ok());
+    XTestInput::SetSyncHook([] { qel::SyncInputEvents(); });
+    ASSERT_TRUE(WriteVoiceInput(m_input, 90));
+    setenv("SDL_DISKAUDIOFILE", m_output.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILEIN", m_input.c_str(), 1);
+    ASSERT_TRUE(EnumSoundDevices());
+    ASSERT_EQ(qel::EnumInputDevices(), 0);
+    ResetSystemSettings();
+    g_ButtonType = 1;  // the mouse is the response device: the operator's clicks
 
-  auto library = std::make_unique<CTaskLibrary>();
-  library->host = &Host();
-  ASSERT_TRUE(library->Load(QEL_OUTPUT_DIR "/QelPR.qet", true));
-  CExpModelTask task;
-  task.SetFromModelTask(library->modelDefault);
-  task.library = library.get();
-  task.w.TaskVRLow = 0;  // whenever the burst comes after the sentence starts, it is an answer
-  RunData().SetTask(&task);
-  ScoreRecorder scores;
-  auto* dialog = new CDlgRun(nullptr, Host(), RunData());
-  dialog->SetScoreDialogs(&scores);
-  dialog->SetTask(&task);
-  dialog->SetTitle(true);
-
-  {
-    Operator op(x.ScreenWidth(), x.ScreenHeight());
-    ASSERT_TRUE(dialog->RunPractice(nullptr, "P01", "Model"));
-    const bool ended = PumpUntil([&] { return !dialog->IsRunActive(); }, 120000);
+    ASSERT_TRUE(LoadPluginTask(*m_library, m_task, QEL_OUTPUT_DIR "/QelPR.qet"));
+    m_task.w.TaskVRLow = 0;  // whenever the burst comes after the sentence starts, it is an answer
+    m_dialog = MakeRunDialog(m_task, m_scores);
+  }
+  void TearDown() override {
+    if (m_dialog) m_dialog->Destroy();
+    Pump(20);
+    wxTheApp->ProcessIdle();
+    m_library->Unload();
+  }
+  // A practice run, the operator clicking "Start" and then "Sad" or the drags.
+  void RunPractice(std::vector<Drag> drags = {}) {
+    Operator op(m_x.ScreenWidth(), m_x.ScreenHeight(), std::move(drags));
+    ASSERT_TRUE(m_dialog->RunPractice(nullptr, "P01", "Model"));
+    const bool ended = PumpUntil([&] { return !m_dialog->IsRunActive(); }, 120000);
     EXPECT_EQ(op.Lost(), 0) << "every click reached the task";
     ASSERT_TRUE(ended) << "the run ends";
     EXPECT_EQ(op.Clicks(), 5) << "Start, then one click per sentence";
+    ASSERT_EQ(m_scores.m_seen.size(), 1u);
+    EXPECT_EQ(m_scores.m_seen[0].variableCount, 72);
+    ASSERT_EQ(m_dialog->Machine().GetResponseCount(), static_cast<uint32_t>(kPrPracticeLength));
   }
-  ASSERT_EQ(scores.m_seen.size(), 1u);
-  EXPECT_EQ(scores.m_seen[0].variableCount, 72);
 
+  XTestInput m_x;
+  TempFolder m_folder;
+  const std::string m_output = m_folder.File("out.raw");
+  const std::string m_input = m_folder.File("voice.raw");
+  std::unique_ptr<CTaskLibrary> m_library = std::make_unique<CTaskLibrary>();
+  CExpModelTask m_task;
+  ScoreRecorder m_scores;
+  CDlgRun* m_dialog = nullptr;
+};
+
+TEST_F(ProsodyRealRun, SentencesAreHeardAndTheOperatorsClicksAreJudged) {
+  ASSERT_NO_FATAL_FAILURE(RunPractice());
   // The practice list, each sentence once: "Sad" named for each.
   const auto* practice = PrPracticeList(0, 0);
-  ASSERT_EQ(dialog->Machine().GetResponseCount(), static_cast<uint32_t>(kPrPracticeLength));
   for (int i = 0; i < kPrPracticeLength; ++i) {
     SCOPED_TRACE(practice[i]);
     EXPECT_EQ(RunData().category[0][i], kCatHit);
@@ -228,15 +288,32 @@ TEST(ProsodyRealRun, SentencesAreHeardAndTheOperatorsClicksAreJudged) {
   }
 
   // Every sentence went to the sound device.
-  const std::vector<int16_t> all = ReadS16(output, 0);
+  const std::vector<int16_t> all = ReadS16(m_output, 0);
   std::vector<int16_t> left;
   for (size_t i = 0; i < all.size(); i += 2) left.push_back(all[i]);
   for (int i = 0; i < kPrPracticeLength; ++i) EXPECT_TRUE(Played(left, Sentence(practice[i]))) << practice[i];
+}
 
-  dialog->Destroy();
-  Pump(20);
-  wxTheApp->ProcessIdle();
-  library->Unload();
+// The operator presses one emotion and lets go on another: the click is
+// judged on the button under the pointer where it was let go, whether the
+// release comes with the last movement or later, and whether the movement
+// comes at once or step by step.
+TEST_F(ProsodyRealRun, ADragIsJudgedWhereTheButtonIsLetGo) {
+  const std::vector<Drag> drags = {
+      {pr::kSad, {pr::kAngry}, 1, 0, 0},                               // onto "Angry", let go at once
+      {pr::kSad, {pr::kAngry}, 1, 0, 80},                              // let go 80 ms later
+      {pr::kSad, {pr::kAngry}, 8, 10, 0},                              // in 10 ms steps, let go at once
+      {pr::kHappy, {pr::kSad, pr::kAngry, pr::kFrightened}, 6, 1, 0},  // over two onto "Frightened"
+  };
+  ASSERT_NO_FATAL_FAILURE(RunPractice(drags));
+  const auto* practice = PrPracticeList(0, 0);
+  for (int i = 0; i < kPrPracticeLength; ++i) {
+    SCOPED_TRACE(practice[i]);
+    const int32_t named = drags[static_cast<size_t>(i)].over.back();
+    EXPECT_EQ(RunData().category[0][i], kCatHit);
+    EXPECT_EQ(RunData().taskCategory[0][i],
+              pr::IdentificationCategory(named, pr::ParseSentenceCode(practice[i]).emotion));
+  }
 }
 
 }  // namespace

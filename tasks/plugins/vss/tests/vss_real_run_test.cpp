@@ -1,9 +1,11 @@
-// One real test run of VisuoSpatial Sequencing: the run dialog with the real
-// 1 ms timer, the full screen on the X server, sound on SDL's disk driver,
-// and an operator on a thread of its own who starts each series with Space,
-// sees the small hand appear on the screen and then clicks circles through
-// the X test extension: each click moves the mouse onto a circle and
-// presses the left button at once, for 5 ms, as quick clicks are.
+// Real runs of VisuoSpatial Sequencing: the run dialog with the real 1 ms
+// timer, the full screen on the X server, sound on SDL's disk driver, and
+// an operator on a thread of its own who starts each series with Space,
+// sees the small hand appear on the screen and then points at circles
+// through the X test extension: in a test run each click moves the mouse
+// onto a circle and presses the left button at once, for 5 ms, as quick
+// clicks are; in a practice run each pointing slides with the button held
+// from one circle through the gap onto the next.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
@@ -63,16 +65,30 @@ struct Board {
   int cx, cy, half, spacing;
 };
 
+// The operator and the testee at one hand: the operator starts the series
+// with Space once the empty board is shown; the testee answers once the
+// small hand appears, with quick clicks in each series of a test run or
+// with slides in the one series of a practice run, and the operator ends
+// each answer with Space.
 class Operator {
  public:
-  Operator(int width, int height) : m_board(width, height) {
+  enum class Hand { kQuickClicks, kSlides };
+  // The slides: from a circle through the gap onto a neighbour (rows,
+  // columns, diagonals), taking turns at their pace: the whole slide sent
+  // at once, a step every ms, a step every 4 ms; let go at once or 80 ms
+  // after the last step.
+  static constexpr int kSlides = 12;
+  static constexpr int kSlidePairs[kSlides][2] = {{6, 5}, {5, 4}, {4, 1}, {1, 5}, {5, 9}, {9, 8},
+                                                  {8, 7}, {7, 5}, {5, 3}, {3, 2}, {2, 6}, {6, 9}};
+
+  Operator(int width, int height, Hand hand) : m_board(width, height), m_hand(hand) {
     m_thread = std::thread([this] { Work(); });
   }
   ~Operator() {
     m_stop = true;
     m_thread.join();
   }
-  // The circles clicked in each series, in order.
+  // The circles pointed at in each series, in order.
   std::vector<std::vector<int>> Clicked() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_clicked;
@@ -118,31 +134,16 @@ class Operator {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Space();
-    for (int j = 0; j < kSeriesCount && !m_stop; ++j) {
-      // The series is shown, then the hand appears at its start.
-      QelPoint at = m_board.Start(j);
+    const int series = m_hand == Hand::kSlides ? 1 : kSeriesCount;
+    for (int j = 0; j < series && !m_stop; ++j) {
+      // The series is shown, then the hand appears at its start: in the
+      // practice run (one series, trial 0) right of the centre.
+      QelPoint at = m_board.Start(m_hand == Hand::kSlides ? 1 : j);
       if (!WaitFor([&] { return HandAt(at); }, std::chrono::seconds(20))) {
         m_failed = true;
         return;
       }
-      std::vector<int> clicked;
-      int circle = 0;
-      for (int k = 0; k < kClicksPerSeries && !m_stop; ++k) {
-        // Every circle but the one the pointer is on, in a changing order.
-        int next = (j * 5 + k * 4) % 9 + 1;
-        if (next == circle) next = next % 9 + 1;
-        circle = next;
-        const QelPoint target = m_board.Centre(circle);
-        m_x.Move(target.x - at.x, target.y - at.y);
-        m_x.Button(1, true);
-        m_x.Flush();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
-        m_x.Button(1, false);
-        m_x.Flush();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
-        at = target;
-        clicked.push_back(circle);
-      }
+      const std::vector<int> clicked = m_hand == Hand::kSlides ? Slides(at) : QuickClicks(j, at);
       {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_clicked.push_back(clicked);
@@ -150,15 +151,75 @@ class Operator {
       // Space ends the answer; held until the part waits for the next
       // series, its release starts that one, and the hand goes.
       Space();
-      if (!WaitFor([&] { return !HandAt(at); }, std::chrono::seconds(2))) {
+      if (m_hand == Hand::kQuickClicks && !WaitFor([&] { return !HandAt(at); }, std::chrono::seconds(2))) {
         ++m_extraSpaces;
         Space();
       }
     }
   }
+  // Each click moves the mouse onto a circle and presses the left button
+  // at once, for 5 ms, as quick clicks are.
+  std::vector<int> QuickClicks(int j, QelPoint& at) {
+    std::vector<int> clicked;
+    int circle = 0;
+    for (int k = 0; k < kClicksPerSeries && !m_stop; ++k) {
+      // Every circle but the one the pointer is on, in a changing order.
+      int next = (j * 5 + k * 4) % 9 + 1;
+      if (next == circle) next = next % 9 + 1;
+      circle = next;
+      const QelPoint target = m_board.Centre(circle);
+      m_x.Move(target.x - at.x, target.y - at.y);
+      m_x.Button(1, true);
+      m_x.Flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
+      m_x.Button(1, false);
+      m_x.Flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
+      at = target;
+      clicked.push_back(circle);
+    }
+    return clicked;
+  }
+  // Each slide moves the mouse onto a circle, presses the left button,
+  // slides with it held through the gap onto the neighbour in 16 steps and
+  // lets it go there: two pointings.
+  std::vector<int> Slides(QelPoint& at) {
+    std::vector<int> pointed;
+    for (int d = 0; d < kSlides && !m_stop; ++d) {
+      const QelPoint from = m_board.Centre(kSlidePairs[d][0]);
+      const QelPoint to = m_board.Centre(kSlidePairs[d][1]);
+      m_x.Move(from.x - at.x, from.y - at.y);
+      m_x.Flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      m_x.Button(1, true);
+      m_x.Flush();
+      const int pace = (d / 2) % 3;
+      const int stepMs = pace == 0 ? 0 : pace == 1 ? 1 : 4;
+      constexpr int kSteps = 16;
+      QelPoint p = from;
+      for (int k = 1; k <= kSteps; ++k) {
+        const QelPoint next{from.x + (to.x - from.x) * k / kSteps, from.y + (to.y - from.y) * k / kSteps};
+        m_x.Move(next.x - p.x, next.y - p.y);
+        p = next;
+        if (stepMs > 0) {
+          m_x.Flush();
+          std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
+        }
+      }
+      m_x.Flush();
+      if (d % 2 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(80));
+      m_x.Button(1, false);
+      m_x.Flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
+      at = to;
+      pointed.insert(pointed.end(), {kSlidePairs[d][0], kSlidePairs[d][1]});
+    }
+    return pointed;
+  }
 
   XTestInput m_x;
   Board m_board;
+  Hand m_hand;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_failed{false};
   std::atomic<int> m_extraSpaces{0};
@@ -167,47 +228,57 @@ class Operator {
   std::thread m_thread;
 };
 
-TEST(VssRealRun, EveryQuickClickIsStoredOnTheCircleItWasMadeOn) {
-  XTestInput x;
-  ASSERT_TRUE(x.Ok());
-  XTestInput::SetSyncHook([] { qel::SyncInputEvents(); });
-  ASSERT_EQ(qel::EnumInputDevices(), 0);
-  ResetSystemSettings();
-  g_ButtonType = 1;  // the mouse is the response device: the testee's clicks
+class VssRealRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_x.Ok());
+    XTestInput::SetSyncHook([] { qel::SyncInputEvents(); });
+    ASSERT_EQ(qel::EnumInputDevices(), 0);
+    ResetSystemSettings();
+    g_ButtonType = 1;  // the mouse is the response device: the testee's clicks
 
-  auto library = std::make_unique<CTaskLibrary>();
-  library->host = &Host();
-  ASSERT_TRUE(library->Load(QEL_OUTPUT_DIR "/QelVSS.qet", true));
-  CExpModelTask task;
-  task.SetFromModelTask(library->modelDefault);
-  task.library = library.get();
-  task.TaskParam[1] = 1;   // the circles pop up: the only white on the board is the small hand
-  task.TaskParam[2] = 20;  // each circle shown for 20 ms
-  task.TaskParam[3] = 20;  // after 20 ms of empty board
-  RunData().SetTask(&task);
-  ScoreRecorder scores;
-  auto* dialog = new CDlgRun(nullptr, Host(), RunData());
-  dialog->SetScoreDialogs(&scores);
-  dialog->SetTask(&task);
-  dialog->SetTitle(true);
-  FakeProject project;
-
-  std::vector<std::vector<int>> clicked;
-  {
-    Operator op(x.ScreenWidth(), x.ScreenHeight());
-    ASSERT_TRUE(dialog->RunTest(&project, "P01", "Model"));
-    const bool ended = PumpUntil([&] { return !dialog->IsRunActive(); }, 200000);
+    ASSERT_TRUE(LoadPluginTask(*m_library, m_task, QEL_OUTPUT_DIR "/QelVSS.qet"));
+    m_task.TaskParam[1] = 1;   // the circles pop up: the only white on the board is the small hand
+    m_task.TaskParam[2] = 20;  // each circle shown for 20 ms
+    m_task.TaskParam[3] = 20;  // after 20 ms of empty board
+    m_dialog = MakeRunDialog(m_task, m_scores);
+  }
+  void TearDown() override {
+    if (m_dialog) m_dialog->Destroy();
+    Pump(20);
+    wxTheApp->ProcessIdle();
+    m_library->Unload();
+  }
+  // A test run of quick clicks or a practice run of slides; the circles
+  // pointed at in each series.
+  std::vector<std::vector<int>> Run(Operator::Hand hand) {
+    Operator op(m_x.ScreenWidth(), m_x.ScreenHeight(), hand);
+    const bool started = hand == Operator::Hand::kSlides ? m_dialog->RunPractice(nullptr, "P01", "Model")
+                                                         : m_dialog->RunTest(&m_project, "P01", "Model");
+    EXPECT_TRUE(started);
+    const bool ended = started && PumpUntil([&] { return !m_dialog->IsRunActive(); }, 200000);
     EXPECT_FALSE(op.Failed()) << "the operator saw the board and the hand";
     EXPECT_EQ(op.ExtraSpaces(), 0) << "each Space that ended a series started the next";
-    ASSERT_TRUE(ended) << "the run ends";
-    clicked = op.Clicked();
+    EXPECT_TRUE(ended) << "the run ends";
+    EXPECT_EQ(m_scores.m_seen.size(), 1u);
+    return op.Clicked();
   }
+
+  XTestInput m_x;
+  std::unique_ptr<CTaskLibrary> m_library = std::make_unique<CTaskLibrary>();
+  CExpModelTask m_task;
+  ScoreRecorder m_scores;
+  FakeProject m_project;
+  CDlgRun* m_dialog = nullptr;
+};
+
+TEST_F(VssRealRun, EveryQuickClickIsStoredOnTheCircleItWasMadeOn) {
+  const std::vector<std::vector<int>> clicked = Run(Operator::Hand::kQuickClicks);
   ASSERT_EQ(clicked.size(), static_cast<size_t>(kSeriesCount));
-  ASSERT_EQ(scores.m_seen.size(), 1u);
 
   // Per series: nine presentation entries, then one per click, on the
   // circle clicked, in the order clicked.
-  const int n = static_cast<int>(task.trialCounts[0]);
+  const int n = static_cast<int>(m_task.trialCounts[0]);
   const int32_t* categories = RunData().category[0];
   const int32_t* codes = RunData().responseCode[0];
   const int32_t* times = RunData().reactionTime[0];
@@ -238,11 +309,20 @@ TEST(VssRealRun, EveryQuickClickIsStoredOnTheCircleItWasMadeOn) {
   }
   EXPECT_EQ(lost, 0) << "of " << kSeriesCount * kClicksPerSeries << " clicks";
   EXPECT_EQ(elsewhere, 0) << "clicks stored on another circle than the one they were made on";
+}
 
-  dialog->Destroy();
-  Pump(20);
-  wxTheApp->ProcessIdle();
-  library->Unload();
+// Each slide with the button held is stored as the circle it began on and
+// the neighbour it came onto through the gap, whatever its pace and however
+// soon the button came up.
+TEST_F(VssRealRun, EverySlideWithTheButtonHeldIsStoredOnEachCircleItCameOnto) {
+  const std::vector<std::vector<int>> pointed = Run(Operator::Hand::kSlides);
+  ASSERT_EQ(pointed.size(), 1u);
+  ASSERT_EQ(pointed[0].size(), 2u * Operator::kSlides);
+  const int n = static_cast<int>(m_task.trialCounts[0]);
+  ASSERT_GE(n, 9) << "the practice series";
+  const std::vector<int> stored(RunData().responseCode[0] + 9, RunData().responseCode[0] + n);
+  EXPECT_EQ(stored, pointed[0]);
+  for (int e = 9; e < n; ++e) EXPECT_GE(RunData().reactionTime[0][e], 0) << e;
 }
 
 }  // namespace

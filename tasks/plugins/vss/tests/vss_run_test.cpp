@@ -7,8 +7,11 @@
 // then presses Space; the operator starts every series with Space.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tasks/layers/mouse/tests/support/LoadedMouseTask.h"
@@ -379,6 +382,163 @@ INSTANTIATE_TEST_SUITE_P(Clicks, VssQuickClicks,
                              QuickClickCase{"DrawFarSlowerThanThePace", 120, 45, 1}),
                          [](const ::testing::TestParamInfo<QuickClickCase>& info) {
                            return std::string(info.param.name);
+                         });
+
+// A testee who slides with the button held: when the small hand appears
+// (t0), the pointer goes to the hand's first place at t0 + 100, the button
+// goes down at t0 + 150, the pointer then slides to each point of the hand
+// in turn, 10 pixels every `pace` ms, and the button comes up `releaseMs`
+// after the last step; the operator's Space follows 100 ms later. The
+// mouse's place is a function of the time, also of times past.
+struct DragHand {
+  const char* name;
+  QelPoint pressAt;
+  std::vector<QelPoint> slides;
+  // The pointings the slide makes: the circle, and the slide on which the
+  // pointer comes onto it (-1: the press).
+  std::vector<std::pair<int, int>> pointings;
+};
+
+class DragTestee {
+ public:
+  static constexpr uint32_t kMoveMs = 100;
+  static constexpr uint32_t kPressMs = 150;
+  static constexpr int kStepPx = 10;
+
+  DragTestee(LoadedMouseTask& t, const DragHand& hand, uint32_t pace, uint32_t releaseMs) : m_t(t) {
+    // The pointer's places by ms after t0.
+    m_places.push_back({kMoveMs, hand.pressAt});
+    uint32_t at = kPressMs;
+    QelPoint from = hand.pressAt;
+    for (const QelPoint& to : hand.slides) {
+      m_slideStarts.push_back(m_places.size());
+      const int dx = to.x - from.x;
+      const int dy = to.y - from.y;
+      const int steps = std::max((std::max(std::abs(dx), std::abs(dy)) + kStepPx - 1) / kStepPx, 1);
+      for (int k = 1; k <= steps; ++k) {
+        at += pace;
+        m_places.push_back({at, QelPoint{from.x + dx * k / steps, from.y + dy * k / steps}});
+      }
+      from = to;
+    }
+    m_releaseAt = at + releaseMs;
+    // When each pointing is made: the press, or the first place of its
+    // slide within the plain radius of the circle.
+    for (const auto& [circle, slide] : hand.pointings) {
+      if (slide < 0) {
+        m_pointingMs.push_back(kPressMs);
+        continue;
+      }
+      const QelPoint c = Centre(circle);
+      const size_t next = static_cast<size_t>(slide) + 1;
+      const size_t end = next < m_slideStarts.size() ? m_slideStarts[next] : m_places.size();
+      for (size_t i = m_slideStarts[static_cast<size_t>(slide)]; i < end; ++i) {
+        const int ex = m_places[i].second.x - c.x;
+        const int ey = m_places[i].second.y - c.y;
+        if (ex * ex + ey * ey < 21 * 21) {
+          m_pointingMs.push_back(m_places[i].first);
+          break;
+        }
+      }
+    }
+    m_t.m_host.Reset(kCx, kCy);
+    m_t.m_host.m_onLook = [this](uint32_t) { Look(); };
+    m_t.m_host.m_mouse = [this](uint32_t at) { return Mouse(at); };
+  }
+  bool Answered() const { return m_started; }
+  // ms after t0 of each pointing, in order.
+  const std::vector<uint32_t>& PointingMs() const { return m_pointingMs; }
+
+ private:
+  void Look() {
+    const Frame& f = m_t.m_display.Shown();
+    if (m_started || !ShowsPointer(f, &m_start)) return;
+    m_mouseAtStart = Mouse(f.at);
+    m_started = true;
+    m_t0 = f.at;
+    m_t.m_host.m_buttons.push_back({m_t0 + kPressMs, m_t0 + m_releaseAt});
+    m_t.m_host.m_keys.push_back({kScanSpace, m_t0 + m_releaseAt + 100, m_t0 + m_releaseAt + 130});
+  }
+  QelPoint Mouse(uint32_t at) const {
+    if (!m_started || at < m_t0) return m_started ? m_mouseAtStart : QelPoint{kCx, kCy};
+    QelPoint pointer = m_start;
+    for (const auto& [ms, place] : m_places) {
+      if (at < m_t0 + ms) break;
+      pointer = place;
+    }
+    return QelPoint{m_mouseAtStart.x + pointer.x - m_start.x, m_mouseAtStart.y + pointer.y - m_start.y};
+  }
+
+  LoadedMouseTask& m_t;
+  std::vector<std::pair<uint32_t, QelPoint>> m_places;
+  std::vector<size_t> m_slideStarts;
+  uint32_t m_releaseAt = 0;
+  std::vector<uint32_t> m_pointingMs;
+  bool m_started = false;
+  uint32_t m_t0 = 0;
+  QelPoint m_start{0, 0};
+  QelPoint m_mouseAtStart{0, 0};
+};
+
+// Circles pointed at by sliding onto them with the button held count as
+// the testee made them, at the moment the pointer came onto each, however
+// long the task takes to draw the board (so however far behind it falls),
+// however fast the testee slides and however soon the button comes up.
+// The practice run in version 1: the series "654" on the middle row, the
+// answer starting in the gap between circles 5 and 6.
+const QelPoint kGap{kCx + kSpacing / 2, kCy};
+const DragHand kDragHands[] = {
+    // Pressed on 6, slid through the gap onto 5, let go there.
+    {"SixThroughTheGapOntoFive", Centre(6), {Centre(5)}, {{6, -1}, {5, 0}}},
+    // Pressed on 4, slid over 5 onto 6.
+    {"FourOverFiveOntoSix", Centre(4), {Centre(6)}, {{4, -1}, {5, 0}, {6, 0}}},
+    // Pressed on 6, slid into the gap and back onto 6: let go and pointed at again.
+    {"SixIntoTheGapAndBack", Centre(6), {kGap, Centre(6)}, {{6, -1}, {6, 1}}},
+    // Pressed in the gap, slid onto 5.
+    {"GapOntoFive", kGap, {Centre(5)}, {{5, 0}}},
+};
+
+// The hand, the ms each board takes to draw, the ms between two steps of
+// the slide, the ms from the last step to the release.
+using DragCase = std::tuple<int, uint32_t, uint32_t, uint32_t>;
+
+class VssDrags : public ::testing::TestWithParam<DragCase> {};
+
+TEST_P(VssDrags, EverySlideIsJudgedAlikeAtAnyLag) {
+  const auto [handIndex, drawMs, pace, releaseMs] = GetParam();
+  const DragHand& hand = kDragHands[handIndex];
+  LoadedMouseTask t{"VSS", 640, 480};
+  ASSERT_TRUE(t.Loaded());
+  t.m_task.w.TaskVersion = 1;
+  DragTestee testee(t, hand, pace, releaseMs);
+  t.m_host.m_inputEvents = true;
+  t.m_display.m_onPresent = [&t, drawMs = drawMs](const Frame&) { t.m_host.m_now += drawMs; };
+  ASSERT_TRUE(t.RunPart(0, true));
+  ASSERT_TRUE(testee.Answered());
+  const std::vector<uint32_t>& moments = testee.PointingMs();
+  ASSERT_EQ(moments.size(), hand.pointings.size());
+  const int32_t* codes = t.m_runData->responseCode[0];
+  const int32_t* times = t.m_runData->reactionTime[0];
+  std::vector<int> stored(codes + 9, codes + std::max(9, static_cast<int>(t.Stored(0))));
+  std::vector<int> made;
+  for (const auto& pointing : hand.pointings) made.push_back(pointing.first);
+  ASSERT_EQ(stored, made);
+  for (size_t i = 0; i < hand.pointings.size(); ++i) {
+    SCOPED_TRACE(i);
+    // From the start of the answer, then from the previous pointing.
+    EXPECT_EQ(times[9 + i], static_cast<int32_t>(moments[i] - (i == 0 ? 0 : moments[i - 1])));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, VssDrags,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kDragHands))),
+                                            ::testing::Values(0u, 10u, 40u, 120u), ::testing::Values(1u, 10u),
+                                            ::testing::Values(0u, 80u)),
+                         [](const ::testing::TestParamInfo<DragCase>& info) {
+                           const DragCase& c = info.param;
+                           return std::string(kDragHands[std::get<0>(c)].name) + "_Draw" +
+                                  std::to_string(std::get<1>(c)) + "_Step" + std::to_string(std::get<2>(c)) +
+                                  "_Release" + std::to_string(std::get<3>(c));
                          });
 
 // With the keys taken as events, the Space that ends an answer starts the

@@ -92,30 +92,61 @@ std::vector<MouseTestHost::Change> MouseTestHost::Changes() const {
   return changes;
 }
 
-bool MouseTestHost::NextInputEvent(uint32_t* runMs) {
-  if (m_onLook) m_onLook(m_now);
-  if (!m_inputEvents) return false;
-  const std::vector<Change> changes = Changes();
-  if (!m_stepping) {
-    // The first step begins with the state of now.
-    m_stepping = true;
-    m_eventsTaken = static_cast<size_t>(
-        std::count_if(changes.begin(), changes.end(), [&](const Change& c) { return c.at <= m_now; }));
-    m_steppedButtons = ButtonsAt(m_now);
-    m_steppedSpace = KeyDown(kScanSpace);
-    m_steppedEscape = KeyDown(kScanEscape);
-  }
+QelPoint MouseTestHost::MouseAt(uint32_t t) const { return m_mouse ? m_mouse(t) : m_reported; }
+
+void MouseTestHost::BeginSteps(const std::vector<Change>& changes) {
+  if (m_stepping) return;
+  // The first step begins with the state of now.
+  m_stepping = true;
+  m_eventsTaken = static_cast<size_t>(
+      std::count_if(changes.begin(), changes.end(), [&](const Change& c) { return c.at <= m_now; }));
+  m_steppedButtons = ButtonsAt(m_now);
+  m_steppedSpace = KeyDown(kScanSpace);
+  m_steppedEscape = KeyDown(kScanEscape);
+  m_motionUpTo = m_now;
+}
+
+bool MouseTestHost::TakeEvent(const std::vector<Change>& changes, uint32_t* runMs) {
   if (m_eventsTaken >= changes.size() || changes[m_eventsTaken].at > m_now) {
-    m_motionUpTo = m_now;
+    m_motionUpTo = std::max(m_motionUpTo, m_now);
     return false;
   }
   const Change& c = changes[m_eventsTaken++];
   if (c.key == kScanSpace) m_steppedSpace = c.press;
   if (c.key == kScanEscape) m_steppedEscape = c.press;
   if (c.key == 0) m_steppedButtons = c.press ? 1u : 0u;
-  m_motionUpTo = c.at;
+  m_motionUpTo = std::max(m_motionUpTo, c.at);
   if (runMs != nullptr) *runMs = c.at;
   return true;
+}
+
+bool MouseTestHost::NextInputEvent(uint32_t* runMs) {
+  if (m_onLook) m_onLook(m_now);
+  if (!m_inputEvents) return false;
+  const std::vector<Change> changes = Changes();
+  BeginSteps(changes);
+  return TakeEvent(changes, runMs);
+}
+
+int MouseTestHost::NextInputChange(uint32_t* runMs) {
+  if (m_onLook) m_onLook(m_now);
+  if (!m_inputEvents) return kInputChangeNone;
+  const std::vector<Change> changes = Changes();
+  BeginSteps(changes);
+  // The movements made up to the next event (movement of its ms before
+  // it), or up to now: each ms in which the mouse moved is one movement.
+  const bool eventWaiting = m_eventsTaken < changes.size() && changes[m_eventsTaken].at <= m_now;
+  const uint32_t limit = eventWaiting ? changes[m_eventsTaken].at : m_now;
+  for (uint32_t t = m_motionUpTo + 1; t <= limit; ++t) {
+    const QelPoint before = MouseAt(t - 1);
+    const QelPoint after = MouseAt(t);
+    if (after.x != before.x || after.y != before.y) {
+      m_motionUpTo = t;
+      if (runMs != nullptr) *runMs = t;
+      return kInputChangeMove;
+    }
+  }
+  return TakeEvent(changes, runMs) ? kInputChangePress : kInputChangeNone;
 }
 
 int MouseTestHost::WaitInEvents() {

@@ -13,7 +13,10 @@
 // task has taken one, its key and button reads give the state the events it
 // took left, and its mouse reads the movement made up to the event it took
 // last (up to now when its last step found none waiting), never later
-// movement. Its first step begins with the state of now. A wait for Space
+// movement. Its first step begins with the state of now. NextInputChange
+// takes the movements between them one at a time too: each ms of the clock
+// in which the mouse moved is one movement, taken before an event of the
+// same ms. A wait for Space
 // on a thread that steps goes on from the last event taken: a key it saw go
 // down is answered by that key's release; when no key is down and none
 // waits, the operator answers from the queue. After the wait the task reads
@@ -50,6 +53,7 @@ class MouseTestHost final : public FakeTaskHost {
   uint32_t ReadButtons() override;
   int WaitSpaceChange() override;
   bool NextInputEvent(uint32_t* runMs) override;
+  int NextInputChange(uint32_t* runMs) override;
 
   // A new script from clock 0, the mouse at (x, y).
   void Reset(int x, int y);
@@ -84,6 +88,10 @@ class MouseTestHost final : public FakeTaskHost {
   };
   std::vector<Change> Changes() const;
   bool KeyDown(int key) const;
+  QelPoint MouseAt(uint32_t t) const;
+  void BeginSteps(const std::vector<Change>& changes);
+  // Takes the next event that has come; false when none has.
+  bool TakeEvent(const std::vector<Change>& changes, uint32_t* runMs);
   uint32_t ButtonsAt(uint32_t t) const;
   int SpaceKeyOf(bool space, bool escape) const;
   // The wait for Space on a thread that steps: the key that was down and
