@@ -11,6 +11,8 @@
 // The driver waits on conditions only: a window is there, a field holds
 // the text typed, a dialog is gone. A step that fails names the step and
 // the window it was working on.
+#include <fstream>
+
 #include "app/tests/road/RoadRuns.h"
 #include "app/tests/road/RoadSteps.h"
 #include "app/tests/road/RoadStepsProject.h"
@@ -19,6 +21,11 @@
 
 namespace qel::road {
 namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TEST_F(RoadTest, AClinicianWalksTheRoadOnAFreshWorkstation) {
   const std::string project = ProjectPath();
@@ -200,6 +207,62 @@ TEST_F(RoadTest, AClinicianWalksTheRoadOnAFreshWorkstation) {
        {"SELECT Id FROM Users;", "SELECT TesteeCode FROM TesteeCodes;", "SELECT count(*) FROM Testees;"}) {
     EXPECT_EQ(QueryProject(compacted, kNewProjectPassword, query), QueryProject(converted, kProjectPassword, query))
         << query;
+  }
+}
+
+// The model files the operator opened and saved under a name are the File
+// menu's recent files at the next start: the last four, the latest first.
+// The program writes them into the settings file when it ends and reads
+// them when it starts.
+TEST_F(RoadTest, OpenedAndSavedModelsAreTheRecentFilesAtTheNextStart) {
+  std::vector<std::string> opened;
+  for (const char* name : {"One.qem", "Two.qem", "Three.qem", "Four.qem"}) {
+    CExpModel model;
+    model.Reset();
+    CExpModelTask task;
+    task.TaskIdStr = "TP";
+    task.TaskName = kRoadTasks[0].name;
+    model.AddTask(task);
+    opened.push_back((m_data.Path() / name).string());
+    std::string error;
+    ASSERT_TRUE(WriteModelFile(opened.back(), &model, &error)) << error;
+  }
+  const std::string made = (m_data.Path() / "Made.qem").string();
+  const std::string failure = Walk([&](Operator& op) {
+    RegisterAndLogIn(op);
+    for (const std::string& path : opened) OpenModelFromFileMenu(op, path);
+    MakeModelFromProjectsPage(op, made);
+    ExitProgram(op);
+  });
+  ASSERT_EQ(failure, "");
+  // The settings file holds the four, the one saved last first, and no more.
+  const std::vector<std::string> recent = {made, opened[3], opened[2], opened[1]};
+  std::ifstream settings(SettingsPath());
+  std::vector<std::string> stored;
+  bool inList = false;
+  for (std::string line; std::getline(settings, line);) {
+    // (The file escapes the blanks of a group's name.)
+    if (!line.empty() && line[0] == '[') inList = line == "[Recent\\ File\\ List]";
+    if (inList && line.rfind("file", 0) == 0) stored.push_back(line);
+  }
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < recent.size(); ++i) expected.push_back("file" + std::to_string(i + 1) + "=" + recent[i]);
+  EXPECT_EQ(stored, expected) << ReadText(SettingsPath());
+
+  LogoutCurrentUser();
+  ResetSystemSettings();
+  std::vector<std::string> shown;
+  const std::string again = Walk([&](Operator& op) {
+    LogInAgainByReturn(op);
+    shown = RecentFilesInFileMenu(op);
+    ExitProgram(op);
+  });
+  ASSERT_EQ(again, "");
+  ASSERT_EQ(shown.size(), recent.size()) << testing::PrintToString(shown);
+  for (size_t i = 0; i < recent.size(); ++i) {
+    const std::string name = fs::path(recent[i]).filename().string();
+    EXPECT_EQ(shown[i].rfind(std::to_string(i + 1) + " ", 0), 0u) << shown[i];
+    EXPECT_EQ(shown[i].substr(shown[i].size() - std::min(shown[i].size(), name.size())), name) << shown[i];
   }
 }
 

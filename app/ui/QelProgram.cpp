@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/confbase.h>
 #include <wx/docview.h>
 #include <wx/filename.h>
 #include <wx/fs_arc.h>
@@ -46,6 +47,15 @@ bool FileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
 }
+
+// The document manager whose recent files are the program's four. (Its
+// list is made once the manager is whole: the base's constructor would
+// make its own.)
+class CQelDocManager : public wxDocManager {
+ public:
+  CQelDocManager() : wxDocManager(0, false) { Initialize(); }
+  wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(CQelProgram::kRecentFiles); }
+};
 
 }  // namespace
 
@@ -90,7 +100,7 @@ bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
 
   // The document manager with the model template and the recent files.
   CDocReport::SetSettingsStore(m_settings.get());
-  m_docManager = new wxDocManager;
+  m_docManager = new CQelDocManager;
   m_docManager->SetMaxDocsOpen(1);
   m_settings->Config()->SetPath(kRecentFileSection);
   m_docManager->FileHistoryLoad(*m_settings->Config());
@@ -149,9 +159,14 @@ int CQelProgram::ExitInstance() {
     m_settings->SaveSystemSettings();
   }
   if (m_docManager && m_settingsLoaded) {
-    m_settings->Config()->SetPath(kRecentFileSection);
-    m_docManager->FileHistorySave(*m_settings->Config());
-    m_settings->Config()->SetPath("/");
+    // The list as it stands, the latest first ("file1"), without empty
+    // entries; what an earlier list held beyond it goes.
+    wxConfigBase* config = m_settings->Config();
+    config->DeleteGroup(kRecentFileSection);
+    const wxFileHistory* history = m_docManager->GetFileHistory();
+    for (size_t i = 0; history && i < history->GetCount(); ++i) {
+      config->Write(wxString(kRecentFileSection) + "/file" + std::to_string(i + 1), history->GetHistoryFile(i));
+    }
     m_settings->Flush();
   }
   if (m_runner) {

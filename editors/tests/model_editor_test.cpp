@@ -4,6 +4,7 @@
 // pages, saved through the model file and read back byte for byte.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/textctrl.h>
 
 #include <cstring>
 #include <vector>
@@ -281,6 +282,50 @@ TEST_F(ModelEditor, ATimingErrorIsAskedAboutAtOk) {
   EXPECT_FALSE(task->HasTimingError());
   dlg.OnOk();
   EXPECT_EQ(dlg.GetReturnCode(), wxID_OK);
+}
+
+// In the model editor too, a Timing value typed and not yet left is a
+// change: OK is offered for it and closing asks whether to apply it; at OK
+// a value the field refuses is told as when the field is left and the
+// editor stays open on it; a good one is stored.
+TEST_F(ModelEditor, ATimingValueTypedIsAChangeThatOkJudges) {
+  CTaskLibrary* timed = LibraryWithFlags(0x20);
+  ASSERT_NE(timed, nullptr);
+  CExpModelTask added = DefaultTask(*timed);
+  m_model.AddTask(added);
+  m_model.SetLoaded(true, true);
+  m_model.SetModified(false, true);
+  CDlgModel& dlg = Open();
+  dlg.Tabs().SelectTab(kTabTiming);
+  Pump(20);
+  CExpModelTask* task = m_model.GetTask(0);
+  const uint32_t stored = task->w.TaskIntLow;
+  auto* edit = dynamic_cast<wxTextCtrl*>(dlg.Tabs().Timing().FindWindow(CDlgTaskParTim::kIdIntLow));
+  ASSERT_NE(edit, nullptr);
+  wxWindow* ok = dlg.FindWindow(wxID_OK);
+  EXPECT_FALSE(ok->IsEnabled()) << "nothing changed yet";
+  edit->SetValue("2.5");  // the key's change event follows
+  EXPECT_TRUE(ok->IsEnabled()) << "what is typed is a change";
+  m_prompts.SetAnswer(kAnswerCancel);
+  dlg.OnCancel();
+  ASSERT_EQ(m_prompts.ShownTexts().size(), 1u);
+  EXPECT_EQ(m_prompts.ShownTexts()[0], ApplyModelQuestion("Battery"));
+  EXPECT_TRUE(dlg.IsShown());
+  dlg.OnOk();
+  ASSERT_EQ(m_prompts.ShownTexts().size(), 2u);
+  EXPECT_EQ(m_prompts.ShownTexts()[1], TimingEntryMessage(TimingField::kIntLow));
+  EXPECT_TRUE(dlg.IsShown());
+  EXPECT_EQ(dlg.Tabs().GetCurrentTab(), kTabTiming);
+  EXPECT_EQ(edit->GetValue(), std::to_string(stored));
+  EXPECT_EQ(task->w.TaskIntLow, stored);
+  EXPECT_FALSE(ok->IsEnabled()) << "the refused text is gone, nothing changed";
+  Pump(20);
+  EXPECT_EQ(m_prompts.ShownTexts().size(), 2u) << "told once";
+  edit->SetValue(std::to_string(stored + 10));
+  m_prompts.SetAnswer(kAnswerYes);  // a timing error's question, if any
+  dlg.OnOk();
+  EXPECT_EQ(dlg.GetReturnCode(), wxID_OK);
+  EXPECT_EQ(task->w.TaskIntLow, stored + 10);
 }
 
 TEST_F(ModelEditor, WithoutAModelEverythingIsOffAndOkHidden) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "common/ui/QelNotify.h"
 #include "core/rundata/TaskRunData.h"
@@ -25,7 +26,10 @@
 #include "engine/host/ui/TaskHost.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "include/qel/TaskLibraryInterface.h"
+#include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/x11/XTestInput.h"
+#include "tests/support/x11/XWindows.h"
 
 namespace qel {
 
@@ -155,6 +159,43 @@ TEST_F(TaskPages, EachPageEditsItsFieldsAndOkFollows) {
     m_dialog = nullptr;
     Pump(10);
   }
+}
+
+// Whatever a page offers to type into, a key typed there is a change OK is
+// offered for at once, on every page of the dialog (the others' controls
+// take their value as they are worked, as EachPageEditsItsFieldsAndOkFollows
+// shows).
+TEST_F(TaskPages, AKeyTypedIntoAnyFieldOfAnyPageOffersOk) {
+  CTaskLibrary* library = LibraryWithFlags(0x10000 | 0x20);
+  ASSERT_NE(library, nullptr) << "a plug-in with a timing";
+  int fields = 0;
+  for (int tab = kTabInstruction; tab < kTabParameters; ++tab) {
+    CDlgTaskPar& dlg = Open(library);
+    dlg.Tabs().SelectTab(tab);
+    Pump(10);
+    std::vector<wxTextCtrl*> typeable;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* window) {
+      for (wxWindow* child : window->GetChildren()) {
+        auto* edit = dynamic_cast<wxTextCtrl*>(child);
+        if (edit && edit->IsShown() && edit->IsEditable()) typeable.push_back(edit);
+        collect(child);
+      }
+    };
+    collect(dlg.Tabs().Notebook()->GetPage(static_cast<size_t>(tab)));
+    for (wxTextCtrl* edit : typeable) {
+      SCOPED_TRACE(std::to_string(tab) + " " + std::to_string(edit->GetId()));
+      ++fields;
+      edit->SetValue(edit->GetValue() + "0");  // the key's change event follows
+      EXPECT_TRUE(dlg.FindWindow(wxID_OK)->IsEnabled());
+      edit->SetValue(edit->GetValue().RemoveLast());
+    }
+    m_prompts.SetAnswer(kAnswerNo);
+    dlg.OnCancel();
+    m_dialog->Destroy();
+    m_dialog = nullptr;
+    Pump(10);
+  }
+  EXPECT_GE(fields, 3) << "the Timing page's valid response and interval fields at least";
 }
 
 TEST_F(TaskPages, TimingPresetsAndTheCheckOnThePage) {
@@ -301,6 +342,114 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
   EXPECT_EQ(edit->GetValue(), "800");
   EXPECT_EQ(m_task.w.TaskIntLow, 800u);
   EXPECT_EQ(m_prompts.ShownTexts().size(), before);
+}
+
+// What the operator types into a Timing field and then presses OK for,
+// through the X server: the typed value counts as a change (OK is offered
+// before the field is left), and at OK a value the field refuses is told in
+// the message the field tells when it is left, once; the dialog stays open
+// on the Timing page with the focus on that field, which shows the value
+// the task holds. A good value is stored and OK closes the dialog.
+TEST_F(TaskPages, ATimingValueTypedThenOkIsJudgedAsWhenItsFieldIsLeft) {
+  CTaskLibrary* library = nullptr;
+  for (CTaskLibrary* l : ProgramLibraries()) {
+    if (!library && TimingApplies(l->defaultTaskType, l->defaultTaskFlags) && l->modelDefault &&
+        static_cast<int32_t>(l->modelDefault->w.TaskVRHigh) > 2) {
+      library = l;
+    }
+  }
+  ASSERT_NE(library, nullptr) << "a plug-in with a timing";
+  XTestInput keys;
+  XWindows screen;
+  ASSERT_TRUE(keys.Ok() && screen.Ok());
+  struct Case {
+    const char* name;
+    bool goodValueFirst;  // a good value typed into "valid" low and left with Tab, then the case's text into the high
+    bool refused;         // the case's text is refused (else it is half the high value, stored)
+  };
+  const Case cases[] = {
+      {"a good value left with Tab, a wrong one in the next field, OK", true, true},
+      {"a good first change still in its field, OK", false, false},
+      {"a wrong first change still in its field, OK", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDlgTaskPar& dlg = Open(library);
+    dlg.Tabs().SelectTab(kTabTiming);
+    CDlgTaskParTim& page = dlg.Tabs().Timing();
+    ASSERT_TRUE(page.HasTiming());
+    const uint32_t high = m_task.w.TaskVRHigh;
+    const std::string half = std::to_string(high / 2);
+    auto* low = FindControl<wxTextCtrl>(&page, CDlgTaskParTim::kIdVrLow);
+    auto* target =
+        FindControl<wxTextCtrl>(&page, c.goodValueFirst ? CDlgTaskParTim::kIdVrHigh : CDlgTaskParTim::kIdVrLow);
+    ASSERT_TRUE(low && target);
+    const TimingField field = c.goodValueFirst ? TimingField::kVrHigh : TimingField::kVrLow;
+    const uint32_t before = TimingFieldWord(m_task.w, field);
+    std::optional<XTopWindow> shown;
+    ASSERT_TRUE(PumpUntil([&] { return (shown = screen.Find(m_task.TaskName)).has_value(); }));
+    screen.Focus(shown->id);
+    auto click = [&](wxWindow* control) {
+      const wxRect rect = control->GetScreenRect();
+      keys.MoveTo(rect.x + rect.width / 2, rect.y + rect.height / 2);
+      keys.Click(1);
+      keys.Sync();
+    };
+    // The operator clicks into the field, selects what it holds and types.
+    auto typeInto = [&](wxTextCtrl* edit, const std::string& text) {
+      click(edit);
+      ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; })) << "the field takes the keys";
+      keys.KeyNamed("Control_L", true);
+      keys.Type("a");
+      keys.KeyNamed("Control_L", false);
+      keys.Type(text);
+      keys.Sync();
+      ASSERT_TRUE(PumpUntil([&] { return edit->GetValue().utf8_string() == text; }));
+    };
+    if (c.goodValueFirst) {
+      typeInto(low, half);
+      keys.KeyNamed("Tab", true);
+      keys.KeyNamed("Tab", false);
+      keys.Sync();
+      ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == target; })) << "Tab goes to the high value";
+      ASSERT_EQ(m_task.w.TaskVRLow, high / 2) << "the value left is stored";
+    }
+    const std::string typed = c.refused ? "2.5" : half;
+    typeInto(target, typed);
+    wxWindow* ok = dlg.FindWindow(wxID_OK);
+    EXPECT_TRUE(ok->IsEnabled()) << "what is typed is a change";
+    const size_t told = m_prompts.ShownTexts().size();
+    click(ok);
+    if (c.refused) {
+      ASSERT_TRUE(PumpUntil([&] { return m_prompts.ShownTexts().size() > told || !dlg.IsShown(); }));
+      Pump(50);  // what the program had still to do after the click
+      EXPECT_TRUE(dlg.IsShown()) << "the dialog stays open";
+      ASSERT_EQ(m_prompts.ShownTexts().size(), told + 1) << "told once";
+      EXPECT_EQ(m_prompts.ShownTexts().back(), TimingEntryMessage(field));
+      EXPECT_EQ(dlg.Tabs().GetCurrentTab(), kTabTiming);
+      EXPECT_EQ(wxWindow::FindFocus(), target) << "the focus on the refused field";
+      EXPECT_EQ(target->GetValue().utf8_string(), std::to_string(before)) << "it shows the value the task holds";
+      EXPECT_EQ(TimingFieldWord(m_task.w, field), before);
+      if (c.goodValueFirst) {
+        EXPECT_EQ(m_task.w.TaskVRLow, high / 2);
+        EXPECT_TRUE(ok->IsEnabled()) << "the value stored before is a change";
+      } else {
+        EXPECT_FALSE(ok->IsEnabled()) << "nothing changed";
+      }
+    } else {
+      EXPECT_TRUE(PumpUntil([&] { return !dlg.IsShown(); })) << "OK takes the typed value and closes";
+      EXPECT_EQ(TimingFieldWord(m_task.w, field), high / 2);
+      for (size_t i = told; i < m_prompts.ShownTexts().size(); ++i) {
+        EXPECT_NE(m_prompts.ShownTexts()[i], TimingEntryMessage(field));
+      }
+    }
+    m_prompts.SetAnswer(kAnswerNo);
+    if (dlg.IsShown()) dlg.OnCancel();
+    m_prompts.SetAnswer(kAnswerYes);
+    m_dialog->Destroy();
+    m_dialog = nullptr;
+    Pump(10);
+  }
 }
 
 TEST_F(TaskPages, TrialsListsPreviewAndTrialCounts) {

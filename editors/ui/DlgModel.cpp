@@ -238,7 +238,8 @@ void CDlgModel::UpdateControls() {
   s.selected = m_list->GetSelectedRow();
   if (m_model) {
     s.loaded = m_model->m_loaded != 0;
-    s.modified = m_model->IsModified();
+    // What is typed into a field is a change before the field is left.
+    s.modified = m_model->IsModified() || m_tabs.HasTypedValues();
     const CExpModelTask* task = m_model->GetTask(s.selected);
     s.selectedLibraryLoaded = task && task->IsLibraryLoaded();
   }
@@ -362,6 +363,7 @@ void CDlgModel::OnNotify(CQelNotifyEvent& event) {
 
 void CDlgModel::EndWith(int code) {
   if (m_services.runs) m_services.runs->AbortRun();
+  m_tabs.DropTypedValues();
   m_tabs.HideAllPages();
   if (IsModal()) {
     EndModal(code);
@@ -383,7 +385,7 @@ void CDlgModel::OnOk() {
 }
 
 void CDlgModel::OnCancel() {
-  if (m_model && m_model->IsModified()) {
+  if (m_model && (m_model->IsModified() || m_tabs.HasTypedValues())) {
     const int answer = ShowPrompt(ApplyModelQuestion(m_model->m_name), "Qel",
                                   kPromptYesNoCancel | kPromptIconQuestion | kPromptDefault3);
     if (answer == kAnswerCancel) return;

@@ -135,7 +135,8 @@ void CDlgTaskPar::UpdateControls() {
     FindWindow(id)->Enable(m_canRun && editable && m_task);
   }
   FindWindow(wxID_OK)->Show(loaded);
-  FindWindow(wxID_OK)->Enable(modified);
+  // What is typed into a field is a change before the field is left.
+  FindWindow(wxID_OK)->Enable(modified || (loaded && m_tabs.HasTypedValues()));
 }
 
 bool CDlgTaskPar::StepPart(int delta) {
@@ -180,6 +181,7 @@ void CDlgTaskPar::OnNotify(CQelNotifyEvent& event) {
 
 void CDlgTaskPar::EndWith(int code) {
   if (m_services.runs) m_services.runs->AbortRun();
+  m_tabs.DropTypedValues();
   m_tabs.HideAllPages();
   if (IsModal()) {
     EndModal(code);
@@ -201,7 +203,7 @@ void CDlgTaskPar::OnOk() {
 }
 
 void CDlgTaskPar::OnCancel() {
-  if (m_task && m_task->modified) {
+  if (m_task && (m_task->modified || (m_task->loaded && m_tabs.HasTypedValues()))) {
     const int answer = ShowPrompt(ApplyTaskQuestion(m_task->TaskName), "Qel",
                                   kPromptYesNoCancel | kPromptIconQuestion | kPromptDefault3);
     if (answer == kAnswerCancel) return;

@@ -1,8 +1,11 @@
 #include "editors/ui/DlgTaskParPage.h"
 
+#include <wx/bookctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
+#include "common/Prompt.h"
 #include "common/ui/QelNotify.h"
 #include "common/ui/WxText.h"
 #include "core/model/ExpModelTask.h"
@@ -36,9 +39,73 @@ void CDlgTaskParPage::SetTask(CExpModelTask* task, ITaskParOwner* taskDialog, IT
   m_library = task ? task->library : nullptr;
 }
 
-void CDlgTaskParPage::UpdatePage() {
+void CDlgTaskParPage::UpdatePage() { UpdateOwners(); }
+
+void CDlgTaskParPage::UpdateOwners() {
   if (m_taskDialog) m_taskDialog->UpdateControls();
   if (m_modelDialog) m_modelDialog->UpdateControls();
+}
+
+void CDlgTaskParPage::AddTypedField(wxTextCtrl* field) {
+  const int id = field->GetId();
+  m_typedFields.push_back(id);
+  // (A value the page shows comes without this event.)
+  field->Bind(wxEVT_TEXT, [this, id](wxCommandEvent&) {
+    const bool first = m_typed.empty();
+    m_typed.insert(id);
+    if (first) UpdateOwners();
+  });
+  field->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
+    event.Skip();
+    // The message follows the focus to where it went: a message box
+    // shown while the focus moves would lose it. OK, if that is where
+    // the focus went, tells it at once and stays.
+    if (!TakeTypedField(id)) CallAfter([this] { TellRefusal(); });
+  });
+}
+
+std::string CDlgTaskParPage::JudgeTypedField(int) { return std::string(); }
+
+bool CDlgTaskParPage::TakeTypedField(int id) {
+  if (!m_typed.erase(id)) return true;
+  std::string refusal = JudgeTypedField(id);
+  if (m_typed.empty()) UpdateOwners();
+  if (refusal.empty()) return true;
+  m_refusedField = id;
+  m_refusal = std::move(refusal);
+  return false;
+}
+
+int CDlgTaskParPage::TakeTypedValues() {
+  if (m_refusedField) return m_refusedField;
+  for (int id : m_typedFields) {
+    if (!TakeTypedField(id)) return id;
+  }
+  return 0;
+}
+
+void CDlgTaskParPage::DropTypedValues() {
+  m_typed.clear();
+  m_refusedField = 0;
+  m_refusal.clear();
+}
+
+void CDlgTaskParPage::TellRefusal() {
+  if (!m_refusedField) return;
+  const int id = m_refusedField;
+  const std::string message = m_refusal;
+  m_refusedField = 0;
+  m_refusal.clear();
+  // A dialog that ended meanwhile (closed without its changes) has nothing to tell.
+  const wxWindow* top = wxGetTopLevelParent(this);
+  if (!top || !top->IsShown()) return;
+  ShowPrompt(message, "Qel", kPromptOk | kPromptIconStop);
+  auto* book = dynamic_cast<wxBookCtrlBase*>(GetParent());
+  if (book && book->GetCurrentPage() != this) return;
+  if (auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(id)); field && field->IsShown()) {
+    field->SetFocus();
+    field->SelectAll();
+  }
 }
 
 void CDlgTaskParPage::SetModified(bool flag) {
@@ -79,6 +146,7 @@ void CDlgTaskParPage::SetText(int id, const std::string& text) {
   wxWindow* w = FindWindow(id);
   if (!w) return;
   if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
+    if (m_typed.erase(id) && m_typed.empty()) UpdateOwners();
     if (edit->GetValue() != ToWx(text)) edit->ChangeValue(ToWx(text));
   } else if (w->GetLabel() != ToWx(text)) {
     w->SetLabel(ToWx(text));

@@ -9,7 +9,11 @@
 #include <wx/panel.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
+
+class wxTextCtrl;
 
 namespace qel {
 
@@ -51,6 +55,21 @@ class CDlgTaskParPage : public wxPanel {
   // The page is shown again (its tab was chosen).
   virtual void OnPageShown() {}
 
+  // What the operator types into a value field is judged when the field is
+  // left and when the dialog's OK is pressed, never key by key; until then
+  // the field keeps the text as typed and the task its value, and the text
+  // counts as a change (the owners' OK is offered for it).
+  bool HasTypedValues() const { return !m_typed.empty(); }
+  // Judges what is typed in the page's fields; a field refused when it was
+  // left, its message not told yet, comes first. The id of the refused
+  // field (its message still to be told by TellRefusal), or 0.
+  int TakeTypedValues();
+  // Tells the refusal of a field in the same message as when it is left;
+  // the field takes the focus again while its page shows.
+  void TellRefusal();
+  // The dialog ends without its changes: what is typed is let go untold.
+  void DropTypedValues();
+
   // Marks the task modified (only while it is loaded).
   void SetModified(bool flag);
   void SaveOwnerEnable();
@@ -63,10 +82,17 @@ class CDlgTaskParPage : public wxPanel {
   virtual void OnPageNotify(CQelNotifyEvent& event);
   // Every edit: the task modified, then the page refreshed.
   void Edited();
+  // A value field judged by JudgeTypedField (see HasTypedValues).
+  void AddTypedField(wxTextCtrl* field);
+  // The page's rule for what is typed in the field: the value is stored (or
+  // the field shows the stored value again) and "" is answered, or it is
+  // refused: the field shows the stored value and the message is answered.
+  virtual std::string JudgeTypedField(int id);
   std::string LoadText(uint32_t id) const;
   // Shows or hides and enables a control of the page by id.
   void ShowControl(int id, bool shown);
   void EnableControl(int id, bool enabled);
+  // (A value field refilled shows the task again: its typed text is gone.)
   void SetText(int id, const std::string& text);
 
   const EditorServices& m_services;
@@ -77,6 +103,17 @@ class CDlgTaskParPage : public wxPanel {
   ITaskParOwner* m_modelDialog = nullptr;
   ITaskLibrary* m_library = nullptr;
   uint8_t m_editable = 0;
+
+ private:
+  // The owners' buttons follow the task and what is typed.
+  void UpdateOwners();
+  // Judges the typed field; false when it was refused (kept to be told).
+  bool TakeTypedField(int id);
+
+  std::vector<int> m_typedFields;  // the value fields, in their order
+  std::set<int> m_typed;           // those holding text typed since they were judged
+  int m_refusedField = 0;          // a field refused, its message not told yet
+  std::string m_refusal;
 };
 
 // Language of the program's texts (the Language setting).

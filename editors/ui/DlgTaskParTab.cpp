@@ -201,6 +201,28 @@ void ShowHelpText(wxWindow* over, const std::string& title, const std::string& r
   dialog.ShowModal();
 }
 
-bool CDlgTaskParTab::TakeTypedValues() { return !m_tim || m_tim->TakeTypedValues(); }
+bool CDlgTaskParTab::HasTypedValues() const {
+  for (int tab = 0; tab < kTabParameters; ++tab) {
+    if (CDlgTaskParPage* page = Page(tab); page && page->HasTypedValues()) return true;
+  }
+  return false;
+}
+
+bool CDlgTaskParTab::TakeTypedValues() {
+  for (int tab = 0; tab < kTabParameters; ++tab) {
+    CDlgTaskParPage* page = Page(tab);
+    if (!page || !page->TakeTypedValues()) continue;
+    SelectTab(tab);
+    page->TellRefusal();
+    return false;
+  }
+  return true;
+}
+
+void CDlgTaskParTab::DropTypedValues() {
+  for (int tab = 0; tab < kTabParameters; ++tab) {
+    if (CDlgTaskParPage* page = Page(tab)) page->DropTypedValues();
+  }
+}
 
 }  // namespace qel

@@ -51,9 +51,15 @@ class CDlgTaskParTab {
   CDlgTaskParGen& General() const { return *m_gen; }
   CDlgTaskParFbk& Feedback() const { return *m_fbk; }
   CDlgTaskParTim& Timing() const { return *m_tim; }
-  // The values typed into the pages judged before OK takes the task (the
-  // Timing page's fields); false when one was refused.
+  // What is typed into the pages' value fields and not judged yet: a
+  // change the owners' OK is offered for.
+  bool HasTypedValues() const;
+  // At OK: what is typed into the pages' value fields judged as when a
+  // field is left. False when a field was refused: its message is told as
+  // then, its page shown and the focus on it.
   bool TakeTypedValues();
+  // The dialog ends without its changes: what is typed is let go untold.
+  void DropTypedValues();
   CDlgTaskParTrl& Trials() const { return *m_trl; }
   CDlgTaskParVar& Variables() const { return *m_var; }
   // The window of the plug-in page shown on the "Parameters" tab, or null.

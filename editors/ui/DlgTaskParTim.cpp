@@ -7,7 +7,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "common/Prompt.h"
 #include "common/ui/WxText.h"
 #include "core/model/ExpModelTask.h"
 #include "editors/TaskTextHelpers.h"
@@ -97,12 +96,7 @@ CDlgTaskParTim::CDlgTaskParTim(wxWindow* parent, const EditorServices& services)
   m_preset->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChoosePreset(m_preset->GetSelection()); });
   // A value is judged when its field is left, never key by key: "1.500"
   // typed is not "1" stored on the way.
-  for (int id : kValueFields) {
-    FindWindow(id)->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
-      TakeField(id, true);
-      event.Skip();
-    });
-  }
+  for (int id : kValueFields) AddTypedField(static_cast<wxTextCtrl*>(FindWindow(id)));
   struct Tip {
     int id;
     const char* text;
@@ -255,10 +249,10 @@ void CDlgTaskParTim::ShowStoredValue(int id) {
   SetText(id, std::to_string(static_cast<int32_t>(TimingFieldWord(m_task->w, FieldOf(id)))));
 }
 
-bool CDlgTaskParTim::TakeField(int id, bool tellLater) {
-  if (m_filling || !m_task || !m_hasTiming || !IsEditable()) return true;
+std::string CDlgTaskParTim::JudgeTypedField(int id) {
+  if (m_filling || !m_task || !m_hasTiming || !IsEditable()) return std::string();
   auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(id));
-  if (!edit || !edit->IsShown()) return true;
+  if (!edit || !edit->IsShown()) return std::string();
   const TimingField field = FieldOf(id);
   int32_t value = 0;
   switch (ParseTimingEntry(edit->GetValue().utf8_string(), &value)) {
@@ -269,29 +263,16 @@ bool CDlgTaskParTim::TakeField(int id, bool tellLater) {
       } else {
         ShowStoredValue(id);
       }
-      return true;
+      return std::string();
     case TimingEntry::kEmpty:
       ShowStoredValue(id);
-      return true;
+      return std::string();
     case TimingEntry::kRefused:
       break;
   }
   // Never stored: the field shows the value the task holds.
   ShowStoredValue(id);
-  const std::string message = TimingEntryMessage(field);
-  if (tellLater) {
-    CallAfter([message] { ShowPrompt(message, "Qel", kPromptOk | kPromptIconStop); });
-  } else {
-    ShowPrompt(message, "Qel", kPromptOk | kPromptIconStop);
-  }
-  return false;
-}
-
-bool CDlgTaskParTim::TakeTypedValues() {
-  for (int id : kValueFields) {
-    if (!TakeField(id, false)) return false;
-  }
-  return true;
+  return TimingEntryMessage(field);
 }
 
 std::string CDlgTaskParTim::Description() const { return m_description->GetRtf(); }

@@ -54,23 +54,19 @@ class CDlgTaskParTim : public CDlgTaskParPage {
   std::string Description() const;
   std::vector<std::string> PresetCodes() const;
   int SelectedPreset() const;
-  // What the operator typed into the value fields is judged when a field is
-  // left and when the dialog's OK is pressed (until then the field keeps
-  // the text as typed and the task its value): a whole number in range is
-  // stored, an empty field shows the stored value again, anything else is
-  // refused with a message naming the field, which then shows the stored
-  // value. False when a field was refused (OK then keeps the dialog open).
-  bool TakeTypedValues();
+
+ protected:
+  // What the operator typed into a value field, judged when the field is
+  // left and at the dialog's OK: a whole number in range is stored, an
+  // empty field shows the stored value again, anything else is refused
+  // with a message naming the field, which then shows the stored value.
+  std::string JudgeTypedField(int id) override;
 
  private:
   TimingInput Input() const;
   static TimingField FieldOf(int id);
   // The field shows the value the task holds.
   void ShowStoredValue(int id);
-  // The typed text of the field judged as TakeTypedValues says; the refusal's
-  // message is shown at once, or, when the field is being left, right after
-  // the focus has moved.
-  bool TakeField(int id, bool tellLater);
 
   wxChoice* m_preset = nullptr;
   CRtfView* m_description = nullptr;

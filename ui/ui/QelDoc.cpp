@@ -122,6 +122,7 @@ bool CQelDoc::SaveModelFileAs() {
   if (wxFileName(path).GetExt().empty()) path += ".qem";
   if (!OnSaveDocument(path)) return false;
   SetFilename(path, true);
+  if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(path);
   AfterLoad();
   return true;
 }

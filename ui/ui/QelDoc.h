@@ -39,10 +39,13 @@ class CQelDoc : public CDocReport {
   // The model file's title: its name without folder and extension.
   std::string GetTitleFromPath() const;
 
-  // Save dialogs and saving of the model file.
+  // Save dialogs and saving of the model file. A model saved under a name
+  // joins the recent files, as one opened does.
   bool OpenModelFile();
   bool SaveModelFile();
   bool SaveModelFileAs();
+  // File > Save of a model without a file asks for the name as Save As does.
+  bool SaveAs() override { return SaveModelFileAs(); }
 
   void SetTreeWindow(wxWindow* tree) { m_treeView = tree; }
   wxWindow* GetTreeWindow() const { return m_treeView; }

@@ -267,6 +267,10 @@ class Operator {
   void WaitMenusClosed() {
     WaitUntil([&] { return m_screen.MenusShown() == 0; }, "the pop-up menus to close");
   }
+  // Waits until a pop-up menu shows.
+  void WaitMenuShown() {
+    WaitUntil([&] { return m_screen.MenusShown() > 0; }, "a menu to show");
+  }
 
   void WaitGone(const XTopWindow& window) {
     WaitUntil([&] { return !IsShown(window); }, "the window to close");

@@ -2,6 +2,9 @@
 // around the pages: the Testee menu, the login by Return, the testee-code
 // list's columns, the tree of a project just opened and a test refused on
 // a workstation without a sound device.
+#include <wx/docview.h>
+#include <wx/menu.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -10,6 +13,7 @@
 #include "common/Prompt.h"
 #include "engine/rundlg/RunSession.h"
 #include "engine/rundlg/RunSound.h"
+#include "tests/support/gui/ToolkitDialogs.h"
 #include "ui/ui/LeftView.h"
 
 namespace qel::road {
@@ -96,6 +100,57 @@ void LogInAgainByReturn(Operator& op) {
   op.WaitWindow(kFrameTitle);
   const std::string shown = op.ControlText(kFrameTitle, ById(kIdLoggedUser));
   if (shown != kUserId) op.Fail("the main window shows the user \"" + shown + "\", not \"" + kUserId + "\"");
+}
+
+void OpenModelFromFileMenu(Operator& op, const std::string& path) {
+  static constexpr char kOpenModelTitle[] = "Open File";
+  op.SetStep("open the model file " + path + " with File > Open Model");
+  op.WaitWindow(kFrameTitle);
+  op.PressWith("Alt_L", "f");
+  op.PressKey("o");
+  op.WaitMenusClosed();
+  const XTopWindow open = op.WaitWindow(kOpenModelTitle, true);
+  // The dialog's location field takes a whole path.
+  op.PressWith("Control_L", "l");
+  op.TypeText(path);
+  op.WaitUntil([&] { return op.OnMain([] { return test::FileChooserTypedName(kOpenModelTitle); }) == path; },
+               "the file dialog to hold \"" + path + "\"");
+  op.WaitMenusClosed();
+  op.WaitUntil([&] { return op.OnMain([] { return test::FileChooserCanAccept(kOpenModelTitle); }); },
+               "the file dialog's Open button to be enabled");
+  op.PressWith("Alt_L", "o");
+  op.WaitFileDialogClosedBy(open, "Open");
+  op.WaitWindow(kFrameTitle);
+  op.WaitUntil(
+      [&] {
+        return op.OnMain([path] {
+          wxDocManager* manager = GetProgram() ? GetProgram()->GetDocManager() : nullptr;
+          wxDocument* doc = manager ? manager->GetCurrentDocument() : nullptr;
+          return doc && doc->GetFilename().utf8_string() == path;
+        });
+      },
+      "the program's model to be " + path);
+}
+
+std::vector<std::string> RecentFilesInFileMenu(Operator& op) {
+  op.SetStep("the File menu's recent files");
+  op.WaitWindow(kFrameTitle);
+  op.PressWith("Alt_L", "f");
+  op.WaitMenuShown();
+  const std::vector<std::string> items = op.OnMain([] {
+    std::vector<std::string> texts;
+    auto* frame = wxDynamicCast(Operator::ShownTopLevel(kFrameTitle), wxFrame);
+    wxMenu* file = frame && frame->GetMenuBar() ? frame->GetMenuBar()->GetMenu(0) : nullptr;
+    if (!file) return texts;
+    for (const wxMenuItem* item : file->GetMenuItems()) {
+      if (item->GetId() >= wxID_FILE1 && item->GetId() <= wxID_FILE9)
+        texts.push_back(item->GetItemLabelText().utf8_string());
+    }
+    return texts;
+  });
+  op.PressKey("Escape");
+  op.WaitMenusClosed();
+  return items;
 }
 
 // Step 6: the project just opened shows in the tree the testees that the

@@ -38,6 +38,12 @@ GtkTreeView* FirstList(GtkWidget* widget) {
 std::optional<std::string> FileChooserTypedName(const std::string& title) {
   GtkWindow* window = ShownWindow(title);
   if (!window || !GTK_IS_FILE_CHOOSER(window)) return std::nullopt;
+  // An open dialog has no name field: a path is typed into its location
+  // field, which holds the focus while it is typed.
+  if (gtk_file_chooser_get_action(GTK_FILE_CHOOSER(window)) != GTK_FILE_CHOOSER_ACTION_SAVE) {
+    GtkWidget* focus = gtk_window_get_focus(window);
+    return std::string(focus && GTK_IS_ENTRY(focus) ? gtk_entry_get_text(GTK_ENTRY(focus)) : "");
+  }
   gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(window));
   std::string typed = name ? name : "";
   g_free(name);

@@ -13,7 +13,8 @@ namespace qel {
 namespace test {
 
 // The name typed into the shown file chooser with the title (a whole path
-// when one was typed); none while no such dialog shows.
+// when one was typed; in an open dialog, what its location field holds);
+// none while no such dialog shows.
 std::optional<std::string> FileChooserTypedName(const std::string& title);
 // Whether the shown file chooser with the title takes its accepting button
 // (Save, Open) now: the toolkit enables it once it has looked at what was
