@@ -68,10 +68,9 @@ int WriteNewFile(const std::string& path, const std::string& bytes) {
 
 void Stop(const std::string& text) { ShowPrompt(text, "Qel", kPromptOk | kPromptIconStop); }
 
-// A failed export: a file the system could not write (a full disk) in words,
-// with what became of the target; any other error as the layer tells it.
+// A failed export, in words.
 void StopFailed(const DbException& e, const std::string& path, bool existed) {
-  Stop(e.SystemErrno() != 0 ? FileNotWrittenText(path, e.SystemErrno(), existed) : std::string(e.what()) + "\n" + path);
+  Stop(ExportFailureText(e, path, existed));
 }
 
 // Sets the testee, assessment and identification columns of one row.

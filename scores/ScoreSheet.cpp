@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/TextEncoding.h"
 #include "core/model/ExpModelTask.h"
 #include "include/qel/TaskRunDataInterface.h"
 #include "scores/ValueFormat.h"
@@ -29,6 +30,18 @@ bool IsSeries(uint32_t attr) { return (attr & (kAttrSeriesOnly | kAttrSeriesToo)
 int Type(uint32_t attr) {
   const int t = static_cast<int>(attr & kAttrTypeMask);
   return t > 12 ? 0 : t;
+}
+
+// Each text of the header in UTF-8, as the lists show it (a text that is
+// not valid UTF-8 read as Windows-1252), so that the header joined of them
+// is valid UTF-8 however they were stored.
+ScoreHeaderData HeaderTexts(ScoreHeaderData d) {
+  for (std::string* text :
+       {&d.testee, &d.firstName, &d.surname, &d.ageText, &d.userId, &d.userFirstName, &d.userSurname, &d.nowText,
+        &d.projectName, &d.model, &d.task, &d.testedText, &d.testerId, &d.testerFirstName, &d.testerSurname}) {
+    *text = TextAsUtf8(*text);
+  }
+  return d;
 }
 
 }  // namespace
@@ -445,7 +458,8 @@ void LoadComputedScore(CScoreSheet& sheet, const ITaskRunData& runData) {
   sheet.SetItemNames(std::move(items), {});
 }
 
-std::string FormatTesteeHeader(const ScoreHeaderData& d) {
+std::string FormatTesteeHeader(const ScoreHeaderData& data) {
+  const ScoreHeaderData d = HeaderTexts(data);
   const std::string names = d.noTesteeName ? std::string() : d.firstName + " " + d.surname + ", ";
   const std::string user =
       d.userId.empty() ? std::string() : ", by:" + d.userId + ", " + d.userFirstName + " " + d.userSurname;
@@ -455,7 +469,8 @@ std::string FormatTesteeHeader(const ScoreHeaderData& d) {
   return "Testee:" + d.testee + ", " + names + "Age:" + d.ageText + time;
 }
 
-std::string FormatTaskHeader(const ScoreHeaderData& d) {
+std::string FormatTaskHeader(const ScoreHeaderData& data) {
+  const ScoreHeaderData d = HeaderTexts(data);
   const std::string tester =
       d.testerId.empty() ? std::string() : ", by:" + d.testerId + ", " + d.testerFirstName + " " + d.testerSurname;
   const std::string task = d.practice ? "Task:" + d.task : "Task:" + d.task + ", Ano:" + std::to_string(d.assessment);

@@ -152,8 +152,7 @@ bool ExportRawResponses(const std::string& path, CQelProject& project, const Dat
     db.Close();
     return true;
   } catch (const DbException& e) {
-    Stop(e.SystemErrno() != 0 ? FileNotWrittenText(path, e.SystemErrno(), existed)
-                              : std::string(e.what()) + "\n" + path);
+    Stop(ExportFailureText(e, path, existed));
   } catch (const std::exception& e) {
     Stop(std::string(e.what()) + "\n" + path);
   }

@@ -114,9 +114,9 @@ std::string FormatListText(const std::string& head, const std::string& foot, con
     }
     return out + kLineEnd;
   };
-  std::string text = head + kLineEnd + line(captionCells);
+  std::string text = TextAsUtf8(head) + kLineEnd + line(captionCells);
   for (const std::vector<std::string>& values : cells) text += line(values);
-  return text + foot + kLineEnd;
+  return text + TextAsUtf8(foot) + kLineEnd;
 }
 
 bool WriteListFile(const std::string& path, const std::string& bytes, std::string* error) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <set>
 
+#include "common/TextEncoding.h"
 #include "db/DbDateText.h"
 #include "db/DbException.h"
 #include "db/MemoryCursor.h"
@@ -160,7 +161,7 @@ DbFieldInfo FieldInfo(DBFHandle h, int i) {
   int width = 0, decimals = 0;
   DBFGetFieldInfo(h, i, name, &width, &decimals);
   DbFieldInfo info;
-  info.name = Windows1252ToUtf8(name);
+  info.name = Cp1252ToUtf8(name);
   info.precision = width;
   info.scale = decimals;
   switch (DBFGetNativeFieldType(h, i)) {
@@ -194,7 +195,7 @@ DbValue ReadValue(DBFHandle h, int record, int field) {
       return DbValue(date);
     }
     default:
-      return DbValue(Windows1252ToUtf8(RightTrimmed(DBFReadStringAttribute(h, record, field))));
+      return DbValue(Cp1252ToUtf8(RightTrimmed(DBFReadStringAttribute(h, record, field))));
   }
 }
 
@@ -250,10 +251,11 @@ bool WriteValue(DBFHandle h, int record, int field, const DbValue& value) {
 
 }  // namespace
 
-std::vector<std::string> DbaseFieldNames(const std::vector<std::string>& names) {
+std::vector<std::string> DbaseFieldNames(const std::vector<std::string>& texts) {
   std::vector<std::string> out;
   std::set<std::string> used;
-  for (const std::string& name : names) {
+  for (const std::string& text : texts) {
+    const std::string name = Utf8ToWindows1252(text);
     std::string candidate = name.substr(0, kDbaseFieldNameLength);
     for (int n = 1; used.count(Upper(candidate)); ++n) {
       const std::string suffix = "~" + std::to_string(n);
@@ -285,8 +287,7 @@ struct DbaseDriver::Table {
     for (size_t i = 0; i < columns.size(); ++i) {
       if (Upper(columns[i]) == Upper(column)) return static_cast<int>(i);
     }
-    const std::vector<std::string> shortened = DbaseFieldNames({column});
-    return DBFGetFieldIndex(handle, Utf8ToWindows1252(shortened[0]).c_str());
+    return DBFGetFieldIndex(handle, DbaseFieldNames({column})[0].c_str());
   }
 };
 
@@ -500,7 +501,7 @@ void DbaseDriver::Create(const DbStatement& statement) {
   if (!t->handle) throw DbException::FromSystem(errno ? errno : EIO, "Cannot create", m_folder + table + ".dbf");
   for (size_t i = 0; i < columns.size(); ++i) {
     const DbColumnDef& c = columns[i];
-    const std::string field = Utf8ToWindows1252(fieldNames[i]);
+    const std::string& field = fieldNames[i];
     int added;
     if (IsSqlTextType(c.sqlType)) {
       const int width = c.sqlType == kSqlLongVarChar ? kDbaseMaxTextWidth : std::clamp(c.size, 1, kDbaseMaxTextWidth);

@@ -30,9 +30,10 @@ inline constexpr int kDbaseNumberWidth = 20;
 inline constexpr int kDbaseNumberDecimals = 6;
 inline constexpr int kDbaseDateWidth = 8;
 
-// The dBase field names of the columns, in order: a name of at most ten
-// characters stays; a longer one is cut to ten; a name that equals one
-// before it (ignoring case) ends in "~1", "~2", ... within the ten.
+// The dBase field names of the columns, in order, in Windows-1252
+// (Utf8ToWindows1252): a name of at most ten characters stays; a longer one
+// is cut to ten; a name that equals one before it (ignoring case) ends in
+// "~1", "~2", ... within the ten.
 std::vector<std::string> DbaseFieldNames(const std::vector<std::string>& names);
 
 class DbaseDriver : public DbDriver {

@@ -12,10 +12,10 @@
 #include <functional>
 #include <memory>
 
+#include "common/TextEncoding.h"
 #include "db/DbException.h"
 #include "db/DbFieldExchange.h"
 #include "db/DbOdbc.h"
-#include "db/MemoryCursor.h"
 #include "db/NewFile.h"
 #include "db/export/ScratchFile.h"
 #include "db/export/XlsxPackage.h"
@@ -36,11 +36,27 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// "Name$" and "[Name$]" name the sheet Name.
+// "Name$" and "[Name$]" name the sheet Name; a name that is not valid
+// UTF-8 is read as Windows-1252, as the program shows it.
 std::string SheetOf(std::string table) {
   if (table.size() >= 2 && table.front() == '[' && table.back() == ']') table = table.substr(1, table.size() - 2);
   if (!table.empty() && table.back() == '$') table.pop_back();
-  return table;
+  return TextAsUtf8(table);
+}
+
+// The column of that name among the columns, in any letter case; -1 when
+// there is none. hint: where it is likely to stand.
+int ColumnOfName(const std::vector<DbColumnDef>& columns, const std::string& column, size_t hint = 0) {
+  const auto same = [&column](const std::string& name) {
+    return name.size() == column.size() && std::equal(name.begin(), name.end(), column.begin(), [](char a, char b) {
+             return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           });
+  };
+  if (hint < columns.size() && same(columns[hint].name)) return static_cast<int>(hint);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (same(columns[i].name)) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 DbException NoSuch(const char* what, const std::string& name) {
@@ -154,7 +170,9 @@ class ExcelRowSpool {
   // Reads the rows back from the first.
   class Reader {
    public:
-    explicit Reader(ExcelRowSpool& spool) : m_in(spool.m_file), m_left(spool.m_count) {}
+    // The rows appended so far (or the first count of them).
+    explicit Reader(ExcelRowSpool& spool, size_t count = SIZE_MAX)
+        : m_in(spool.m_file), m_left(std::min(count, spool.m_count)) {}
     // The next row's cells with a value, by column; false after the last.
     bool Next(Cells* cells) {
       cells->clear();
@@ -218,11 +236,146 @@ class ExcelRowSpool {
   std::string m_row;
 };
 
-bool IsValidSheetName(const std::string& name) {
+bool IsValidSheetName(const std::string& text) {
+  const std::string name = TextAsUtf8(text);
   if (name.empty() || Utf8Length(name) > kExcelSheetNameLength) return false;
   if (name.front() == '\'' || name.back() == '\'') return false;
+  // Control characters, U+FFFE and U+FFFF: no XML carries them in a name.
+  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return false;
+  if (name.find("\xEF\xBF\xBE") != std::string::npos || name.find("\xEF\xBF\xBF") != std::string::npos) return false;
   return name.find_first_of("[]:*?/\\") == std::string::npos;
 }
+
+// Where the rows of a table come from, as they stand when it is taken: a
+// query keeps it, so that the workbook and the scratch file it reads stay.
+struct ExcelRowSource {
+  std::shared_ptr<const XlsxPackage> package;
+  int source = -1;
+  size_t fileRows = 0;  // 0: none read from the workbook
+  size_t width = 0;
+  std::shared_ptr<ExcelRowSpool> spool;
+  size_t spoolRows = 0;
+  std::shared_ptr<std::map<size_t, std::map<size_t, DbValue>>> changed;
+  bool withFileRows = true;  // false: the inserted rows alone (still counted after the workbook's)
+};
+
+// The rows of a table one at a time, each as wide as the table: the
+// workbook's as they stream from it, then the inserted ones; the cells that
+// updates set stand over their own.
+class ExcelDriver::RowStream {
+ public:
+  explicit RowStream(ExcelRowSource source) : m_source(std::move(source)) {
+    if (m_source.withFileRows && m_source.fileRows > 0) {
+      m_reader = std::make_unique<XlsxSheetReader>(*m_source.package, static_cast<size_t>(m_source.source));
+    } else {
+      m_index = m_source.fileRows;
+    }
+    if (m_source.spool) m_spool = std::make_unique<ExcelRowSpool::Reader>(*m_source.spool, m_source.spoolRows);
+  }
+
+  // The next row and its place among the table's rows; false after the last.
+  bool Next(std::vector<DbValue>* row, size_t* index) {
+    row->assign(m_source.width, DbValue());
+    if (m_index < m_source.fileRows) {
+      // Row 1 is the header; rows the sheet lacks are empty.
+      const uint32_t number = static_cast<uint32_t>(m_index + 2);
+      while (!m_readerEnded && (!m_pending || m_read.number < number)) {
+        m_pending = m_reader->Next(&m_read);
+        m_readerEnded = !m_pending;
+      }
+      if (m_pending && m_read.number == number) {
+        for (auto& [column, value] : m_read.cells) {
+          if (column < row->size()) (*row)[column] = std::move(value);
+        }
+        m_pending = false;
+      }
+    } else if (!m_spool || !m_spool->Next(&m_cells)) {
+      return false;
+    } else {
+      for (auto& [column, value] : m_cells) {
+        if (column < row->size()) (*row)[column] = std::move(value);
+      }
+    }
+    if (m_source.changed) {
+      const auto changed = m_source.changed->find(m_index);
+      if (changed != m_source.changed->end()) {
+        for (const auto& [column, value] : changed->second) {
+          if (column < row->size()) (*row)[column] = value;
+        }
+      }
+    }
+    *index = m_index++;
+    return true;
+  }
+
+ private:
+  ExcelRowSource m_source;
+  std::unique_ptr<XlsxSheetReader> m_reader;
+  XlsxRow m_read;
+  bool m_pending = false, m_readerEnded = false;
+  std::unique_ptr<ExcelRowSpool::Reader> m_spool;
+  ExcelRowSpool::Cells m_cells;
+  size_t m_index = 0;
+};
+
+// A query's rows, read as the cursor moves: only the current row is held.
+class ExcelDriver::Cursor : public DbCursor {
+ public:
+  Cursor(ExcelRowSource source, std::vector<DbColumnDef> columns, std::vector<size_t> chosen,
+         std::vector<DbFieldInfo> fields, DbFilter filter)
+      : m_source(std::move(source)),
+        m_columns(std::move(columns)),
+        m_chosen(std::move(chosen)),
+        m_fields(std::move(fields)),
+        m_filter(std::move(filter)) {
+    MoveFirst();
+  }
+
+  const std::vector<DbFieldInfo>& Fields() const override { return m_fields; }
+  bool IsBOF() const override { return m_bof; }
+  bool IsEOF() const override { return m_eof; }
+  void MoveFirst() override {
+    m_rows = std::make_unique<RowStream>(m_source);
+    m_eof = false;
+    Advance();
+    m_bof = m_eof;
+  }
+  void MoveNext() override {
+    if (m_eof) return;
+    Advance();
+    m_bof = false;
+  }
+  const DbValue& Value(size_t i) const override {
+    static const DbValue kNull;
+    return m_eof || i >= m_current.size() ? kNull : m_current[i];
+  }
+
+ private:
+  void Advance() {
+    size_t index = 0;
+    while (m_rows->Next(&m_row, &index)) {
+      const bool match = FilterMatches(m_filter, [&](const std::string& column) {
+        const int i = ColumnOfName(m_columns, column);
+        return i < 0 ? DbValue() : m_row[static_cast<size_t>(i)];
+      });
+      if (!match) continue;
+      m_current.clear();
+      for (size_t i : m_chosen) m_current.push_back(std::move(m_row[i]));
+      return;
+    }
+    m_eof = true;
+    m_current.clear();
+  }
+
+  ExcelRowSource m_source;
+  std::vector<DbColumnDef> m_columns;
+  std::vector<size_t> m_chosen;
+  std::vector<DbFieldInfo> m_fields;
+  DbFilter m_filter;
+  std::unique_ptr<RowStream> m_rows;
+  std::vector<DbValue> m_row, m_current;
+  bool m_bof = true, m_eof = true;
+};
 
 ExcelDriver::ExcelDriver(const std::string& path, bool readOnly) : m_path(path), m_readOnly(readOnly) {
   if (path.empty()) throw DbException::FromSystem(ENOENT, "Cannot open", path);
@@ -230,16 +383,16 @@ ExcelDriver::ExcelDriver(const std::string& path, bool readOnly) : m_path(path),
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) throw DbException::FromSystem(errno, "Cannot open", path);
   if (::stat(path.c_str(), &st) != 0) return;  // a new workbook
-  m_package = std::make_unique<XlsxPackage>(path);
+  m_package = std::make_shared<XlsxPackage>(path);
   for (size_t i = 0; i < m_package->Sheets().size(); ++i) {
     const XlsxSheetEntry& entry = m_package->Sheets()[i];
     if (!entry.worksheet) {
       m_otherSheets.push_back(entry.name);
       continue;
     }
-    Sheet sheet;
-    sheet.name = entry.name;
-    sheet.source = static_cast<int>(i);
+    auto sheet = std::make_unique<Sheet>();
+    sheet->name = entry.name;
+    sheet->source = static_cast<int>(i);
     m_sheets.push_back(std::move(sheet));
   }
 }
@@ -248,63 +401,54 @@ ExcelDriver::~ExcelDriver() = default;
 
 ExcelDriver::Sheet* ExcelDriver::Find(const std::string& table) {
   const std::string wanted = Upper(SheetOf(table));
-  for (Sheet& sheet : m_sheets) {
-    if (!sheet.dropped && Upper(sheet.name) == wanted) return &sheet;
+  for (const auto& sheet : m_sheets) {
+    if (!sheet->dropped && Upper(sheet->name) == wanted) return sheet.get();
   }
   return nullptr;
 }
 
-ExcelDriver::Sheet& ExcelDriver::Unspooled(Sheet& sheet) {
-  if (!sheet.spool) return sheet;
-  ExcelRowSpool::Reader reader(*sheet.spool);
-  ExcelRowSpool::Cells cells;
-  while (reader.Next(&cells)) {
-    std::vector<DbValue> row(sheet.columns.size());
-    for (auto& [column, value] : cells) row.at(column) = std::move(value);
-    sheet.rows.push_back(std::move(row));
-  }
-  sheet.spool.reset();
-  return sheet;
-}
-
 ExcelDriver::Sheet& ExcelDriver::Loaded(Sheet& sheet) {
   if (sheet.loaded) return sheet;
-  XlsxSheet read = m_package->ReadSheet(static_cast<size_t>(sheet.source));
-  if (!read.rows.empty()) {
-    sheet.header = read.rows.front();
-    sheet.rows.assign(std::make_move_iterator(read.rows.begin() + 1), std::make_move_iterator(read.rows.end()));
-    size_t width = sheet.header.size();
-    for (const auto& row : sheet.rows) width = std::max(width, row.size());
-    for (size_t c = 0; c < width; ++c) {
-      std::string name = c < sheet.header.size() && sheet.header[c].IsText() ? sheet.header[c].Text() : std::string();
-      if (name.empty()) name = "F" + std::to_string(c + 1);
-      const int type = InferredType(sheet.rows, c);
-      sheet.columns.push_back(DbColumnDef{name, type, SizeOfType(type)});
+  // The header names the columns, the first rows type them; the rows are
+  // passed over, only the widest and the last counted.
+  XlsxSheetReader reader(*m_package, static_cast<size_t>(sheet.source));
+  XlsxRow row;
+  std::vector<std::vector<DbValue>> first;
+  size_t width = 0;
+  while (reader.Next(&row)) {
+    sheet.lastRow = row.number;
+    std::vector<DbValue>* values = nullptr;
+    if (row.number == 1) {
+      values = &sheet.header;
+    } else if (row.number <= kExcelScanRows + 1) {
+      first.resize(row.number - 1);
+      values = &first.back();
     }
-    for (auto& row : sheet.rows) row.resize(width);
+    for (auto& [column, value] : row.cells) {
+      width = std::max<size_t>(width, column + 1);
+      if (!values) continue;
+      if (values->size() <= column) values->resize(column + 1);
+      (*values)[column] = std::move(value);
+    }
   }
-  sheet.fileRows = sheet.rows.size();
+  for (size_t c = 0; c < width; ++c) {
+    std::string name = c < sheet.header.size() && sheet.header[c].IsText() ? sheet.header[c].Text() : std::string();
+    if (name.empty()) name = "F" + std::to_string(c + 1);
+    const int type = InferredType(first, c);
+    sheet.columns.push_back(DbColumnDef{name, type, SizeOfType(type)});
+  }
   sheet.loaded = true;
   return sheet;
 }
 
 int ExcelDriver::ColumnIndex(const Sheet& sheet, const std::string& column, size_t hint) const {
-  const auto same = [&column](const std::string& name) {
-    return name.size() == column.size() && std::equal(name.begin(), name.end(), column.begin(), [](char a, char b) {
-             return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-           });
-  };
-  if (hint < sheet.columns.size() && same(sheet.columns[hint].name)) return static_cast<int>(hint);
-  for (size_t i = 0; i < sheet.columns.size(); ++i) {
-    if (same(sheet.columns[i].name)) return static_cast<int>(i);
-  }
-  return -1;
+  return ColumnOfName(sheet.columns, column, hint);
 }
 
 std::vector<DbCatalogTable> ExcelDriver::Tables() {
   std::vector<DbCatalogTable> tables;
-  for (const Sheet& sheet : m_sheets) {
-    if (!sheet.dropped) tables.push_back(DbCatalogTable{m_path, "", sheet.name, "TABLE", ""});
+  for (const auto& sheet : m_sheets) {
+    if (!sheet->dropped) tables.push_back(DbCatalogTable{m_path, "", sheet->name, "TABLE", ""});
   }
   return tables;
 }
@@ -327,16 +471,28 @@ std::vector<DbCatalogColumn> ExcelDriver::Columns(const std::string& table) {
   return columns;
 }
 
+ExcelRowSource ExcelDriver::SourceOf(const Sheet& sheet) const {
+  ExcelRowSource source;
+  source.package = m_package;
+  source.source = sheet.source;
+  source.fileRows = sheet.FileRows();
+  source.width = sheet.columns.size();
+  source.spool = sheet.spool;
+  source.spoolRows = sheet.spool ? sheet.spool->Count() : 0;
+  source.changed = sheet.changed;
+  return source;
+}
+
 std::unique_ptr<DbCursor> ExcelDriver::OpenCursor(const DbQuery& query) {
   Sheet* found = Find(query.table);
   if (!found) throw NoSuch("table", query.table);
-  const Sheet* sheet = &Unspooled(Loaded(*found));
+  const Sheet& sheet = Loaded(*found);
   std::vector<size_t> chosen;
   if (query.columns.empty()) {
-    for (size_t i = 0; i < sheet->columns.size(); ++i) chosen.push_back(i);
+    for (size_t i = 0; i < sheet.columns.size(); ++i) chosen.push_back(i);
   } else {
     for (const std::string& name : query.columns) {
-      const int i = ColumnIndex(*sheet, name);
+      const int i = ColumnIndex(sheet, name);
       if (i < 0) throw NoSuch("column", query.table + "." + name);
       chosen.push_back(static_cast<size_t>(i));
     }
@@ -344,23 +500,12 @@ std::unique_ptr<DbCursor> ExcelDriver::OpenCursor(const DbQuery& query) {
   std::vector<DbFieldInfo> fields;
   for (size_t i : chosen) {
     DbFieldInfo info;
-    info.name = sheet->columns[i].name;
-    info.sqlType = sheet->columns[i].sqlType;
-    info.precision = sheet->columns[i].size;
+    info.name = sheet.columns[i].name;
+    info.sqlType = sheet.columns[i].sqlType;
+    info.precision = sheet.columns[i].size;
     fields.push_back(info);
   }
-  std::vector<std::vector<DbValue>> rows;
-  for (const auto& row : sheet->rows) {
-    const bool match = FilterMatches(query.filter, [&](const std::string& column) {
-      const int i = ColumnIndex(*sheet, column);
-      return i < 0 ? DbValue() : row[static_cast<size_t>(i)];
-    });
-    if (!match) continue;
-    std::vector<DbValue> out;
-    for (size_t i : chosen) out.push_back(row[i]);
-    rows.push_back(std::move(out));
-  }
-  return std::make_unique<MemoryCursor>(std::move(fields), std::move(rows));
+  return std::make_unique<Cursor>(SourceOf(sheet), sheet.columns, std::move(chosen), std::move(fields), query.filter);
 }
 
 void ExcelDriver::Execute(const DbStatement& statement) {
@@ -370,17 +515,16 @@ void ExcelDriver::Execute(const DbStatement& statement) {
       Sheet* sheet = Find(statement.table);
       if (!sheet) throw NoSuch("table", statement.table);
       if (sheet->source < 0) {
-        m_sheets.erase(m_sheets.begin() + (sheet - m_sheets.data()));
+        m_sheets.erase(std::find_if(m_sheets.begin(), m_sheets.end(),
+                                    [sheet](const std::unique_ptr<Sheet>& s) { return s.get() == sheet; }));
         break;
       }
       // The workbook's sheet stays, its cells go.
       sheet->dropped = sheet->cleared = sheet->loaded = true;
-      sheet->fileRows = 0;
-      sheet->changed.clear();
       sheet->header.clear();
       sheet->columns.clear();
-      sheet->rows.clear();
       sheet->spool.reset();
+      sheet->changed.reset();
       break;
     }
     case DbStatement::Kind::kCreateTable: {
@@ -399,16 +543,17 @@ void ExcelDriver::Execute(const DbStatement& statement) {
       }
       if (columns.empty()) throw DbException::Logic("A table needs a column: " + name);
       // A table dropped from the workbook takes its sheet back.
-      auto dropped = std::find_if(m_sheets.begin(), m_sheets.end(),
-                                  [&](const Sheet& s) { return s.dropped && Upper(s.name) == Upper(name); });
+      auto dropped = std::find_if(m_sheets.begin(), m_sheets.end(), [&](const std::unique_ptr<Sheet>& s) {
+        return s->dropped && Upper(s->name) == Upper(name);
+      });
       if (dropped == m_sheets.end()) {
-        Sheet sheet;
-        sheet.name = name;
-        sheet.loaded = true;
+        auto sheet = std::make_unique<Sheet>();
+        sheet->name = name;
+        sheet->loaded = true;
         m_sheets.push_back(std::move(sheet));
         dropped = m_sheets.end() - 1;
       }
-      Sheet& sheet = *dropped;
+      Sheet& sheet = **dropped;
       sheet.dropped = false;
       sheet.columns = std::move(columns);
       for (const DbColumnDef& c : sheet.columns) sheet.header.push_back(DbValue(c.name));
@@ -424,7 +569,7 @@ void ExcelDriver::Execute(const DbStatement& statement) {
         if (column < 0) throw NoSuch("column", statement.table + "." + statement.columns[i].name);
         row[static_cast<size_t>(column)] = statement.values[i];
       }
-      if (!sheet->spool) sheet->spool = std::make_unique<ExcelRowSpool>();
+      if (!sheet->spool) sheet->spool = std::make_shared<ExcelRowSpool>();
       sheet->spool->Append(row);
       break;
     }
@@ -432,24 +577,31 @@ void ExcelDriver::Execute(const DbStatement& statement) {
       if (statement.where.IsEmpty()) throw DbException::Logic("An update needs a condition: " + statement.table);
       Sheet* sheet = Find(statement.table);
       if (!sheet) throw NoSuch("table", statement.table);
-      Unspooled(Loaded(*sheet));
+      Loaded(*sheet);
       std::vector<size_t> columns;
       for (const DbColumnDef& c : statement.columns) {
         const int column = ColumnIndex(*sheet, c.name);
         if (column < 0) throw NoSuch("column", statement.table + "." + c.name);
         columns.push_back(static_cast<size_t>(column));
       }
-      for (size_t r = 0; r < sheet->rows.size(); ++r) {
-        auto& row = sheet->rows[r];
+      // The rows are read as they stand; the cells set are kept, not the rows.
+      std::map<size_t, std::map<size_t, DbValue>> changes;
+      RowStream rows(SourceOf(*sheet));
+      std::vector<DbValue> row;
+      size_t index = 0;
+      while (rows.Next(&row, &index)) {
         const bool match = FilterMatches(statement.where, [&](const std::string& column) {
           const int i = ColumnIndex(*sheet, column);
           return i < 0 ? DbValue() : row[static_cast<size_t>(i)];
         });
         if (!match) continue;
-        for (size_t i = 0; i < columns.size(); ++i) row[columns[i]] = statement.values[i];
-        if (sheet->source >= 0 && !sheet->cleared && r < sheet->fileRows) {
-          sheet->changed[r].insert(columns.begin(), columns.end());
-        }
+        std::map<size_t, DbValue>& cells = changes[index];
+        for (size_t i = 0; i < columns.size(); ++i) cells[columns[i]] = statement.values[i];
+      }
+      if (changes.empty()) break;
+      if (!sheet->changed) sheet->changed = std::make_shared<std::map<size_t, std::map<size_t, DbValue>>>();
+      for (auto& [r, cells] : changes) {
+        for (auto& [c, value] : cells) (*sheet->changed)[r][c] = std::move(value);
       }
       break;
     }
@@ -477,24 +629,34 @@ void ExcelDriver::WriteNew(int fd) const {
   lxw_format* dateTimeFormat = workbook_add_format(workbook);
   format_set_num_format(dateTimeFormat, kDateTimeFormat);
   lxw_error error = LXW_NO_ERROR;
-  // Each sheet is held to the bounds of a sheet that is read: the first past
-  // them stops the writing, and the workbook is not put in place.
-  const Sheet* past = nullptr;
-  uint64_t lastRow = 0, widest = 0, elements = 0;
-  auto write = [&](const Sheet& sheet, lxw_worksheet* ws, size_t r, const ExcelRowSpool::Cells& cells) {
+  // The first sheet past the bounds, or text longer than a cell holds,
+  // stops the writing, and the workbook is not put in place.
+  std::unique_ptr<DbException> refused;
+  auto write = [&](const Sheet& sheet, lxw_worksheet* ws, size_t r, const std::vector<DbValue>& values) {
     const lxw_row_t row = static_cast<lxw_row_t>(r);
-    for (const auto& [c, v] : cells) {
-      if (error || past) return;
-      if (!XlsxSheetFits(r + 1, std::max<uint64_t>(widest, c + 1), elements + 1, 0)) {
-        past = &sheet;
+    for (size_t c = 0; c < values.size() && !error && !refused; ++c) {
+      const DbValue& v = values[c];
+      if (v.IsNull()) continue;
+      if (!XlsxSheetFits(r + 1, c + 1)) {
+        refused = std::make_unique<DbException>(XlsxSheetTooLarge(m_path, sheet.name));
         return;
       }
-      lastRow = r + 1;
-      widest = std::max<uint64_t>(widest, c + 1);
-      ++elements;
       const lxw_col_t col = static_cast<lxw_col_t>(c);
       if (v.IsText()) {
-        error = worksheet_write_string(ws, row, col, XlsxEncodeText(v.Text()).c_str(), nullptr);
+        const std::string text = TextAsUtf8(v.Text());
+        if (!XlsxTextFits(text)) {
+          refused = std::make_unique<DbException>(XlsxTextTooLong(m_path));
+          return;
+        }
+        error =
+            worksheet_write_string(ws, row, col, XlsxEncodeText(text, XlsxControls::kLeftToTheWriter).c_str(), nullptr);
+        // What still makes the text longer than the writer takes: the escapes of
+        // NUL, U+FFFE, U+FFFF and of a "_" that would begin one.
+        if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) {
+          refused = std::make_unique<DbException>(XlsxTextTooLong(m_path));
+          error = LXW_NO_ERROR;
+          return;
+        }
       } else if (v.IsInteger() || v.IsReal()) {
         error = worksheet_write_number(ws, row, col, v.AsDouble(), nullptr);
       } else if (v.IsDate()) {
@@ -505,93 +667,79 @@ void ExcelDriver::WriteNew(int fd) const {
       }
     }
   };
-  auto cellsOf = [](const std::vector<DbValue>& values) {
-    ExcelRowSpool::Cells cells;
-    for (size_t c = 0; c < values.size(); ++c) {
-      if (!values[c].IsNull()) cells.emplace_back(static_cast<uint32_t>(c), values[c]);
-    }
-    return cells;
-  };
-  for (const Sheet& sheet : m_sheets) {
-    lxw_worksheet* ws = workbook_add_worksheet(workbook, sheet.name.c_str());
+  for (const auto& sheet : m_sheets) {
+    lxw_worksheet* ws = workbook_add_worksheet(workbook, sheet->name.c_str());
     if (!ws) {
       error = LXW_ERROR_SHEETNAME_ALREADY_USED;
       break;
     }
-    lastRow = widest = elements = 0;
-    write(sheet, ws, 0, cellsOf(sheet.header));
-    size_t r = 1;
-    for (; r <= sheet.rows.size() && !error && !past; ++r) write(sheet, ws, r, cellsOf(sheet.rows[r - 1]));
-    if (sheet.spool && !error && !past) {
-      ExcelRowSpool::Reader reader(*sheet.spool);
-      ExcelRowSpool::Cells cells;
-      for (; !error && !past && reader.Next(&cells); ++r) write(sheet, ws, r, cells);
-    }
-    if (error || past) break;
+    write(*sheet, ws, 0, sheet->header);
+    RowStream rows(SourceOf(*sheet));
+    std::vector<DbValue> values;
+    size_t index = 0;
+    while (!error && !refused && rows.Next(&values, &index)) write(*sheet, ws, index + 1, values);
+    if (error || refused) break;
   }
   errno = 0;
   const lxw_error closed = workbook_close(workbook);
   const int closedErrno = errno;
-  if (past) throw XlsxSheetTooLarge(m_path, past->name);
+  if (refused) throw *refused;
   if (error) throw WriteError(m_path, error);
   if (closed) throw WriteError(m_path, closed, closedErrno);
-  {
-    const XlsxPackage written(path);
-    for (const XlsxSheetEntry& sheet : written.Sheets()) {
-      if (written.PartSize(sheet.part) > kXlsxMaxPartBytes) throw XlsxSheetTooLarge(m_path, sheet.name);
-    }
-  }
   CopyInto(made, fd, m_path);
 }
 
 void ExcelDriver::WriteUpdate(int fd) const {
-  auto cellsOf = [](const std::vector<DbValue>& values, uint32_t number) {
-    XlsxRowWrite row;
-    row.number = number;
+  auto cellsOf = [](const std::vector<DbValue>& values, XlsxRowWrite* row) {
+    row->cells.clear();
     for (size_t c = 0; c < values.size(); ++c) {
-      if (!values[c].IsNull()) row.cells.emplace_back(static_cast<uint32_t>(c), values[c]);
+      if (!values[c].IsNull()) row->cells.emplace_back(static_cast<uint32_t>(c), values[c]);
     }
-    return row;
   };
-  // The spooled rows follow the table's others.
-  std::vector<std::unique_ptr<ExcelRowSpool::Reader>> readers;
-  auto spooled = [&](const Sheet& sheet) -> std::function<bool(XlsxRowWrite*)> {
-    if (!sheet.spool) return {};
-    readers.push_back(std::make_unique<ExcelRowSpool::Reader>(*sheet.spool));
-    ExcelRowSpool::Reader* reader = readers.back().get();
-    auto number = std::make_shared<uint32_t>(static_cast<uint32_t>(sheet.rows.size() + 2));
-    return [reader, number](XlsxRowWrite* row) {
-      row->number = (*number)++;
-      return reader->Next(&row->cells);
+  // The rows of a table (or the inserted ones alone) as they are written,
+  // each numbered after the header.
+  auto rowsOf = [&](ExcelRowSource source) -> std::function<bool(XlsxRowWrite*)> {
+    auto rows = std::make_shared<RowStream>(std::move(source));
+    auto values = std::make_shared<std::vector<DbValue>>();
+    return [rows, values, cellsOf](XlsxRowWrite* row) {
+      size_t index = 0;
+      if (!rows->Next(values.get(), &index)) return false;
+      row->number = static_cast<uint32_t>(index + 2);
+      cellsOf(*values, row);
+      return true;
     };
   };
   std::vector<XlsxSheetWrite> writes;
-  for (const Sheet& sheet : m_sheets) {
+  for (const auto& sheet : m_sheets) {
     XlsxSheetWrite write;
-    write.sheet = sheet.source;
-    write.name = sheet.name;
-    write.cleared = sheet.source >= 0 && sheet.cleared;
+    write.sheet = sheet->source;
+    write.name = sheet->name;
+    write.cleared = sheet->source >= 0 && sheet->cleared;
     // Row 1 holds the header, the table's rows follow.
-    if (sheet.source < 0 || sheet.cleared) {
-      if (!sheet.dropped) {
-        write.rows.push_back(cellsOf(sheet.header, 1));
-        for (size_t r = 0; r < sheet.rows.size(); ++r) {
-          write.rows.push_back(cellsOf(sheet.rows[r], static_cast<uint32_t>(r + 2)));
-        }
-        write.more = spooled(sheet);
+    if (sheet->source < 0 || sheet->cleared) {
+      if (!sheet->dropped) {
+        write.rows.emplace_back();
+        write.rows.back().number = 1;
+        cellsOf(sheet->header, &write.rows.back());
+        write.more = rowsOf(SourceOf(*sheet));
       }
     } else {
-      if (sheet.changed.empty() && sheet.rows.size() == sheet.fileRows && !sheet.spool) continue;
-      for (const auto& [r, columns] : sheet.changed) {
-        XlsxRowWrite row;
-        row.number = static_cast<uint32_t>(r + 2);
-        for (size_t c : columns) row.cells.emplace_back(static_cast<uint32_t>(c), sheet.rows[r][c]);
-        write.rows.push_back(std::move(row));
+      const bool changed = sheet->changed && !sheet->changed->empty();
+      if (!changed && !sheet->spool) continue;
+      // The cells set in the workbook's rows; the inserted rows follow its last.
+      const size_t fileRows = sheet->FileRows();
+      if (changed) {
+        for (const auto& [r, cells] : *sheet->changed) {
+          if (r >= fileRows) break;
+          XlsxRowWrite row;
+          row.number = static_cast<uint32_t>(r + 2);
+          for (const auto& [c, value] : cells) row.cells.emplace_back(static_cast<uint32_t>(c), value);
+          write.rows.push_back(std::move(row));
+        }
       }
-      for (size_t r = sheet.fileRows; r < sheet.rows.size(); ++r) {
-        write.rows.push_back(cellsOf(sheet.rows[r], static_cast<uint32_t>(r + 2)));
-      }
-      write.more = spooled(sheet);
+      ExcelRowSource inserted = SourceOf(*sheet);
+      inserted.withFileRows = false;
+      write.more = rowsOf(std::move(inserted));
     }
     writes.push_back(std::move(write));
   }

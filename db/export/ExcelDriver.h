@@ -1,6 +1,11 @@
 // The Excel target: one .xlsx workbook whose worksheets are its tables.
-// Opening reads the list of sheets; a sheet's cells are read when a query,
-// an insert or an update first needs them (within the reader's bounds).
+// Opening reads the list of sheets; a sheet's header and the types of its
+// columns are read when a query, an insert or an update first needs them.
+// No table is held in memory: a sheet's rows are read as they stream from
+// the workbook, inserted rows wait in a scratch file, and an update keeps
+// only the cells it changes; a query reads the rows one at a time as it
+// moves through them. A sheet of any size within a score table's bounds
+// (65,536 rows, 256 columns) is read and written in little memory.
 // When the connection closes after a change, the workbook is written anew
 // beside the old one and put in its place:
 // - a workbook that existed changes only in the sheets written: a dropped
@@ -10,18 +15,15 @@
 //   workbook (other sheets, charts, drawings, formats) stays as it was;
 // - a new workbook is written with libxlsxwriter, a row at a time.
 // A dropped table of an existing workbook leaves its sheet there, empty.
-// Inserted rows wait in a scratch file, not in memory, until the workbook
-// is written (or until a query or an update of their table reads them
-// back), so that a table of many rows is never held whole. A table whose
-// sheet would be past the reader's bounds is refused, the workbook left as
-// it was.
+// A table whose sheet would be past the bounds, or a text longer than a
+// cell holds, is refused, the workbook left as it was. Texts that are not
+// valid UTF-8 are written as Windows-1252, as the program shows them.
 //
 // Thread contract: one thread.
 #pragma once
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,14 @@ inline constexpr size_t kExcelSheetNameLength = 31;
 // Rows whose values decide the type of a column read from a sheet.
 inline constexpr size_t kExcelScanRows = 8;
 
-// Whether Excel takes the name for a sheet.
+// Whether Excel takes the name for a sheet (a text that is not valid UTF-8
+// as Windows-1252): 1 to 31 characters, none of []:*?/\ or a control
+// character, not beginning or ending with an apostrophe.
 bool IsValidSheetName(const std::string& name);
 
 class ExcelRowSpool;
 class XlsxPackage;
+struct ExcelRowSource;
 
 class ExcelDriver : public DbDriver {
  public:
@@ -55,25 +60,31 @@ class ExcelDriver : public DbDriver {
   void Close() override;
 
  private:
+  // The rows of a table: those the workbook holds after the header (none
+  // for a sheet dropped or new), then those inserted; row i with the cells
+  // that updates set in changed[i] over its own.
   struct Sheet {
     std::string name;
-    int source = -1;                             // the workbook's sheet (index in its package); -1 for a new one
-    bool loaded = false;                         // its cells are read
-    bool dropped = false;                        // dropped and not created again: no table
-    bool cleared = false;                        // its cells in the workbook give way to this table's
-    size_t fileRows = 0;                         // rows after the header that the workbook holds
-    std::map<size_t, std::set<size_t>> changed;  // the workbook's rows changed (index in rows): their columns
-    std::vector<DbValue> header;                 // the first row as it stands (the names of a created sheet)
+    int source = -1;              // the workbook's sheet (index in its package); -1 for a new one
+    bool loaded = false;          // its header and columns are read
+    bool dropped = false;         // dropped and not created again: no table
+    bool cleared = false;         // its cells in the workbook give way to this table's
+    uint32_t lastRow = 0;         // the workbook's last row of the sheet (1: the header alone)
+    std::vector<DbValue> header;  // the first row as it stands (the names of a created sheet)
     std::vector<DbColumnDef> columns;
-    std::vector<std::vector<DbValue>> rows;
-    std::unique_ptr<ExcelRowSpool> spool;  // inserted rows that follow those of rows
+    std::shared_ptr<ExcelRowSpool> spool;  // inserted rows
+    std::shared_ptr<std::map<size_t, std::map<size_t, DbValue>>> changed;
+    // The rows the workbook holds after the header.
+    size_t FileRows() const { return source >= 0 && !cleared && lastRow > 1 ? lastRow - 1 : 0; }
   };
+  class RowStream;
+  class Cursor;
 
   // The table of the name (not loaded yet, maybe).
   Sheet* Find(const std::string& table);
   Sheet& Loaded(Sheet& sheet);
-  // The sheet with its spooled rows read back into rows.
-  Sheet& Unspooled(Sheet& sheet);
+  // Where the table's rows come from as they stand now.
+  ExcelRowSource SourceOf(const Sheet& sheet) const;
   // The column of that name, in any letter case; -1 when there is none.
   // hint: where it is likely to stand (the statement's own order).
   int ColumnIndex(const Sheet& sheet, const std::string& column, size_t hint = 0) const;
@@ -81,9 +92,9 @@ class ExcelDriver : public DbDriver {
   void WriteUpdate(int fd) const;
 
   std::string m_path;
-  std::unique_ptr<XlsxPackage> m_package;  // the workbook as it was opened
+  std::shared_ptr<XlsxPackage> m_package;  // the workbook as it was opened (its rows' queries keep it)
   std::vector<std::string> m_otherSheets;  // names of its sheets that are no tables (chart sheets)
-  std::vector<Sheet> m_sheets;
+  std::vector<std::unique_ptr<Sheet>> m_sheets;
   bool m_readOnly = false;
   bool m_modified = false;
 };

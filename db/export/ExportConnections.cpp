@@ -8,11 +8,18 @@
 #include <cctype>
 #include <cerrno>
 
+#include "common/FileErrorText.h"
 #include "db/DbException.h"
 #include "db/export/DbaseDriver.h"
 #include "db/export/ExcelDriver.h"
 
 namespace qel {
+
+std::string ExportFailureText(const DbException& e, const std::string& path, bool existed) {
+  if (e.SystemErrno() != 0) return FileNotWrittenText(path, e.SystemErrno(), existed);
+  const std::string& text = e.ErrorText();
+  return text.find(path) == std::string::npos ? text + "\n" + path : text;
+}
 
 namespace {
 

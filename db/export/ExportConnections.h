@@ -20,6 +20,15 @@ DbConnectString BuildDbaseConnectString(const std::string& path);
 DbConnectString BuildExcelConnectString(const std::string& path);
 DbConnectString BuildTextConnectString(const std::string& path);
 
+class DbException;
+
+// The operator's words for an export to the path that failed with the
+// error: a file the system could not write (a full disk) as such, with what
+// became of the target (existed: there was a file before); any other error
+// in its own words (its error text, never the driver's state), naming the
+// file.
+std::string ExportFailureText(const DbException& e, const std::string& path, bool existed);
+
 class CDbOdbcDbase : public CDbOdbc {
  public:
   explicit CDbOdbcDbase(const std::string& path = std::string()) : CDbOdbc(path) {}

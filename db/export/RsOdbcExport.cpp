@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/TextEncoding.h"
 #include "db/DbException.h"
 #include "db/DbFieldExchange.h"
 #include "db/export/ExportConnections.h"
@@ -27,8 +28,10 @@ constexpr int kTextVariableSize = 240;
 constexpr int kNumberVariableSize = 10;
 constexpr int kDateSize = 8;
 
-// A value that keeps the row structure of a text table.
-std::string OneField(std::string text) {
+// A value that keeps the row structure of a text table, in UTF-8 (a text
+// that is not valid UTF-8 read as Windows-1252, as the program shows it).
+std::string OneField(const std::string& value) {
+  std::string text = TextAsUtf8(value);
   for (char& c : text) {
     if (c == '|' || c == '\r' || c == '\n') c = ' ';
   }
@@ -119,7 +122,7 @@ bool CRsOdbcExport::SetTextValue(const std::string& name, const std::string& tex
   const int i = FindColumn(name);
   if (i < 0) return false;
   const Column& column = m_columns[static_cast<size_t>(i)];
-  if (column.type != kSqlVarChar || static_cast<size_t>(column.size) < Utf8Length(text)) return false;
+  if (column.type != kSqlVarChar || static_cast<size_t>(column.size) < Utf8Length(TextAsUtf8(text))) return false;
   return Store(i, text);
 }
 
@@ -135,7 +138,7 @@ bool CRsOdbcExport::SetIntValue(const std::string& name, int32_t value) {
 bool CRsOdbcExport::SetValue(const std::string& name, const std::string& text) {
   const int i = FindColumn(name);
   if (i < 0) return false;
-  if (static_cast<size_t>(m_columns[static_cast<size_t>(i)].size) < Utf8Length(text)) return false;
+  if (static_cast<size_t>(m_columns[static_cast<size_t>(i)].size) < Utf8Length(TextAsUtf8(text))) return false;
   return Store(i, text);
 }
 

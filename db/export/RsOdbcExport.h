@@ -37,7 +37,8 @@ class CRsOdbcExport : public CRsOdbc {
   void ClearValues();
 
   // Each stores the value and marks it set, only when the column exists
-  // and takes it (type and size, as below); false otherwise, nothing changed.
+  // and takes it (type and size in characters as they are shown, as below);
+  // false otherwise, nothing changed.
   bool SetTextValue(const std::string& column, const std::string& text);          // VARCHAR, fitting
   bool SetIntValue(const std::string& column, int32_t value);                     // INTEGER, "%d" fitting
   bool SetValue(const std::string& column, const std::string& text);              // any type, fitting
@@ -74,10 +75,11 @@ class CRsOdbcExportExcel : public CRsOdbcExport {
 };
 
 // Writes its file itself: a header line of the column names and one line
-// per row, "|" between the fields, "\r\n" after each line. A "|" or line
-// break inside a value becomes a blank, so a value never breaks a row. A
-// write that fails (a full disk) throws a DbException of the system's error
-// naming the record set's file.
+// per row, "|" between the fields, "\r\n" after each line, in UTF-8 (a text
+// that is not valid UTF-8 as Windows-1252, as the program shows it). A "|"
+// or line break inside a value becomes a blank, so a value never breaks a
+// row. A write that fails (a full disk) throws a DbException of the
+// system's error naming the record set's file.
 class CRsOdbcExportText : public CRsOdbcExport {
  public:
   using CRsOdbcExport::CRsOdbcExport;

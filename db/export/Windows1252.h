@@ -5,9 +5,10 @@
 
 namespace qel {
 
-// UTF-8 to Windows-1252; a character the code page lacks becomes '?'.
+// A text in Windows-1252: UTF-8 converted, a character the code page lacks
+// as '?'; a text that is not valid UTF-8 is Windows-1252 already (as the
+// program shows it) and stays as it is. Cp1252ToUtf8 (common/TextEncoding.h)
+// reads it back.
 std::string Utf8ToWindows1252(const std::string& text);
-// Windows-1252 to UTF-8 (the five unassigned bytes pass as the same code points).
-std::string Windows1252ToUtf8(const std::string& text);
 
 }  // namespace qel

@@ -3,7 +3,6 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +12,15 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "common/TextEncoding.h"
+#include "db/DbFieldExchange.h"
 #include "db/export/XmlScanner.h"
 
 namespace qel {
 
 namespace {
 
+constexpr char kExcelState[] = "State:HY000,Native:0,Origin:[Excel]";
 constexpr char kRootRels[] = "_rels/.rels";
 constexpr char kDefaultWorkbook[] = "xl/workbook.xml";
 constexpr uint32_t kMaxReferenceColumn = 16384;  // XFD, the last column a reference names
@@ -26,8 +28,6 @@ constexpr uint32_t kMaxReferenceColumn = 16384;  // XFD, the last column a refer
 // system below this one count the 29 February 1900 that never was.
 constexpr double kDays1904 = 1462.0;
 constexpr double kFirstMarch1900 = 61.0;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -150,434 +150,6 @@ bool IsDateFormat(uint64_t id, const std::string& code) {
   return false;
 }
 
-// One cell as the scanner leaves it.
-struct ScannedCell {
-  uint32_t row = 0;
-  uint32_t column = 0;
-  int32_t style = -1;
-  std::string type;
-  std::string value;  // the <v> text, or the inline string
-  bool hasValue = false;
-  bool formula = false;
-  size_t begin = 0, end = 0;
-};
-
-// Walks a worksheet's text: the outline, and each cell to the callback
-// (when cells are wanted). Rows and cells are held to the bounds then.
-class SheetScan {
- public:
-  SheetScan(const XlsxPackage& package, const std::string& sheetName, const std::string& text, bool cells, bool rows,
-            XlsxSheetOutline* outline)
-      : m_package(package), m_sheetName(sheetName), m_text(text), m_cells(cells), m_rows(rows), m_outline(outline) {}
-
-  template <class OnCell>
-  void Run(OnCell onCell) {
-    try {
-      Walk(onCell);
-    } catch (const XmlScanError& e) {
-      throw m_package.Damaged("sheet " + m_sheetName + ": " + e.what());
-    }
-    if (!m_sawData) throw m_package.Damaged("sheet " + m_sheetName + " without cells");
-  }
-
- private:
-  template <class OnCell>
-  void Walk(OnCell& onCell) {
-    XmlScanner xml(m_text);
-    std::vector<std::string_view> stack;
-    uint32_t nextRow = 1, nextColumn = 0;
-    size_t cellElements = 0, widest = 0;
-    ScannedCell cell;
-    std::string piece;  // the text of an inline string's piece
-    bool inCell = false, inValue = false, inInline = false, phonetic = false;
-    while (xml.Next()) {
-      switch (xml.Kind()) {
-        case XmlScanner::Token::kStart: {
-          const std::string_view local = xml.LocalName();
-          const size_t depth = stack.size();
-          if (depth == 0 && (local != "worksheet" || m_sawRoot)) {
-            throw m_package.Damaged("sheet " + m_sheetName + ": its part is no worksheet");
-          }
-          m_sawRoot = true;
-          if (depth == 1 && local == "sheetData" && !m_sawData) {
-            m_sawData = true;
-            m_inData = !xml.SelfClosing();
-            const std::string_view name = xml.Name();
-            m_outline->prefix = std::string(name.substr(0, name.size() - local.size()));
-            m_outline->dataBegin = xml.Begin();
-            m_outline->dataContentBegin = m_outline->dataContentEnd = m_outline->dataEnd = xml.End();
-            m_outline->dataSelfClosing = xml.SelfClosing();
-          } else if (depth == 1 && local == "dimension" && !m_outline->hasDimension) {
-            m_outline->hasDimension = true;
-            m_outline->dimensionBegin = xml.Begin();
-            m_outline->dimensionEnd = xml.End();
-            m_inDimension = !xml.SelfClosing();
-          } else if (depth == 1 && local == "mergeCells" && !m_outline->hasMergeCells) {
-            m_outline->hasMergeCells = true;
-            m_outline->mergeBegin = xml.Begin();
-            m_outline->mergeEnd = xml.End();
-            m_inMerge = !xml.SelfClosing();
-          } else if (depth == 2 && m_inData && local == "row") {
-            uint64_t number = nextRow;
-            const std::string_view r = xml.RawAttribute("r");
-            if (!r.empty() && !ParseUnsigned(r, &number)) throw m_package.Damaged("row number");
-            if (number < 1) throw m_package.Damaged("row number");
-            if (m_cells && (number > kXlsxMaxRows || number * widest > kXlsxMaxCells)) {
-              throw m_package.TooLarge(m_sheetName);
-            }
-            if (number > 0xFFFFFFFFu) throw m_package.Damaged("row number");
-            nextRow = static_cast<uint32_t>(number) + 1;
-            nextColumn = 0;
-            m_outline->lastRow = std::max(m_outline->lastRow, static_cast<uint32_t>(number));
-            if (m_rows) {
-              XlsxRowPlace place;
-              place.number = static_cast<uint32_t>(number);
-              place.begin = xml.Begin();
-              place.contentBegin = place.contentEnd = place.end = xml.End();
-              place.selfClosing = xml.SelfClosing();
-              for (const XmlScanner::Attribute& a : xml.Attributes()) {
-                if (a.name != "spans") continue;
-                // From the blank before its name to its closing quote.
-                place.spansBegin = static_cast<size_t>(a.name.data() - m_text.data());
-                while (place.spansBegin > place.begin && IsBlank(m_text[place.spansBegin - 1])) --place.spansBegin;
-                place.spansEnd = static_cast<size_t>(a.raw.data() + a.raw.size() + 1 - m_text.data());
-              }
-              m_outline->rows.push_back(std::move(place));
-            }
-            m_rowNumber = static_cast<uint32_t>(number);
-          } else if (depth == 3 && m_inData && local == "c" && stack.back() == "row") {
-            if (m_cells && ++cellElements > kXlsxMaxCells) throw m_package.TooLarge(m_sheetName);
-            cell = ScannedCell();
-            cell.row = m_rowNumber;
-            const std::string_view ref = xml.RawAttribute("r");
-            const int64_t column = ref.empty() ? nextColumn : ColumnOf(ref);
-            if (column < 0 || column >= kMaxReferenceColumn) throw m_package.Damaged("cell reference");
-            cell.column = static_cast<uint32_t>(column);
-            nextColumn = cell.column + 1;
-            uint64_t style = 0;
-            const std::string_view s = xml.RawAttribute("s");
-            if (!s.empty()) {
-              if (!ParseUnsigned(s, &style) || style > 0x7FFFFFFF) throw m_package.Damaged("cell style");
-              cell.style = static_cast<int32_t>(style);
-            }
-            cell.type = std::string(xml.RawAttribute("t"));
-            cell.begin = xml.Begin();
-            cell.end = xml.End();
-            inCell = !xml.SelfClosing();
-            m_outline->lastColumn = std::max(m_outline->lastColumn, cell.column + 1);
-            if (!inCell) Finish(cell, widest, onCell);
-          } else if (inCell && depth == 4 && local == "f") {
-            cell.formula = true;
-            m_outline->formulas = true;
-          } else if (inCell && depth == 4 && local == "v") {
-            inValue = !xml.SelfClosing();
-            cell.hasValue = true;
-          } else if (inCell && depth == 4 && local == "is") {
-            inInline = !xml.SelfClosing();
-            cell.hasValue = true;
-          } else if (inInline && local == "rPh") {
-            phonetic = !xml.SelfClosing();
-          } else if (m_inData && local == "f") {
-            m_outline->formulas = true;
-          }
-          if (!xml.SelfClosing()) stack.push_back(local);
-          break;
-        }
-        case XmlScanner::Token::kText:
-          if (m_cells && inCell && inValue && stack.back() == "v") {
-            cell.value += xml.Text();
-          } else if (m_cells && inCell && inInline && !phonetic && stack.back() == "t") {
-            piece += xml.Text();
-          }
-          break;
-        case XmlScanner::Token::kEnd: {
-          const std::string_view local = xml.LocalName();
-          if (stack.empty() || stack.back() != local)
-            throw m_package.Damaged("sheet " + m_sheetName + ": tags out of order");
-          stack.pop_back();
-          const size_t depth = stack.size();
-          if (depth == 1 && local == "sheetData" && m_inData) {
-            m_inData = false;
-            m_outline->dataContentEnd = xml.Begin();
-            m_outline->dataEnd = xml.End();
-          } else if (depth == 1 && local == "dimension" && m_inDimension) {
-            m_inDimension = false;
-            m_outline->dimensionEnd = xml.End();
-          } else if (depth == 1 && local == "mergeCells" && m_inMerge) {
-            m_inMerge = false;
-            m_outline->mergeEnd = xml.End();
-          } else if (depth == 2 && m_inData && local == "row") {
-            if (m_rows) {
-              m_outline->rows.back().contentEnd = xml.Begin();
-              m_outline->rows.back().end = xml.End();
-            }
-          } else if (depth == 3 && inCell && local == "c") {
-            inCell = false;
-            cell.end = xml.End();
-            Finish(cell, widest, onCell);
-          } else if (inCell && depth == 4 && local == "v") {
-            inValue = false;
-          } else if (inCell && depth == 4 && local == "is") {
-            inInline = false;
-          } else if (inInline && local == "rPh") {
-            phonetic = false;
-          } else if (inInline && !phonetic && local == "t") {
-            // Each piece of text with its escapes read.
-            cell.value += XlsxDecodeText(piece);
-            piece.clear();
-          }
-          break;
-        }
-        case XmlScanner::Token::kNone:
-          break;
-      }
-    }
-    if (!stack.empty()) throw m_package.Damaged("sheet " + m_sheetName + ": the text ends too early");
-    m_outline->widest = static_cast<uint32_t>(widest);
-    m_outline->cellElements = cellElements;
-  }
-
-  template <class OnCell>
-  void Finish(const ScannedCell& cell, size_t& widest, OnCell& onCell) {
-    if (m_rows) {
-      m_outline->rows.back().cells.push_back(
-          XlsxCellPlace{cell.column, cell.style, cell.formula, cell.begin, cell.end});
-    }
-    if (!m_cells || !cell.hasValue) return;
-    if (cell.column >= kXlsxMaxColumns) throw m_package.TooLarge(m_sheetName);
-    widest = std::max(widest, static_cast<size_t>(cell.column) + 1);
-    if (static_cast<size_t>(m_outline->lastRow) * widest > kXlsxMaxCells) throw m_package.TooLarge(m_sheetName);
-    onCell(cell);
-  }
-
-  const XlsxPackage& m_package;
-  const std::string& m_sheetName;
-  const std::string& m_text;
-  bool m_cells, m_rows;
-  XlsxSheetOutline* m_outline;
-  bool m_sawRoot = false, m_sawData = false, m_inData = false, m_inDimension = false, m_inMerge = false;
-  uint32_t m_rowNumber = 0;
-};
-
-// The part is not the kind of part the workbook says it is.
-class WrongPart : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// A worksheet's text as it streams by, read by its structure: its root must
-// be a worksheet, and its cells are the content of the sheetData that is a
-// child of the root. Markup is told apart from text as XML has it (quoted
-// attribute values, comments, CDATA sections, processing instructions), so
-// a '<' or '>' inside them ends nothing. When asked it keeps the text
-// without the content of the sheetData (the cells are passed over, never
-// held, however many there are), and notes the cell formats the sheet uses.
-class SheetStream {
- public:
-  enum class Keep { kNothing, kShell };
-  // The cell formats noted: none, those outside the sheetData, or all.
-  enum class Styles { kNone, kOutsideCells, kAll };
-  SheetStream(Keep keep, Styles styles, size_t limit)
-      : m_keep(keep == Keep::kShell), m_styles(styles), m_limit(limit) {}
-
-  // Throws WrongPart, XmlScanError for text that is no XML as far as it
-  // looks, and std::length_error when what is kept grows past the limit.
-  void Feed(const char* data, size_t size) {
-    for (size_t i = 0; i < size; ++i) Step(data[i]);
-  }
-  void Finish() {
-    if (m_markup != Markup::kNone || m_phase == Phase::kData || m_depth != 0) {
-      throw XmlScanError("the sheet's text ends early");
-    }
-    if (!m_sawRoot) throw WrongPart("no worksheet");
-  }
-  // The text kept, once finished.
-  std::string Shell() { return std::move(m_kept); }
-  // A cell of the sheetData's content held a formula.
-  bool Formulas() const { return m_formulas; }
-  // The highest cell format noted (-1 for none).
-  int64_t HighestStyle() const { return m_highestStyle; }
-
- private:
-  enum class Phase { kHead, kData, kTail };
-  enum class Markup { kNone, kName, kTag, kBang, kComment, kCData, kInstruction };
-  static constexpr size_t kLongestName = 256;
-  static constexpr size_t kLongestTag = size_t{64} << 10;  // a cell's, row's or column's start tag that is read
-
-  void Keep(char c) {
-    if (!m_keep || m_phase == Phase::kData) return;
-    if (m_kept.size() >= m_limit) throw std::length_error("sheet");
-    m_kept.push_back(c);
-  }
-
-  void Step(char c) {
-    Keep(c);
-    if (m_tagWanted) {
-      if (m_tag.size() >= kLongestTag) throw XmlScanError("a tag too long");
-      m_tag.push_back(c);
-    }
-    switch (m_markup) {
-      case Markup::kNone:
-        if (c == '<') {
-          m_markup = Markup::kName;
-          m_name.clear();
-          m_tagWanted = m_styles == Styles::kAll || (m_styles == Styles::kOutsideCells && m_phase != Phase::kData);
-          m_tag.assign(1, c);
-        }
-        return;
-      case Markup::kName:
-        if (m_name.empty() && c == '!') {
-          m_markup = Markup::kBang;
-          m_tagWanted = false;
-          return;
-        }
-        if (m_name.empty() && c == '?') {
-          m_markup = Markup::kInstruction;
-          m_tagWanted = false;
-          m_last = {0, 0};
-          return;
-        }
-        if (c == '>' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || (c == '/' && !m_name.empty())) {
-          if (m_name.empty() || m_name == "/") throw XmlScanError("a tag without a name");
-          m_markup = Markup::kTag;
-          m_quote = 0;
-          m_lastInTag = c;
-          if (m_tagWanted) {
-            const std::string_view local = XmlLocalName(m_name);
-            m_tagWanted = local == "c" || local == "row" || local == "col";
-          }
-          if (c == '>') EndOfTag(false);
-          return;
-        }
-        if (m_name.size() >= kLongestName) throw XmlScanError("a name too long");
-        m_name.push_back(c);
-        return;
-      case Markup::kTag:
-        if (m_quote) {
-          if (c == m_quote) m_quote = 0;
-        } else if (c == '"' || c == '\'') {
-          m_quote = c;
-        } else if (c == '>') {
-          EndOfTag(m_lastInTag == '/');
-          return;
-        }
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') m_lastInTag = c;
-        return;
-      case Markup::kBang:
-        // "<!--" opens a comment, "<![CDATA[" a section; nothing else (no
-        // document type) belongs in a sheet.
-        m_name.push_back(c);
-        if (m_name == "--") {
-          m_markup = Markup::kComment;
-          m_last = {0, 0};
-        } else if (m_name == "[CDATA[") {
-          m_markup = Markup::kCData;
-          m_last = {0, 0};
-        } else if (std::string_view("[CDATA[").substr(0, m_name.size()) != m_name && m_name != "-") {
-          throw XmlScanError("a declaration");
-        }
-        return;
-      case Markup::kComment:
-        EndsMarkupAfter(c, '-', '-');
-        return;
-      case Markup::kCData:
-        EndsMarkupAfter(c, ']', ']');
-        return;
-      case Markup::kInstruction:
-        if (c == '>' && m_last[1] == '?') m_markup = Markup::kNone;
-        m_last = {m_last[1], c};
-        return;
-    }
-  }
-
-  void EndsMarkupAfter(char c, char first, char second) {
-    if (c == '>' && m_last[0] == first && m_last[1] == second) m_markup = Markup::kNone;
-    m_last = {m_last[1], c};
-  }
-
-  // The cell format that a cell's or row's "s", or a column's "style", names.
-  void NoteStyle() {
-    XmlScanner xml(m_tag);
-    if (!xml.Next() || xml.Kind() != XmlScanner::Token::kStart) return;
-    const std::string_view raw = xml.RawAttribute(xml.LocalName() == "col" ? "style" : "s");
-    uint64_t style = 0;
-    if (!ParseUnsigned(raw, &style)) return;
-    m_highestStyle = std::max(m_highestStyle, static_cast<int64_t>(std::min<uint64_t>(style, INT64_MAX)));
-  }
-
-  void EndOfTag(bool selfClosing) {
-    m_markup = Markup::kNone;
-    const bool endTag = m_name.front() == '/';
-    const std::string_view name = endTag ? std::string_view(m_name).substr(1) : std::string_view(m_name);
-    if (m_tagWanted && !endTag) NoteStyle();
-    m_tagWanted = false;
-    if (endTag) {
-      if (m_depth == 0) throw XmlScanError("tags out of order");
-      --m_depth;
-      if (m_phase == Phase::kData && m_depth == 1) {
-        m_phase = Phase::kTail;
-        for (char k : "</" + std::string(name) + ">") Keep(k);
-      }
-      return;
-    }
-    if (m_depth == 0) {
-      if (m_sawRoot || XmlLocalName(name) != "worksheet") throw WrongPart("no worksheet");
-      m_sawRoot = true;
-    } else if (m_depth == 1 && m_phase == Phase::kHead && XmlLocalName(name) == "sheetData") {
-      m_phase = selfClosing ? Phase::kTail : Phase::kData;
-    } else if (m_phase == Phase::kData && XmlLocalName(name) == "f") {
-      m_formulas = true;
-    }
-    if (!selfClosing) ++m_depth;
-  }
-
-  const bool m_keep;
-  const Styles m_styles;
-  const size_t m_limit;
-  std::string m_kept;
-  Phase m_phase = Phase::kHead;
-  Markup m_markup = Markup::kNone;
-  std::string m_name;
-  std::string m_tag;  // the start tag read, when its attributes are wanted
-  bool m_tagWanted = false;
-  char m_quote = 0;
-  char m_lastInTag = 0;
-  std::array<char, 2> m_last{};
-  size_t m_depth = 0;
-  bool m_sawRoot = false;
-  bool m_formulas = false;
-  int64_t m_highestStyle = -1;
-};
-
-DbException NoWorksheet(const XlsxPackage& package, const std::string& entry) {
-  std::string name = entry;
-  for (const XlsxSheetEntry& sheet : package.Sheets()) {
-    if (sheet.part == entry) name = sheet.name;
-  }
-  return package.Damaged("sheet " + name + ": its part is no worksheet");
-}
-
-// Feeds the worksheet's entry to the stream as it is read, and ends it.
-void StreamSheet(const XlsxPackage& package, const std::string& entry, SheetStream& stream) {
-  const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(package.Archive(), entry.c_str(), 0),
-                                                                &zip_fclose);
-  if (!file) throw package.Damaged(entry);
-  std::string chunk(size_t{1} << 20, '\0');
-  try {
-    for (zip_int64_t n; (n = zip_fread(file.get(), chunk.data(), chunk.size())) != 0;) {
-      if (n < 0) throw package.Damaged(entry);
-      stream.Feed(chunk.data(), static_cast<size_t>(n));
-    }
-    stream.Finish();
-  } catch (const WrongPart&) {
-    throw NoWorksheet(package, entry);
-  } catch (const XmlScanError& e) {
-    throw package.Damaged(entry + ": " + e.what());
-  } catch (const std::length_error&) {
-    throw package.Damaged(entry + " too large");
-  }
-}
-
 }  // namespace
 
 std::string ResolvePartTarget(const std::string& sourcePart, const std::string& target) {
@@ -612,12 +184,18 @@ std::string RelationshipsPartOf(const std::string& part) {
   return part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
 }
 
-std::string XlsxEncodeText(const std::string& text) {
+std::string XlsxEncodeText(const std::string& raw, XlsxControls controls) {
+  const std::string text = TextAsUtf8(raw);
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     uint32_t code = 0;
     if (const size_t n = UnwritableAt(text, i, &code)) {
+      if (controls == XlsxControls::kLeftToTheWriter && code > 0 && code < 0x20) {
+        out.push_back(text[i]);
+        ++i;
+        continue;
+      }
       char escape[16];
       std::snprintf(escape, sizeof escape, "_x%04X_", static_cast<unsigned>(code));
       out += escape;
@@ -674,29 +252,35 @@ std::string XlsxColumnName(uint32_t column) {
   return name;
 }
 
-bool XlsxSheetFits(uint64_t lastRow, uint64_t widest, uint64_t cells, uint64_t bytes) {
-  return lastRow <= kXlsxMaxRows && widest <= kXlsxMaxColumns && lastRow * widest <= kXlsxMaxCells &&
-         cells <= kXlsxMaxCells && bytes <= kXlsxMaxPartBytes;
-}
+bool XlsxSheetFits(uint64_t lastRow, uint64_t widest) { return lastRow <= kXlsxMaxRows && widest <= kXlsxMaxColumns; }
 
 DbException XlsxSheetTooLarge(const std::string& path, const std::string& sheetName) {
-  return DbException(DbErrorKind::kOther, "State:HY000,Native:0,Origin:[Excel]",
+  return DbException(DbErrorKind::kOther, kExcelState,
                      "The sheet \"" + sheetName + "\" would be larger than a score table can be (at most " +
-                         std::to_string(kXlsxMaxRows) + " rows, " + std::to_string(kXlsxMaxColumns) + " columns, " +
-                         std::to_string(kXlsxMaxCells) + " cells and " + std::to_string(kXlsxMaxPartBytes >> 20) +
-                         " MB of text); the workbook is not written: " + path);
+                         std::to_string(kXlsxMaxRows) + " rows and " + std::to_string(kXlsxMaxColumns) +
+                         " columns); the workbook is not written: " + path);
+}
+
+bool XlsxTextFits(const std::string& text) {
+  if (text.size() <= kXlsxMaxCellText) return true;
+  return IsValidUtf8(text) && Utf8Length(text) <= kXlsxMaxCellText;
+}
+
+DbException XlsxTextTooLong(const std::string& path) {
+  return DbException(DbErrorKind::kOther, kExcelState,
+                     "A text is longer than a cell holds (" + std::to_string(kXlsxMaxCellText) +
+                         " characters); the workbook is not written: " + path);
 }
 
 DbException XlsxPackage::Damaged(const std::string& what) const {
-  return DbException(DbErrorKind::kOther, "State:HY000,Native:0,Origin:[Excel]",
-                     "Not a workbook that can be read (" + what + "): " + m_path);
+  return DbException(DbErrorKind::kOther, kExcelState, "Not a workbook that can be read (" + what + "): " + m_path);
 }
 
 DbException XlsxPackage::TooLarge(const std::string& sheetName) const {
-  return DbException(DbErrorKind::kOther, "State:HY000,Native:0,Origin:[Excel]",
+  return DbException(DbErrorKind::kOther, kExcelState,
                      "The sheet \"" + sheetName + "\" is larger than a score table can be (at most " +
-                         std::to_string(kXlsxMaxRows) + " rows, " + std::to_string(kXlsxMaxColumns) + " columns and " +
-                         std::to_string(kXlsxMaxCells) + " cells); it is not read: " + m_path);
+                         std::to_string(kXlsxMaxRows) + " rows and " + std::to_string(kXlsxMaxColumns) +
+                         " columns); it is not read: " + m_path);
 }
 
 XlsxPackage::XlsxPackage(const std::string& path) : m_path(path) {
@@ -784,14 +368,6 @@ std::string XlsxPackage::EntryOf(const std::string& part) const {
   return name ? std::string(name) : std::string();
 }
 
-uint64_t XlsxPackage::PartSize(const std::string& name) const {
-  const std::string entry = EntryOf(name);
-  zip_stat_t st;
-  zip_stat_init(&st);
-  if (entry.empty() || zip_stat(m_zip, entry.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return 0;
-  return st.size;
-}
-
 std::optional<std::string> XlsxPackage::ReadPart(const std::string& name, size_t limit) const {
   const std::string entry = EntryOf(name);
   if (entry.empty()) return std::nullopt;
@@ -806,24 +382,6 @@ std::optional<std::string> XlsxPackage::ReadPart(const std::string& name, size_t
   zip_fclose(file);
   if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) throw Damaged(entry);
   return data;
-}
-
-std::optional<std::string> XlsxPackage::ReadSheetShell(const std::string& name, bool* formulas) const {
-  const std::string entry = EntryOf(name);
-  if (entry.empty()) return std::nullopt;
-  SheetStream stream(SheetStream::Keep::kShell, SheetStream::Styles::kNone, kXlsxMaxPartBytes);
-  StreamSheet(*this, entry, stream);
-  *formulas = stream.Formulas();
-  return stream.Shell();
-}
-
-int64_t XlsxPackage::HighestStyle(const std::string& part, bool withCells) const {
-  const std::string entry = EntryOf(part);
-  if (entry.empty()) return -1;
-  SheetStream stream(SheetStream::Keep::kNothing,
-                     withCells ? SheetStream::Styles::kAll : SheetStream::Styles::kOutsideCells, 0);
-  StreamSheet(*this, entry, stream);
-  return stream.HighestStyle();
 }
 
 std::string XlsxPackage::RelatedPart(const char* typeSuffix) const {
@@ -889,137 +447,291 @@ void XlsxPackage::LoadStyles() const {
   m_stylesLoaded = true;
 }
 
-XlsxSheetOutline XlsxPackage::Outline(const std::string& sheetName, const std::string& text, bool withRows) const {
-  XlsxSheetOutline outline;
-  SheetScan scan(*this, sheetName, text, withRows, withRows, &outline);
-  scan.Run([](const ScannedCell&) {});
-  return outline;
+bool XlsxPackage::IsDateStyle(int32_t style) const {
+  LoadStyles();
+  const size_t index = style < 0 ? 0 : static_cast<size_t>(style);
+  return index < m_dateStyles.size() && m_dateStyles[index];
 }
 
-XlsxSheet XlsxPackage::ReadSheet(size_t index) const {
-  const XlsxSheetEntry& entry = m_sheets.at(index);
-  XlsxSheet sheet;
-  sheet.name = entry.name;
-  if (!entry.worksheet) return sheet;
-  const std::optional<std::string> text = ReadPart(entry.part);
-  if (!text) throw Damaged("sheet " + entry.name);
-  LoadStyles();
-  struct SharedCell {
-    uint32_t row, column, index;
-  };
-  std::vector<SharedCell> shared;
-  XlsxSheetOutline outline;
-  SheetScan scan(*this, entry.name, *text, true, false, &outline);
-  scan.Run([&](const ScannedCell& c) {
-    DbValue value;
-    if (c.type == "s") {
+void XlsxPackage::LoadSharedStrings() const {
+  if (m_sharedLoaded) return;
+  m_sharedLoaded = true;
+  const std::string part = RelatedPart("/sharedStrings");
+  const std::optional<std::string> data = part.empty() ? std::nullopt : ReadPart(part);
+  if (!data) return;
+  try {
+    XmlScanner xml(*data);
+    std::vector<std::string_view> stack;
+    bool item = false, phonetic = false;
+    std::string text, piece;
+    while (xml.Next()) {
+      switch (xml.Kind()) {
+        case XmlScanner::Token::kStart:
+          if (stack.empty() && xml.LocalName() != "sst") throw Damaged(part + " is no list of shared strings");
+          if (xml.LocalName() == "si" && stack.size() == 1) {
+            text.clear();
+            item = !xml.SelfClosing();
+            if (!item) m_shared.emplace_back();
+          } else if (xml.LocalName() == "rPh") {
+            phonetic = !xml.SelfClosing();
+          }
+          if (!xml.SelfClosing()) stack.push_back(xml.LocalName());
+          break;
+        case XmlScanner::Token::kText:
+          if (item && !phonetic && !stack.empty() && stack.back() == "t") piece += xml.Text();
+          break;
+        case XmlScanner::Token::kEnd:
+          if (stack.empty()) throw XmlScanError("tags out of order");
+          stack.pop_back();
+          if (xml.LocalName() == "rPh") phonetic = false;
+          if (xml.LocalName() == "t" && item && !phonetic) {
+            // Each piece of text with its escapes read.
+            text += XlsxDecodeText(piece);
+            piece.clear();
+          }
+          if (xml.LocalName() == "si" && stack.size() == 1) {
+            m_shared.push_back(std::move(text));
+            text.clear();
+            item = false;
+          }
+          break;
+        case XmlScanner::Token::kNone:
+          break;
+      }
+    }
+  } catch (const XmlScanError& e) {
+    throw Damaged(std::string("shared strings: ") + e.what());
+  }
+}
+
+const std::string& XlsxPackage::SharedString(uint64_t index) const {
+  LoadSharedStrings();
+  if (index >= m_shared.size()) throw Damaged("shared string");
+  return m_shared[static_cast<size_t>(index)];
+}
+
+int64_t XlsxPackage::HighestStyle(const XlsxSheetEntry& sheet, bool withCells) const {
+  int64_t highest = -1;
+  XlsxSheetWalk walk(*this, sheet);
+  while (walk.Next()) {
+    const XmlScanner& xml = walk.Xml();
+    if (xml.Kind() != XmlScanner::Token::kStart || (!withCells && walk.InData())) continue;
+    // A cell's or row's "s", a column's "style".
+    const std::string_view local = xml.LocalName();
+    if (local != "c" && local != "row" && local != "col") continue;
+    uint64_t style = 0;
+    if (!ParseUnsigned(xml.RawAttribute(local == "col" ? "style" : "s"), &style)) continue;
+    highest = std::max(highest, static_cast<int64_t>(std::min<uint64_t>(style, INT64_MAX)));
+  }
+  return highest;
+}
+
+XlsxSheetWalk::XlsxSheetWalk(const XlsxPackage& package, const XlsxSheetEntry& sheet)
+    : m_package(package),
+      m_name(sheet.name),
+      m_xml(
+          [this](char* data, size_t size) {
+            const zip_int64_t n = zip_fread(m_file, data, size);
+            if (n < 0) throw Damaged("its part cannot be read");
+            return static_cast<size_t>(n);
+          },
+          kXlsxMaxTokenBytes) {
+  m_file = zip_fopen(package.Archive(), sheet.part.c_str(), 0);
+  if (!m_file) throw Damaged("its part cannot be read");
+}
+
+XlsxSheetWalk::~XlsxSheetWalk() {
+  if (m_file) zip_fclose(m_file);
+}
+
+DbException XlsxSheetWalk::Damaged(const std::string& what) const {
+  return m_package.Damaged("sheet " + m_name + ": " + what);
+}
+
+bool XlsxSheetWalk::Next() {
+  if (m_push) {
+    m_open.push_back(m_pushed);
+    m_push = false;
+  }
+  if (m_dataTag) m_inData = m_open.size() == 2;
+  m_dataTag = false;
+  bool more = false;
+  try {
+    more = m_xml.Next();
+  } catch (const XmlScanError& e) {
+    throw Damaged(e.what());
+  }
+  if (!more) {
+    if (!m_sawRoot) throw Damaged("its part is no worksheet");
+    if (!m_open.empty()) throw Damaged("the text ends too early");
+    if (!m_sawData) throw m_package.Damaged("sheet " + m_name + " without cells");
+    return false;
+  }
+  if (m_xml.Kind() == XmlScanner::Token::kStart) {
+    const std::string_view local = m_xml.LocalName();
+    if (m_open.empty()) {
+      if (m_sawRoot || local != "worksheet") throw Damaged("its part is no worksheet");
+      m_sawRoot = true;
+    } else if (m_open.size() == 1 && local == "sheetData" && !m_sawData) {
+      m_sawData = m_dataTag = true;
+      const std::string_view name = m_xml.Name();
+      m_prefix = std::string(name.substr(0, name.size() - local.size()));
+    }
+    if (!m_xml.SelfClosing()) {
+      m_push = true;
+      m_pushed = std::string(local);
+    }
+  } else if (m_xml.Kind() == XmlScanner::Token::kEnd) {
+    if (m_open.empty() || m_open.back() != m_xml.LocalName()) throw Damaged("tags out of order");
+    m_open.pop_back();
+    if (m_inData && m_open.size() == 1 && m_xml.LocalName() == "sheetData") {
+      m_inData = false;
+      m_dataTag = true;
+    }
+  }
+  return true;
+}
+
+uint32_t XlsxSheetWalk::RowNumber(uint32_t last) const {
+  uint64_t number = static_cast<uint64_t>(last) + 1;
+  const std::string_view r = m_xml.RawAttribute("r");
+  if ((!r.empty() && !ParseUnsigned(r, &number)) || number < 1 || number > 0xFFFFFFFFu) {
+    throw Damaged("row number");
+  }
+  if (number <= last) throw Damaged("rows out of order");
+  return static_cast<uint32_t>(number);
+}
+
+uint32_t XlsxSheetWalk::CellColumn(uint32_t* next) const {
+  const std::string_view ref = m_xml.RawAttribute("r");
+  const int64_t column = ref.empty() ? *next : ColumnOf(ref);
+  if (column < 0 || column >= kMaxReferenceColumn) throw Damaged("cell reference");
+  *next = static_cast<uint32_t>(column) + 1;
+  return static_cast<uint32_t>(column);
+}
+
+int32_t XlsxSheetWalk::CellStyle() const {
+  const std::string_view text = m_xml.RawAttribute("s");
+  if (text.empty()) return -1;
+  uint64_t style = 0;
+  if (!ParseUnsigned(text, &style) || style > 0x7FFFFFFF) throw Damaged("cell style");
+  return static_cast<int32_t>(style);
+}
+
+XlsxSheetReader::XlsxSheetReader(const XlsxPackage& package, size_t index) : m_package(package) {
+  const XlsxSheetEntry& entry = package.Sheets().at(index);
+  m_name = entry.name;
+  if (entry.worksheet) m_walk = std::make_unique<XlsxSheetWalk>(package, entry);
+}
+
+bool XlsxSheetReader::Next(XlsxRow* row) {
+  row->number = 0;
+  row->cells.clear();
+  if (!m_walk) return false;
+  XlsxSheetWalk& walk = *m_walk;
+  const XmlScanner& xml = walk.Xml();
+  uint32_t nextColumn = 0;
+  bool inRow = false, inCell = false, inValue = false, inInline = false, phonetic = false, hasValue = false;
+  uint32_t column = 0;
+  int32_t style = -1;
+  std::string type, value, piece;
+  auto finishCell = [&] {
+    if (!hasValue) return;
+    if (column >= kXlsxMaxColumns) throw m_package.TooLarge(m_name);
+    DbValue v;
+    if (type == "s") {
       uint64_t i = 0;
-      if (!ParseUnsigned(c.value, &i) || i > 0xFFFFFFFFu) throw Damaged("shared string");
-      shared.push_back(SharedCell{c.row, c.column, static_cast<uint32_t>(i)});
-    } else if (c.type == "str") {
-      value = DbValue(XlsxDecodeText(c.value));
-    } else if (c.type == "inlineStr" || c.type == "e" || c.type == "d") {
-      value = DbValue(c.value);
-    } else if (c.type == "b") {
-      value = DbValue(static_cast<int64_t>(c.value == "1" || c.value == "true"));
-    } else if (!c.value.empty()) {
-      double number = std::strtod(c.value.c_str(), nullptr);
-      const size_t style = c.style < 0 ? 0 : static_cast<size_t>(c.style);
-      if (style < m_dateStyles.size() && m_dateStyles[style]) {
-        if (m_date1904) {
+      if (!ParseUnsigned(value, &i)) throw walk.Damaged("shared string");
+      v = DbValue(m_package.SharedString(i));
+    } else if (type == "str") {
+      v = DbValue(XlsxDecodeText(value));
+    } else if (type == "inlineStr" || type == "e" || type == "d") {
+      v = DbValue(std::move(value));
+    } else if (type == "b") {
+      v = DbValue(static_cast<int64_t>(value == "1" || value == "true"));
+    } else if (!value.empty()) {
+      double number = std::strtod(value.c_str(), nullptr);
+      if (m_package.IsDateStyle(style)) {
+        if (m_package.Date1904()) {
           number += kDays1904;
         } else if (number < kFirstMarch1900) {
           number += 1.0;
         }
-        value = DbValue(QelDateTime::FromValue(number));
+        v = DbValue(QelDateTime::FromValue(number));
       } else {
-        value = DbValue(number);
+        v = DbValue(number);
       }
     } else {
       return;
     }
-    if (sheet.rows.size() < c.row) sheet.rows.resize(c.row);
-    std::vector<DbValue>& cells = sheet.rows[c.row - 1];
-    if (cells.size() <= c.column) cells.resize(c.column + 1);
-    cells[c.column] = std::move(value);
-  });
-  if (sheet.rows.size() < outline.lastRow) sheet.rows.resize(outline.lastRow);
-  if (shared.empty()) return sheet;
-
-  // Only the shared strings the sheet uses are kept.
-  std::vector<uint32_t> wanted;
-  for (const SharedCell& c : shared) wanted.push_back(c.index);
-  std::sort(wanted.begin(), wanted.end());
-  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-  std::map<uint32_t, std::string> strings;
-  const std::string sharedPart = RelatedPart("/sharedStrings");
-  const std::optional<std::string> data = sharedPart.empty() ? std::nullopt : ReadPart(sharedPart);
-  if (data) {
-    try {
-      XmlScanner xml(*data);
-      std::vector<std::string_view> stack;
-      uint32_t next = 0;
-      bool keep = false, phonetic = false;
-      std::string text, piece;
-      auto want = wanted.begin();
-      while (xml.Next() && want != wanted.end()) {
-        switch (xml.Kind()) {
-          case XmlScanner::Token::kStart:
-            if (stack.empty() && xml.LocalName() != "sst") throw Damaged(sharedPart + " is no list of shared strings");
-            if (xml.LocalName() == "si" && stack.size() == 1) {
-              keep = next == *want;
-              text.clear();
-              if (xml.SelfClosing()) {
-                if (keep) {
-                  strings[next] = std::string();
-                  ++want;
-                }
-                ++next;
-              }
-            } else if (xml.LocalName() == "rPh") {
-              phonetic = !xml.SelfClosing();
-            }
-            if (!xml.SelfClosing()) stack.push_back(xml.LocalName());
-            break;
-          case XmlScanner::Token::kText:
-            if (keep && !phonetic && !stack.empty() && stack.back() == "t") piece += xml.Text();
-            break;
-          case XmlScanner::Token::kEnd:
-            if (stack.empty()) throw XmlScanError("tags out of order");
-            stack.pop_back();
-            if (xml.LocalName() == "rPh") phonetic = false;
-            if (xml.LocalName() == "t" && keep && !phonetic) {
-              // Each piece of text with its escapes read.
-              text += XlsxDecodeText(piece);
-              piece.clear();
-            }
-            if (xml.LocalName() == "si" && stack.size() == 1) {
-              if (keep) {
-                strings[next] = std::move(text);
-                ++want;
-              }
-              keep = false;
-              text.clear();
-              ++next;
-            }
-            break;
-          case XmlScanner::Token::kNone:
-            break;
+    row->cells.emplace_back(column, std::move(v));
+  };
+  while (walk.Next()) {
+    if (!walk.InData()) continue;
+    const size_t depth = walk.Depth();
+    switch (xml.Kind()) {
+      case XmlScanner::Token::kStart: {
+        const std::string_view local = xml.LocalName();
+        if (depth == 2 && local == "row") {
+          m_lastRow = walk.RowNumber(m_lastRow);
+          if (m_lastRow > kXlsxMaxRows) throw m_package.TooLarge(m_name);
+          row->number = m_lastRow;
+          nextColumn = 0;
+          if (xml.SelfClosing()) return true;
+          inRow = true;
+        } else if (inRow && depth == 3 && local == "c") {
+          column = walk.CellColumn(&nextColumn);
+          style = walk.CellStyle();
+          type = std::string(xml.RawAttribute("t"));
+          value.clear();
+          piece.clear();
+          hasValue = false;
+          inCell = !xml.SelfClosing();
+        } else if (inCell && depth == 4 && local == "v") {
+          inValue = !xml.SelfClosing();
+          hasValue = true;
+        } else if (inCell && depth == 4 && local == "is") {
+          inInline = !xml.SelfClosing();
+          hasValue = true;
+        } else if (inInline && local == "rPh") {
+          phonetic = !xml.SelfClosing();
         }
+        break;
       }
-    } catch (const XmlScanError& e) {
-      throw Damaged(std::string("shared strings: ") + e.what());
+      case XmlScanner::Token::kText: {
+        const std::string& parent = walk.Parents().back();
+        if (inValue && parent == "v") {
+          value += xml.Text();
+        } else if (inInline && !phonetic && parent == "t") {
+          piece += xml.Text();
+        }
+        if (value.size() + piece.size() > kXlsxMaxTokenBytes) throw walk.Damaged("a cell's text too long");
+        break;
+      }
+      case XmlScanner::Token::kEnd: {
+        const std::string_view local = xml.LocalName();
+        if (inRow && depth == 2 && local == "row") return true;
+        if (inCell && depth == 3 && local == "c") {
+          inCell = inValue = inInline = phonetic = false;
+          finishCell();
+        } else if (inCell && depth == 4 && local == "v") {
+          inValue = false;
+        } else if (inCell && depth == 4 && local == "is") {
+          inInline = false;
+        } else if (inInline && local == "rPh") {
+          phonetic = false;
+        } else if (inInline && !phonetic && local == "t") {
+          // Each piece of text with its escapes read.
+          value += XlsxDecodeText(piece);
+          piece.clear();
+        }
+        break;
+      }
+      case XmlScanner::Token::kNone:
+        break;
     }
   }
-  for (const SharedCell& c : shared) {
-    const auto found = strings.find(c.index);
-    if (found == strings.end()) throw Damaged("shared string");
-    if (sheet.rows.size() < c.row) sheet.rows.resize(c.row);
-    std::vector<DbValue>& cells = sheet.rows[c.row - 1];
-    if (cells.size() <= c.column) cells.resize(c.column + 1);
-    cells[c.column] = DbValue(found->second);
-  }
-  return sheet;
+  return false;
 }
 
 }  // namespace qel

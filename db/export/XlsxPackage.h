@@ -1,8 +1,9 @@
 // An .xlsx workbook as the package of parts it is (libzip): its sheets by
-// name and part, and the cells of one sheet at a time. Sheets are read by a
-// streaming scanner within bounds (the widest and longest score table the
-// export reads back), never sized from what the file claims; a sheet beyond
-// them is refused with a message, a damaged workbook gives a clear error.
+// name and part, and the rows of one sheet at a time. A sheet is read as it
+// streams from the archive, a row at a time, never held whole: however many
+// rows and columns the program wrote, it is read in little memory. Only
+// rows and columns past a score table's are refused, with a message; the
+// file's claims size nothing, and a damaged workbook gives a clear error.
 // Parts are read by their structure: a part that is not what the workbook
 // says it is, and a workbook whose sheets share one part, are refused.
 // The archive stays open as long as the object, so that the writer of a
@@ -13,34 +14,48 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/DbException.h"
 #include "db/DbValue.h"
+#include "db/export/XmlScanner.h"
 
 struct zip;
+struct zip_file;
 
 namespace qel {
 
-// The bounds of a sheet that is read: rows, columns holding values, and
-// cells (the rows times the widest row, and the cell elements written).
+// The bounds of a score table's sheet, as the Excel 97-2000 workbooks the
+// tables are written for have them: its rows, and its columns holding values.
 inline constexpr size_t kXlsxMaxRows = 65536;
 inline constexpr size_t kXlsxMaxColumns = 256;
-inline constexpr size_t kXlsxMaxCells = size_t{1} << 20;
-// The largest part whose text is read (a sheet, the shared strings), and
-// the largest held as a tree (workbook, relationships, styles).
-inline constexpr size_t kXlsxMaxPartBytes = size_t{64} << 20;
+// What is held in memory while a workbook is read or written: one piece of
+// a sheet's markup at a time (a tag, or a cell's text with its escapes: far
+// above the 32,767 characters a cell holds); what surrounds a sheet's
+// cells, kept while the sheet is written; the shared strings; and the
+// parts held as a tree (workbook, relationships, styles).
+inline constexpr size_t kXlsxMaxTokenBytes = size_t{16} << 20;
+inline constexpr size_t kXlsxMaxHeldBytes = size_t{64} << 20;
 inline constexpr size_t kXlsxMaxTreeBytes = size_t{16} << 20;
 
-// Whether a sheet is within those bounds: its last row, its widest row
-// (the highest column of a cell with a value, 1-based), its cell elements
-// and the bytes of its text.
-bool XlsxSheetFits(uint64_t lastRow, uint64_t widest, uint64_t cells, uint64_t bytes);
+// Whether a sheet is within the bounds: its last row, and its widest row
+// (the highest column of a cell with a value, 1-based).
+bool XlsxSheetFits(uint64_t lastRow, uint64_t widest);
 // The refusal of a table whose sheet would be past them: nothing of the
 // workbook is written.
 DbException XlsxSheetTooLarge(const std::string& path, const std::string& sheetName);
+
+// The most characters a cell's text holds.
+inline constexpr size_t kXlsxMaxCellText = 32767;
+// Whether the text fits a cell, counted in characters as the cell shows
+// them (a text that is not valid UTF-8 as Windows-1252, a character a byte).
+bool XlsxTextFits(const std::string& text);
+// The refusal of a text longer than a cell holds: nothing of the workbook is written.
+DbException XlsxTextTooLong(const std::string& path);
 
 struct XlsxSheetEntry {
   std::string name;
@@ -48,49 +63,11 @@ struct XlsxSheetEntry {
   bool worksheet = false;  // false: a chart sheet or another kind, which holds no table
 };
 
-struct XlsxSheet {
-  std::string name;
-  std::vector<std::vector<DbValue>> rows;  // row 1 first; rows may differ in length
-};
-
-// Where a cell stands in its sheet's text.
-struct XlsxCellPlace {
-  uint32_t column = 0;  // 0-based
-  int32_t style = -1;   // its style index, -1 for none
-  bool formula = false;
-  size_t begin = 0, end = 0;
-};
-
-// Where a row stands: [begin, end) the whole element, [contentBegin,
-// contentEnd) what lies between its tags (empty for "<row/>"), [spansBegin,
-// spansEnd) its attribute "spans" with the blank before it (empty when it
-// has none).
-struct XlsxRowPlace {
-  uint32_t number = 0;  // 1-based
-  size_t begin = 0, contentBegin = 0, contentEnd = 0, end = 0;
-  size_t spansBegin = 0, spansEnd = 0;
-  bool selfClosing = false;
-  std::vector<XlsxCellPlace> cells;
-};
-
-// The places of a sheet's text that an edit touches.
-struct XlsxSheetOutline {
-  std::string prefix;                 // the namespace prefix of its elements, with ':' ("" for none)
-  size_t dataBegin = 0, dataEnd = 0;  // the sheetData element
-  size_t dataContentBegin = 0, dataContentEnd = 0;
-  bool dataSelfClosing = false;
-  bool hasDimension = false;
-  size_t dimensionBegin = 0, dimensionEnd = 0;
-  bool hasMergeCells = false;
-  size_t mergeBegin = 0, mergeEnd = 0;
-  bool formulas = false;    // a cell holds a formula
-  uint32_t lastRow = 0;     // the highest row number (0: no row)
-  uint32_t lastColumn = 0;  // the highest column of a cell, 1-based (0: no cell)
-  // With rows: the highest column of a cell with a value, 1-based, and the
-  // cell elements, as the bounds count them.
-  uint32_t widest = 0;
-  size_t cellElements = 0;
-  std::vector<XlsxRowPlace> rows;  // only when asked for
+// One row of a sheet: its number (1-based) and its cells that hold a value,
+// by column (0-based), in the order written.
+struct XlsxRow {
+  uint32_t number = 0;
+  std::vector<std::pair<uint32_t, DbValue>> cells;
 };
 
 class XlsxPackage {
@@ -113,29 +90,19 @@ class XlsxPackage {
   // Dates count from 1904 instead of 1900.
   bool Date1904() const { return m_date1904; }
 
-  // The cells of worksheet i, within the bounds. Throws a DbException.
-  XlsxSheet ReadSheet(size_t index) const;
-  // The outline of a worksheet's text; with rows (within the bounds, as
-  // ReadSheet) when asked. Throws a DbException.
-  XlsxSheetOutline Outline(const std::string& sheetName, const std::string& text, bool withRows) const;
-
-  // The size of a part's text; 0 when the archive lacks it.
-  uint64_t PartSize(const std::string& name) const;
   // The bytes of a part; nothing when the archive lacks it. Throws a
   // DbException when it is larger than the limit or cannot be read.
-  std::optional<std::string> ReadPart(const std::string& name, size_t limit = kXlsxMaxPartBytes) const;
-  // The text of a worksheet part with the content of its sheetData left
-  // out (an element "<sheetData ...></sheetData>" stands in its place), read
-  // as it streams from the archive: however many cells the sheet holds, they
-  // are passed over, never held. formulas tells whether one of them held a
-  // formula. Nothing when the archive lacks the part; throws a DbException
-  // when what is kept is larger than a part that is read, or is no XML.
-  std::optional<std::string> ReadSheetShell(const std::string& name, bool* formulas) const;
+  std::optional<std::string> ReadPart(const std::string& name, size_t limit = kXlsxMaxHeldBytes) const;
   // The highest index of a cell format (of the styles' cellXfs) that a
-  // worksheet part's cells, rows and columns use; -1 for none. Without
-  // cells, those of its sheetData are left out (a sheet written anew loses
-  // them). Read as it streams from the archive. Throws a DbException.
-  int64_t HighestStyle(const std::string& part, bool withCells) const;
+  // worksheet's cells, rows and columns use; -1 for none. Without cells,
+  // those of its sheetData are left out (a sheet written anew loses them).
+  // Read as it streams from the archive. Throws a DbException.
+  int64_t HighestStyle(const XlsxSheetEntry& sheet, bool withCells) const;
+  // Whether cells of the cell format show dates.
+  bool IsDateStyle(int32_t style) const;
+  // The text of the shared string; the shared strings are read when one is
+  // first asked for. Throws a DbException for one the workbook lacks.
+  const std::string& SharedString(uint64_t index) const;
   // The archive's entry of a part, compared without regard to letter case
   // (part names are not case-sensitive); empty when there is none.
   std::string EntryOf(const std::string& part) const;
@@ -148,6 +115,7 @@ class XlsxPackage {
 
  private:
   void LoadStyles() const;
+  void LoadSharedStrings() const;
 
   std::string m_path;
   struct zip* m_zip = nullptr;
@@ -156,6 +124,78 @@ class XlsxPackage {
   bool m_date1904 = false;
   mutable bool m_stylesLoaded = false;
   mutable std::vector<bool> m_dateStyles;
+  mutable bool m_sharedLoaded = false;
+  mutable std::vector<std::string> m_shared;
+};
+
+// A worksheet's text as it streams from the archive, read by its structure,
+// a token at a time: its root must be a worksheet, its rows are the
+// children of its first sheetData that is a child of the root, and their
+// cells are the children of the rows. Nothing is held beyond the token.
+class XlsxSheetWalk {
+ public:
+  // Throws a DbException when the part cannot be read.
+  XlsxSheetWalk(const XlsxPackage& package, const XlsxSheetEntry& sheet);
+  ~XlsxSheetWalk();
+  XlsxSheetWalk(const XlsxSheetWalk&) = delete;
+  XlsxSheetWalk& operator=(const XlsxSheetWalk&) = delete;
+
+  // Moves to the next token; false at the end of the text. Throws a
+  // DbException for a part that is no worksheet, no XML, or that ends
+  // before its elements do or lacks its sheetData.
+  bool Next();
+  const XmlScanner& Xml() const { return m_xml; }
+  // The local names of the elements the token stands in, from the root (a
+  // tag's own element is not among them): Depth() is a tag's depth, 0 for
+  // the root.
+  const std::vector<std::string>& Parents() const { return m_open; }
+  size_t Depth() const { return m_open.size(); }
+  // The token stands within the sheetData's content; or it is the
+  // sheetData's start or end tag.
+  bool InData() const { return m_inData; }
+  bool DataTag() const { return m_dataTag; }
+  // The namespace prefix of the sheetData's name, with its ':' ("" for none).
+  const std::string& Prefix() const { return m_prefix; }
+  // "Not a workbook that can be read (sheet <name>: <what>)".
+  DbException Damaged(const std::string& what) const;
+
+  // Of a row's start tag: its number, the one after last when it names
+  // none. Throws a DbException for no number, or one not above last.
+  uint32_t RowNumber(uint32_t last) const;
+  // Of a cell's start tag: its column (0-based), the one in next when it
+  // names none; next becomes the column after it. Throws a DbException.
+  uint32_t CellColumn(uint32_t* next) const;
+  // Of a cell's start tag: its style index, -1 for none. Throws a DbException.
+  int32_t CellStyle() const;
+
+ private:
+  const XlsxPackage& m_package;
+  std::string m_name;
+  zip_file* m_file = nullptr;
+  XmlScanner m_xml;
+  std::vector<std::string> m_open;
+  bool m_push = false;  // the token before opened an element, which it names
+  std::string m_pushed;
+  bool m_sawRoot = false, m_sawData = false, m_inData = false, m_dataTag = false;
+  std::string m_prefix;
+};
+
+// The rows of a worksheet as they stream from the archive, one at a time
+// (in ascending order: a sheet whose rows are not is refused), each with
+// its cells that hold a value. A row or a value past the bounds is refused.
+class XlsxSheetReader {
+ public:
+  // Throws a DbException.
+  XlsxSheetReader(const XlsxPackage& package, size_t index);
+  // The next row element (empty rows too); false after the last. Throws a
+  // DbException.
+  bool Next(XlsxRow* row);
+
+ private:
+  const XlsxPackage& m_package;
+  std::string m_name;
+  std::unique_ptr<XlsxSheetWalk> m_walk;  // none: a sheet that is no worksheet, which has no rows
+  uint32_t m_lastRow = 0;
 };
 
 // The part that a relationship's target names, from the part that holds
@@ -168,12 +208,18 @@ std::string RelationshipsPartOf(const std::string& part);
 // The column's letters (0 gives "A", 26 "AA").
 std::string XlsxColumnName(uint32_t column);
 
-// A cell's text as a workbook carries it: the characters XML cannot carry
-// as they are (control characters but tab and line feed, so a carriage
-// return too, which XML readers turn into a line feed; U+FFFE, U+FFFF)
-// written "_x0001_", and the "_" that begins what would read as such an
-// escape written "_x005F_", so that the text reads back as it was.
-std::string XlsxEncodeText(const std::string& text);
+// A cell's text as a workbook carries it: a text that is not valid UTF-8
+// read as Windows-1252 (as the program shows it), then the characters XML
+// cannot carry as they are (control characters but tab and line feed, so a
+// carriage return too, which XML readers turn into a line feed; U+FFFE,
+// U+FFFF) written "_x0001_", and the "_" that begins what would read as
+// such an escape written "_x005F_", so that the text reads back as it is
+// shown. Whatever the bytes, the result is text that XML carries.
+// kLeftToTheWriter leaves the control characters but NUL as they are, for a
+// writer that escapes them itself as it writes (libxlsxwriter's inline
+// strings), so that its limit of a cell's text counts them as one character.
+enum class XlsxControls { kEscaped, kLeftToTheWriter };
+std::string XlsxEncodeText(const std::string& text, XlsxControls controls = XlsxControls::kEscaped);
 // The text of a cell as written: each "_xHHHH_" read as its character.
 std::string XlsxDecodeText(const std::string& text);
 

@@ -19,6 +19,7 @@
 #include <set>
 #include <tuple>
 
+#include "common/TextEncoding.h"
 #include "db/export/ScratchFile.h"
 #include "db/export/XmlScanner.h"
 
@@ -38,7 +39,6 @@ constexpr char kDateFormat[] = "yyyy-mm-dd";
 constexpr char kDateTimeFormat[] = "yyyy-mm-dd hh:mm:ss";
 constexpr uint32_t kFirstCustomFormat = 164;
 constexpr int64_t kMostCellFormats = 65536;  // more cell formats than a workbook has
-constexpr size_t kMaxCellText = 32767;       // the longest text a cell holds
 constexpr zip_uint32_t kDeflateLevel = 6;
 constexpr double kDays1904 = 1462.0;
 constexpr double kFirstMarch1900 = 61.0;
@@ -398,10 +398,6 @@ std::string NumberText(double v) {
   return std::string(buffer, r.ptr);
 }
 
-// A text for an inline string: its escapes (XlsxEncodeText), then as XML
-// text.
-std::string CellText(const std::string& text) { return XmlEscape(XlsxEncodeText(text)); }
-
 class CellWriter {
  public:
   CellWriter(const XlsxPackage& package, DateStyles& styles) : m_package(package), m_styles(styles) {}
@@ -415,18 +411,14 @@ class CellWriter {
     std::string value;
     std::string type;
     if (v.IsText()) {
-      if (v.Text().size() > kMaxCellText) {
-        throw DbException(DbErrorKind::kOther, "State:HY000,Native:0,Origin:[Excel]",
-                          "A text is longer than a cell holds (" + std::to_string(kMaxCellText) +
-                              " characters): " + m_package.Path());
-      }
-      const std::string& t = v.Text();
+      const std::string t = TextAsUtf8(v.Text());
+      if (!XlsxTextFits(t)) throw XlsxTextTooLong(m_package.Path());
       const bool keepSpace = !t.empty() && (std::isspace(static_cast<unsigned char>(t.front())) ||
                                             std::isspace(static_cast<unsigned char>(t.back())) ||
                                             t.find_first_of("\t\n\r") != std::string::npos);
       type = "inlineStr";
-      value = "<" + prefix + "is><" + prefix + "t" + (keepSpace ? " xml:space=\"preserve\"" : "") + ">" + CellText(t) +
-              "</" + prefix + "t></" + prefix + "is>";
+      value = "<" + prefix + "is><" + prefix + "t" + (keepSpace ? " xml:space=\"preserve\"" : "") + ">" +
+              XmlEscape(XlsxEncodeText(t)) + "</" + prefix + "t></" + prefix + "is>";
     } else if (v.IsInteger()) {
       value = "<" + prefix + "v>" + std::to_string(v.Integer()) + "</" + prefix + "v>";
     } else if (v.IsReal() && std::isfinite(v.Real())) {
@@ -451,43 +443,30 @@ class CellWriter {
     if (style >= 0) *out += " s=\"" + std::to_string(style) + "\"";
     if (!type.empty()) *out += " t=\"" + type + "\"";
     *out += value.empty() ? "/>" : ">" + value + "</" + prefix + "c>";
-    m_lastRow = std::max(m_lastRow, row);
-    m_lastColumn = std::max(m_lastColumn, column + 1);
-    if (!value.empty()) m_widest = std::max(m_widest, column + 1);
-    ++m_elements;
+    Note(row, column, !value.empty());
   }
 
+  // A cell that stays as it was.
+  void Note(uint32_t row, uint32_t column, bool hasValue) {
+    m_lastRow = std::max(m_lastRow, row);
+    m_lastColumn = std::max(m_lastColumn, column + 1);
+    if (hasValue) m_widest = std::max(m_widest, column + 1);
+  }
+  void NoteRow(uint32_t row) { m_lastRow = std::max(m_lastRow, row); }
+
+  // The last row and column of a cell (1-based; 0 for none), and the
+  // highest column of a cell with a value.
   uint32_t LastRow() const { return m_lastRow; }
   uint32_t LastColumn() const { return m_lastColumn; }
-  // The highest column of a cell with a value, 1-based, and the cell
-  // elements written.
   uint32_t Widest() const { return m_widest; }
-  size_t Elements() const { return m_elements; }
 
  private:
   const XlsxPackage& m_package;
   DateStyles& m_styles;
   uint32_t m_lastRow = 0, m_lastColumn = 0, m_widest = 0;
-  size_t m_elements = 0;
 };
 
-struct Splice {
-  size_t begin, end;
-  std::string text;
-};
-
-std::string ApplySplices(const std::string& text, std::vector<Splice> splices) {
-  std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.begin < b.begin; });
-  std::string out;
-  size_t at = 0;
-  for (const Splice& s : splices) {
-    out.append(text, at, s.begin - at);
-    out += s.text;
-    at = std::max(at, s.end);
-  }
-  out.append(text, at, std::string::npos);
-  return out;
-}
+bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string DimensionText(const std::string& prefix, uint32_t lastRow, uint32_t lastColumn) {
   const std::string ref = lastRow == 0 || lastColumn == 0
@@ -504,172 +483,312 @@ std::string RowText(CellWriter& cells, const std::string& prefix, const XlsxRowW
   return "<" + prefix + "row r=\"" + std::to_string(row.number) + "\">" + content + "</" + prefix + "row>";
 }
 
-// The start tag of a row without its "spans" (a hint that new cells would
-// make wrong), open even when it was "<row/>".
-std::string OpenRowTag(const std::string& text, const XlsxRowPlace& place) {
-  std::string out;
-  if (place.spansBegin < place.spansEnd) {
-    out.append(text, place.begin, place.spansBegin - place.begin);
-    out.append(text, place.spansEnd, place.contentBegin - place.spansEnd);
-  } else {
-    out.append(text, place.begin, place.contentBegin - place.begin);
-  }
-  if (place.selfClosing) {
-    out.erase(out.size() - 2);  // "/>"
-    while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
-    out += ">";
-  }
-  return out;
-}
-
-// A part's new text: whole in head, or head and tail around rows that went
-// through a scratch file.
+// A part's new text: head, the rows (in a scratch file, when there are
+// any) and tail.
 struct PartText {
   std::string head;
   std::unique_ptr<ScratchFile> rows;
   std::string tail;
   uint64_t Size() const { return head.size() + (rows ? rows->Size() : 0) + tail.size(); }
-};
-
-// The splices of text applied to its two sides of the cut [cutBegin,
-// cutEnd), which goes: the text before it and the text after.
-std::pair<std::string, std::string> SplitAround(const std::string& text, size_t cutBegin, size_t cutEnd,
-                                                const std::vector<Splice>& splices) {
-  std::vector<Splice> before, after;
-  for (const Splice& s : splices) {
-    if (s.end <= cutBegin) {
-      before.push_back(s);
-    } else {
-      after.push_back({s.begin - cutEnd, s.end - cutEnd, s.text});
-    }
-  }
-  return {ApplySplices(text.substr(0, cutBegin), std::move(before)),
-          ApplySplices(text.substr(cutEnd), std::move(after))};
-}
-
-// What a written sheet keeps of its cells, as the bounds of a sheet that is
-// read count them: with the cells written, it must stay within them.
-struct KeptCells {
-  uint32_t lastRow = 0;
-  uint32_t widest = 0;
-  size_t elements = 0;
-};
-
-// Throws before anything is written when the sheet, with bytes of text,
-// would be past the bounds of a sheet that is read.
-void CheckBounds(const XlsxPackage& package, const std::string& sheetName, const KeptCells& kept,
-                 const CellWriter& cells, uint64_t bytes) {
-  if (!XlsxSheetFits(std::max(kept.lastRow, cells.LastRow()), std::max(kept.widest, cells.Widest()),
-                     kept.elements + cells.Elements(), bytes)) {
-    throw XlsxSheetTooLarge(package.Path(), sheetName);
-  }
-}
-
-// The rows of the write from the first at or after index (then those that
-// follow) written into the scratch file as they come, held to the bounds.
-void StreamRows(const XlsxPackage& package, const std::string& sheetName, const KeptCells& kept, CellWriter& cells,
-                const std::string& prefix, const XlsxSheetWrite& write, size_t index, PartText* part) {
-  auto put = [&](const XlsxRowWrite& row) {
-    const std::string text = RowText(cells, prefix, row);
+  void AppendRows(std::string_view text) {
     if (text.empty()) return;
-    if (!part->rows) part->rows = std::make_unique<ScratchFile>();
-    part->rows->Append(text);
-    // The rows alone count here: the whole text is held to them at the end.
-    CheckBounds(package, sheetName, kept, cells, part->rows->Size());
-  };
-  for (size_t r = index; r < write.rows.size(); ++r) put(write.rows[r]);
-  if (!write.more) return;
-  XlsxRowWrite row;
-  while (write.more(&row)) put(row);
+    if (!rows) rows = std::make_unique<ScratchFile>();
+    rows->Append(text);
+  }
+};
+
+// The rows a sheet is given, one at a time in ascending order of number:
+// those of the write, then those that follow.
+class RowsToWrite {
+ public:
+  explicit RowsToWrite(const XlsxSheetWrite& write) : m_write(write) {}
+  // The next row, null when none is left; it stays the next until taken.
+  const XlsxRowWrite* Peek() {
+    if (m_next) return m_next;
+    if (m_index < m_write.rows.size()) {
+      m_next = &m_write.rows[m_index++];
+    } else if (m_write.more && m_write.more(&m_row)) {
+      m_next = &m_row;
+    }
+    if (m_next) {
+      if (m_next->number <= m_last) throw DbException::Logic("Rows to write out of order");
+      m_last = m_next->number;
+    }
+    return m_next;
+  }
+  void Take() { m_next = nullptr; }
+
+ private:
+  const XlsxSheetWrite& m_write;
+  size_t m_index = 0;
+  XlsxRowWrite m_row;
+  const XlsxRowWrite* m_next = nullptr;
+  uint32_t m_last = 0;
+};
+
+// Throws before anything is written when the sheet would be past the bounds.
+void CheckBounds(const XlsxPackage& package, const std::string& sheetName, const CellWriter& cells) {
+  if (!XlsxSheetFits(cells.LastRow(), cells.Widest())) throw XlsxSheetTooLarge(package.Path(), sheetName);
 }
 
-// The sheet's text with its cells written; the rows it gains go through a
-// scratch file. Sets formulasGone when a formula was written over or
-// cleared away.
-PartText WriteSheetText(const XlsxPackage& package, const std::string& sheetName, const std::string& text,
-                        const XlsxSheetWrite& write, CellWriter& cells, bool* formulasGone) {
-  PartText part;
-  std::vector<Splice> splices;
-  // The rows streamed go where the sheet's rows end (or replace its rows).
-  auto finish = [&](const XlsxSheetOutline& outline, size_t cutBegin, size_t cutEnd, uint32_t lastRow,
-                    uint32_t lastColumn) {
-    const std::string& p = outline.prefix;
-    if (outline.hasDimension) {
-      splices.push_back({outline.dimensionBegin, outline.dimensionEnd, DimensionText(p, lastRow, lastColumn)});
+// Writes the rows numbered below before (all that are left without one).
+void WriteRowsBefore(RowsToWrite& rows, uint64_t before, CellWriter& cells, const std::string& prefix, PartText* part,
+                     const XlsxPackage& package, const std::string& sheetName) {
+  for (const XlsxRowWrite* row = rows.Peek(); row && row->number < before; row = rows.Peek()) {
+    part->AppendRows(RowText(cells, prefix, *row));
+    rows.Take();
+    CheckBounds(package, sheetName, cells);
+  }
+}
+
+// A row of the sheet that is written into, as it was read: its start tag
+// (without its "spans", a hint that new cells would make wrong), then its
+// cells and what stands between them, then its end.
+class RowEdit {
+ public:
+  RowEdit(const XmlScanner& xml, std::string_view token, uint32_t number) : m_number(number) {
+    std::string tag(token);
+    for (const XmlScanner::Attribute& a : xml.Attributes()) {
+      if (a.name != "spans") continue;
+      // From the blanks before its name to its closing quote.
+      size_t begin = static_cast<size_t>(a.name.data() - token.data());
+      const size_t end = static_cast<size_t>(a.raw.data() + a.raw.size() + 1 - token.data());
+      while (begin > 0 && IsXmlBlank(token[begin - 1])) --begin;
+      tag = std::string(token.substr(0, begin)) + std::string(token.substr(end));
+      break;
     }
-    if (!part.rows) {
-      if (cutBegin != cutEnd) splices.push_back({cutBegin, cutEnd, std::string()});
-      part.head = ApplySplices(text, std::move(splices));
+    if (xml.SelfClosing()) {
+      tag.erase(tag.size() - 2);  // "/>"
+      while (!tag.empty() && IsXmlBlank(tag.back())) tag.pop_back();
+      tag += ">";
+      m_selfClosing = true;
+    }
+    m_pieces.push_back({kNoCell, -1, false, false, std::move(tag)});
+  }
+
+  bool SelfClosing() const { return m_selfClosing; }
+
+  // A token within the row, at the depth of the row's children or deeper.
+  void Add(const XlsxSheetWalk& walk, uint32_t* nextColumn) {
+    const XmlScanner& xml = walk.Xml();
+    const std::string_view raw = xml.Raw();
+    const std::string_view local = xml.LocalName();
+    const size_t depth = walk.Depth();
+    const bool start = xml.Kind() == XmlScanner::Token::kStart;
+    if (depth == 3 && start && local == "c" && walk.Parents().back() == "row") {
+      const std::string_view token = raw.substr(raw.size() - (xml.End() - xml.Begin()));
+      m_pieces.push_back({kNoCell, -1, false, false, std::string(raw.substr(0, raw.size() - token.size()))});
+      Piece cell{walk.CellColumn(nextColumn), walk.CellStyle(), false, false, std::string(token)};
+      m_pieces.push_back(std::move(cell));
+      m_inCell = !xml.SelfClosing();
       return;
     }
-    if (outline.dataSelfClosing) {
-      cutBegin = outline.dataBegin;
-      cutEnd = outline.dataEnd;
+    if (m_inCell) {
+      Piece& cell = m_pieces.back();
+      cell.text.append(raw);
+      if (start && depth == 4 && local == "f") cell.formula = true;
+      if (start && depth == 4 && (local == "v" || local == "is")) cell.hasValue = true;
+      if (!start && depth == 3 && local == "c") m_inCell = false;
+      return;
     }
-    std::tie(part.head, part.tail) = SplitAround(text, cutBegin, cutEnd, splices);
-    if (outline.dataSelfClosing) {
-      part.head += "<" + p + "sheetData>";
-      part.tail.insert(0, "</" + p + "sheetData>");
+    if (m_pieces.back().column != kNoCell) m_pieces.push_back({kNoCell, -1, false, false, std::string()});
+    m_pieces.back().text.append(raw);
+  }
+
+  // The row with the cells written: each takes the place (and keeps the
+  // style) of the cell of its column, the others stay as they were. end:
+  // the row's end tag as read (none for "<row/>").
+  std::string Rebuilt(const XlsxRowWrite& row, std::string_view end, CellWriter& cells, const std::string& prefix,
+                      bool* formulasGone) const {
+    std::string out;
+    auto written = row.cells.begin();
+    for (const Piece& piece : m_pieces) {
+      if (piece.column == kNoCell) {
+        out += piece.text;
+        continue;
+      }
+      for (; written != row.cells.end() && written->first < piece.column; ++written) {
+        cells.Append(&out, prefix, written->first, m_number, written->second, -1);
+      }
+      if (written != row.cells.end() && written->first == piece.column) {
+        if (piece.formula) *formulasGone = true;
+        cells.Append(&out, prefix, written->first, m_number, written->second, piece.style, true);
+        ++written;
+      } else {
+        out += piece.text;
+        cells.Note(m_number, piece.column, piece.hasValue);
+      }
     }
+    for (; written != row.cells.end(); ++written) {
+      cells.Append(&out, prefix, written->first, m_number, written->second, -1);
+    }
+    cells.NoteRow(m_number);
+    if (m_selfClosing) return out + "</" + prefix + "row>";
+    return out + std::string(end);
+  }
+
+ private:
+  static constexpr uint32_t kNoCell = UINT32_MAX;
+  struct Piece {
+    uint32_t column;  // kNoCell: what stands between cells
+    int32_t style;
+    bool formula, hasValue;
+    std::string text;
   };
 
-  if (write.cleared) {
-    const XlsxSheetOutline outline = package.Outline(sheetName, text, false);
-    if (outline.formulas) *formulasGone = true;
-    if (outline.hasMergeCells) splices.push_back({outline.mergeBegin, outline.mergeEnd, std::string()});
-    StreamRows(package, sheetName, KeptCells(), cells, outline.prefix, write, 0, &part);
-    finish(outline, outline.dataContentBegin, outline.dataContentEnd, cells.LastRow(), cells.LastColumn());
-    CheckBounds(package, sheetName, KeptCells(), cells, part.Size());
-    return part;
-  }
+  uint32_t m_number;
+  bool m_selfClosing = false;
+  bool m_inCell = false;
+  std::vector<Piece> m_pieces;
+};
 
-  const XlsxSheetOutline outline = package.Outline(sheetName, text, true);
-  const std::string& p = outline.prefix;
-  size_t r = 0, replaced = 0;
-  for (; r < write.rows.size(); ++r) {
-    const XlsxRowWrite& row = write.rows[r];
-    const auto place = std::find_if(outline.rows.begin(), outline.rows.end(),
-                                    [&](const XlsxRowPlace& o) { return o.number >= row.number; });
-    if (place == outline.rows.end()) break;  // this row and those after it follow every row there is
-    if (place->number != row.number) {
-      splices.push_back({place->begin, place->begin, RowText(cells, p, row)});
+// The sheet's text with the write's rows written into it, as it streams
+// from the archive: what stands before and after its rows is held, the
+// rows go through a scratch file. A sheet written anew (cleared) loses its
+// rows and merged cells. Sets formulasGone when a formula was written over
+// or cleared away. Throws before anything is written when the sheet would
+// be past the bounds, or is damaged.
+PartText WriteSheetText(const XlsxPackage& package, const XlsxSheetEntry& entry, const XlsxSheetWrite& write,
+                        CellWriter& cells, bool* formulasGone) {
+  PartText part;
+  RowsToWrite rows(write);
+  XlsxSheetWalk walk(package, entry);
+  const XmlScanner& xml = walk.Xml();
+  enum class Where { kHead, kRows, kTail } where = Where::kHead;
+  // Where the dimension and the merged cells stand in head or tail.
+  struct Span {
+    std::string* text = nullptr;
+    size_t begin = 0, end = 0;
+    bool open = false;
+  } dimension, merge;
+  auto hold = [&](std::string* text, std::string_view piece) {
+    text->append(piece);
+    if (text->size() > kXlsxMaxHeldBytes) throw walk.Damaged("what surrounds its cells is too large");
+  };
+  std::unique_ptr<RowEdit> edit;
+  const XlsxRowWrite* editRow = nullptr;
+  uint32_t lastRow = 0, nextColumn = 0, cellColumn = 0;
+  bool inKeptCell = false;
+  while (walk.Next()) {
+    const std::string_view raw = xml.Raw();
+    const std::string_view token = raw.substr(raw.size() - (xml.End() - xml.Begin()));
+    const std::string_view before = raw.substr(0, raw.size() - token.size());
+    const bool start = xml.Kind() == XmlScanner::Token::kStart;
+    const bool end = xml.Kind() == XmlScanner::Token::kEnd;
+    if (where != Where::kRows) {
+      std::string* text = where == Where::kHead ? &part.head : &part.tail;
+      if (walk.DataTag() && start) {
+        if (!xml.SelfClosing()) {
+          hold(text, raw);
+          where = Where::kRows;
+          continue;
+        }
+        // "<sheetData/>": open, so that rows may follow.
+        std::string open(token.substr(0, token.size() - 2));
+        while (!open.empty() && IsXmlBlank(open.back())) open.pop_back();
+        hold(text, std::string(before) + open + ">");
+        part.tail = "</" + walk.Prefix() + "sheetData>";
+        where = Where::kTail;
+        continue;
+      }
+      // The dimension and the merged cells are children of the root.
+      for (Span* span : {&dimension, &merge}) {
+        const char* local = span == &dimension ? "dimension" : "mergeCells";
+        if (walk.Depth() != 1 || xml.LocalName() != local) continue;
+        if (start && !span->text) {
+          span->text = text;
+          span->begin = text->size() + before.size();
+          span->open = !xml.SelfClosing();
+          if (!span->open) span->end = span->begin + token.size();
+        } else if (end && span->open && span->text == text) {
+          span->open = false;
+          span->end = text->size() + raw.size();
+        }
+      }
+      hold(text, raw);
       continue;
     }
-    // A row that is there: the written cells replace theirs (keeping their
-    // style and their place), the other cells stay as they are.
-    std::string rebuilt = OpenRowTag(text, *place);
-    auto write_ = row.cells.begin();
-    size_t tail = place->contentBegin;
-    for (const XlsxCellPlace& old : place->cells) {
-      for (; write_ != row.cells.end() && write_->first < old.column; ++write_) {
-        cells.Append(&rebuilt, p, write_->first, row.number, write_->second, -1);
-      }
-      if (write_ != row.cells.end() && write_->first == old.column) {
-        if (old.formula) *formulasGone = true;
-        cells.Append(&rebuilt, p, write_->first, row.number, write_->second, old.style, true);
-        ++replaced;
-        ++write_;
+    const size_t depth = walk.Depth();
+    if (walk.DataTag()) {
+      if (!write.cleared) part.AppendRows(before);
+      WriteRowsBefore(rows, UINT64_MAX, cells, walk.Prefix(), &part, package, entry.name);
+      hold(&part.tail, token);
+      where = Where::kTail;
+      continue;
+    }
+    if (edit) {
+      if (end && depth == 2 && xml.LocalName() == "row") {
+        part.AppendRows(edit->Rebuilt(*editRow, raw, cells, walk.Prefix(), formulasGone));
+        edit.reset();
+        rows.Take();
       } else {
-        rebuilt.append(text, old.begin, old.end - old.begin);
+        edit->Add(walk, &nextColumn);
       }
-      tail = old.end;
+      continue;
     }
-    for (; write_ != row.cells.end(); ++write_) {
-      cells.Append(&rebuilt, p, write_->first, row.number, write_->second, -1);
+    if (start && depth == 2 && xml.LocalName() == "row") {
+      const uint32_t number = walk.RowNumber(lastRow);
+      lastRow = number;
+      nextColumn = 0;
+      WriteRowsBefore(rows, number, cells, walk.Prefix(), &part, package, entry.name);
+      if (write.cleared) continue;
+      const XlsxRowWrite* row = rows.Peek();
+      if (row && row->number == number) {
+        part.AppendRows(before);
+        edit = std::make_unique<RowEdit>(xml, token, number);
+        editRow = row;
+        if (edit->SelfClosing()) {
+          part.AppendRows(edit->Rebuilt(*row, std::string_view(), cells, walk.Prefix(), formulasGone));
+          edit.reset();
+          rows.Take();
+        }
+      } else {
+        part.AppendRows(raw);
+        cells.NoteRow(number);
+      }
+      CheckBounds(package, entry.name, cells);
+      continue;
     }
-    if (place->selfClosing) {
-      rebuilt += "</" + p + "row>";
-    } else {
-      rebuilt.append(text, tail, place->end - tail);
+    if (write.cleared) {
+      if (start && xml.LocalName() == "f") *formulasGone = true;
+      continue;
     }
-    splices.push_back({place->begin, place->end, rebuilt});
+    // A row that stays: its cells count for the bounds.
+    if (start && depth == 3 && xml.LocalName() == "c" && walk.Parents().back() == "row") {
+      cellColumn = walk.CellColumn(&nextColumn);
+      cells.Note(lastRow, cellColumn, false);
+      inKeptCell = !xml.SelfClosing();
+    } else if (start && depth == 4 && inKeptCell && (xml.LocalName() == "v" || xml.LocalName() == "is")) {
+      cells.Note(lastRow, cellColumn, true);
+      CheckBounds(package, entry.name, cells);
+    } else if (end && depth == 3 && xml.LocalName() == "c") {
+      inKeptCell = false;
+    }
+    part.AppendRows(raw);
   }
-  const KeptCells kept{outline.lastRow, outline.widest, outline.cellElements - replaced};
-  CheckBounds(package, sheetName, kept, cells, 0);
-  StreamRows(package, sheetName, kept, cells, p, write, r, &part);
-  finish(outline, outline.dataContentEnd, outline.dataContentEnd, std::max(outline.lastRow, cells.LastRow()),
-         std::max(outline.lastColumn, cells.LastColumn()));
-  CheckBounds(package, sheetName, kept, cells, part.Size());
+  hold(&part.tail, xml.Raw());
+  WriteRowsBefore(rows, UINT64_MAX, cells, walk.Prefix(), &part, package, entry.name);
+  CheckBounds(package, entry.name, cells);
+  if (merge.text && write.cleared) merge.text->erase(merge.begin, merge.end - merge.begin);
+  if (dimension.text) {
+    // Both in one text: the merged cells stood before it or after it.
+    size_t at = dimension.begin;
+    if (write.cleared && merge.text == dimension.text && merge.end <= dimension.begin) at -= merge.end - merge.begin;
+    dimension.text->replace(at, dimension.end - dimension.begin,
+                            DimensionText(walk.Prefix(), cells.LastRow(), cells.LastColumn()));
+  }
+  return part;
+}
+
+// A new sheet's text: its rows go through a scratch file.
+PartText WriteNewSheetText(const XlsxPackage& package, const XlsxSheetWrite& write, CellWriter& cells) {
+  PartText part;
+  RowsToWrite rows(write);
+  WriteRowsBefore(rows, UINT64_MAX, cells, std::string(), &part, package, write.name);
+  part.head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"" +
+              std::string(kMainNamespace) + "\" xmlns:r=\"" + kRelNamespace + "\">" +
+              DimensionText(std::string(), cells.LastRow(), cells.LastColumn()) + "<sheetData>";
+  part.tail = "</sheetData></worksheet>";
   return part;
 }
 
@@ -983,7 +1102,7 @@ void WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSheetWrit
     }
     int64_t highest = -1;
     for (const XlsxSheetEntry& entry : package.Sheets()) {
-      if (entry.worksheet) highest = std::max(highest, package.HighestStyle(entry.part, !cleared.count(entry.part)));
+      if (entry.worksheet) highest = std::max(highest, package.HighestStyle(entry, !cleared.count(entry.part)));
     }
     return highest;
   };
@@ -999,26 +1118,13 @@ void WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSheetWrit
     if (write.sheet >= 0) {
       const XlsxSheetEntry& entry = package.Sheets().at(static_cast<size_t>(write.sheet));
       if (!entry.worksheet) throw DbException::Logic("Not a worksheet: " + entry.name);
-      // A sheet written anew keeps what surrounds its cells; its old cells,
-      // however many, are passed over as they are read.
-      bool oldFormulas = false;
-      const std::optional<std::string> text =
-          write.cleared ? package.ReadSheetShell(entry.part, &oldFormulas) : package.ReadPart(entry.part);
-      if (!text) throw package.Damaged("sheet " + entry.name);
-      if (oldFormulas) formulasGone = true;
       CellWriter sheetCells(package, styles);
-      replaced[entry.part] = WriteSheetText(package, entry.name, *text, write, sheetCells, &formulasGone);
+      replaced[entry.part] = WriteSheetText(package, entry, write, sheetCells, &formulasGone);
       continue;
     }
     CellWriter sheetCells(package, styles);
-    PartText text;
-    StreamRows(package, write.name, KeptCells(), sheetCells, std::string(), write, 0, &text);
-    text.head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"" +
-                std::string(kMainNamespace) + "\" xmlns:r=\"" + kRelNamespace + "\">" +
-                DimensionText(std::string(), sheetCells.LastRow(), sheetCells.LastColumn()) + "<sheetData>";
-    text.tail = "</sheetData></worksheet>";
-    CheckBounds(package, write.name, KeptCells(), sheetCells, text.Size());
-    added.emplace_back(AddSheet(package, workbook, parts, write.name, &taken), std::move(text));
+    added.emplace_back(AddSheet(package, workbook, parts, write.name, &taken),
+                       WriteNewSheetText(package, write, sheetCells));
   }
   std::set<std::string> removed;
   if (formulasGone) {

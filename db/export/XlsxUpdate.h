@@ -2,7 +2,10 @@
 // edited in their parts, new sheets are added, and every other part of the
 // package (other sheets, charts, drawings, pictures, the shared strings,
 // the theme) is copied byte for byte. Within a written sheet only its cells
-// change: its columns' widths, drawings and other settings stay.
+// change: its columns' widths, drawings and other settings stay. A written
+// sheet is read as it streams from the archive and its rows go through a
+// scratch file on their way into the new package: however many rows it
+// has and gains, no sheet is held whole.
 //
 // Cells are written as inline strings (XlsxEncodeText), numbers and dates.
 // A date needs a date format, which is appended to the styles part when it
@@ -10,8 +13,8 @@
 // style points past them is given a plain one, so that it never comes to
 // show the date's). A cell that loses its value stays, empty, so that the
 // cells after it that carry no reference keep their columns. A sheet that
-// would be past the bounds of a sheet that is read is refused before
-// anything is written. When a written sheet loses a
+// would be past the bounds (XlsxSheetFits), or a text longer than a cell
+// holds, is refused before anything is written. When a written sheet loses a
 // formula, the workbook's calculation chain goes (Excel rebuilds it); and
 // formulas are recalculated when the workbook is next opened, so those
 // that read the written cells show their new values.
@@ -49,9 +52,7 @@ struct XlsxSheetWrite {
 };
 
 // Writes the changed workbook into the open file (from its start, all it
-// held goes). The rows a sheet gains pass through a scratch file on their
-// way into the package, so that no sheet is held whole. Throws a
-// DbException.
+// held goes). Throws a DbException.
 void WriteXlsxUpdate(const XlsxPackage& package, const std::vector<XlsxSheetWrite>& sheets, int fd);
 
 }  // namespace qel

@@ -1,5 +1,6 @@
 #include "db/export/XmlScanner.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace qel {
@@ -10,7 +11,15 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool EndsName(char c) { return IsSpace(c) || c == '/' || c == '>' || c == '=' || c == '<'; }
 
+// How much is read from a source at a time, and how much of the buffer the
+// tokens read may use before it is moved down.
+constexpr size_t kReadSize = size_t{256} << 10;
+constexpr size_t kCompactAt = size_t{1} << 20;
+
 }  // namespace
+
+XmlScanner::XmlScanner(Source source, size_t longestToken)
+    : m_source(std::move(source)), m_longestToken(longestToken) {}
 
 void XmlAppendUtf8(uint32_t code, std::string* out) {
   if (code < 0x80) {
@@ -130,14 +139,82 @@ bool XmlScanner::HasAttribute(std::string_view name) const {
 
 std::string XmlScanner::Text() const { return m_cdata ? std::string(m_data) : XmlDecode(m_data); }
 
+void XmlScanner::Compact() {
+  if (m_rawBegin == 0 || (m_rawBegin < kCompactAt && m_rawBegin * 2 < m_buffer.size())) return;
+  m_buffer.erase(0, m_rawBegin);
+  m_base += m_rawBegin;
+  m_pos -= m_rawBegin;
+  m_rawBegin = 0;
+  m_text = m_buffer;
+}
+
+bool XmlScanner::More() {
+  if (m_sourceEnded) return false;
+  if (m_buffer.size() - m_rawBegin > m_longestToken) Fail("a token too long");
+  const size_t size = m_buffer.size();
+  m_buffer.resize(size + kReadSize);
+  const size_t n = m_source(m_buffer.data() + size, kReadSize);
+  m_buffer.resize(size + n);
+  m_text = m_buffer;
+  if (n == 0) m_sourceEnded = true;
+  return n > 0;
+}
+
+bool XmlScanner::ReadUntil(std::string_view what, size_t from) {
+  for (;;) {
+    if (m_buffer.find(what, from) != std::string::npos) return true;
+    // A match may begin in what is there already.
+    from = std::max(from, m_buffer.size() >= what.size() ? m_buffer.size() - what.size() + 1 : 0);
+    if (!More()) return false;
+  }
+}
+
+void XmlScanner::ReadToken() {
+  while (m_buffer.size() - m_pos < 9 && More()) {
+  }
+  if (m_pos >= m_buffer.size()) return;
+  if (m_buffer[m_pos] != '<') {
+    ReadUntil("<", m_pos);
+    return;
+  }
+  const std::string_view head = std::string_view(m_buffer).substr(m_pos);
+  if (head.substr(0, 4) == "<!--") {
+    ReadUntil("-->", m_pos + 4);
+  } else if (head.substr(0, 2) == "<?") {
+    ReadUntil("?>", m_pos + 2);
+  } else if (head.substr(0, 9) == "<![CDATA[") {
+    ReadUntil("]]>", m_pos + 9);
+  } else {
+    // A tag ends at the first '>' outside its quoted values.
+    size_t p = m_pos + 1;
+    char quote = 0;
+    for (;;) {
+      for (; p < m_buffer.size(); ++p) {
+        const char c = m_buffer[p];
+        if (quote) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          return;
+        }
+      }
+      if (!More()) return;
+    }
+  }
+}
+
 bool XmlScanner::Next() {
   m_attributes.clear();
   m_selfClosing = false;
   m_cdata = false;
   m_name = std::string_view();
   m_data = std::string_view();
+  m_rawBegin = m_end;
+  if (m_source) Compact();
   for (;;) {
     m_begin = m_pos;
+    if (m_source) ReadToken();
     if (m_pos >= m_text.size()) {
       m_kind = Token::kNone;
       m_end = m_pos;

@@ -593,6 +593,25 @@ TEST_F(ScoreDialogTest, APictureOrATableTextOnAFullDiskIsToldAndLeavesTheTargetA
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.Folder()), {}), 2);
 }
 
+// A surname an older program stored in Windows-1252 (bytes 4D FC 6C 6C 65
+// 72) beside a first name in UTF-8: the aligned text of the table view
+// names the testee as the lists show the name, in UTF-8.
+TEST_F(ScoreDialogTest, TheTableTextNamesATesteeStoredInWindows1252AsTheListShowsIt) {
+  CTesteeInfo testee;
+  ASSERT_TRUE(store_->ReadTestee(kTestee, &testee));
+  testee.m_firstName = "Zo\xC3\xAB";
+  testee.m_surname = "M\xFCller";
+  ASSERT_TRUE(project_->project.WriteTestee(testee, project_->writer, nullptr, true, false));
+  CDlgScore dialog(nullptr, NormedScore());
+  CDlgScoreExport exporter(&dialog, dialog, false);
+  exporter.SetType(ScoreExportType::kTableText);
+  const std::string path = dir_.File("Table_TP.txt");
+  ASSERT_TRUE(exporter.ExportTo(path));
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text.substr(0, text.find(", Age:")), "Testee:T01, Zo\xC3\xAB M\xC3\xBCller");
+}
+
 TEST_F(ScoreDialogTest, ResponseSequenceCountsTheTapsPerHandAndPart) {
   auto& rd = *project_->runData;
   CExpModelTask task = RunTask(kCode, 1, 1, 0);

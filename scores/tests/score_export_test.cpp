@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "common/TextEncoding.h"
 #include "db/tests/support/DbTestTools.h"
 #include "db/tests/support/PlainProjectRows.h"
 #include "scores/ScoreExport.h"
@@ -302,11 +303,96 @@ TEST_F(ScoreExportTest, ATemplateWhoseSheetClaimsAHugeGridIsRefusedWithAMessage)
   const std::string path = dir_.File("S_TP.xlsx");
   EXPECT_FALSE(ExportScoreTemplate(path, *document_, {}, &templates, "English"));
   ASSERT_EQ(prompts_.ShownTexts().size(), 1u);
-  EXPECT_NE(prompts_.ShownTexts().back().find("The sheet \"TP\" is larger than a score table can be (at most 65536 "
-                                              "rows, 256 columns and 1048576 cells); it is not read"),
-            std::string::npos)
-      << prompts_.ShownTexts().back();
+  EXPECT_EQ(prompts_.ShownTexts().back(),
+            "The sheet \"TP\" is larger than a score table can be (at most 65536 rows and 256 columns); it is not "
+            "read: " +
+                path);
   EXPECT_EQ(Slurp(path), templates.bytes);  // the template as written, nothing filled in
+}
+
+// What the operator is told when a workbook is refused: the refusal in
+// words, naming the file, never the driver's state.
+TEST_F(ScoreExportTest, AWorkbookRefusedIsToldInWords) {
+  const std::string notABook = dir_.File("S_TP.xlsx");
+  std::ofstream(notABook) << "scores, not a workbook\n";
+  const std::string notASheetName = dir_.File("S[TP].xlsx");
+  const struct {
+    const char* what;
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"a file that is no workbook", notABook, "Not a workbook that can be read (no zip archive): " + notABook},
+      {"a file title that is no sheet name", notASheetName, "Not a sheet name: S[TP]\n" + notASheetName},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PromptRecorder prompts;
+    EXPECT_FALSE(ExportScoreTable(ScoreExportType::kExcel, c.path, One(), {}));
+    EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{c.message});
+  }
+  EXPECT_EQ(Slurp(notABook), "scores, not a workbook\n");
+  EXPECT_FALSE(std::filesystem::exists(notASheetName));
+}
+
+// A testee whose surname an older program stored in Windows-1252 (bytes
+// 4D FC 6C 6C 65 72), beside a first name stored in UTF-8: every export
+// writes the names as the lists show them, and the files are read by other
+// programs' readers.
+TEST_F(ScoreExportTest, ANameStoredInWindows1252ReadsInEveryFileAsInTheList) {
+  const std::string stored = "M\xFCller";
+  const std::string shown = "M\xC3\xBCller";
+  ASSERT_EQ(TextAsUtf8(stored), shown);  // as the lists show it
+  CTesteeInfo testee;
+  testee.m_testee = kTestee;
+  testee.m_firstName = "Zo\xC3\xAB";
+  testee.m_surname = stored;
+  testee.m_sex = 1;
+  testee.m_preference = 1;
+  testee.m_dateBirth = QelDateTime::FromDate(1990, 1, 1);
+  ASSERT_TRUE(project_->project.WriteTestee(testee, project_->writer, nullptr, true, false));
+  CTesteeInfo read;
+  ASSERT_TRUE(store_->ReadTestee(kTestee, &read));
+  ASSERT_EQ(read.m_surname, stored);
+  Save(kTestee, 1, 10.0);
+  document_ = Computed(task_);
+  ASSERT_EQ(document_->m_surname, stored);
+
+  // Text: one score and the list of scores.
+  for (const bool many : {false, true}) {
+    const std::string path = dir_.File(many ? "T_TP.txt" : "S_TP.txt");
+    ASSERT_TRUE(ExportScoreTable(ScoreExportType::kText, path, many ? Many() : One(), {}));
+    EXPECT_NE(Slurp(path).find("|Zo\xC3\xAB|" + shown + "|"), std::string::npos) << Slurp(path);
+  }
+
+  // Excel: a new workbook of one score, then the list written into it; each
+  // part read by xmllint, the cells by openpyxl.
+  const std::string book = dir_.File("S_TP.xlsx");
+  const char kReadNames[] =
+      "import sys, zipfile, subprocess, tempfile, os, openpyxl\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "with tempfile.TemporaryDirectory() as d:\n"
+      "  for n in z.namelist():\n"
+      "    if not n.endswith(('.xml', '.rels')): continue\n"
+      "    p = z.extract(n, d)\n"
+      "    r = subprocess.run(['xmllint', '--noout', p], capture_output=True, text=True)\n"
+      "    if r.returncode: print('xmllint refuses', n, r.stderr)\n"
+      "for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
+      "  for row in ws.iter_rows(min_row=2, values_only=True): print(ws.title, row[2], row[3])\n";
+  const bool readers = Have("openpyxl") && HaveProgram("xmllint");
+  ASSERT_TRUE(ExportScoreTable(ScoreExportType::kExcel, book, One(), {}));
+  if (readers) EXPECT_EQ(Python(kReadNames, book), "S_TP Zo\xC3\xAB " + shown + "\n");
+  ASSERT_TRUE(ExportScoreTable(ScoreExportType::kExcel, book, Many(), {}));
+  if (readers) EXPECT_EQ(Python(kReadNames, book), "S_TP Zo\xC3\xAB " + shown + "\n");
+
+  // dBase: the letter as the code page holds it.
+  const std::string table = dir_.File("S_TP.dbf");
+  ASSERT_TRUE(ExportScoreTable(ScoreExportType::kDbase, table, One(), {}));
+  EXPECT_NE(Slurp(table).find("Zo\xEB"), std::string::npos);
+  EXPECT_NE(Slurp(table).find(stored), std::string::npos);
+  if (Have("dbfread")) {
+    EXPECT_NE(Python(kReadDbf, table).find("['T01', '', 'Zo\xC3\xAB', '" + shown + "', 'Female'"), std::string::npos)
+        << Python(kReadDbf, table);
+  }
 }
 
 TEST(ScoreExportTypes, EachTypeTakesTheTablesThatFitItsFile) {

@@ -20,6 +20,7 @@
 #include "common/AtomicFile.h"
 #include "common/FileErrorText.h"
 #include "common/Prompt.h"
+#include "common/TextEncoding.h"
 #include "common/ui/WxProgress.h"
 #include "db/export/DbaseDriver.h"
 #include "scores/ScoreStore.h"
@@ -284,11 +285,20 @@ bool CDlgScoreExport::SaveTableText(const std::string& path) const {
   const CScoreDocument& d = m_score->Document();
   const CScoreSheet& sheet = d.Sheet();
   const ScoreHeaderData headers = d.Headers(ScoreHeaderData::Mode::kExported, m_options.noTesteeName);
-  std::vector<size_t> widths(sheet.Columns().size(), 0);
+  // The cells as the table shows them (a text that is not valid UTF-8 read
+  // as Windows-1252).
+  std::vector<std::string> headings;
+  for (const ScoreColumn& c : sheet.Columns()) headings.push_back(TextAsUtf8(c.heading));
+  std::vector<std::vector<std::string>> rows;
+  for (const ScoreRow& r : sheet.Rows()) {
+    rows.emplace_back();
+    for (const std::string& cell : r.cells) rows.back().push_back(TextAsUtf8(cell));
+  }
+  std::vector<size_t> widths(headings.size(), 0);
   for (size_t c = 0; c < widths.size(); ++c) {
-    widths[c] = sheet.Columns()[c].heading.size();
-    for (const ScoreRow& r : sheet.Rows()) {
-      if (c < r.cells.size()) widths[c] = std::max(widths[c], r.cells[c].size());
+    widths[c] = headings[c].size();
+    for (const std::vector<std::string>& r : rows) {
+      if (c < r.size()) widths[c] = std::max(widths[c], r[c].size());
     }
   }
   auto line = [&](const std::vector<std::string>& cells) {
@@ -303,10 +313,8 @@ bool CDlgScoreExport::SaveTableText(const std::string& path) const {
     return out + "\r\n";
   };
   std::string text = FormatTesteeHeader(headers) + "\r\n";
-  std::vector<std::string> headings;
-  for (const ScoreColumn& c : sheet.Columns()) headings.push_back(c.heading);
   text += line(headings);
-  for (const ScoreRow& r : sheet.Rows()) text += line(r.cells);
+  for (const std::vector<std::string>& r : rows) text += line(r);
   text += FormatTaskHeader(headers) + "\r\n";
   struct stat st {};
   const bool existed = ::stat(path.c_str(), &st) == 0;

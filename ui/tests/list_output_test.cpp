@@ -121,6 +121,10 @@ TEST(ListTextTest, CellsAreAlignedAndNoValueBreaksItsRow) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FormatListText("head", "foot", c.captions, c.rows), c.text);
   }
+  // A head and a foot that are not valid UTF-8 (Windows-1252 of an older
+  // file) are written as the lists show them.
+  EXPECT_EQ(FormatListText("Testee: M\xFCller", "\xA9 Clinic", {"A"}, {{"1"}}),
+            "Testee: M\xC3\xBCller\r\nA\r\n1\r\n\xC2\xA9 Clinic\r\n");
 }
 
 TEST_F(OutputFolder, ListFilesReplaceTheTargetWholeOrNotAtAll) {

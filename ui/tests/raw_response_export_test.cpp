@@ -152,6 +152,20 @@ TEST_F(RawResponseExportTest, APlainProjectsAssessmentLineByLine) {
   EXPECT_EQ(r.output, "6 {18} LR 1\n");
 }
 
+// A surname an older program stored in Windows-1252 (bytes 4D FC 6C 6C 65
+// 72) beside a first name in UTF-8: the file holds both as the lists show
+// them, in UTF-8.
+TEST_F(RawResponseExportTest, ANameStoredInWindows1252IsWrittenAsTheListShowsIt) {
+  auto project = Make(false);
+  ASSERT_TRUE(project->AddTestee("T04", "Zo\xC3\xAB", "M\xFCller", QelDateTime::FromDate(1990, 1, 1), 0, 1));
+  ASSERT_TRUE(project->Store("T04", 1, 1, {{1, 350, 1, 1}}, project->Anna(), QelDateTime::FromDate(2020, 7, 1)));
+  const std::string path = dir_.File("R_TP_1_T04.txt");
+  ASSERT_TRUE(ExportRawResponses(path, project->Project(), Score("T04", 1), false));
+  const std::vector<std::string> lines = Lines(path);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(0, 32), "T04|Default|Zo\xC3\xAB|M\xC3\xBCller|Female|");
+}
+
 TEST_F(RawResponseExportTest, AnAuditedProjectNamesTheTesterOfEachWrittenPart) {
   auto project = Make(true);
   const CUserRecord kim = DataUser("kim", "Kim", "Lund");

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/TextEncoding.h"
 #include "db/export/ExportConnections.h"
 #include "db/export/RsOdbcExport.h"
 #include "db/export/XlsxPackage.h"
@@ -167,6 +168,22 @@ std::string ValueText(const DbValue& v) {
   return "?";
 }
 
+// The rows of sheet i as the project's reader gives them, row 1 first
+// (rows the sheet lacks empty), each as wide as its last value.
+std::vector<std::vector<DbValue>> ReadRows(const XlsxPackage& package, size_t i) {
+  std::vector<std::vector<DbValue>> rows;
+  XlsxSheetReader reader(package, i);
+  XlsxRow row;
+  while (reader.Next(&row)) {
+    rows.resize(row.number);
+    for (auto& [column, value] : row.cells) {
+      if (rows.back().size() <= column) rows.back().resize(column + 1);
+      rows.back()[column] = std::move(value);
+    }
+  }
+  return rows;
+}
+
 // The sheet's rows as the project's reader gives them, "|" between the
 // values, "-" for none.
 std::string ReadBack(const std::string& path, const std::string& sheetName) {
@@ -174,7 +191,7 @@ std::string ReadBack(const std::string& path, const std::string& sheetName) {
   for (size_t i = 0; i < package.Sheets().size(); ++i) {
     if (package.Sheets()[i].name != sheetName) continue;
     std::string out;
-    for (const auto& row : package.ReadSheet(i).rows) {
+    for (const auto& row : ReadRows(package, i)) {
       for (size_t c = 0; c < row.size(); ++c) out += (c ? "|" : "") + ValueText(row[c]);
       out += "\n";
     }
@@ -340,12 +357,12 @@ TEST(ExcelWorkbookEdges, TextsAreReadBackAsTheyWereWritten) {
       db.Close();
     }
     const XlsxPackage package(path);
-    const XlsxSheet sheet = package.ReadSheet(c.existing ? 1 : 0);
-    ASSERT_EQ(sheet.rows.size(), texts.size() + 1);
+    const std::vector<std::vector<DbValue>> rows = ReadRows(package, c.existing ? 1 : 0);
+    ASSERT_EQ(rows.size(), texts.size() + 1);
     for (size_t i = 0; i < texts.size(); ++i) {
-      ASSERT_EQ(sheet.rows[i + 1].size(), 1u);
-      EXPECT_TRUE(sheet.rows[i + 1][0].IsText());
-      EXPECT_EQ(ValueText(sheet.rows[i + 1][0]), texts[i]) << "row " << i + 2;
+      ASSERT_EQ(rows[i + 1].size(), 1u);
+      EXPECT_TRUE(rows[i + 1][0].IsText());
+      EXPECT_EQ(ValueText(rows[i + 1][0]), texts[i]) << "row " << i + 2;
     }
     // The escapes as Excel reads them.
     const std::string part = PartOf(path, c.existing ? "xl/worksheets/sheet2.xml" : "xl/worksheets/sheet1.xml");
@@ -353,6 +370,149 @@ TEST(ExcelWorkbookEdges, TextsAreReadBackAsTheyWereWritten) {
          {">a_x0001_b<", ">lit _x005F_x0041_ end<", ">_x005F_x005F_<", ">_x005F_x0041__x005F_x0042_<",
           ">_x005F_xABCD_x0001_<", ">not a character: _xFFFE__xFFFF_<", "line_x000D_\nend_x000D_<"}) {
       EXPECT_NE(part.find(written), std::string::npos) << written;
+    }
+  }
+}
+
+// How the rows of a one-column table "Text" go into a workbook.
+enum class TextWrite {
+  kNewWorkbook,   // a workbook written anew
+  kSheetAnew,     // the sheet of a workbook written anew (dropped and created)
+  kRowsAppended,  // rows inserted after those of a workbook's sheet
+};
+
+// Writes the texts into the table "T" at path, a row each, as asked; the
+// refusal's message, or "" when it is written.
+std::string WriteTexts(const std::string& path, TextWrite how, const std::vector<std::string>& texts) {
+  std::filesystem::remove(path);
+  if (how != TextWrite::kNewWorkbook) {
+    WriteBook(path, SheetsOnly({{"Notes", SheetText("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>")},
+                                {"T", SheetText("<row r=\"1\">" + TextCell("A1", "Text") + "</row>")}}));
+  }
+  try {
+    CDbOdbcExcel db;
+    if (!db.Open(path, kDbOpenNone)) return "not opened";
+    CRsOdbcExportExcel rs(&db, "T");
+    rs.AddTextColumn("Text", 40000);
+    if (how != TextWrite::kRowsAppended && !rs.CreateTable(false, false)) return "not created";
+    for (const std::string& text : texts) {
+      rs.ClearValues();
+      if (!rs.SetTextValue("Text", text)) return "not set";
+      if (!rs.InsertRow()) return "not inserted";
+    }
+    db.Close();
+  } catch (const DbException& e) {
+    return e.ErrorText();
+  }
+  return std::string();
+}
+
+// Whatever bytes a text holds, each part of the workbook written is one
+// that a standard XML reader (xmllint) takes, and the text reads back as
+// the lists show it: valid UTF-8 as it is, anything else as Windows-1252.
+// Written into a new workbook, a sheet written anew and rows appended.
+TEST(ExcelWorkbookEdges, NoBytesMakeAPartThatAnXmlReaderRefuses) {
+  if (!HaveProgram("xmllint")) GTEST_SKIP() << "xmllint is missing";
+  std::vector<std::string> texts = {
+      "M\xFCller",                             // Windows-1252
+      "Zo\xC3\xAB M\xFCller",                  // UTF-8 and Windows-1252 in one text
+      "\x80 \x81\x8D\x8F\x90\x9D \x9F",        // the euro sign, the bytes the code page leaves unassigned
+      "\xC3",                                  // a sequence cut short
+      "\xC3\x28 \xE2\x82 \xF0\x9F\x98",        // sequences broken off
+      "\xBF\xBF continuation bytes alone",     //
+      "\xC0\xAF \xE0\x80\xAF overlong",        //
+      "\xED\xA0\x80 \xED\xBF\xBF surrogates",  //
+      "\xF4\x90\x80\x80 past U+10FFFF",        //
+      "\xFE\xFF\xFF\xFE",                      //
+      "\xEF\xBB\xBF a byte-order mark",        //
+      "\xEF\xBF\xBE\xEF\xBF\xBF",              // U+FFFE, U+FFFF
+      std::string("nul \0 and \x01\x1F\x7F", 16),
+      "\xC2\x85 \xC2\x9F C1 controls",         //
+      "]]> <![CDATA[ <!-- --> <?pi?>",         //
+      "&amp; &#0; &#xD800; &bogus; <x/> \"'",  //
+      "_x0000_ _xD800_ _x005F_",               //
+      "\xE2\x82\xAC \xF0\x9F\x98\x80 valid",   //
+  };
+  // And texts of random bytes, drawn the same way each run.
+  uint32_t seed = 42;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 24;
+  };
+  const unsigned char kBytes[] = {0x00, 0x01, 0x09, 0x0A, 0x0D, 0x1F, '&',  '<',  '>',  '_',  'x',  '0',  'A',
+                                  0x7F, 0x80, 0x9F, 0xA0, 0xBF, 0xC0, 0xC3, 0xE2, 0xED, 0xEF, 0xF0, 0xF4, 0xFF};
+  for (int t = 0; t < 200; ++t) {
+    std::string text;
+    for (uint32_t n = 1 + next() % 24; n > 0; --n) text.push_back(static_cast<char>(kBytes[next() % sizeof kBytes]));
+    texts.push_back(text);
+  }
+  TempFolder dir;
+  const struct {
+    const char* what;
+    TextWrite how;
+  } cases[] = {{"a new workbook", TextWrite::kNewWorkbook},
+               {"a sheet written anew", TextWrite::kSheetAnew},
+               {"rows appended", TextWrite::kRowsAppended}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File("T.xlsx");
+    ASSERT_EQ(WriteTexts(path, c.how, texts), "");
+    EXPECT_EQ(Python("import sys, zipfile, subprocess, tempfile\n"
+                     "z = zipfile.ZipFile(sys.argv[1])\n"
+                     "with tempfile.TemporaryDirectory() as d:\n"
+                     "  for n in z.namelist():\n"
+                     "    r = subprocess.run(['xmllint', '--noout', z.extract(n, d)], capture_output=True, text=True)\n"
+                     "    if r.returncode: print(n, r.stderr)\n",
+                     {path}),
+              "");
+    const XlsxPackage package(path);
+    const std::vector<std::vector<DbValue>> rows = ReadRows(package, c.how == TextWrite::kNewWorkbook ? 0 : 1);
+    ASSERT_EQ(rows.size(), texts.size() + 1);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const std::string read = rows[i + 1].empty() ? std::string() : ValueText(rows[i + 1][0]);
+      EXPECT_EQ(read, texts[i].empty() ? std::string() : TextAsUtf8(texts[i])) << "row " << i + 2;
+    }
+    if (HaveOpenpyxl()) {
+      EXPECT_EQ(Python("import sys, openpyxl\n"
+                       "ws = openpyxl.load_workbook(sys.argv[1])['T']\n"
+                       "print(ws.max_row, ws['A2'].value, ws['A3'].value)\n",
+                       {path}),
+                std::to_string(texts.size() + 1) + " M\xC3\xBCller Zo\xC3\x83\xC2\xAB M\xC3\xBCller\n");
+    }
+  }
+}
+
+// The longest text a cell holds is counted in characters on every path: 20,000
+// two-byte letters are written, 32,767 characters are written (a control
+// character among them too, which the sheet carries as an escape of seven), a
+// text of 32,768 characters is refused the same way and the workbook left as
+// it was.
+TEST(ExcelWorkbookEdges, ACellsTextIsHeldToItsLimitInCharacters) {
+  TempFolder dir;
+  std::string e20000, e32767, e32768;
+  for (int i = 0; i < 20000; ++i) e20000 += "\xC3\xA9";
+  for (int i = 0; i < 32767; ++i) e32767 += "\xC3\xA9";
+  e32768 = e32767 + "e";
+  const std::string cp1252(32768, '\xE9');  // Windows-1252: a character a byte
+  const std::string control = "\x01" + std::string(32766, 'x');
+  for (const TextWrite how : {TextWrite::kNewWorkbook, TextWrite::kSheetAnew, TextWrite::kRowsAppended}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    const std::string path = dir.File("T.xlsx");
+    EXPECT_EQ(WriteTexts(path, how, {e20000, e32767, cp1252.substr(1), control}), "");
+    const XlsxPackage package(path);
+    const std::vector<std::vector<DbValue>> rows = ReadRows(package, how == TextWrite::kNewWorkbook ? 0 : 1);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_TRUE(rows[1][0].Text() == e20000);
+    EXPECT_TRUE(rows[2][0].Text() == e32767);
+    EXPECT_TRUE(rows[3][0].Text() == TextAsUtf8(cp1252.substr(1)));
+    EXPECT_TRUE(rows[4][0].Text() == control);
+    for (const std::string& longer : {e32768, cp1252, control + "x"}) {
+      const std::string before = how == TextWrite::kNewWorkbook ? std::string() : FileBytes(path);
+      EXPECT_EQ(WriteTexts(path, how, {longer}),
+                "A text is longer than a cell holds (32767 characters); the workbook is not written: " + path);
+      if (how == TextWrite::kNewWorkbook) {
+        EXPECT_FALSE(std::filesystem::exists(path));
+      }
     }
   }
 }
@@ -491,13 +651,14 @@ TEST(ExcelWorkbookEdges, MarkupIsReadByItsStructure) {
   }
 }
 
-// A table that would make its sheet larger than a sheet that is read may be
-// is refused before anything is written: the workbook stays as it was.
+// A table past the rows and columns of a score table's sheet is refused
+// before anything is written: the workbook stays as it was. Within them,
+// however many cells and however much text, it is written and read back.
 TEST(ExcelWorkbookEdges, ATablePastTheBoundsOfASheetIsRefusedBeforeItIsWritten) {
   TempFolder dir;
   const std::string kTooLarge =
-      "The sheet \"S\" would be larger than a score table can be (at most 65536 rows, 256 columns, 1048576 cells "
-      "and 64 MB of text); the workbook is not written: ";
+      "The sheet \"S\" would be larger than a score table can be (at most 65536 rows and 256 columns); the "
+      "workbook is not written: ";
   struct Case {
     const char* what;
     bool existing;  // rows appended to the sheet of a workbook, else a new workbook
@@ -509,8 +670,8 @@ TEST(ExcelWorkbookEdges, ATablePastTheBoundsOfASheetIsRefusedBeforeItIsWritten) 
       {"65,536 rows, a workbook's sheet", true, 65535, 1, 1, true},
       {"65,537 rows, a workbook's sheet", true, 65536, 1, 1, false},
       {"a million rows, a workbook's sheet", true, 1000000, 1, 1, false},
-      {"1,048,600 cells, a workbook's sheet", true, 52429, 20, 1, false},
-      {"67 MB of text, a workbook's sheet", true, 2100, 1, 32000, false},
+      {"1,048,600 cells, a workbook's sheet", true, 52429, 20, 1, true},
+      {"67 MB of text, a workbook's sheet", true, 2100, 1, 32000, true},
       {"a cell in column 257, a new workbook", false, 1, 257, 1, false},
       {"65,536 rows, a new workbook", false, 65535, 1, 1, true},
       {"65,537 rows, a new workbook", false, 65536, 1, 1, false},
@@ -545,7 +706,7 @@ TEST(ExcelWorkbookEdges, ATablePastTheBoundsOfASheetIsRefusedBeforeItIsWritten) 
     if (c.fits) {
       EXPECT_EQ(refused, "");
       const XlsxPackage package(path);
-      EXPECT_EQ(package.ReadSheet(0).rows.size(), static_cast<size_t>(c.rows) + 1);
+      EXPECT_EQ(ReadRows(package, 0).size(), static_cast<size_t>(c.rows) + 1);
     } else {
       EXPECT_EQ(refused, kTooLarge + path);
       if (c.existing) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 
+#include "db/export/ExcelDriver.h"
 #include "db/export/ExportConnections.h"
 #include "db/export/RsOdbcExport.h"
 #include "db/tests/support/DbTestTools.h"
@@ -320,31 +321,34 @@ TEST(ExcelWorkbook, ASheetIsReadWithinBoundsWhateverItsFileClaims) {
   struct Case {
     const char* mode;
     const char* what;
+    int rows;  // the table's rows read; -1: refused
   } const cases[] = {
-      {"corner", "a 1 KB workbook with a cell in the last row and column"},
-      {"tall", "6000 rows 200 columns wide, more cells than a score table has"},
-      {"far", "a value in column 300"},
+      {"corner", "a 1 KB workbook with a cell in the last row and column", -1},
+      {"tall", "6000 rows 200 columns wide", 5999},
+      {"far", "a value in column 300", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = dir.File(std::string(c.mode) + ".xlsx");
     Python(kMakeCrafted, {path, c.mode});
-    const ChildResult child = RunBounded([&path] {
+    const ChildResult child = RunBounded([&path, &c] {
       CDbOdbcExcel db;
       if (!db.Open(path, kDbOpenNone)) return 1;
       CRsOdbcExportExcel rs(&db);
       try {
         rs.Open(DbRecordset::kForwardOnly, "SELECT * FROM [Big$];");
+        int rows = 0;
+        for (; !rs.IsEOF(); rs.MoveNext()) ++rows;
+        return rows == c.rows ? 0 : 2;
       } catch (const DbException& e) {
         const std::string expected =
-            "The sheet \"Big\" is larger than a score table can be (at most 65536 rows, "
-            "256 columns and 1048576 cells); it is not read: " +
+            "The sheet \"Big\" is larger than a score table can be (at most 65536 rows and 256 columns); it is not "
+            "read: " +
             path;
-        return e.ErrorText() == expected ? 0 : 3;
+        return c.rows < 0 && e.ErrorText() == expected ? 0 : 3;
       }
-      return 2;
     });
-    EXPECT_EQ(child.exitCode, 0) << "0: refused with the message, 2: read, 3: another message, else out of memory";
+    EXPECT_EQ(child.exitCode, 0) << "0: as expected, 2: another count of rows, 3: another message, else out of memory";
     EXPECT_LT(child.peakKb, 256 * 1024);
 
     // A table written beside it needs none of its cells: the sheet stays.
@@ -517,6 +521,130 @@ TEST(ExcelWorkbook, TextsOfSharedRichAndInlineStringsAreReadAndRowsFollowInTheSh
             "['Rich text', 'In & line', '=\"a\"&\"<b\"']\n"
             "[' spaced ', 2.5, None]\n"
             "[\"O'Neil & <co>\", 4, None]\n");
+}
+
+// A score table at the bound of a sheet's rows, as wide as a task of 40
+// variables makes it: written into a new workbook, read back, and written
+// into again (a cell changed where it stands; the table written anew, as an
+// operator exporting again does), each in little memory; a row more is
+// refused and leaves the workbook as it was. A standard XML reader reads
+// the sheet through.
+TEST(ExcelWorkbook, ATableAtTheBoundIsWrittenReadBackAndWrittenIntoAgain) {
+  constexpr int kRows = 65535;  // with the header, the last row a sheet has
+  constexpr int kVariables = 40;
+  // Held whole, the table's values alone would take some 150 MB, its
+  // sheet's text some 120 MB.
+  constexpr int kMostGrowthMb = 32;
+  TempFolder dir;
+  const std::string path = dir.File("T_BN.xlsx");
+  std::vector<std::string> variables;
+  for (int v = 0; v < kVariables; ++v) variables.push_back("Var" + std::to_string(v) + "_bn");
+  auto testee = [](int r) {
+    char id[16];
+    std::snprintf(id, sizeof id, "T%05d", r);
+    return std::string(id);
+  };
+  // Writes the table (and rows more after it) into the workbook: the growth in
+  // MB, 251..253 when it failed.
+  auto writeTable = [&](int more) {
+    const long before = ResidentKb();
+    try {
+      CDbOdbcExcel db;
+      if (!db.Open(path, kDbOpenNone)) return 251;
+      {
+        CRsOdbcExportExcel rs(&db);
+        if (!rs.DefineScoreColumns(variables, kSqlDouble, false, false) || !rs.CreateTable(false, false)) return 252;
+        for (int r = 1; r <= kRows + more; ++r) {
+          rs.ClearValues();
+          rs.SetTextValue("TesteeId", testee(r));
+          rs.SetTextValue("Sname", "M\xC3\xBCller");
+          rs.SetDateValue("Bdate", QelDateTime::FromDate(1940 + r % 60, 1 + r % 12, 1 + r % 28));
+          rs.SetValue("Age", std::to_string(20 + r % 60) + ".25");
+          rs.SetAssNoValue(static_cast<uint32_t>(1 + r % 5));
+          for (int v = 0; v < kVariables; ++v) rs.SetValue(variables[v], std::to_string(r % 1000 + v) + ".5");
+          if (!rs.InsertRow()) return 252;
+        }
+        rs.Close();
+      }
+      db.Close();
+    } catch (const DbException& e) {
+      std::fprintf(stderr, "%s\n", e.ErrorText().c_str());
+      return 253;
+    }
+    return GrowthMbSince(before);
+  };
+  // Reads the table back through the driver: its rows, the first and the
+  // last; the growth in MB, 251 when it failed.
+  auto readTable = [&](const std::string& lastValue) {
+    const long before = ResidentKb();
+    ExcelDriver driver(path, true);
+    DbQuery query;
+    query.table = "T_BN";
+    const std::unique_ptr<DbCursor> cursor = driver.OpenCursor(query);
+    if (cursor->Fields().size() != 13u + kVariables) return 251;
+    int rows = 0;
+    std::string first, last, lastVariable;
+    for (; !cursor->IsEOF(); cursor->MoveNext()) {
+      if (++rows == 1) first = cursor->Value(0).Text() + " " + cursor->Value(3).Text();
+      last = cursor->Value(0).Text();
+      lastVariable = std::to_string(cursor->Value(12 + kVariables).AsDouble());
+    }
+    if (rows != kRows || first != "T00001 M\xC3\xBCller" || last != testee(kRows) || lastVariable != lastValue) {
+      std::fprintf(stderr, "%d rows, %s, %s, %s\n", rows, first.c_str(), last.c_str(), lastVariable.c_str());
+      return 251;
+    }
+    return GrowthMbSince(before);
+  };
+  const std::string kLastValue = std::to_string(kRows % 1000 + kVariables - 1 + 0.5);
+
+  ChildResult child = RunBounded([&] { return writeTable(0); });
+  EXPECT_LT(child.exitCode, kMostGrowthMb) << "a new workbook: the growth in MB (251..253: it failed)";
+  child = RunBounded([&] { return readTable(kLastValue); });
+  EXPECT_LT(child.exitCode, kMostGrowthMb) << "read back: the growth in MB (251: not as written)";
+
+  // A cell changed in the last row: the sheet's other cells pass through.
+  child = RunBounded([&] {
+    const long before = ResidentKb();
+    CDbOdbcExcel db;
+    if (!db.Open(path, kDbOpenNone)) return 251;
+    CRsOdbcExportExcel rs(&db, "T_BN");
+    rs.AddDoubleColumn(variables.back(), 10);
+    rs.ClearValues();
+    rs.SetValue(variables.back(), "1.25");
+    if (!rs.UpdateRows(DbFilter().Equal("TesteeId", DbValue(testee(kRows))))) return 252;
+    db.Close();
+    return GrowthMbSince(before);
+  });
+  EXPECT_LT(child.exitCode, kMostGrowthMb) << "a cell changed: the growth in MB (251, 252: it failed)";
+  child = RunBounded([&] { return readTable(std::to_string(1.25)); });
+  EXPECT_EQ(child.exitCode < kMostGrowthMb, true) << "read back after the change (251: not as written)";
+
+  // A row more than a sheet has: refused, the workbook as it was.
+  const std::uintmax_t size = std::filesystem::file_size(path);
+  const auto written = std::filesystem::last_write_time(path);
+  EXPECT_EQ(writeTable(1), 253);
+  EXPECT_EQ(std::filesystem::file_size(path), size);
+  EXPECT_TRUE(std::filesystem::last_write_time(path) == written);
+
+  // The table written anew over the one there.
+  child = RunBounded([&] { return writeTable(0); });
+  EXPECT_LT(child.exitCode, kMostGrowthMb) << "written anew: the growth in MB (251..253: it failed)";
+  child = RunBounded([&] { return readTable(kLastValue); });
+  EXPECT_LT(child.exitCode, kMostGrowthMb) << "read back: the growth in MB (251: not as written)";
+
+  // Python's expat reads the sheet as it streams.
+  EXPECT_EQ(Python("import sys, zipfile, xml.parsers.expat\n"
+                   "rows, cells, last = 0, 0, None\n"
+                   "def start(name, attrs):\n"
+                   "  global rows, cells, last\n"
+                   "  if name == 'row': rows += 1; last = attrs.get('r')\n"
+                   "  if name == 'c': cells += 1\n"
+                   "p = xml.parsers.expat.ParserCreate()\n"
+                   "p.StartElementHandler = start\n"
+                   "p.ParseFile(zipfile.ZipFile(sys.argv[1]).open('xl/worksheets/sheet1.xml'))\n"
+                   "print(rows, cells, last)\n",
+                   {path}),
+            "65536 " + std::to_string(13 + kVariables + kRows * (5 + kVariables)) + " 65536\n");
 }
 
 }  // namespace
