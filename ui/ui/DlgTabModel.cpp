@@ -14,7 +14,6 @@
 #include "project/ProjectData.h"
 #include "ui/MainWindowRules.h"
 #include "ui/ui/ComboBoxQel.h"
-#include "ui/ui/DlgHelp.h"
 #include "ui/ui/LeftView.h"
 #include "ui/ui/ModelsPageServices.h"
 #include "ui/ui/PageControls.h"
@@ -401,11 +400,9 @@ void CDlgTabModel::OnButton(wxCommandEvent& event) {
     case kIdModelsHelp:
       ShowPageHelp(this, kHelpText, "Models help");
       break;
-    case kIdFileHelp: {
-      CDlgHelp help(this);
-      help.ShowModal();
+    case kIdFileHelp:
+      ShowPageHelp(this, kFileHelpText, "Model file help");
       break;
-    }
     default:
       // "Delete" has no action.
       event.Skip();

@@ -15,7 +15,6 @@
 #include "engine/library/TaskLibrary.h"
 #include "project/DocProject.h"
 #include "ui/ProjectFileRows.h"
-#include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTabModel.h"
 #include "ui/ui/FileLists.h"
 #include "ui/ui/PageControls.h"
@@ -317,11 +316,9 @@ void CDlgTabProject::OnButton(wxCommandEvent& event) {
     case kIdProjectsHelp:
       ShowPageHelp(this, kHelpText, "Projects help");
       break;
-    case kIdPluginsHelp: {
-      CDlgHelp help(this);
-      help.ShowModal();
+    case kIdPluginsHelp:
+      ShowPageHelp(this, kPluginsHelpText, "Tasks help");
       break;
-    }
     default:
       event.Skip();
       break;

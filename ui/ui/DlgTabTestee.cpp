@@ -10,7 +10,6 @@
 #include "project/DocProject.h"
 #include "project/ProjectData.h"
 #include "ui/MainWindowRules.h"
-#include "ui/ui/DlgHelp.h"
 #include "ui/ui/LeftView.h"
 #include "ui/ui/PageControls.h"
 #include "ui/ui/PageServices.h"
@@ -332,11 +331,9 @@ void CDlgTabTestee::OnButton(wxCommandEvent& event) {
     case kIdTesteesHelp:
       ShowPageHelp(this, kHelpText, "Testees help");
       break;
-    case kIdCodesHelp: {
-      CDlgHelp help(this);
-      help.ShowModal();
+    case kIdCodesHelp:
+      ShowPageHelp(this, kCodesHelpText, "Testee codes help");
       break;
-    }
     default:
       // Both Delete buttons have no action.
       event.Skip();
