@@ -27,12 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "admin/ui/DlgUser.h"
 #include "app/services/ProgramServices.h"
 #include "app/tests/ProgramTestSupport.h"
 #include "app/ui/ProgramWiring.h"
 #include "app/ui/QelProgram.h"
-#include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
 #include "core/model/ExpModel.h"
 #include "core/modelfile/ModelFile.h"
@@ -50,10 +48,8 @@
 #include "project/QelProject.h"
 #include "project/TesteeInfo.h"
 #include "scores/ui/DlgScore.h"
-#include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxControls.h"
-#include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
 #include "tests/support/x11/XScreenShot.h"
 #include "tests/support/x11/XTestInput.h"
@@ -63,21 +59,15 @@
 #include "ui/ui/DlgTab.h"
 #include "ui/ui/DlgTabAssessment.h"
 #include "ui/ui/DlgTabData.h"
-#include "ui/ui/DlgTabExport.h"
 #include "ui/ui/DlgTabModel.h"
-#include "ui/ui/DlgTabProject.h"
-#include "ui/ui/DlgTabTestee.h"
 #include "ui/ui/MainFrame.h"
 #include "ui/ui/ProjectLists.h"
-#include "ui/ui/QelDoc.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {
 namespace {
 
 namespace fs = std::filesystem;
-using test::FindControl;
-using test::PromptRecorder;
 using test::Pump;
 using test::PumpUntil;
 using test::SendControlEvent;
@@ -113,6 +103,11 @@ int Distance(uint32_t a, uint32_t b) {
   for (int shift : {0, 8, 16})
     sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
   return sum;
+}
+
+// The most frequent of the colours counted.
+std::map<uint32_t, int>::const_iterator MostFrequent(const std::map<uint32_t, int>& colours) {
+  return std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; });
 }
 
 // What the X server shows of a report list's first rows. The page around a
@@ -161,15 +156,13 @@ RowsSeen ReadRows(wxListCtrl* list, int wanted) {
     std::map<uint32_t, int> colours;
     for (int y = 0; y + 1 < shot.Height(); ++y)
       for (int x = 0; x < shot.Width(); ++x) ++colours[shot.At(x, y)];
-    const uint32_t own =
-        std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const uint32_t own = MostFrequent(colours)->first;
     int ink = 0;
     for (int y = 0; y + 1 < shot.Height(); ++y)
       for (int x = 0; x < shot.Width(); ++x) ink += Distance(shot.At(x, y), own) > 192 ? 1 : 0;
     std::map<uint32_t, int> rule;
     for (int x = 0; x < shot.Width(); ++x) ++rule[shot.At(x, shot.Height() - 1)];
-    const auto line =
-        std::max_element(rule.begin(), rule.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    const auto line = MostFrequent(rule);
     if (line->second * 10 < shot.Width() * 9 || Distance(line->first, own) < 48) {
       seen.why = where + ": no rule below it across the list";
       return seen;
@@ -563,7 +556,6 @@ TEST_F(ProgramPageReadingTest, UnderAWindowManagerEveryListOfEveryPageShowsFiveR
     ExpectControlsOnThePage(page, tab);
   }
 }
-
 
 // Every Help button of the main window (the main view's and each page's),
 // of the model editor, of the task dialog on each of its tabs for every
