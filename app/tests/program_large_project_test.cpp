@@ -17,6 +17,7 @@
 
 #include "admin/ui/DlgUser.h"
 #include "app/services/ProgramServices.h"
+#include "app/tests/ProgramTestSupport.h"
 #include "app/ui/ProgramWiring.h"
 #include "app/ui/QelProgram.h"
 #include "core/lists/ListRows.h"
@@ -51,6 +52,7 @@ using test::Pump;
 using test::RunSqlShell;
 using test::SendControlEvent;
 using test::TempFolder;
+using test::WhenShown;
 
 constexpr int kTestees = 10000;
 constexpr int kScoreSets = 5;  // assessments 1..5 of one task
@@ -58,8 +60,6 @@ constexpr int kTrials = 20;
 constexpr int kVariables = 3;
 constexpr char kModel[] = "Model";
 constexpr char kTask[] = "LG";  // a task whose plug-in the program does not have
-constexpr char kUser[] = "anna";
-constexpr char kPassword[] = "a1";
 constexpr char kTestee[] = "P04321";
 constexpr uint32_t kAssessment = 3;
 
@@ -140,25 +140,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Runs `act` on the first shown top-level window of type T once one is open
-// (the dialog a later modal call opens).
-template <typename T>
-void WhenShown(std::function<void(T*)> act, int passes = 5000) {
-  wxTheApp->CallAfter([act, passes] {
-    for (wxWindow* window : wxTopLevelWindows) {
-      if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsShown()) {
-        act(dialog);
-        return;
-      }
-    }
-    if (passes > 0) {
-      WhenShown<T>(act, passes - 1);
-    } else {
-      ADD_FAILURE() << "no dialog of the expected kind opened";
-    }
-  });
-}
-
 // The child of a tree item named `name` (its text is the name, then a label
 // after a blank), the item expanded first as the operator opens it.
 wxTreeItemId ChildNamed(CLeftView* tree, const wxTreeItemId& parent, const std::string& name) {
@@ -179,12 +160,7 @@ class ProgramLargeProjectTest : public ::testing::Test {
     if (!test::HaveProgram("sqlcipher")) GTEST_SKIP() << "no sqlcipher shell";
     ResetSystemSettings();
     LogoutCurrentUser();
-    for (const auto& entry : fs::directory_iterator(QEL_OUTPUT_DIR)) {
-      const std::string name = entry.path().filename().string();
-      if ((name.rfind("Qel", 0) == 0 && entry.path().extension() == ".qet") || name == kDisplayLibraryName) {
-        fs::create_symlink(entry.path(), m_folder.Path() / name);
-      }
-    }
+    test::LinkProgramPlugins(m_folder.Path());
   }
   void TearDown() override {
     ResetSystemSettings();
@@ -193,34 +169,6 @@ class ProgramLargeProjectTest : public ::testing::Test {
   }
 
   std::string Folder() const { return m_folder.Path().string() + "/"; }
-
-  // The workstation's one registered user logs in when the start-up asks.
-  void StartLoggedIn(CQelProgram& program, CWorkstationUsersService& users) {
-    const std::string usersPath = m_config.File("Users.qeu");
-    ASSERT_TRUE(users.Create(usersPath));
-    ASSERT_TRUE(users.Load(usersPath));
-    CUserRecord anna;
-    anna.m_id = kUser;
-    anna.m_firstName = "Anna";
-    anna.m_surname = "Berg";
-    anna.m_type = 1;
-    anna.SetPassword(kPassword);
-    ASSERT_TRUE(users.SaveUser(anna, kUser, true));
-    AppServices services = GetAppServices();
-    services.users = &users;
-    SetAppServices(services);
-    WhenShown<CDlgUser>([&](CDlgUser* dialog) {
-      FindControl<wxTextCtrl>(dialog, CDlgUser::kIdUserId)->SetValue(kUser);
-      FindControl<wxTextCtrl>(dialog, CDlgUser::kIdPassword)->SetValue(kPassword);
-      SendControlEvent(dialog->FindWindow(wxID_OK), wxEVT_BUTTON, 0);
-    });
-    {
-      PromptRecorder startup(kAnswerOk);
-      ASSERT_TRUE(program.InitInstance({"Qel"}));
-    }
-    ASSERT_EQ(g_LoggedUser.m_id, kUser);
-    ASSERT_NE(program.GetMainFrame(), nullptr);
-  }
 
   TempFolder m_folder;
   TempFolder m_config;
@@ -237,7 +185,7 @@ TEST_F(ProgramLargeProjectTest, TheDataPageAndAScoreFromTheTreeShowTheFileOfTenT
   wiring.Install();
   CWorkstationUsersService users(m_config.File("Users.qeu"));
   CQelProgram program(Folder(), m_config.File("Qel.conf"));
-  StartLoggedIn(program, users);
+  test::StartLoggedIn(program, users, m_config.File("Users.qeu"));
   if (HasFatalFailure()) return;
   CMainFrame* frame = program.GetMainFrame();
   CQelViewTab* view = frame->GetMainView();

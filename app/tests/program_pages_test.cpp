@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/services/ProgramServices.h"
+#include "app/tests/ProgramTestSupport.h"
 #include "app/ui/AssessmentsServices.h"
 #include "app/ui/ProgramPages.h"
 #include "app/ui/QelProgram.h"
@@ -72,38 +73,14 @@ using test::PromptRecorder;
 using test::Pump;
 using test::PumpUntil;
 using test::TempFolder;
-
-// Runs `act` on the first top-level window of type T once one is open
-// (the dialog that a later call or a posted notification opens); it looks
-// again on each pass of the event loop, a limited number of times.
-template <typename T>
-void WhenShown(std::function<void(T*)> act, int passes = 2000) {
-  wxTheApp->CallAfter([act, passes] {
-    for (wxWindow* window : wxTopLevelWindows) {
-      if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsShown()) {
-        act(dialog);
-        return;
-      }
-    }
-    if (passes > 0) {
-      WhenShown<T>(act, passes - 1);
-    } else {
-      ADD_FAILURE() << "no dialog of the expected kind opened";
-    }
-  });
-}
+using test::WhenShown;
 
 class ProgramPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSystemSettings();
     LogoutCurrentUser();
-    for (const auto& entry : fs::directory_iterator(QEL_OUTPUT_DIR)) {
-      const std::string name = entry.path().filename().string();
-      if ((name.rfind("Qel", 0) == 0 && entry.path().extension() == ".qet") || name == kDisplayLibraryName) {
-        fs::create_symlink(entry.path(), m_folder.Path() / name);
-      }
-    }
+    test::LinkProgramPlugins(m_folder.Path());
     std::ofstream(NormsFilePath(Folder())) << "norms";
     SetDocProjectFactory([]() -> std::unique_ptr<IDocProject> {
       CQelProgram* program = GetProgram();

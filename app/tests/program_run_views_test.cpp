@@ -23,6 +23,7 @@
 #include "admin/ui/DlgTestee.h"
 #include "admin/ui/DlgUser.h"
 #include "app/services/ProgramServices.h"
+#include "app/tests/ProgramTestSupport.h"
 #include "app/ui/ProgramWiring.h"
 #include "app/ui/QelProgram.h"
 #include "common/NotifyCodes.h"
@@ -67,12 +68,12 @@ using test::Pump;
 using test::PumpUntil;
 using test::SendControlEvent;
 using test::TempFolder;
+using test::WhenShown;
 using test::XScreenShot;
 using test::XTestInput;
 using Page = CDlgTabAssessment;
 
-constexpr char kUser[] = "anna";
-constexpr char kPassword[] = "a1";
+constexpr const char* kUser = test::kStartUser;
 constexpr char kTestee[] = "P01";
 constexpr char kModel[] = "Model";
 constexpr char kTask[] = "TP";
@@ -90,38 +91,13 @@ constexpr uint32_t kTestPartSeconds = 2;
 constexpr int kPracticeTaps = 8;
 constexpr int kTestTaps = 30;
 
-// Runs `act` on the first shown top-level window of type T once one is open
-// (the dialog a later modal call opens); it looks again on each pass of the
-// event loop, a limited number of times.
-template <typename T>
-void WhenShown(std::function<void(T*)> act, int passes = 5000) {
-  wxTheApp->CallAfter([act, passes] {
-    for (wxWindow* window : wxTopLevelWindows) {
-      if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsShown()) {
-        act(dialog);
-        return;
-      }
-    }
-    if (passes > 0) {
-      WhenShown<T>(act, passes - 1);
-    } else {
-      ADD_FAILURE() << "no dialog of the expected kind opened";
-    }
-  });
-}
-
 class ProgramRunViewsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_x.Ok());
     ResetSystemSettings();
     LogoutCurrentUser();
-    for (const auto& entry : fs::directory_iterator(QEL_OUTPUT_DIR)) {
-      const std::string name = entry.path().filename().string();
-      if ((name.rfind("Qel", 0) == 0 && entry.path().extension() == ".qet") || name == kDisplayLibraryName) {
-        fs::create_symlink(entry.path(), m_folder.Path() / name);
-      }
-    }
+    test::LinkProgramPlugins(m_folder.Path());
     XTestInput::SetSyncHook([] { SyncInputEvents(); });
   }
   void TearDown() override {
@@ -167,35 +143,12 @@ class ProgramRunViewsTest : public ::testing::Test {
   // messages (a program folder without a norms file) are answered. The
   // program's main frame is up and the keyboard is the response device.
   void StartLoggedIn(CQelProgram& program, CWorkstationUsersService& users) {
-    const std::string usersPath = m_config.File("Users.qeu");
-    ASSERT_TRUE(users.Create(usersPath));
-    ASSERT_TRUE(users.Load(usersPath));
-    CUserRecord anna;
-    anna.m_id = kUser;
-    anna.m_firstName = "Anna";
-    anna.m_surname = "Berg";
-    anna.m_type = 1;
-    anna.SetPassword(kPassword);
-    ASSERT_TRUE(users.SaveUser(anna, kUser, true));
-    AppServices services = GetAppServices();
-    services.users = &users;
-    SetAppServices(services);
     std::string loginTitle;
-    WhenShown<CDlgUser>([&](CDlgUser* dialog) {
-      loginTitle = dialog->GetTitle().utf8_string();
-      FindControl<wxTextCtrl>(dialog, CDlgUser::kIdUserId)->SetValue(kUser);
-      FindControl<wxTextCtrl>(dialog, CDlgUser::kIdPassword)->SetValue(kPassword);
-      SendControlEvent(dialog->FindWindow(wxID_OK), wxEVT_BUTTON, 0);
-    });
-    {
-      PromptRecorder startup(kAnswerOk);
-      ASSERT_TRUE(program.InitInstance({"Qel"}));
-    }
+    test::StartLoggedIn(program, users, m_config.File("Users.qeu"), &loginTitle);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(loginTitle, "Qel workstation: Login existing user");
-    ASSERT_EQ(g_LoggedUser.m_id, kUser) << "logged in at the start";
     CProgramWiring::EnumDevices();
     g_ButtonType = 0;  // the keyboard is the response device
-    ASSERT_NE(program.GetMainFrame(), nullptr);
   }
   // The project made by MakeProject opened as the operator's stored path
   // opens it, after the login.

@@ -1,6 +1,7 @@
 #include "core/ui/ListCtrlQel.h"
 
 #include <wx/imaglist.h>
+#include <wx/renderer.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +18,11 @@ namespace {
 constexpr int32_t kBaseEventCodes[CListCtrlQel::kEventCount] = {300, 310, 320, 350, 360, 330, 340};
 
 bool Ticked(int image) { return image == 2 || image == 4; }
+
+// The room the toolkit's list keeps above and below a row's text or icon
+// (its rule included), and below its heading.
+constexpr int kRowRoom = 6;
+constexpr int kHeadingRoom = 1;
 
 }  // namespace
 
@@ -38,6 +44,14 @@ bool CListCtrlQel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, c
   if (!wxListCtrl::Create(parent, id, pos, size, style)) return false;
   BindEvents();
   return true;
+}
+
+int CListCtrlQel::HeightForRows(int rows) const {
+  const int row = std::max(GetCharHeight(), kSmallIconSize) + kRowRoom;
+  auto* self = const_cast<CListCtrlQel*>(this);
+  const int heading = wxRendererNative::Get().GetHeaderButtonHeight(self) + kHeadingRoom;
+  const int border = GetSize().y - GetClientSize().y;
+  return heading + rows * row + std::max(0, border);
 }
 
 void CListCtrlQel::BindEvents() {

@@ -59,6 +59,9 @@ class CListCtrlQel : public wxListCtrl {
   bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, bool virtualRows = false);
   bool HasVirtualRows() const { return m_virtual; }
+  // The height that shows the heading and `rows` rows whole: a row is as
+  // high as its text or its icon, with the toolkit's room around them.
+  int HeightForRows(int rows) const;
 
   // Shows the rows a row builder made: they replace every row, key and the
   // row count (source becomes the data source); rowToSelect (0 or above) is

@@ -25,7 +25,7 @@ namespace test {
 // (ShellWindows.MainWindowPagesAtTheFirstStart holds the main window to it):
 // pages pictured alone get as much.
 constexpr int kFirstStartPageWidth = 809;
-constexpr int kFirstStartPageHeight = 447;
+constexpr int kFirstStartPageHeight = 471;
 
 // The folder the pictures go to (made when missing).
 std::string GalleryFolder();

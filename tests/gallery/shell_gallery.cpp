@@ -115,12 +115,21 @@ TEST(ShellWindows, MainWindowPagesAtTheFirstStart) {
   wxToolTip::Enable(true);
 }
 
+// The help viewer with the main view's help, and with the help of a page's
+// box (the Models page's model file).
 TEST(ShellWindows, HelpViewer) {
   auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(0, 0), wxSize(1000, 720));
-  const std::string text = ReadText(QEL_SOURCE_DIR "/app/resources/texts/246.rtf");
-  auto* help = new CDlgHelp(text.c_str(), "Main view Help", owner, 100);
-  ExpectDrawn(Snap(help, "help_viewer"), "help viewer");
-  help->Destroy();
+  const struct {
+    const char* file;
+    const char* caption;
+    const char* picture;
+  } helps[] = {{"246.rtf", "Main view Help", "help_viewer"}, {"392.rtf", "Model file help", "help_model_file"}};
+  for (const auto& h : helps) {
+    const std::string text = ReadText(std::string(QEL_SOURCE_DIR "/app/resources/texts/") + h.file);
+    auto* help = new CDlgHelp(text.c_str(), h.caption, owner, 100);
+    ExpectDrawn(Snap(help, h.picture), h.picture);
+    help->Destroy();
+  }
   owner->Destroy();
   Pump(30);
 }

@@ -28,13 +28,15 @@ namespace {
 
 constexpr int kBorder = 5;
 // The page fits the room the main window gives it on a 1024 x 768 screen
-// (the list takes what height is left): the testee chooser, which shows a
-// short Id, leaves the room beside it to the testee's five buttons.
+// with the list of assessments showing five rows (it takes what height is
+// left): the testee chooser, which shows a short Id, leaves the room
+// beside it to the testee's five buttons; the task's name and version
+// stand beside its chooser, the page's Help beside the assessment's lists.
 constexpr int kComboWidth = 260;
 constexpr int kTesteeComboWidth = 150;
 constexpr int kNumberWidth = 50;
 constexpr int kListMinWidth = 300;
-constexpr int kListHeight = 50;
+constexpr int kListRows = 5;
 // The spins keep no position of their own (the page steps the part and the
 // assessment); a range around 0 keeps both of their arrows usable.
 constexpr int kSpinRange = 1000;
@@ -115,14 +117,12 @@ bool CDlgTabAssessment::CreatePage(wxWindow* parent) {
   MakeAssessmentGroup(page);
 
   m_list = new CListCtrlAssessments;
-  m_list->Create(this, kIdList, wxDefaultPosition, wxSize(kListMinWidth, kListHeight));
+  m_list->Create(this, kIdList);
   m_list->SetToolTip("List of assessments performed");
   m_list->m_keyList.m_ownerWindow = this;
   m_list->SetColumns(false);
-  page->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
-
-  auto* help = new wxButton(this, kIdHelp, "Help");
-  page->Add(help, 0, wxALIGN_RIGHT | wxALL, kBorder);
+  m_list->SetMinSize(wxSize(kListMinWidth, m_list->HeightForRows(kListRows)));
+  page->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
   SetSizer(page);
 
   Bind(wxEVT_BUTTON, &CDlgTabAssessment::OnButton, this);
@@ -167,16 +167,18 @@ void CDlgTabAssessment::MakeTaskGroup(wxSizer* page) {
   m_tasksCtrl->Create(m_taskGroup, kIdTasks, wxDefaultPosition, wxSize(kComboWidth, -1));
   m_tasksCtrl->SetToolTip("Currently selected (working) task in selected (working) model");
   m_tasksCtrl->m_keyList.m_ownerWindow = this;
-  chooser->Add(m_tasksCtrl, 1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+  chooser->Add(m_tasksCtrl, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
   AddButtons(m_taskGroup, chooser, kTaskButtons, std::size(kTaskButtons));
+  chooser->AddSpacer(kBorder);
+  // A long task name is cut short with an ellipsis rather than pushing the
+  // version off the row.
+  m_taskNameCtrl = new wxStaticText(m_taskGroup, kIdTaskName, "", wxDefaultPosition, wxDefaultSize,
+                                    wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
+  m_taskNameCtrl->SetToolTip("Currently selected (working) task in selected (working) model");
+  chooser->Add(m_taskNameCtrl, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, kBorder);
+  AddText(m_taskGroup, chooser, wxID_ANY, "Version:", "");
+  m_versionName = AddText(m_taskGroup, chooser, kIdVersionName, "", "Version of working task");
   group->Add(chooser, 0, wxEXPAND | wxRIGHT, kBorder);
-
-  auto* about = new wxBoxSizer(wxHORIZONTAL);
-  m_taskNameCtrl =
-      AddText(m_taskGroup, about, kIdTaskName, "", "Currently selected (working) task in selected (working) model", 1);
-  AddText(m_taskGroup, about, wxID_ANY, "Version:", "");
-  m_versionName = AddText(m_taskGroup, about, kIdVersionName, "", "Version of working task");
-  group->Add(about, 0, wxEXPAND | wxRIGHT | wxBOTTOM, kBorder);
 
   auto* part = new wxBoxSizer(wxHORIZONTAL);
   AddText(m_taskGroup, part, kIdPartLabel, "Part", "Currently selected (working) part of working task");
@@ -212,7 +214,9 @@ void CDlgTabAssessment::MakeAssessmentGroup(wxSizer* page) {
   group->Add(row, 0, wxEXPAND | wxRIGHT, kBorder);
   auto* lists = new wxBoxSizer(wxHORIZONTAL);
   AddButtons(m_assessmentGroup, lists, kListButtons, std::size(kListButtons));
-  group->Add(lists, 0, wxTOP | wxRIGHT | wxBOTTOM, kBorder);
+  lists->AddStretchSpacer();
+  lists->Add(new wxButton(m_assessmentGroup, kIdHelp, "Help"), 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kBorder);
+  group->Add(lists, 0, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, kBorder);
   page->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 }
 

@@ -14,7 +14,6 @@
 #include "project/ProjectData.h"
 #include "ui/MainWindowRules.h"
 #include "ui/ui/ComboBoxQel.h"
-#include "ui/ui/DlgHelp.h"
 #include "ui/ui/LeftView.h"
 #include "ui/ui/ModelsPageServices.h"
 #include "ui/ui/PageControls.h"
@@ -27,9 +26,10 @@ namespace qel {
 namespace {
 
 constexpr int kBorder = 5;
-constexpr int kModelListHeight = 120;
-constexpr int kTaskListHeight = 200;
-// The model file's seven buttons in two columns: the page fits a small screen.
+// The page fits the room the main window gives it on a 1024 x 768 screen
+// with each list showing five rows: the model file's seven buttons stand
+// in two columns.
+constexpr int kListRows = 5;
 constexpr int kFileButtonColumns = 2;
 
 // The lists' notify codes: double click 300 and selection 320, plus the list's kind.
@@ -99,13 +99,14 @@ bool CDlgTabModel::CreatePage(wxWindow* parent) {
   m_modelsGroup = new wxStaticBox(this, kIdModelsGroup, "Models in project");
   auto* models = new wxStaticBoxSizer(m_modelsGroup, wxHORIZONTAL);
   m_modelsCtrl = new CListCtrlModels;
-  m_modelsCtrl->Create(m_modelsGroup, kIdModels, wxDefaultPosition, wxSize(-1, kModelListHeight));
+  m_modelsCtrl->Create(m_modelsGroup, kIdModels);
   m_modelsCtrl->SetToolTip("Full list of models available in working project");
   m_modelsCtrl->m_keyList.m_ownerWindow = this;
   m_modelsCtrl->SetColumns(false);
+  m_modelsCtrl->SetMinSize(wxSize(-1, m_modelsCtrl->HeightForRows(kListRows)));
   models->Add(m_modelsCtrl, 1, wxEXPAND | wxALL, kBorder);
   models->Add(MakeButtonColumn(m_modelsGroup, kModelButtons, std::size(kModelButtons)), 0, wxALL, kBorder);
-  page->Add(models, 0, wxEXPAND | wxALL, kBorder);
+  page->Add(models, 1, wxEXPAND | wxALL, kBorder);
 
   m_fileGroup = new wxStaticBox(this, kIdFileGroup, "Current model file");
   auto* file = new wxStaticBoxSizer(m_fileGroup, wxVERTICAL);
@@ -122,10 +123,11 @@ bool CDlgTabModel::CreatePage(wxWindow* parent) {
   file->Add(pathRow, 0, wxEXPAND | wxALL, kBorder);
   auto* taskRow = new wxBoxSizer(wxHORIZONTAL);
   m_tasksCtrl = new CListCtrlTasks;
-  m_tasksCtrl->Create(m_fileGroup, kIdTasks, wxDefaultPosition, wxSize(-1, kTaskListHeight));
+  m_tasksCtrl->Create(m_fileGroup, kIdTasks);
   m_tasksCtrl->SetToolTip("List of tasks available in model file");
   m_tasksCtrl->m_keyList.m_ownerWindow = this;
   m_tasksCtrl->SetColumns(false);
+  m_tasksCtrl->SetMinSize(wxSize(-1, m_tasksCtrl->HeightForRows(kListRows)));
   taskRow->Add(m_tasksCtrl, 1, wxEXPAND | wxALL, kBorder);
   taskRow->Add(MakeButtonGrid(m_fileGroup, kFileButtons, std::size(kFileButtons), kFileButtonColumns), 0, wxALL,
                kBorder);
@@ -401,11 +403,9 @@ void CDlgTabModel::OnButton(wxCommandEvent& event) {
     case kIdModelsHelp:
       ShowPageHelp(this, kHelpText, "Models help");
       break;
-    case kIdFileHelp: {
-      CDlgHelp help(this);
-      help.ShowModal();
+    case kIdFileHelp:
+      ShowPageHelp(this, kFileHelpText, "Model file help");
       break;
-    }
     default:
       // "Delete" has no action.
       event.Skip();

@@ -52,6 +52,8 @@ class CDlgTabModel : public CDlgTab {
     kIdModelsHelp = 1303,
   };
   static constexpr unsigned kHelpText = 221;
+  // The help of the "Current model file" box.
+  static constexpr unsigned kFileHelpText = 392;
   static constexpr int kBlinkTimerId = 100;
   static constexpr int kBlinkMilliseconds = 500;
 

@@ -15,7 +15,6 @@
 #include "engine/library/TaskLibrary.h"
 #include "project/DocProject.h"
 #include "ui/ProjectFileRows.h"
-#include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTabModel.h"
 #include "ui/ui/FileLists.h"
 #include "ui/ui/PageControls.h"
@@ -29,8 +28,10 @@ namespace qel {
 namespace {
 
 constexpr int kBorder = 5;
-constexpr int kProjectListHeight = 150;
-constexpr int kPluginListHeight = 170;
+// The page fits the room the main window gives it on a 1024 x 768 screen
+// with each list showing five rows: the project buttons stand two by two.
+constexpr int kListRows = 5;
+constexpr int kProjectButtonColumns = 2;
 constexpr const char* kBrowseTitle = "Select working folder";
 
 // The lists' notify codes: double click 300, selection 320, unchecked 330
@@ -41,17 +42,19 @@ constexpr int kNotifySelectedProject = 320 + kListKindProjects;
 constexpr int kNotifyUncheckedPlugin = 330 + kListKindPlugIns;
 constexpr int kNotifyCheckedPlugin = 340 + kListKindPlugIns;
 
+// "Compact" and "Users" are never shown: they come last, so that the grid
+// keeps no hole for them.
 const PageButtonDef kProjectButtons[] = {
     {CDlgTabProject::kIdRefresh, "Refresh", ""},
     {CDlgTabProject::kIdSelect, "Select", "Make selected project as working project"},
     {CDlgTabProject::kIdNew, "New", ""},
-    {CDlgTabProject::kIdCompact, "Compact", "Compact selected project - make a copy of possible smaller size"},
     {CDlgTabProject::kIdPassword, "Password", "Set/change password of selected project"},
     {CDlgTabProject::kIdProperties, "Properties", "View some properties of selected project"},
-    {CDlgTabProject::kIdUsers, "Users", "View list of users of selected project"},
     {CDlgTabProject::kIdConvert, "Convert to CFR",
      "Convert selected Qel project into CFR compliant version (21CFR part11)"},
     {CDlgTabProject::kIdProjectsHelp, "Help", ""},
+    {CDlgTabProject::kIdCompact, "Compact", "Compact selected project - make a copy of possible smaller size"},
+    {CDlgTabProject::kIdUsers, "Users", "View list of users of selected project"},
 };
 
 const PageButtonDef kPluginButtons[] = {
@@ -92,24 +95,27 @@ bool CDlgTabProject::CreatePage(wxWindow* parent) {
   auto* listColumn = new wxBoxSizer(wxVERTICAL);
   IProjectsPageServices* services = Services();
   m_projects = new CListCtrlProjects(services ? services->GetProjectProbe() : nullptr);
-  m_projects->Create(m_projectsGroup, kIdProjects, wxDefaultPosition, wxSize(-1, kProjectListHeight));
+  m_projects->Create(m_projectsGroup, kIdProjects);
   m_projects->SetToolTip("Full list of projects available in working folder");
   m_projects->m_keyList.m_ownerWindow = this;
   m_projects->SetColumns(false);
+  m_projects->SetMinSize(wxSize(-1, m_projects->HeightForRows(kListRows)));
   listColumn->Add(m_projects, 1, wxEXPAND);
   m_longList = new wxCheckBox(m_projectsGroup, kIdLongList, "Long list");
   listColumn->Add(m_longList, 0, wxTOP, kBorder);
   projects->Add(listColumn, 1, wxEXPAND | wxALL, kBorder);
-  projects->Add(MakeButtonColumn(m_projectsGroup, kProjectButtons, std::size(kProjectButtons)), 0, wxALL, kBorder);
+  projects->Add(MakeButtonGrid(m_projectsGroup, kProjectButtons, std::size(kProjectButtons), kProjectButtonColumns), 0,
+                wxALL, kBorder);
   page->Add(projects, 1, wxEXPAND | wxALL, kBorder);
 
   m_pluginsGroup = new wxStaticBox(this, kIdPluginsGroup, "Tasks available");
   auto* plugins = new wxStaticBoxSizer(m_pluginsGroup, wxHORIZONTAL);
   m_plugins = new CListCtrlDlls;
-  m_plugins->Create(m_pluginsGroup, kIdPlugins, wxDefaultPosition, wxSize(-1, kPluginListHeight));
+  m_plugins->Create(m_pluginsGroup, kIdPlugins);
   m_plugins->SetToolTip("Full list of tasks available in your Qel installation");
   m_plugins->m_keyList.m_ownerWindow = this;
   m_plugins->SetColumns(true);
+  m_plugins->SetMinSize(wxSize(-1, m_plugins->HeightForRows(kListRows)));
   plugins->Add(m_plugins, 1, wxEXPAND | wxALL, kBorder);
   plugins->Add(MakeButtonColumn(m_pluginsGroup, kPluginButtons, std::size(kPluginButtons)), 0, wxALL, kBorder);
   page->Add(plugins, 1, wxEXPAND | wxALL, kBorder);
@@ -317,11 +323,9 @@ void CDlgTabProject::OnButton(wxCommandEvent& event) {
     case kIdProjectsHelp:
       ShowPageHelp(this, kHelpText, "Projects help");
       break;
-    case kIdPluginsHelp: {
-      CDlgHelp help(this);
-      help.ShowModal();
+    case kIdPluginsHelp:
+      ShowPageHelp(this, kPluginsHelpText, "Tasks help");
       break;
-    }
     default:
       event.Skip();
       break;

@@ -43,6 +43,8 @@ class CDlgTabProject : public CDlgTab {
     kIdPluginsHelp = 1305,
   };
   static constexpr unsigned kHelpText = 222;
+  // The help of the "Tasks available" box.
+  static constexpr unsigned kPluginsHelpText = 394;
 
   CDlgTabProject();
   // The working folder goes back to the profile.

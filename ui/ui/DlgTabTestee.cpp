@@ -10,7 +10,6 @@
 #include "project/DocProject.h"
 #include "project/ProjectData.h"
 #include "ui/MainWindowRules.h"
-#include "ui/ui/DlgHelp.h"
 #include "ui/ui/LeftView.h"
 #include "ui/ui/PageControls.h"
 #include "ui/ui/PageServices.h"
@@ -22,11 +21,12 @@ namespace qel {
 namespace {
 
 constexpr int kBorder = 5;
-// The lists' smallest sizes: the page fits the room the main window gives
-// it on a 1024 x 768 screen; the testee list takes the rest of the height.
+// The page fits the room the main window gives it on a 1024 x 768 screen
+// with each list showing five rows; the testee list takes the rest of the
+// height. The code list's buttons stand beside it, two by two.
 constexpr int kListMinWidth = 300;
-constexpr int kCodeListHeight = 90;
-constexpr int kTesteeListHeight = 160;
+constexpr int kListRows = 5;
+constexpr int kCodeButtonColumns = 2;
 
 // The lists' notify codes: double click 300 and selection 320, plus the list's kind.
 constexpr int kListDblClk = 300;
@@ -72,26 +72,29 @@ bool CDlgTabTestee::CreatePage(wxWindow* parent) {
   if (!CDlgTab::CreatePage(parent)) return false;
   auto* page = new wxBoxSizer(wxVERTICAL);
 
-  // Each list over the group's whole width, its buttons in rows below it.
+  // The code list, of a few short columns, with its buttons beside it; the
+  // testee list over the group's whole width, its buttons in rows below it.
   m_codesGroup = new wxStaticBox(this, kIdCodesGroup, "Testee codes in project");
-  auto* codes = new wxStaticBoxSizer(m_codesGroup, wxVERTICAL);
+  auto* codes = new wxStaticBoxSizer(m_codesGroup, wxHORIZONTAL);
   m_codesCtrl = new CListCtrlTesteeCodes;
-  m_codesCtrl->Create(m_codesGroup, kIdCodes, wxDefaultPosition, wxSize(kListMinWidth, kCodeListHeight));
+  m_codesCtrl->Create(m_codesGroup, kIdCodes);
   m_codesCtrl->SetToolTip("Full list of testee codes available in working project");
   m_codesCtrl->m_keyList.m_ownerWindow = this;
   m_codesCtrl->SetColumns(false);
+  m_codesCtrl->SetMinSize(wxSize(kListMinWidth, m_codesCtrl->HeightForRows(kListRows)));
   codes->Add(m_codesCtrl, 1, wxEXPAND | wxALL, kBorder);
-  codes->Add(MakeButtonRow(m_codesGroup, kCodeButtons, std::size(kCodeButtons)), 0, wxLEFT | wxRIGHT | wxBOTTOM,
-             kBorder);
+  codes->Add(MakeButtonGrid(m_codesGroup, kCodeButtons, std::size(kCodeButtons), kCodeButtonColumns), 0,
+             wxTOP | wxRIGHT | wxBOTTOM, kBorder);
   page->Add(codes, 0, wxEXPAND | wxALL, kBorder);
 
   m_testeesGroup = new wxStaticBox(this, kIdTesteesGroup, "Testees in project");
   auto* testees = new wxStaticBoxSizer(m_testeesGroup, wxVERTICAL);
   m_testeesCtrl = new CListCtrlTestees;
-  m_testeesCtrl->Create(m_testeesGroup, kIdTestees, wxDefaultPosition, wxSize(kListMinWidth, kTesteeListHeight));
+  m_testeesCtrl->Create(m_testeesGroup, kIdTestees);
   m_testeesCtrl->SetToolTip("Full list of testees available in working project");
   m_testeesCtrl->m_keyList.m_ownerWindow = this;
   m_testeesCtrl->SetColumns(false);
+  m_testeesCtrl->SetMinSize(wxSize(kListMinWidth, m_testeesCtrl->HeightForRows(kListRows)));
   testees->Add(m_testeesCtrl, 1, wxEXPAND | wxALL, kBorder);
   testees->Add(MakeButtonRow(m_testeesGroup, kTesteeButtons, std::size(kTesteeButtons)), 0, wxLEFT | wxRIGHT | wxBOTTOM,
                kBorder);
@@ -332,11 +335,9 @@ void CDlgTabTestee::OnButton(wxCommandEvent& event) {
     case kIdTesteesHelp:
       ShowPageHelp(this, kHelpText, "Testees help");
       break;
-    case kIdCodesHelp: {
-      CDlgHelp help(this);
-      help.ShowModal();
+    case kIdCodesHelp:
+      ShowPageHelp(this, kCodesHelpText, "Testee codes help");
       break;
-    }
     default:
       // Both Delete buttons have no action.
       event.Skip();

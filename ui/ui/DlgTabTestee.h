@@ -40,6 +40,8 @@ class CDlgTabTestee : public CDlgTab {
     kIdChanges = 1429,
   };
   static constexpr unsigned kHelpText = 218;
+  // The help of the "Testee codes" box.
+  static constexpr unsigned kCodesHelpText = 393;
 
   CDlgTabTestee();
 

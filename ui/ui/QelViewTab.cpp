@@ -81,22 +81,23 @@ void CQelViewTab::CreateControls() {
   pathRow->Add(m_browse, 0, wxALIGN_CENTER_VERTICAL);
   box->Add(pathRow, 0, wxEXPAND | wxALL, kMargin);
 
+  // The refresh button, the logged user and the user buttons share one row,
+  // so that the pages below keep the height for their lists on a 1024 x 768
+  // screen; a long user Id is cut short with an ellipsis.
   auto* userRow = new wxBoxSizer(wxHORIZONTAL);
   m_refresh = new wxButton(m_captionBox, kIdRefreshTree, "<- Refresh Project Tree");
   userRow->Add(m_refresh, 0, wxRIGHT, kMargin);
   m_userIcon = new wxStaticBitmap(m_captionBox, kIdUserIcon, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_BUTTON));
   userRow->Add(m_userIcon, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin / 2);
-  m_loggedUserCtrl = new wxStaticText(m_captionBox, kIdLoggedUser, "");
+  m_loggedUserCtrl = new wxStaticText(m_captionBox, kIdLoggedUser, "", wxDefaultPosition, wxDefaultSize,
+                                      wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
   userRow->Add(m_loggedUserCtrl, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
-  box->Add(userRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kMargin);
-  auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
   m_login = new wxButton(m_captionBox, kIdLogin, "User login");
   m_userView = new wxButton(m_captionBox, kIdUserView, "User view");
   m_viewUsers = new wxButton(m_captionBox, kIdViewUsers, "View users");
   m_help = new wxButton(m_captionBox, kIdHelp, "Help");
-  buttonRow->AddStretchSpacer();
-  for (wxButton* button : {m_login, m_userView, m_viewUsers, m_help}) buttonRow->Add(button, 0, wxLEFT, kMargin / 2);
-  box->Add(buttonRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kMargin);
+  for (wxButton* button : {m_login, m_userView, m_viewUsers, m_help}) userRow->Add(button, 0, wxLEFT, kMargin / 2);
+  box->Add(userRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kMargin);
   sizer->Add(box, 0, wxEXPAND | wxALL, kMargin);
 
   m_tabs = new wxNotebook(this, kIdTabs);

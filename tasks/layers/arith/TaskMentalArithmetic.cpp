@@ -12,6 +12,9 @@ namespace {
 
 const char* const kPartNames[] = {"All problems"};
 constexpr int kParts = 1;
+// TEXT resources: the family's help on its parameter page in English,
+// Dutch, Italian (each plug-in of the family holds them).
+constexpr uint32_t kParametersTexts[3] = {106, 107, 108};
 
 // The demonstration's example problems.
 const char* const kAdditionExamples[] = {"3 + 8 = ?", "12 + 15 = ?"};
@@ -34,7 +37,7 @@ CTaskMentalArithmetic::CTaskMentalArithmetic(const ArithmeticTables& tables) : m
 void CTaskMentalArithmetic::LoadTexts() {
   msfa::LanguageTexts texts[3];
   for (int language = 0; language < 3; ++language) {
-    texts[language] = {m_tables.descriptionTexts[language], 0, {m_tables.partText, 0, 0}};
+    texts[language] = {m_tables.descriptionTexts[language], kParametersTexts[language], {m_tables.partText, 0, 0}};
   }
   msfa::LoadPartTexts(*this, texts, kParts);
 }

@@ -98,6 +98,31 @@ class ArithmeticPlugin : public testing::Test {
   std::unique_ptr<ScriptedOperator> m_op;
 };
 
+// Each plug-in's parameter page has its help (the task dialog's Help on
+// that page) in the host's language: English, Dutch, Italian, and English
+// for any other.
+TEST(ArithmeticTexts, TheParameterHelpInTheHostsLanguage) {
+  const struct {
+    int language;
+    const char* title;
+  } languages[] = {{0, "Parameters of Mental Arithmetic"},
+                   {2, "Parameters van Hoofdrekenen"},
+                   {3, "Parametri di Calcolo mentale"},
+                   {9, "Parameters of Mental Arithmetic"}};
+  for (const Family& f : kFamily) {
+    for (const auto& l : languages) {
+      SCOPED_TRACE(std::string(f.code) + " language " + std::to_string(l.language));
+      LoadedTask t(f.code);
+      ASSERT_TRUE(t.Loaded());
+      ASSERT_TRUE(t.Setup(1, 0, false, l.language));
+      const std::string& help = t.m_library.texts[2];
+      ASSERT_EQ(help.rfind("{\\rtf1", 0), 0u) << "an RTF document";
+      EXPECT_NE(help.find(std::string("{\\b ") + l.title + "}"), std::string::npos) << help;
+      EXPECT_NE(help.find("Size of the problem text"), std::string::npos) << "it names the page's control";
+    }
+  }
+}
+
 struct JudgedCase {
   const char* name;
   const char* task;
