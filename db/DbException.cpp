@@ -24,6 +24,9 @@ std::vector<std::pair<std::string, std::string>>& ReportedNames() {
 
 constexpr int kSqliteError = 1;
 constexpr int kSqlitePerm = 3;
+constexpr int kSqliteNoMem = 7;
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteReadOnlyDbMoved = 8 | (4 << 8);
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
@@ -72,6 +75,7 @@ DbException DbException::FromSqlite(int extendedCode, int systemErrno, const std
   DbException e(ClassifySqliteError(extendedCode, systemErrno, message),
                 MakeStateText(SqliteResultName(extendedCode), extendedCode, "SQLCipher"), text, extendedCode,
                 systemErrno);
+  e.m_fromEngine = true;
   // The engine says a full disk without an errno.
   const int primary = extendedCode & 0xff;
   if (e.m_noRoomError == 0 && (primary == kSqliteFull || (primary == kSqliteError && message == kSqliteFullText))) {
@@ -82,14 +86,52 @@ DbException DbException::FromSqlite(int extendedCode, int systemErrno, const std
 
 DbException DbException::FromSystem(int err, const std::string& what, const std::string& path) {
   const char* name = strerrorname_np(err);
-  return DbException(ClassifySystemError(err), MakeStateText(name ? name : "errno", err, "System"),
-                     what + " \"" + path + "\": " + SystemErrorText(err), err, err);
+  DbException e(ClassifySystemError(err), MakeStateText(name ? name : "errno", err, "System"),
+                what + " \"" + path + "\": " + SystemErrorText(err), err, err);
+  e.m_path = path;
+  return e;
 }
 
-DbException DbException::FromFileError(int err, const std::string& text) {
-  if (err == 0) return DbException(DbErrorKind::kOther, MakeStateText("QEL_FILE", 0, "Qel"), text);
+DbException DbException::FromFileError(int err, const std::string& text, const std::string& path) {
   const char* name = strerrorname_np(err);
-  return DbException(ClassifySystemError(err), MakeStateText(name ? name : "errno", err, "System"), text, err, err);
+  DbException e = err == 0 ? DbException(DbErrorKind::kOther, MakeStateText("QEL_FILE", 0, "Qel"), text)
+                           : DbException(ClassifySystemError(err), MakeStateText(name ? name : "errno", err, "System"),
+                                         text, err, err);
+  e.m_path = path;
+  return e;
+}
+
+std::string DbException::Reason() const {
+  // The program's own texts are words already, and so are the engine's
+  // messages of its other failures (a constraint, a missing item).
+  if (!m_fromEngine) return m_errorText;
+  std::string words;
+  switch (m_nativeCode & 0xff) {
+    case kSqliteCorrupt:
+      words = "The file is damaged";
+      break;
+    case kSqliteIoErr:
+      words = "The file could not be read or written";
+      break;
+    case kSqliteBusy:
+    case kSqliteLocked:
+      words = "The file is in use by another program";
+      break;
+    case kSqliteCantOpen:
+      words = "The file cannot be opened";
+      break;
+    case kSqliteNoMem:
+      words = "There is not enough memory";
+      break;
+    case kSqliteReadOnly:
+      words = m_kind == DbErrorKind::kReplaced ? "The file was replaced or removed meanwhile"
+                                               : "The file cannot be written";
+      break;
+    default:
+      return m_errorText;
+  }
+  if (m_systemErrno != 0) words += ": " + SystemErrorText(m_systemErrno);
+  return words;
 }
 
 DbException DbException::Logic(const std::string& message) {
@@ -178,6 +220,14 @@ std::string WithReportedFileNames(std::string text) {
   return text;
 }
 
+std::string MissingFileText(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat st {};
+  const bool folderThere = ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return folderThere ? "FILE NOT FOUND!" : "FOLDER NOT FOUND!";
+}
+
 std::string WrongFileText(const std::string& path, const std::string& kind, bool damaged) {
   return "File \"" + path + "\"\n" +
          (damaged ? "is damaged: it cannot be read as a Qel " + kind + "!" : "is not a Qel " + kind + "!");
@@ -209,12 +259,14 @@ int ReportDBException(const DbException* e, const std::string& caption, const st
     reason = "Not a valid password";
   } else if (code == kDbResultNoPermission) {
     reason = "No permission";
+  } else if (e->Kind() == DbErrorKind::kMissingFile) {
+    reason = MissingFileText(WithReportedFileNames(e->Path().empty() ? caption : e->Path()));
   } else if (e->Kind() == DbErrorKind::kNotADatabase) {
     reason = "Not a database";
   } else if (e->Kind() == DbErrorKind::kDamaged) {
     reason = "The file is damaged";
   } else {
-    reason = e->StateText() + "\r\n" + e->ErrorText();
+    reason = e->Reason();
   }
   const std::string detailPart = detail.empty() ? std::string() : ", " + detail;
   if (show) ShowPrompt(WithReportedFileNames(caption + detailPart + "\r\n" + reason), "Qel", kPromptOk);
@@ -248,7 +300,16 @@ DaoException DaoException::FromDbException(const DbException& e) {
     default:
       break;
   }
-  return DaoException(code, e.StateText(), WithReportedFileNames(e.ErrorText()), e.NoRoomError());
+  // A missing item is named as the engine names it ("no such table: X").
+  std::string source;
+  if (e.Kind() == DbErrorKind::kMissingItem) {
+    const size_t colon = e.ErrorText().find(": ");
+    if (colon != std::string::npos) source = e.ErrorText().substr(colon + 2);
+  }
+  DaoException dao(code, source, WithReportedFileNames(e.ErrorText()), e.NoRoomError());
+  dao.m_path = WithReportedFileNames(e.Path());
+  dao.m_reason = WithReportedFileNames(e.Reason());
+  return dao;
 }
 
 int DaoErrorText(const DaoException& e, std::string* text, bool passwordRequired) {
@@ -256,7 +317,7 @@ int DaoErrorText(const DaoException& e, std::string* text, bool passwordRequired
   int result = kDaoResultOther;
   switch (e.Code()) {
     case kDaoErrorFileNotFound:
-      out = "FILE NOT FOUND!";
+      out = e.Path().empty() ? "FILE NOT FOUND!" : MissingFileText(e.Path());
       result = kDaoResultFileNotFound;
       break;
     case kDaoErrorPassword:
@@ -278,7 +339,7 @@ int DaoErrorText(const DaoException& e, std::string* text, bool passwordRequired
       out = "THE FILE IS DAMAGED!";
       break;
     default:
-      out = "ERROR " + std::to_string(e.Code()) + ":\r\n" + e.Source() + "\r\n" + e.Description();
+      out = e.Reason();
       break;
   }
   if (text) *text = out;
@@ -295,7 +356,10 @@ int ReportDaoException(const DaoException* e, const std::string& caption, bool s
     return result;
   }
   const std::string head = caption.empty() ? std::string() : caption + ": ";
-  if (show) ShowPrompt(WithReportedFileNames(head + detail + "\r\n" + text), "Qel", kPromptOk | kPromptIconWarning);
+  // The missing file is the one the work failed on: the file compacted or
+  // converted into may lie in a folder that is missing.
+  const std::string& named = e->Code() == kDaoErrorFileNotFound && !e->Path().empty() ? e->Path() : detail;
+  if (show) ShowPrompt(WithReportedFileNames(head + named + "\r\n" + text), "Qel", kPromptOk | kPromptIconWarning);
   return result;
 }
 

@@ -44,8 +44,9 @@ class DbException : public std::exception {
   static DbException FromSqlite(int extendedCode, int systemErrno, const std::string& message);
   // From a failed file operation: errno, what was done, the file.
   static DbException FromSystem(int err, const std::string& what, const std::string& path);
-  // From a failed file operation whose text is written already (errno 0: not one of the system's).
-  static DbException FromFileError(int err, const std::string& text);
+  // From a failed file operation whose text is written already (errno 0: not one of the system's),
+  // on the file at path when known.
+  static DbException FromFileError(int err, const std::string& text, const std::string& path = std::string());
   // An error of the layer itself (a statement it cannot build, a misuse).
   static DbException Logic(const std::string& message);
 
@@ -55,6 +56,14 @@ class DbException : public std::exception {
   const std::string& ErrorText() const { return m_errorText; }
   int NativeCode() const { return m_nativeCode; }
   int SystemErrno() const { return m_systemErrno; }
+  // The file a failed file operation was about; empty when not known.
+  const std::string& Path() const { return m_path; }
+  // Why the work failed in the operator's words, without the state text:
+  // the text of a failed file operation as it was written; for a failure
+  // of the database engine words for its kind (a damaged file, a file in
+  // use, a failed read or write) with the system's reason when it gave
+  // one, else the engine's own message.
+  std::string Reason() const;
   // The errno that says the file could not grow: ENOSPC for a full disk
   // (also the engine's "database or disk is full", which keeps no errno),
   // EDQUOT or EFBIG; 0 for any other error.
@@ -68,6 +77,8 @@ class DbException : public std::exception {
   int m_nativeCode;
   int m_systemErrno;
   int m_noRoomError;
+  bool m_fromEngine = false;
+  std::string m_path;
   std::string m_what;
 };
 
@@ -106,14 +117,20 @@ std::string WithReportedFileNames(std::string text);
 // "project", "users list", "norms file".
 std::string WrongFileText(const std::string& path, const std::string& kind, bool damaged);
 
+// The operator's text for a missing file: "FOLDER NOT FOUND!" when the
+// folder the path names is missing too (or a file stands in its place),
+// else "FILE NOT FOUND!".
+std::string MissingFileText(const std::string& path);
+
 // 1 (no exception or another error), 2 (missing file), 5 (wrong or missing
 // password), 6 (no permission). The exception stays as it is.
 int ClassifyDBException(const DbException* e);
 
 // Builds "<caption>[, <detail>]\r\n<reason>" (reason "Not a valid password"
-// for code 5, "No permission" for code 6, "Not a database" for a file that
-// is none, "The file is damaged" for a damaged one, else the state text and
-// the error text on two lines), shows it when asked (OK button, no icon) and returns
+// for code 5, "No permission" for code 6, MissingFileText for a missing
+// file (of the exception's path, else of the caption), "Not a database" for
+// a file that is none, "The file is damaged" for a damaged one, else the
+// exception's Reason), shows it when asked (OK button, no icon) and returns
 // the code. An empty detail means none. A null exception returns 1 and
 // shows nothing. The caption is the path of the database file: a file that
 // could not grow (NoRoomError) is told as every written file of the
@@ -152,6 +169,12 @@ class DaoException : public std::exception {
   const std::string& Description() const { return m_description; }
   // As DbException::NoRoomError.
   int NoRoomError() const { return m_noRoomError; }
+  // The file the failure was about (by the name the operator chose); empty
+  // when not known.
+  const std::string& Path() const { return m_path; }
+  // Why the work failed in words: a database failure's Reason, else the
+  // description.
+  const std::string& Reason() const { return m_reason.empty() ? m_description : m_reason; }
   const char* what() const noexcept override { return m_description.c_str(); }
 
  private:
@@ -159,15 +182,20 @@ class DaoException : public std::exception {
   std::string m_source;
   std::string m_description;
   int m_noRoomError;
+  std::string m_path;
+  std::string m_reason;
 };
 
-// The operator's text and the result code of a file-creation error.
+// The operator's text and the result code of a file-creation error: the
+// texts of the codes above (MissingFileText for a missing file), else the
+// exception's Reason.
 int DaoErrorText(const DaoException& e, std::string* text, bool passwordRequired);
 
 // "<caption>: <detail>\r\n<text>" (no ": " after an empty caption), shown
 // with the exclamation icon when asked; returns DaoErrorText's code. The
-// detail is the path of the file the work writes: a file that could not
-// grow is told as ReportDBException tells it.
+// detail is the path of the file the work writes, a missing file is named
+// by the exception's path when known: a file that could not grow is told as
+// ReportDBException tells it.
 int ReportDaoException(const DaoException* e, const std::string& caption, bool show, const std::string& detail,
                        bool passwordRequired);
 

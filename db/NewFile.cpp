@@ -11,12 +11,12 @@ namespace qel {
 void BeginNewFile(CFileReplacement& file, const std::string& target, CFileReplacement::Temp temp,
                   CFileReplacement::Mode mode) {
   std::string error;
-  if (!file.Begin(target, temp, &error, mode)) throw DbException::FromFileError(file.ErrorNumber(), error);
+  if (!file.Begin(target, temp, &error, mode)) throw DbException::FromFileError(file.ErrorNumber(), error, target);
 }
 
 void CommitNewFile(CFileReplacement& file) {
   std::string error;
-  if (!file.Commit(&error)) throw DbException::FromFileError(file.ErrorNumber(), error);
+  if (!file.Commit(&error)) throw DbException::FromFileError(file.ErrorNumber(), error, file.Target());
 }
 
 int CopyIntoNewFile(int in, CFileReplacement& file) {

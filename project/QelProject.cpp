@@ -176,6 +176,12 @@ int CQelProject::OpenDatabase(const std::string& path, CDbOdbcAccess& connection
       }
       return code;
     }
+    if (e.Kind() == DbErrorKind::kMissingFile) {
+      if (showMessages) {
+        ShowPrompt("Project " + Quoted(path) + "\r\n" + MissingFileText(path), kCaption, kPromptOk | kPromptIconStop);
+      }
+      return code;
+    }
     return ReportDBException(&e, path, std::string(), showMessages);
   }
 }

@@ -79,8 +79,8 @@ TEST(Prompt, FittedMessagesOfTheProgramKeepToTheWidth) {
   const std::string path =
       "/home/clinic/Projects/2024 neuropsychology study of attention/second wave/participants of the "
       "morning group/Study.qep";
-  const std::string text = "Project compacting: " + path +
-                           "\r\nState:SQLITE_CANTOPEN,Native:14,Origin:[SQLCipher]\r\nunable to open database file";
+  const std::string text =
+      "Project compacting: " + path + "\r\nThe file could not be read or written: Input/output error";
   const std::string fitted = FitPromptText(text);
   std::string joined;
   size_t start = 0;
@@ -101,7 +101,7 @@ TEST(Prompt, FittedMessagesOfTheProgramKeepToTheWidth) {
   EXPECT_EQ(fitted,
             "Project compacting: /home/clinic/Projects/2024 neuropsychology study of\n"
             "attention/second wave/participants of the morning group/Study.qep\r\n"
-            "State:SQLITE_CANTOPEN,Native:14,Origin:[SQLCipher]\r\nunable to open database file");
+            "The file could not be read or written: Input/output error");
 }
 
 }  // namespace

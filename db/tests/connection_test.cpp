@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -169,13 +170,54 @@ TEST(DbConnection, ReportsShowThePathTheDetailAndTheReason) {
   const DbException other = DbException::FromSqlite(19, 0, "UNIQUE constraint failed");
   EXPECT_EQ(ReportDBException(&other, "/d/p.qep", "", false), kDbResultOther);
   EXPECT_EQ(ReportDBException(nullptr, "/d/p.qep", "", true), kDbResultOther);
+  // A missing file is told apart from a missing folder (the root folder is
+  // there, /d is not).
   const DbException missing = DbException::FromSystem(ENOENT, "Cannot open", "/d/p.qep");
   EXPECT_EQ(ReportDBException(&missing, "/d/p.qep", "", true), kDbResultDriverState);
-  ASSERT_EQ(prompts.ShownTexts().size(), 3u);
+  const DbException missingFile = DbException::FromSystem(ENOENT, "Cannot open", "/no-such-project.qep");
+  EXPECT_EQ(ReportDBException(&missingFile, "/no-such-project.qep", "", true), kDbResultDriverState);
+  ASSERT_EQ(prompts.ShownTexts().size(), 4u);
   EXPECT_EQ(prompts.ShownTexts()[0], "/d/p.qep, Testee\r\nNo permission");
   EXPECT_EQ(prompts.ShownTexts()[1], "/d/p.qep\r\nNot a valid password");
-  EXPECT_EQ(prompts.ShownTexts()[2], "/d/p.qep\r\n" + missing.StateText() + "\r\n" + missing.ErrorText());
-  EXPECT_EQ(missing.StateText(), "State:ENOENT,Native:2,Origin:[System]");
+  EXPECT_EQ(prompts.ShownTexts()[2], "/d/p.qep\r\nFOLDER NOT FOUND!");
+  EXPECT_EQ(prompts.ShownTexts()[3], "/no-such-project.qep\r\nFILE NOT FOUND!");
+  EXPECT_EQ(missing.StateText(), "State:ENOENT,Native:2,Origin:[System]") << "kept for the log, never shown";
+}
+
+// The engine's failures reach the operator in words, in both reports; the
+// codes of the state text never.
+TEST(DbConnection, EngineFailuresAreReportedInWords) {
+  const struct {
+    const char* name;
+    DbException e;
+    std::string reason;
+  } kCases[] = {
+      {"damaged page", DbException::FromSqlite(11, 0, "database disk image is malformed"), "The file is damaged"},
+      {"read failed", DbException::FromSqlite(10 | (1 << 8), EIO, "disk I/O error"),
+       "The file could not be read or written: Input/output error"},
+      {"busy", DbException::FromSqlite(5, 0, "database is locked"), "The file is in use by another program"},
+      {"cannot open", DbException::FromSqlite(14, 0, "unable to open database file"), "The file cannot be opened"},
+      {"replaced", DbException::FromSqlite(8 | (4 << 8), 0, "attempt to write a readonly database"),
+       "The file was replaced or removed meanwhile"},
+      {"constraint", DbException::FromSqlite(19, 0, "UNIQUE constraint failed: Testee.Testee"),
+       "UNIQUE constraint failed: Testee.Testee"},
+      {"file operation", DbException::FromSystem(EIO, "Cannot lock", "/d/p.qep"),
+       "Cannot lock \"/d/p.qep\": Input/output error"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PromptRecorder prompts;
+    ReportDBException(&c.e, "/d/p.qep", "Testee", true);
+    const DaoException dao = DaoException::FromDbException(c.e);
+    ReportDaoException(&dao, "Copying", true, "/d/p.qep", false);
+    EXPECT_EQ(prompts.ShownTexts(),
+              (std::vector<std::string>{"/d/p.qep, Testee\r\n" + c.reason, "Copying: /d/p.qep\r\n" + c.reason}));
+  }
+  // A missing item is named as the engine names it.
+  const DaoException table = DaoException::FromDbException(DbException::FromSqlite(1, 0, "no such table: Testee"));
+  std::string text;
+  EXPECT_EQ(DaoErrorText(table, &text, false), kDaoResultItemNotFound);
+  EXPECT_EQ(text, "MISSING Testee\r\nno such table: Testee");
 }
 
 TEST(DbConnection, OpenReadsTheTablesButNotViewsAndComparesNamesExactly) {

@@ -139,11 +139,8 @@ TEST(NewFiles, ErrorsOfANewDatabaseNameItsPathNotItsTemporaryName) {
   }
   ASSERT_EQ(prompts.ShownTexts().size(), 2u);
   EXPECT_EQ(prompts.ShownTexts()[0],
-            path + ", writing table People\r\nState:EIO,Native:5,Origin:[System]\r\nCannot write \"" + path +
-                "\": Input/output error");
-  EXPECT_EQ(prompts.ShownTexts()[1], "Copying: " + path +
-                                         "\r\nERROR 5:\r\nState:EIO,Native:5,Origin:[System]\r\nCannot write \"" +
-                                         path + "\": Input/output error");
+            path + ", writing table People\r\nCannot write \"" + path + "\": Input/output error");
+  EXPECT_EQ(prompts.ShownTexts()[1], "Copying: " + path + "\r\nCannot write \"" + path + "\": Input/output error");
   // Once the file has its name, that name is all there is.
   const DbException later = DbException::FromSystem(EIO, "Cannot write", working);
   ReportDBException(&later, working, std::string(), true);
@@ -162,8 +159,7 @@ TEST(NewFiles, ATableThatCannotBeCreatedIsReportedOnceAndLeavesNothing) {
   EXPECT_FALSE(CreateDaoTable(&db, "B", definition));
   EXPECT_FALSE(DaoTableExists(&db, "B"));
   ASSERT_EQ(prompts.Shown().size(), 1u);
-  EXPECT_EQ(prompts.Shown()[0].text.rfind("Creating table B: " + dir.File("p.qep") + "\r\nERROR 1:\r\n", 0), 0u)
-      << prompts.Shown()[0].text;
+  EXPECT_EQ(prompts.Shown()[0].text, "Creating table B: " + dir.File("p.qep") + "\r\nindex SameIndex already exists");
   EXPECT_EQ(prompts.Shown()[0].style, kPromptOk | kPromptIconWarning);
   EXPECT_FALSE(CreateDaoTable(&db, "", definition));
   EXPECT_FALSE(CreateDaoTable(nullptr, "C", definition));

@@ -112,7 +112,7 @@ TEST_F(BusyProject, ARunThatCannotBeStoredForAnotherReasonIsKeptToo) {
   ASSERT_TRUE(project.StoreRun());
   const std::vector<std::string> texts = op.Texts();
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_NE(texts[0].find("No such file"), std::string::npos) << texts[0];
+  EXPECT_EQ(texts[0], project.Path() + "\r\nFILE NOT FOUND!");
   EXPECT_EQ(texts[1], RunStoreQuestion(StoreOutcome::kFailed, project.Path()));
   EXPECT_EQ(project.StoredRun(), SharedProject::WholeRun());
 }

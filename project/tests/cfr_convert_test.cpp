@@ -155,7 +155,6 @@ TEST_F(CfrConvertTest, AFailedConversionLeavesNoFileAndWhatStoodAtTheNewPath) {
   ASSERT_EQ(prompts.ShownTexts().size(), 1u);
   EXPECT_EQ(prompts.ShownTexts()[0], cfrPath_ +
                                          ", writing table Responses\r\n"
-                                         "State:SQLITE_CONSTRAINT,Native:1299,Origin:[SQLCipher]\r\n"
                                          "NOT NULL constraint failed: Responses.DateBirth");
   EXPECT_EQ(Slurp(cfrPath_), "what stood here");
   EXPECT_EQ(Slurp(plainPath_), source);

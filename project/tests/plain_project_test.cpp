@@ -138,7 +138,7 @@ TEST_F(PlainProjectTest, EveryFileThatCannotBeOpenedGivesItsCodeAndAClearMessage
     int code;
     const char* reason;
   } cases[] = {
-      {"missing file", missing, "", kDbResultDriverState, "No such file or directory"},
+      {"missing file", missing, "", kDbResultDriverState, "FILE NOT FOUND!"},
       {"wrong password", secret, "wrong", kDbResultWrongPassword, "Not a valid password"},
       {"no password", secret, "", kDbResultWrongPassword, "Not a valid password"},
   };

@@ -14,10 +14,12 @@
 #include <random>
 
 #include "core/model/ExpModel.h"
+#include "db/norms/NormDatabase.h"
 #include "db/tests/support/DbTestTools.h"
 #include "project/QelProject.h"
 #include "project/tests/CfrProjectSupport.h"
 #include "project/users/WorkstationUsers.h"
+#include "tests/support/common/OtherAccount.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
 
@@ -194,6 +196,115 @@ TEST_F(QelProjectTest, AFileThatIsNoRegularFileIsToldNotAProjectAndNothingIsMade
   }
   ::close(fd);
   EXPECT_EQ(FilesIn(dir_.Path()), 3);
+}
+
+// The norms file as the program opens it: its functions go nowhere here.
+class NoNormRecords final : public ITaskNormRecords {
+ public:
+  void ResetAll() override {}
+  int AddFunction(const char*, const char*, int, double, double, const double*, int) override { return 0; }
+};
+
+TEST_F(QelProjectTest, AFileThatCannotBeReachedIsToldInWordsByEveryWork) {
+  const std::string d = dir_.Path().string();
+  const std::string project = dir_.File("Good.qep");
+  ASSERT_TRUE(CQelProject::CreateProject(project, "me", "", "", true, false));
+  std::ofstream(dir_.File("notes.txt")) << "Clinic notes of Tuesday.\n";
+  const std::string loop = dir_.File("loop.qep");
+  ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+  const std::string missing = d + "/Missing.qep";
+  const std::string noFolder = d + "/Study 2024/P.qep";
+  const std::string throughFile = d + "/notes.txt/P.qep";
+  const std::string longName = d + "/" + std::string(300, 'a') + ".qep";
+  const std::string tooLong = "File name too long";
+  const std::string loops = "Too many levels of symbolic links";
+  const auto opened = [&](const std::string& path) {
+    CQelProject open(tasks_);
+    return open.Open(path, true, false);
+  };
+  NoNormRecords records;
+  const auto norms = [&](const std::string& path) {
+    CNormDatabase db(records);
+    db.SetPath(path.c_str(), "");
+    return db.Open(true);
+  };
+  const struct {
+    const char* name;
+    std::function<bool()> work;
+    std::string told;
+  } kCases[] = {
+      {"open, missing file", [&] { return opened(missing); }, "Project \"" + missing + "\"\r\nFILE NOT FOUND!"},
+      {"open, missing folder", [&] { return opened(noFolder); }, "Project \"" + noFolder + "\"\r\nFOLDER NOT FOUND!"},
+      {"open, a file for a folder", [&] { return opened(throughFile); },
+       "Project \"" + throughFile + "\"\r\nFOLDER NOT FOUND!"},
+      {"open, name too long", [&] { return opened(longName); },
+       longName + "\r\nCannot open \"" + longName + "\": " + tooLong},
+      {"open, links in a circle", [&] { return opened(loop); }, loop + "\r\nCannot open \"" + loop + "\": " + loops},
+      {"new, missing folder", [&] { return CQelProject::CreateProject(noFolder, "me", "", "", true, true); },
+       "Project creating: " + noFolder + "\r\nFOLDER NOT FOUND!"},
+      {"new, name too long", [&] { return CQelProject::CreateProject(longName, "me", "", "", true, true); },
+       "Project creating: " + longName + "\r\nCannot write \"" + longName + "\": " + tooLong},
+      {"compact into a missing folder", [&] { return CQelProject::CompactProject(project, noFolder, "", "", true); },
+       "Project compacting: " + noFolder + "\r\nFOLDER NOT FOUND!"},
+      {"compact a file in a missing folder",
+       [&] { return CQelProject::CompactProject(noFolder, missing, "", "", true); },
+       "Project compacting: " + noFolder + "\r\nFOLDER NOT FOUND!"},
+      {"new password, missing folder", [&] { return CQelProject::ChangeProjectPassword(noFolder, "", "new", true); },
+       "Setting password: " + noFolder + "\r\nFOLDER NOT FOUND!"},
+      {"convert a missing file", [&] { return CQelProject::ConvertToCfr(missing, dir_.File("Cfr.qep"), "", ""); },
+       "Project \"" + missing + "\"\r\nFILE NOT FOUND!"},
+      {"convert into a missing folder", [&] { return CQelProject::ConvertToCfr(project, noFolder, "", ""); },
+       "Project converting: " + noFolder + "\r\nFOLDER NOT FOUND!"},
+      {"users list, missing folder", [&] { return LoadUsers(noFolder, nullptr, nullptr); },
+       "LoadUsers: " + noFolder + "\r\nFOLDER NOT FOUND!"},
+      {"new users list, name too long", [&] { return CreateUsers(longName, nullptr, true); },
+       "CreateUsers: " + longName + "\r\nCannot write \"" + longName + "\": " + tooLong},
+      {"norms file, missing file", [&] { return norms(missing); }, missing + "\r\nFILE NOT FOUND!"},
+      {"norms file, name too long", [&] { return norms(longName); },
+       longName + "\r\nCannot open \"" + longName + "\": " + tooLong},
+  };
+  LoggedIn session(&jdoe_);  // a conversion needs one
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PromptRecorder prompts;
+    EXPECT_FALSE(c.work());
+    EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{c.told});
+  }
+  // A folder and a project closed to the account at work (the tests may run as
+  // root, who passes every permission: then the work runs as nobody).
+  const std::string closed = dir_.File("closed");
+  std::filesystem::create_directory(closed);
+  const std::string unreadable = closed + "/Theirs.qep";
+  ASSERT_TRUE(CQelProject::CreateProject(unreadable, "me", "", "", true, false));
+  ASSERT_EQ(::chmod(unreadable.c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(closed.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(d.c_str(), 0755), 0);
+  const std::string inClosed = closed + "/New.qep";
+  const struct {
+    const char* name;
+    std::function<bool()> work;
+    std::string told;
+  } kClosed[] = {
+      {"open, no permission", [&] { return opened(unreadable); }, unreadable + "\r\nNo permission"},
+      {"new, no permission", [&] { return CQelProject::CreateProject(inClosed, "me", "", "", true, true); },
+       "Project creating: " + inClosed + "\r\nCannot create a file beside \"" + inClosed + "\": Permission denied"},
+  };
+  for (const auto& c : kClosed) {
+    SCOPED_TRACE(c.name);
+    const auto told = [&] {
+      PromptRecorder prompts;
+      const bool done = c.work();
+      const std::vector<std::string> texts = prompts.ShownTexts();
+      if (!done && texts == std::vector<std::string>{c.told}) return 0;
+      for (const std::string& text : texts) std::fprintf(stderr, "told instead: %s\n", text.c_str());
+      return 1;
+    };
+    EXPECT_EQ(::geteuid() == 0 ? RunAsAccount(kNobodyUser, {kNobodyGroup}, told) : told(), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_FALSE(std::filesystem::exists(d + "/Study 2024"));
+  EXPECT_EQ(FilesIn(d), 4) << "the project, the notes, the link and the closed folder, nothing made beside them";
+  EXPECT_EQ(FilesIn(closed), 1);
 }
 
 TEST_F(QelProjectTest, ACompactionStoppedHalfwayLeavesWhatStoodAtTheNewPathAndNothingBesideIt) {

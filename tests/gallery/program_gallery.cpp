@@ -31,7 +31,9 @@
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/RunSound.h"
 #include "include/qel/Resources.h"
+#include "project/QelProject.h"
 #include "project/RunStoreRetry.h"
+#include "project/TaskAvailability.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/ui/MainFrame.h"
@@ -59,6 +61,12 @@ class ProgramPromptBoxes {
  private:
   PromptHandler m_handler;
   PromptPoster m_poster;
+};
+
+// A project object's plug-ins: none are loaded.
+class NoTasks final : public ITaskAvailability {
+ public:
+  bool IsTaskLibraryLoaded(const std::string&) const override { return false; }
 };
 
 TEST(ProgramPrompts, PromptBoxes) {
@@ -89,15 +97,23 @@ TEST(ProgramPrompts, PromptBoxes) {
   ExpectDrawn(SnapModal("Qel", "prompt_no_sound_device",
                         [] { ShowPrompt(NoSoundDeviceText("Tapping"), "Qel", kPromptOk | kPromptIconStop); }),
               "no sound device box");
-  // A long path and an error of the database engine: the lines break to fit the screen.
+  // A project of the recent files that is no longer there, told by the project object.
+  const std::string gone = std::filesystem::temp_directory_path() / "Study 2024.qep";
+  ASSERT_FALSE(std::filesystem::exists(gone));
+  ExpectDrawn(SnapModal("Qel", "prompt_project_not_found",
+                        [&] {
+                          NoTasks tasks;
+                          CQelProject(tasks).Check(gone, true);
+                        }),
+              "project not found box");
+  // A long path and a failure of the database engine: the lines break to fit the screen.
   const std::string longPath =
       "/home/clinic/Projects/2024 neuropsychology study of attention/second wave/participants_of_the_morning_group_"
       "and_their_retests_after_six_months/Study.qep";
   ExpectDrawn(SnapModal("Qel", "prompt_long_path",
                         [&] {
                           ShowPrompt("Project compacting: " + longPath +
-                                         "\r\nState:SQLITE_CANTOPEN,Native:14,Origin:[SQLCipher]\r\n"
-                                         "unable to open database file",
+                                         "\r\nThe file could not be read or written: Input/output error",
                                      "Qel", kPromptOk | kPromptIconWarning);
                         }),
               "long path box");

@@ -19,6 +19,7 @@ void QueueSink::PostRunEvent(int32_t code, intptr_t lParam) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_queue.emplace_back(code, lParam);
+    m_posted.fetch_add(1);
   }
   m_ready.notify_one();
 }

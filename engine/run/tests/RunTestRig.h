@@ -45,11 +45,14 @@ class QueueSink final : public IRunEventSink {
   bool Pop(int32_t* code, intptr_t* lParam);
   bool WaitPop(int32_t* code, intptr_t* lParam, int timeoutMs);
   size_t Size();
+  // Every event posted so far, taken or not.
+  uint64_t Posted() const { return m_posted.load(); }
 
  private:
   std::mutex m_mutex;
   std::condition_variable m_ready;
   std::deque<std::pair<int32_t, intptr_t>> m_queue;
+  std::atomic<uint64_t> m_posted{0};
 };
 
 using qel::test::TestKeyboard;

@@ -11,6 +11,9 @@ namespace qel {
 
 using namespace test;
 
+// Beats the clock may run while the handler is still at an event.
+constexpr int kMaxOverlap = 3;
+
 TEST(RunThreads, PartRunsWithTheBeatOnItsOwnThread) {
   RunRig rig;
   rig.Words().TaskIntLow = rig.Words().TaskIntHigh = 120;
@@ -32,25 +35,30 @@ TEST(RunThreads, PartRunsWithTheBeatOnItsOwnThread) {
 
   // The beat waits until each posted event has been taken up and then
   // overlaps the handler by at most a few beats, so the threads really run
-  // side by side while the virtual clock stays close to the handlers.
+  // side by side while the virtual clock stays close to the handlers. An
+  // event counts as taken up once the handler has counted it: an empty
+  // queue alone would let the beat run on unbounded between the handler's
+  // pop and the start of its handling.
   std::atomic<bool> done{false};
-  std::atomic<bool> handling{false};
-  std::atomic<uint64_t> started{0};
+  std::atomic<uint64_t> taken{0};
+  std::atomic<uint64_t> handled{0};
   std::thread beat([&] {
     uint64_t seen = 0;
     int overlapped = 0;
     for (uint32_t ms = 0; ms < 200000 && !done.load();) {
-      if (rig.m_sink.Size() > 0) {
+      // Taken is read first: an event taken meanwhile only makes the beat
+      // wait once more.
+      const uint64_t t = taken.load();
+      if (t < rig.m_sink.Posted()) {
         std::this_thread::yield();
         continue;
       }
-      if (handling.load()) {
-        const uint64_t h = started.load();
-        if (h != seen) {
-          seen = h;
+      if (handled.load() < t) {
+        if (t != seen) {
+          seen = t;
           overlapped = 0;
         }
-        if (overlapped >= 3) {
+        if (overlapped >= kMaxOverlap) {
           std::this_thread::yield();
           continue;
         }
@@ -65,10 +73,9 @@ TEST(RunThreads, PartRunsWithTheBeatOnItsOwnThread) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!done.load() && std::chrono::steady_clock::now() < limit) {
     if (!rig.m_sink.WaitPop(&code, &lParam, 50)) continue;
-    handling.store(true);
-    started.fetch_add(1);
+    taken.fetch_add(1);
     if (rig.m_machine->OnRunEvent(code, lParam) == RunEventAction::kEndRun) done.store(true);
-    handling.store(false);
+    handled.fetch_add(1);
   }
   done.store(true);
   beat.join();
