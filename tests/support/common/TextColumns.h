@@ -14,14 +14,14 @@ namespace qel {
 namespace test {
 
 struct TextColumnCell {
-  std::string text;      // the characters within the column, blanks trimmed
-  size_t first = 0;      // the position of its first character
-  size_t end = 0;        // the position past its last character (first when empty)
+  std::string text;  // the characters within the column, blanks trimmed
+  size_t first = 0;  // the position of its first character
+  size_t end = 0;    // the position past its last character (first when empty)
 };
 
 struct TextColumns {
-  std::vector<size_t> lengths;                  // each line's length in characters
-  std::vector<size_t> starts, ends;             // each column's first position and the position past it
+  std::vector<size_t> lengths;                     // each line's length in characters
+  std::vector<size_t> starts, ends;                // each column's first position and the position past it
   std::vector<std::vector<TextColumnCell>> cells;  // per line, one cell per column
 };
 
@@ -30,8 +30,7 @@ TextColumns ReadTextColumns(const std::vector<std::string>& lines);
 // Expects the lines to be a table of these cells (each row one line) whose
 // every column stands at the same character positions on every line: the
 // last one left-aligned, every other right-aligned, every line as long.
-void ExpectColumnsStandAlike(const std::vector<std::string>& lines,
-                             const std::vector<std::vector<std::string>>& cells);
+void ExpectColumnsStandAlike(const std::vector<std::string>& lines, const std::vector<std::vector<std::string>>& cells);
 
 // The lines of a text, each without its ending (the last one kept only when
 // it is not empty).
