@@ -2,18 +2,12 @@
 
 #include <cstdio>
 
+#include "common/TextEncoding.h"
+
 namespace qel {
 
-size_t CountCharacters(const std::string& text) {
-  size_t n = 0;
-  for (const unsigned char c : text) {
-    if ((c & 0xC0) != 0x80) ++n;  // every byte that does not continue a character
-  }
-  return n;
-}
-
 std::string LengthMessage(const std::string& text, size_t limit, const char* field) {
-  if (CountCharacters(text) <= limit) return std::string();
+  if (Utf8Length(text) <= limit) return std::string();
   char buffer[160];
   std::snprintf(buffer, sizeof buffer, "'%s' holds at most %zu characters!\n", field, limit);
   return buffer;

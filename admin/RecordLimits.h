@@ -26,9 +26,6 @@ constexpr size_t kMaxAuditedCodeCommentLength = 255;
 constexpr size_t kMaxPlainCodeLabelLength = 16383;
 constexpr size_t kMaxAuditedCodeLabelLength = 163830;
 
-// The characters of a UTF-8 text.
-size_t CountCharacters(const std::string& text);
-
 // "'<field>' holds at most <limit> characters!\n" when the text is longer,
 // else empty.
 std::string LengthMessage(const std::string& text, size_t limit, const char* field);

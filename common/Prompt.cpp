@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "common/TextEncoding.h"
+
 namespace qel {
 
 namespace {
@@ -77,15 +79,9 @@ size_t OffsetOfCharacter(const std::string& line, size_t n) {
   return at;
 }
 
-size_t CharacterCount(const std::string& line) {
-  size_t n = 0;
-  for (char c : line) n += IsContinuationByte(c) ? 0 : 1;
-  return n;
-}
-
 // Appends one line of the text (without its line break), broken to the width.
 void AppendFitted(std::string line, size_t width, std::string& out) {
-  while (CharacterCount(line) > width) {
+  while (Utf8Length(line) > width) {
     const size_t limit = OffsetOfCharacter(line, width);  // the first character past the width
     const size_t blank = line.rfind(' ', limit);
     const size_t slash = line.find_last_of("/\\", limit - 1);

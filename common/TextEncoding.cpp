@@ -80,4 +80,10 @@ std::string Cp1252ToUtf8(std::string_view text) {
 
 std::string TextAsUtf8(std::string_view text) { return IsValidUtf8(text) ? std::string(text) : Cp1252ToUtf8(text); }
 
+size_t Utf8Length(std::string_view text) {
+  size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
 }  // namespace qel

@@ -4,6 +4,7 @@
 // UTF-8 is read as Windows-1252.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,11 @@ std::string Cp1252ToUtf8(std::string_view text);
 
 // The text in UTF-8: as it is when it is valid UTF-8, else read as Windows-1252.
 std::string TextAsUtf8(std::string_view text);
+
+// The characters of a UTF-8 text: one per code point (every byte that does
+// not continue a character), so a combining mark counts as one and a wide
+// letter as one. What a text takes in a column padded with blanks, what a
+// limit in characters measures.
+size_t Utf8Length(std::string_view text);
 
 }  // namespace qel

@@ -31,14 +31,6 @@ int32_t LongOf(const DbValue& v, const char* column, bool unsignedRange) {
 
 }  // namespace
 
-size_t Utf8Length(const std::string& text) {
-  size_t n = 0;
-  for (unsigned char c : text) {
-    if (!IsContinuation(c)) ++n;
-  }
-  return n;
-}
-
 std::string TruncateUtf8(const std::string& text, size_t maxChars) {
   size_t chars = 0;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -61,7 +61,5 @@ class DbFieldExchange {
 
 // The text cut to at most maxChars characters (UTF-8), never inside one.
 std::string TruncateUtf8(const std::string& text, size_t maxChars);
-// The number of characters of a UTF-8 text.
-size_t Utf8Length(const std::string& text);
 
 }  // namespace qel

@@ -11,6 +11,7 @@
 #include "common/AtomicFile.h"
 #include "common/FileErrorText.h"
 #include "common/Prompt.h"
+#include "core/lists/ListOutput.h"
 #include "core/rundata/TaskRunData.h"
 #include "db/DbDriver.h"
 #include "db/DbException.h"
@@ -328,6 +329,18 @@ bool WriteTable(Db& db, const std::string& path, unsigned openOptions, const Sco
   return written;
 }
 
+// The table view of one score as aligned text; empty without rows.
+std::string ScoreTableText(const CScoreDocument& score, bool noTesteeName) {
+  const CScoreSheet& sheet = score.Sheet();
+  const ScoreHeaderData headers = score.Headers(ScoreHeaderData::Mode::kExported, noTesteeName);
+  std::vector<std::string> captions;
+  for (const ScoreColumn& column : sheet.Columns()) captions.push_back(column.heading);
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(sheet.Rows().size());
+  for (const ScoreRow& row : sheet.Rows()) rows.push_back(row.cells);
+  return FormatListText(FormatTesteeHeader(headers), FormatTaskHeader(headers), captions, rows);
+}
+
 }  // namespace
 
 bool ExportScoreTable(ScoreExportType type, const std::string& path, const ScoreExportSource& source,
@@ -349,6 +362,22 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
   }
   // What a failed export leaves: the file as it was, or none.
   const bool existed = FileExists(path);
+  if (type == ScoreExportType::kTableText) {
+    if (!source.score) return false;
+    const std::string text = ScoreTableText(*source.score, options.noTesteeName);
+    if (text.empty()) {
+      Stop("The table shows no rows: there is nothing to write.\n" + path + "\n" +
+           (existed ? "It is left as it was." : "No file was made."));
+      return false;
+    }
+    std::string error;
+    int err = 0;
+    if (!WriteFileAtomically(path, text.data(), text.size(), &error, &err)) {
+      Stop(FileNotWrittenText(path, err, existed));
+      return false;
+    }
+    return true;
+  }
   try {
     switch (type) {
       case ScoreExportType::kText: {

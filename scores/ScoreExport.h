@@ -91,11 +91,18 @@ class IScoreTemplates {
   virtual Result ReadTemplate(const std::string& task, const std::string& language, std::string* bytes) = 0;
 };
 
-// The file of a score table (types text, Excel, dBase); the operator is told
-// what went wrong (a file the system could not write, as on a full disk, in
-// words). Every file is written beside its target and renamed into place
-// only when complete: a failed export leaves the target as it was. The rows of a list are reported to progress; when it
-// says to stop, the target stays as it was and nothing is left beside it (false, nothing told).
+// The file of a score table (types table text, text, Excel, dBase). The
+// table text is one score's table view: the testee's header line, the
+// caption line and one line per row laid out as a list's text file is
+// (core/lists/ListOutput.h: each column as wide as its longest text in the
+// characters shown, so a column stands alike on every line whatever letters
+// the lines hold), and the task's header line; a table without rows is not
+// written. The operator is told what went wrong (a file the system could
+// not write, as on a full disk, in words). Every file is written beside its
+// target and renamed into place only when complete: a failed export leaves
+// the target as it was. The rows of a list are reported to progress; when
+// it says to stop, the target stays as it was and nothing is left beside it
+// (false, nothing told).
 bool ExportScoreTable(ScoreExportType type, const std::string& path, const ScoreExportSource& source,
                       const ScoreExportOptions& options, const ProgressReport& progress = {});
 // An Excel workbook from the task's template: the template is written to

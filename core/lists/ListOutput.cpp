@@ -18,12 +18,6 @@ constexpr uint32_t kRowAlignment = 4;
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kCellGap = "  ";
 
-// Characters of a UTF-8 text (bytes that are not continuation bytes).
-size_t CharacterCount(const std::string& text) {
-  return static_cast<size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // A value as one cell of one line.
 std::string CellText(const std::string& value) {
   std::string text = TextAsUtf8(value);
@@ -33,7 +27,7 @@ std::string CellText(const std::string& value) {
 }
 
 std::string Padded(const std::string& text, size_t width, bool left) {
-  const size_t count = CharacterCount(text);
+  const size_t count = Utf8Length(text);
   if (count >= width) return text;
   const std::string blanks(width - count, ' ');
   return left ? text + blanks : blanks + text;
@@ -102,8 +96,8 @@ std::string FormatListText(const std::string& head, const std::string& foot, con
   }
   std::vector<size_t> widths;
   for (size_t c = 0; c < captions.size(); ++c) {
-    size_t width = CharacterCount(captionCells[c]);
-    for (const std::vector<std::string>& line : cells) width = std::max(width, CharacterCount(line[c]));
+    size_t width = Utf8Length(captionCells[c]);
+    for (const std::vector<std::string>& line : cells) width = std::max(width, Utf8Length(line[c]));
     widths.push_back(width);
   }
   auto line = [&](const std::vector<std::string>& values) {

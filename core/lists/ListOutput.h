@@ -34,12 +34,15 @@ CCaptureSize GetCaptureSize(int clientWidth, int clientHeight, int extentWidth, 
 std::vector<uint8_t> EncodeBitmapFile(int width, int height, const uint8_t* rgb);
 constexpr int32_t kBitmapPixelsPerMetre = 4724;
 
-// The text file of a list: the head line, the caption line, one line per
-// row and the foot line, each ending "\r\n". Every cell is padded to its
-// column's width (the longest of caption and cells, in characters): right-
-// aligned, except in the last column, left-aligned; cells joined by two
-// blanks. A "|" or line break inside a value is written as a blank, so a
-// value never breaks its row. Empty when there are no rows or no columns.
+// The text file of a list, in UTF-8: the head line, the caption line, one
+// line per row and the foot line, each ending "\r\n"; every text as the
+// lists show it (common/TextEncoding.h). Every cell is padded to its
+// column's width (the longest of caption and cells, in characters, one per
+// code point, so a column stands alike on every line whatever letters the
+// lines hold): right-aligned, except in the last column, left-aligned;
+// cells joined by two blanks. A "|" or line break inside a value is written
+// as a blank, so a value never breaks its row. Empty when there are no rows
+// or no columns.
 std::string FormatListText(const std::string& head, const std::string& foot, const std::vector<std::string>& captions,
                            const std::vector<std::vector<std::string>>& rows);
 

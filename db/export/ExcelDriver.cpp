@@ -14,7 +14,6 @@
 
 #include "common/TextEncoding.h"
 #include "db/DbException.h"
-#include "db/DbFieldExchange.h"
 #include "db/DbOdbc.h"
 #include "db/NewFile.h"
 #include "db/export/ScratchFile.h"

@@ -9,7 +9,6 @@
 
 #include "common/TextEncoding.h"
 #include "db/DbException.h"
-#include "db/DbFieldExchange.h"
 #include "db/export/ExportConnections.h"
 
 namespace qel {

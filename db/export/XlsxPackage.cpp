@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "common/TextEncoding.h"
-#include "db/DbFieldExchange.h"
 #include "db/export/XmlScanner.h"
 
 namespace qel {

@@ -35,6 +35,7 @@
 #include "scores/ui/ScoreSheetPage.h"
 #include "tests/support/common/FullDisk.h"
 #include "tests/support/common/PromptRecorder.h"
+#include "tests/support/common/TextColumns.h"
 #include "tests/support/fakes/FakeTaskLibrary.h"
 #include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
@@ -610,6 +611,79 @@ TEST_F(ScoreDialogTest, TheTableTextNamesATesteeStoredInWindows1252AsTheListShow
   std::ifstream in(path, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(text.substr(0, text.find(", Age:")), "Testee:T01, Zo\xC3\xAB M\xC3\xBCller");
+}
+
+// Variables named and described in ASCII, with two-byte letters (e acute),
+// in Windows-1252 bytes as an older plug-in holds them (u umlaut, sharp s
+// and the euro sign, one byte each there and three for the euro in UTF-8),
+// with the euro sign in UTF-8, in Greek and in Chinese: in the table text
+// every column stands at the same character positions on every line, the
+// last left-aligned and the others right-aligned, each name as the lists
+// show it.
+TEST_F(ScoreDialogTest, TheTableTextsColumnsStandAlikeOnEveryLineWhateverLettersTheyHold) {
+  static const TaskVariableDef kNames[] = {
+      {"RT_tp", nullptr, "%.1f", "Mean tap time", 0x10001u, 1},
+      {"Ren\xC3\xA9_tp", nullptr, "%.1f", "Caf\xC3\xA9 cr\xC3\xA8me", 0x10001u, 1},
+      {"M\xFCller_tp", nullptr, "%.1f", "Fu\xDF in \x80", 0x10001u, 1},
+      {"\xE2\x82\xAC_tp", nullptr, "%.1f", "Kosten in \xE2\x82\xAC", 0x10001u, 1},
+      {"\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xB7_tp", nullptr, "%.1f", "\xCE\xA7\xCF\x81\xCF\x8C\xCE\xBD\xCE\xBF\xCF\x82",
+       0x10001u, 1},
+      {"\xE7\x8E\x8B_tp", nullptr, "%.1f", "\xE5\x8F\x8D\xE5\xBA\x94\xE6\x97\xB6\xE9\x97\xB4", 0x10001u, 1},
+  };
+  const double values[] = {350.0, 2.5, 12345.5, 7.0, 1.5, 42.0};
+  CExpModelTask task = FinishedRun();
+  CTaskRunData& run = *project_->runData;
+  run.scoreVariables = kNames;
+  run.scoreVariableCount = static_cast<int32_t>(std::size(kNames));
+  run.variableCount = static_cast<int32_t>(std::size(kNames));
+  for (size_t i = 0; i < std::size(values); ++i) {
+    run.values[i] = values[i];
+    run.attributes[i] = kVarValid | static_cast<uint32_t>(i);
+  }
+  CDlgScore dialog(nullptr, Computed(task));
+  CDlgScoreExport exporter(&dialog, dialog, false);
+  exporter.SetType(ScoreExportType::kTableText);
+  const std::string path = dir_.File("Table_TP.txt");
+  ASSERT_TRUE(exporter.ExportTo(path));
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::vector<std::string> lines = SplitLines(text);
+  ASSERT_EQ(lines.size(), 1 + 1 + std::size(kNames) + 1u) << text;
+  // The testee's and the task's header lines stand around the table.
+  const std::vector<std::string> table(lines.begin() + 1, lines.end() - 1);
+  const std::vector<std::vector<std::string>> expected = {
+      {"No.", "Variable", "Value", "Label"},
+      {"1", "RT_tp", "350.0", "Mean tap time"},
+      {"2", "Ren\xC3\xA9_tp", "2.5", "Caf\xC3\xA9 cr\xC3\xA8me"},
+      {"3", "M\xC3\xBCller_tp", "12345.5", "Fu\xC3\x9F in \xE2\x82\xAC"},
+      {"4", "\xE2\x82\xAC_tp", "7.0", "Kosten in \xE2\x82\xAC"},
+      {"5", "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xB7_tp", "1.5", "\xCE\xA7\xCF\x81\xCF\x8C\xCE\xBD\xCE\xBF\xCF\x82"},
+      {"6", "\xE7\x8E\x8B_tp", "42.0", "\xE5\x8F\x8D\xE5\xBA\x94\xE6\x97\xB6\xE9\x97\xB4"},
+  };
+  ExpectColumnsStandAlike(table, expected);
+}
+
+// A table view without rows leaves nothing to write: the operator is told,
+// and an old file stays as it was.
+TEST_F(ScoreDialogTest, ATableTextWithoutRowsIsToldAndWritesNothing) {
+  CDlgScore dialog(nullptr, NormedScore());
+  dialog.Document().Sheet().SetVariables({}, {});
+  dialog.Document().Sheet().Fill(ScoreView::kBasic);
+  CDlgScoreExport exporter(&dialog, dialog, false);
+  exporter.SetType(ScoreExportType::kTableText);
+  for (const bool existing : {false, true}) {
+    const std::string path = dir_.File(existing ? "old.txt" : "new.txt");
+    SCOPED_TRACE(path);
+    if (existing) std::ofstream(path) << "old contents";
+    PromptRecorder prompts;
+    EXPECT_FALSE(exporter.ExportTo(path));
+    EXPECT_EQ(prompts.ShownTexts(),
+              std::vector<std::string>{"The table shows no rows: there is nothing to write.\n" + path + "\n" +
+                                       (existing ? "It is left as it was." : "No file was made.")});
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(in ? std::string((std::istreambuf_iterator<char>(in)), {}) : std::string("(missing)"),
+              existing ? "old contents" : "(missing)");
+  }
 }
 
 TEST_F(ScoreDialogTest, ResponseSequenceCountsTheTapsPerHandAndPart) {

@@ -1,9 +1,6 @@
 #include "scores/ui/DlgScoreExport.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdio>
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -17,10 +14,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "common/AtomicFile.h"
-#include "common/FileErrorText.h"
 #include "common/Prompt.h"
-#include "common/TextEncoding.h"
 #include "common/ui/WxProgress.h"
 #include "db/export/DbaseDriver.h"
 #include "scores/ScoreStore.h"
@@ -265,8 +259,6 @@ bool CDlgScoreExport::ExportTo(const std::string& chosen) {
   bool ok = false;
   if (m_graph || m_type == ScoreExportType::kTableBitmap) {
     ok = m_score && SaveBitmap(EndsWith(chosen, ".png") ? chosen : path);
-  } else if (m_type == ScoreExportType::kTableText) {
-    ok = m_score && SaveTableText(path);
   } else if (m_type == ScoreExportType::kExcel && m_template && m_score) {
     ok = ExportScoreTemplate(path, m_score->Document(), m_options, m_templates, m_language);
   } else if (m_score) {
@@ -279,52 +271,6 @@ bool CDlgScoreExport::ExportTo(const std::string& chosen) {
   }
   if (ok) m_path = path;
   return ok;
-}
-
-bool CDlgScoreExport::SaveTableText(const std::string& path) const {
-  const CScoreDocument& d = m_score->Document();
-  const CScoreSheet& sheet = d.Sheet();
-  const ScoreHeaderData headers = d.Headers(ScoreHeaderData::Mode::kExported, m_options.noTesteeName);
-  // The cells as the table shows them (a text that is not valid UTF-8 read
-  // as Windows-1252).
-  std::vector<std::string> headings;
-  for (const ScoreColumn& c : sheet.Columns()) headings.push_back(TextAsUtf8(c.heading));
-  std::vector<std::vector<std::string>> rows;
-  for (const ScoreRow& r : sheet.Rows()) {
-    rows.emplace_back();
-    for (const std::string& cell : r.cells) rows.back().push_back(TextAsUtf8(cell));
-  }
-  std::vector<size_t> widths(headings.size(), 0);
-  for (size_t c = 0; c < widths.size(); ++c) {
-    widths[c] = headings[c].size();
-    for (const std::vector<std::string>& r : rows) {
-      if (c < r.size()) widths[c] = std::max(widths[c], r[c].size());
-    }
-  }
-  auto line = [&](const std::vector<std::string>& cells) {
-    std::string out;
-    for (size_t c = 0; c < widths.size(); ++c) {
-      const std::string cell = c < cells.size() ? cells[c] : std::string();
-      const std::string pad(widths[c] - std::min(widths[c], cell.size()), ' ');
-      out += sheet.Columns()[c].right ? pad + cell : cell + pad;
-      if (c + 1 < widths.size()) out += "  ";
-    }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out + "\r\n";
-  };
-  std::string text = FormatTesteeHeader(headers) + "\r\n";
-  text += line(headings);
-  for (const std::vector<std::string>& r : rows) text += line(r);
-  text += FormatTaskHeader(headers) + "\r\n";
-  struct stat st {};
-  const bool existed = ::stat(path.c_str(), &st) == 0;
-  std::string error;
-  int err = 0;
-  if (!WriteFileAtomically(path, text.data(), text.size(), &error, &err)) {
-    ShowPrompt(FileNotWrittenText(path, err, existed), "Qel", kPromptOk | kPromptIconStop);
-    return false;
-  }
-  return true;
 }
 
 bool CDlgScoreExport::SaveBitmap(const std::string& path) const {

@@ -49,7 +49,6 @@ class CDlgScoreExport : public wxDialog {
   ScoreExportSource Source() const;
   void UpdateControls();
   void OnSave();
-  bool SaveTableText(const std::string& path) const;
   bool SaveBitmap(const std::string& path) const;
 
   CDlgScore* m_score = nullptr;

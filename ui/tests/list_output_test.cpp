@@ -10,6 +10,7 @@
 
 #include "common/ByteOrder.h"
 #include "core/lists/ListOutput.h"
+#include "tests/support/common/TextColumns.h"
 
 namespace qel {
 
@@ -125,6 +126,30 @@ TEST(ListTextTest, CellsAreAlignedAndNoValueBreaksItsRow) {
   // file) are written as the lists show them.
   EXPECT_EQ(FormatListText("Testee: M\xFCller", "\xA9 Clinic", {"A"}, {{"1"}}),
             "Testee: M\xC3\xBCller\r\nA\r\n1\r\n\xC2\xA9 Clinic\r\n");
+}
+
+// Names in ASCII, with a two-byte letter (e acute), in Windows-1252 bytes,
+// with the euro sign (three bytes in UTF-8, one byte in Windows-1252), in
+// Greek and in Chinese: every column stands at the same character positions
+// on every line, right-aligned but the last, each name as the lists show it.
+TEST(ListTextTest, ColumnsStandAlikeOnEveryLineWhateverLettersTheyHold) {
+  const std::vector<std::string> captions = {"Id", "Name", "Age", "Comment"};
+  const std::vector<std::vector<std::string>> rows = {
+      {"T1", "Anna", "34", "ASCII"},
+      {"T2", "Ren\xC3\xA9", "5", "\xC3\xA9t\xC3\xA9"},
+      {"T3", "M\xFCller", "101", "Fu\xDF \x80"},
+      {"T4", "\xE2\x82\xAC-Zone", "7", "\xE2\x82\xAC\xE2\x82\xAC"},
+      {"T5", "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xB7", "12", "\xCE\xB1\xCE\xB2\xCE\xB3"},
+      {"T6", "\xE7\x8E\x8B", "60", "\xE5\x8F\x8D\xE5\xBA\x94\xE6\x97\xB6\xE9\x97\xB4"},
+  };
+  // As the lists show them: the Windows-1252 row in UTF-8.
+  std::vector<std::vector<std::string>> shown = rows;
+  shown.insert(shown.begin(), captions);
+  shown[3] = {"T3", "M\xC3\xBCller", "101", "Fu\xC3\x9F \xE2\x82\xAC"};
+  const std::string text = FormatListText("head", "foot", captions, rows);
+  const std::vector<std::string> lines = test::SplitLines(text);
+  ASSERT_EQ(lines.size(), shown.size() + 2) << text;
+  test::ExpectColumnsStandAlike(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), shown);
 }
 
 TEST_F(OutputFolder, ListFilesReplaceTheTargetWholeOrNotAtAll) {
