@@ -503,19 +503,22 @@ TEST_F(AssessmentsPageTest, APracticeRunStoresNothingAndATestRunIsStoredInTheOpe
 
   // Build score again while another workstation holds the project's write
   // lock past the lock wait: the rebuilt score is not lost to the busy
-  // project. The operator is asked Retry or Discard while it is busy, and
-  // Retry stores it once the other workstation has let go.
-  OtherWorkstation other(m_path, OtherWorkstation::Lock::kImmediate, std::chrono::seconds(8));
+  // project. The operator is asked Retry or Discard while it is busy and
+  // answers Retry at once; the other workstation lets go once that store has
+  // the file open, and the store goes through.
+  OtherWorkstation other(m_path, OtherWorkstation::Lock::kImmediate);
   bool heldAtQuestion = false;
   ScriptedOperator op([&](const ScriptedOperator::Seen& seen, int) -> int {
     if (seen.style != (kPromptRetryDiscard | kPromptIconWarning)) return kAnswerYes;
     heldAtQuestion = !other.HasLetGo();
+    other.LetGoOnceOpenedHere();
     return kAnswerRetry;
   });
   titles.clear();
   closer.Start(kCloserMs);
   ASSERT_TRUE(Click(Page::kIdBuildScore));
   closer.Stop();
+  other.LetGo();
   EXPECT_TRUE(other.WaitUntilLetGo());
   EXPECT_EQ(op.Texts(),
             (std::vector<std::string>{"Save this score into database?",

@@ -71,9 +71,17 @@ wxDialog* ModalDialog() {
 
 // Runs the program's call, which shows a dialog modally; steps run on that
 // dialog once its loop runs. A dialog still open after a limit far beyond
-// any run is ended, as not saved.
+// any run is ended, as not saved. A call that shows no dialog fails the
+// test, and its steps never run (on no later dialog either).
 bool WithModalDialog(const std::function<bool()>& call, const std::function<void(wxDialog*)>& steps) {
-  wxTheApp->CallAfter([steps] {
+  struct Steps {
+    bool callEnded = false;
+    bool ran = false;
+  };
+  const auto state = std::make_shared<Steps>();
+  wxTheApp->CallAfter([steps, state] {
+    if (state->callEnded) return;
+    state->ran = true;
     wxDialog* dialog = ModalDialog();
     ASSERT_NE(dialog, nullptr);
     steps(dialog);
@@ -83,7 +91,10 @@ bool WithModalDialog(const std::function<bool()>& call, const std::function<void
     if (wxDialog* dialog = ModalDialog()) dialog->EndModal(wxID_CANCEL);
   });
   limit.StartOnce(120000);
-  return call();
+  const bool result = call();
+  state->callEnded = true;
+  EXPECT_TRUE(state->ran) << "the call showed no dialog";
+  return result;
 }
 
 // What the other workstation does and what the operator answers.
@@ -159,8 +170,7 @@ class BusySaves : public ::testing::Test {
     const bool saved = WithModalDialog(call, [&](wxDialog* dialog) {
       fill(dialog);
       const std::string typed = Text(dialog, typedId);
-      other = std::make_unique<OtherWorkstation>(file, OtherWorkstation::Lock::kImmediate,
-                                                 OtherWorkstation::kUntilLetGo, s.replace);
+      other = std::make_unique<OtherWorkstation>(file, OtherWorkstation::Lock::kImmediate, s.replace);
       Click(dialog, saveId);
       if (!s.discardFirst) return;
       // Discarded: the dialog is open with what was typed, nothing is stored;
@@ -174,6 +184,7 @@ class BusySaves : public ::testing::Test {
     });
     EXPECT_TRUE(saved);
     ASSERT_NE(other, nullptr);
+    other->LetGo();  // told at the question; a save that asked nothing must not leave it holding
     EXPECT_TRUE(other->WaitUntilLetGo());
     EXPECT_TRUE(freeAtRetry);
     std::vector<std::string> expected{RunStoreQuestion(s.told, file, work)};

@@ -1,26 +1,28 @@
 // What the tests of a shared project that another workstation keeps busy
 // share: the other workstation (a process of its own that takes the
-// project's write lock, holds it for a while and lets go, or puts a copy of
-// the file in its place first, as compacting in place does), an operator
-// who answers the questions by a script, a project of either format
-// opened by the project object, with a run ready to store, and what the
-// operator saves into it.
+// project's write lock and holds it until told to let go, or puts a copy of
+// the file in its place while a store of this process waits for the lock,
+// as compacting in place does), an operator who answers the questions by a
+// script, a project of either format opened by the project object, with a
+// run ready to store, and what the operator saves into it.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/Prompt.h"
@@ -35,7 +37,9 @@ namespace qel {
 
 namespace test {
 
-// Another workstation working on the project file.
+// Another workstation working on the project file. It holds its lock until
+// it is told to let go (or this process ends): each of its steps waits on
+// what this process does or on the test's word, never on a time.
 class OtherWorkstation {
  public:
   // kImmediate: its write lock (BEGIN IMMEDIATE), others still read the
@@ -43,25 +47,24 @@ class OtherWorkstation {
   // read that goes on (as a program loading a large project), which keeps
   // every other write from being committed.
   enum class Lock { kImmediate, kExclusive, kReading };
-  // How it puts a copy of the file in its place with one rename, as
-  // compacting in place does (the copy is made while the lock keeps every
-  // other write out), before it lets go: not at all; once it has held the
-  // lock for its time; or once this process has the file open (a write of
-  // this process waits for the lock on the file that is about to be
-  // replaced), then at once.
-  enum class Replace { kNo, kAfterHold, kOnceOpenedHere };
-  // A hold that ends only when LetGo is called.
-  static constexpr std::chrono::milliseconds kUntilLetGo{-1};
+  // Whether it puts a copy of the file in its place with one rename, as
+  // compacting in place does: not at all, or as soon as this process has
+  // the file open (a store of this process then waits for the lock on the
+  // file that is replaced, and meets a replaced file once it has the lock).
+  // The copy is locked before it takes the file's place, and it is replaced
+  // in turn when this process opens it, until the other workstation is
+  // told to let go: whichever file a store of this process opens (a look at
+  // the file's first bytes may come before its connection), it waits on a
+  // lock that is let go only once the file has been replaced.
+  enum class Replace { kNo, kOnceOpenedHere };
 
-  // Starts the other workstation's process and returns once it holds the
-  // lock. It lets go after hold (kUntilLetGo: when told); with replace set,
-  // it first puts a copy of the file in its place.
-  OtherWorkstation(const std::string& path, Lock lock, std::chrono::milliseconds hold, bool replace = false)
-      : OtherWorkstation(path, lock, hold, replace ? Replace::kAfterHold : Replace::kNo) {}
-  OtherWorkstation(const std::string& path, Lock lock, std::chrono::milliseconds hold, Replace replace) {
+  // Starts the other workstation's process and returns once it holds the lock.
+  OtherWorkstation(const std::string& path, Lock lock, Replace replace = Replace::kNo) {
     int fds[2];
-    int control[2];
-    if (::pipe(fds) != 0 || ::pipe(control) != 0) throw std::runtime_error("no pipe");
+    int control[2];  // a socket: a word sent after the other workstation ended raises no SIGPIPE
+    if (::pipe(fds) != 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, control) != 0) {
+      throw std::runtime_error("no pipe");
+    }
     const pid_t parent = ::getpid();
     m_pid = ::fork();
     if (m_pid < 0) throw std::runtime_error("no fork");
@@ -70,41 +73,7 @@ class OtherWorkstation {
       ::close(control[1]);
       int code = 0;
       try {
-        const std::string file = std::filesystem::canonical(path).string();
-        SqliteConnection db;
-        db.Open(path, "", false);
-        switch (lock) {
-          case Lock::kImmediate:
-            db.Execute("BEGIN IMMEDIATE");
-            break;
-          case Lock::kExclusive:
-            db.Execute("BEGIN EXCLUSIVE");
-            break;
-          case Lock::kReading:
-            db.Execute("BEGIN");
-            db.Execute("SELECT count(*) FROM sqlite_master");
-            break;
-        }
-        const char held = 'L';
-        if (::write(fds[1], &held, 1) != 1) ::_exit(3);
-        if (replace == Replace::kOnceOpenedHere) {
-          const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-          while (!HasOpen(parent, file)) {
-            if (std::chrono::steady_clock::now() > end) ::_exit(4);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-          }
-        } else if (hold == kUntilLetGo) {
-          char told = 0;
-          if (::read(control[0], &told, 1) < 0) ::_exit(5);
-        } else {
-          std::this_thread::sleep_for(hold);
-        }
-        if (replace != Replace::kNo) {
-          const std::string copy = path + ".compacted";
-          std::filesystem::copy_file(path, copy);
-          std::filesystem::rename(copy, path);
-        }
-        db.Execute("ROLLBACK");
+        code = Work(path, lock, replace, parent, fds[1], control[0]);
       } catch (const std::exception& e) {
         std::fprintf(stderr, "other workstation: %s\n", e.what());
         code = 2;
@@ -133,11 +102,18 @@ class OtherWorkstation {
   OtherWorkstation(const OtherWorkstation&) = delete;
   OtherWorkstation& operator=(const OtherWorkstation&) = delete;
 
-  // Tells a workstation that holds until told to let go.
+  // Tells it to let go now (nothing when it was told before).
   void LetGo() {
     if (m_control < 0) return;
     ::close(m_control);
     m_control = -1;
+  }
+  // Tells it to let go as soon as this process has the file open again: a
+  // store retried while the file is still busy, which then waits for the
+  // lock until it is let go. (The file is never open here while the
+  // operator is asked.)
+  void LetGoOnceOpenedHere() {
+    if (m_control >= 0 && ::send(m_control, &kOnceOpened, 1, MSG_NOSIGNAL) != 1) LetGo();
   }
   // Whether it has let go (its process has ended), without waiting.
   bool HasLetGo() {
@@ -159,15 +135,117 @@ class OtherWorkstation {
   }
 
  private:
-  // Whether the process has the file open.
-  static bool HasOpen(pid_t process, const std::string& file) {
+  static constexpr char kOnceOpened = 'O';
+
+  struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+  };
+  static FileId IdOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw std::runtime_error("no file " + path);
+    return {st.st_dev, st.st_ino};
+  }
+  // Whether the process has the file open (by what is open, not by its
+  // name: a replaced file keeps its descriptors).
+  static bool HasOpen(pid_t process, const FileId& file) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", ec)) {
-      std::error_code linkError;
-      if (std::filesystem::read_symlink(entry.path(), linkError).string() == file) return true;
+      struct stat st {};
+      if (::stat(entry.path().c_str(), &st) == 0 && FileId{st.st_dev, st.st_ino} == file) return true;
     }
     return false;
   }
+
+  static void Take(SqliteConnection& db, Lock lock) {
+    switch (lock) {
+      case Lock::kImmediate:
+        db.Execute("BEGIN IMMEDIATE");
+        break;
+      case Lock::kExclusive:
+        db.Execute("BEGIN EXCLUSIVE");
+        break;
+      case Lock::kReading:
+        db.Execute("BEGIN");
+        db.Execute("SELECT count(*) FROM sqlite_master");
+        break;
+    }
+  }
+
+  enum class Event { kOpenedHere, kToldLetGo, kToldOnceOpened };
+  // Waits for the test's word on control (its end: let go) or, when file
+  // is given, until the process has it open.
+  static Event Wait(int control, pid_t process, const FileId* file) {
+    for (;;) {
+      pollfd told{control, POLLIN, 0};
+      if (::poll(&told, 1, file ? 2 : -1) > 0) {
+        char word = 0;
+        if (::read(control, &word, 1) == 1 && word == kOnceOpened) return Event::kToldOnceOpened;
+        return Event::kToldLetGo;
+      }
+      if (file && HasOpen(process, *file)) return Event::kOpenedHere;
+    }
+  }
+
+  // Puts a copy of the file that held has locked in its place with one
+  // rename and returns the copy's connection, which holds the same lock,
+  // taken before the rename: nobody writes the new file first. The old
+  // file's lock goes only then; the descriptor the copy was read through
+  // stays open (closing any descriptor of a file drops all of a process's
+  // locks on it) and is added to replaced.
+  static std::unique_ptr<SqliteConnection> PutCopyInPlace(const std::string& path, SqliteConnection& held, Lock lock,
+                                                          std::vector<int>& replaced) {
+    const std::string copy = path + ".compacted";
+    const int from = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) throw std::runtime_error("no copy of " + path);
+    struct stat st {};
+    const int to = ::fstat(from, &st) == 0
+                       ? ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777)
+                       : -1;
+    char buffer[65536];
+    ssize_t got = to < 0 ? -1 : 0;
+    while (to >= 0 && (got = ::read(from, buffer, sizeof buffer)) > 0) {
+      if (::write(to, buffer, static_cast<size_t>(got)) != got) {
+        got = -1;
+        break;
+      }
+    }
+    if (to >= 0) ::close(to);
+    replaced.push_back(from);
+    if (got < 0) throw std::runtime_error("no copy of " + path);
+    auto next = std::make_unique<SqliteConnection>();
+    next->Open(copy, "", false);
+    Take(*next, lock);
+    std::filesystem::rename(copy, path);
+    held.Execute("ROLLBACK");
+    return next;
+  }
+
+  // What the other workstation's process does; 0 when it did all it was to do.
+  static int Work(const std::string& path, Lock lock, Replace replace, pid_t here, int heldPipe, int control) {
+    auto db = std::make_unique<SqliteConnection>();
+    db->Open(path, "", false);
+    Take(*db, lock);
+    const char held = 'L';
+    if (::write(heldPipe, &held, 1) != 1) return 3;
+    // The files replaced stay open until it lets go, so that no file made
+    // meanwhile takes the number of one of them: the tests tell the file at
+    // the path from the one that was there by its number.
+    std::vector<int> replaced;
+    if (replace == Replace::kOnceOpenedHere) {
+      for (FileId file = IdOf(path); Wait(control, here, &file) == Event::kOpenedHere; file = IdOf(path)) {
+        db = PutCopyInPlace(path, *db, lock, replaced);
+      }
+    } else if (Wait(control, here, nullptr) == Event::kToldOnceOpened) {
+      const FileId file = IdOf(path);
+      Wait(control, here, &file);
+    }
+    db->Execute("ROLLBACK");
+    for (const int fd : replaced) ::close(fd);
+    return 0;
+  }
+
   void End(int status) {
     m_ended = true;
     m_ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -3,7 +3,12 @@
 // in place: the operator is told why in plain words and asked "Retry or
 // Discard?"; Retry stores the run whole (in the new file when the file was
 // replaced), Discard stores nothing and is told. The other workstation is a process of its own.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "project/RunStoreRetry.h"
 #include "project/tests/BusyProjectSupport.h"
@@ -14,7 +19,6 @@ namespace qel {
 namespace test {
 namespace {
 
-using namespace std::chrono_literals;
 using Lock = OtherWorkstation::Lock;
 
 class BusyProject : public ::testing::Test {
@@ -30,9 +34,10 @@ ino_t FileId(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-// The other workstation holds the lock (or goes on reading) for 8 s, longer
-// than the 5 s lock wait: the first store finds the project busy; the operator answers Retry
-// at once, and that store waits for the other workstation to let go.
+// The other workstation holds the lock (or goes on reading) past the lock
+// wait: the first store finds the project busy; the operator answers Retry
+// at once, while it is still busy, and the other workstation lets go once
+// that store has the file open: it waits for the lock and stores.
 TEST_F(BusyProject, ARunFindingTheProjectBusyIsStoredWholeOnRetry) {
   struct Case {
     const char* what;
@@ -47,13 +52,15 @@ TEST_F(BusyProject, ARunFindingTheProjectBusyIsStoredWholeOnRetry) {
     SCOPED_TRACE(c.what);
     SharedProject project(dir_.File(std::string(c.cfr ? "Audited" : "Plain") + std::to_string(&c - cases) + ".qep"),
                           c.cfr);
-    OtherWorkstation other(project.Path(), c.lock, 8s);
+    OtherWorkstation other(project.Path(), c.lock);
     bool heldAtQuestion = false;
     ScriptedOperator op([&](const ScriptedOperator::Seen&, int) {
       heldAtQuestion = !other.HasLetGo();
+      other.LetGoOnceOpenedHere();
       return kAnswerRetry;
     });
     ASSERT_TRUE(project.StoreRun());
+    other.LetGo();
     EXPECT_TRUE(other.WaitUntilLetGo());
     ASSERT_EQ(op.Shown().size(), 1u) << "no other message: " << testing::PrintToString(op.Texts());
     EXPECT_EQ(op.Shown()[0].text, RunStoreQuestion(StoreOutcome::kBusy, project.Path()));
@@ -66,9 +73,10 @@ TEST_F(BusyProject, ARunFindingTheProjectBusyIsStoredWholeOnRetry) {
 
 TEST_F(BusyProject, ADiscardedRunStoresNothingAndIsTold) {
   SharedProject project(dir_.File("Audited.qep"), true);
-  OtherWorkstation other(project.Path(), Lock::kImmediate, 8s);
+  OtherWorkstation other(project.Path(), Lock::kImmediate);
   ScriptedOperator op([](const ScriptedOperator::Seen&, int index) { return index == 0 ? kAnswerCancel : kAnswerOk; });
   EXPECT_FALSE(project.StoreRun());
+  other.LetGo();
   EXPECT_TRUE(other.WaitUntilLetGo());
   EXPECT_EQ(op.Texts(), (std::vector<std::string>{RunStoreQuestion(StoreOutcome::kBusy, project.Path()),
                                                   RunDiscardedText(project.Path())}));
@@ -82,20 +90,44 @@ TEST_F(BusyProject, ADiscardedRunStoresNothingAndIsTold) {
 // Compacting in place puts a new file at the project's path while a store
 // waits for the lock: the store's connection holds the old file, which can
 // no longer be written ("attempt to write a readonly database"). Retry
-// stores the run in the new file.
+// stores the run in the new file. So it is too when something here had a
+// look at the file first (as a check of a file's first bytes before a
+// connection does): the other workstation puts its copy in place as soon as
+// it sees the file open here, and the store, opening the new file, still
+// waits for the lock and meets a replaced file.
 TEST_F(BusyProject, ARunStoredWhileTheProjectIsCompactedInPlaceGoesIntoTheNewFile) {
   for (const bool cfr : {false, true}) {
-    SCOPED_TRACE(cfr ? "audited" : "plain");
-    SharedProject project(dir_.File(cfr ? "Audited.qep" : "Plain.qep"), cfr);
-    const ino_t before = FileId(project.Path());
-    OtherWorkstation other(project.Path(), Lock::kImmediate, 1500ms, true);
-    ScriptedOperator op([](const ScriptedOperator::Seen&, int) { return kAnswerRetry; });
-    ASSERT_TRUE(project.StoreRun());
-    EXPECT_TRUE(other.WaitUntilLetGo());
-    ASSERT_NE(FileId(project.Path()), before) << "the file was not replaced";
-    EXPECT_EQ(op.Texts(), (std::vector<std::string>{RunStoreQuestion(StoreOutcome::kReplaced, project.Path())}));
-    EXPECT_EQ(project.StoredRun(), SharedProject::WholeRun());
-    EXPECT_TRUE(project.CacheHoldsTheRun());
+    for (const bool lookFirst : {false, true}) {
+      SCOPED_TRACE(std::string(cfr ? "audited" : "plain") + (lookFirst ? ", looked at first" : ""));
+      SharedProject project(dir_.File(std::string(cfr ? "Audited" : "Plain") + (lookFirst ? "Looked" : "") + ".qep"),
+                            cfr);
+      const ino_t before = FileId(project.Path());
+      OtherWorkstation other(project.Path(), Lock::kImmediate, OtherWorkstation::Replace::kOnceOpenedHere);
+      bool freeAtRetry = false;
+      ScriptedOperator op([&](const ScriptedOperator::Seen&, int) {
+        other.LetGo();
+        freeAtRetry = other.WaitUntilLetGo();
+        return kAnswerRetry;
+      });
+      if (lookFirst) {
+        const int look = ::open(project.Path().c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(look, 0);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (FileId(project.Path()) == before && std::chrono::steady_clock::now() < limit) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::close(look);
+        ASSERT_NE(FileId(project.Path()), before) << "the look was not seen";
+      }
+      ASSERT_TRUE(project.StoreRun());
+      other.LetGo();
+      EXPECT_TRUE(other.WaitUntilLetGo());
+      EXPECT_TRUE(freeAtRetry);
+      ASSERT_NE(FileId(project.Path()), before) << "the file was not replaced";
+      EXPECT_EQ(op.Texts(), (std::vector<std::string>{RunStoreQuestion(StoreOutcome::kReplaced, project.Path())}));
+      EXPECT_EQ(project.StoredRun(), SharedProject::WholeRun());
+      EXPECT_TRUE(project.CacheHoldsTheRun());
+    }
   }
 }
 
@@ -134,13 +166,16 @@ TEST_F(BusyProject, ARebuiltScoreFindingTheProjectBusyIsStoredOnRetryOrDiscarded
     SCOPED_TRACE(c.what);
     SharedProject project(dir_.File("Rebuilt" + std::to_string(&c - cases) + ".qep"), c.cfr);
     ASSERT_TRUE(project.StoreRun());
-    OtherWorkstation other(project.Path(), Lock::kImmediate, 8s);
+    OtherWorkstation other(project.Path(), Lock::kImmediate);
     bool heldAtQuestion = false;
     ScriptedOperator op([&](const ScriptedOperator::Seen&, int index) {
-      if (index == 0) heldAtQuestion = !other.HasLetGo();
-      return index == 0 ? c.answer : kAnswerOk;
+      if (index != 0) return static_cast<int>(kAnswerOk);
+      heldAtQuestion = !other.HasLetGo();
+      if (c.answer == kAnswerRetry) other.LetGoOnceOpenedHere();
+      return c.answer;
     });
     EXPECT_EQ(project.StoreRebuiltScore(), c.answer == kAnswerRetry);
+    other.LetGo();
     EXPECT_TRUE(other.WaitUntilLetGo());
     std::vector<std::string> told{RunStoreQuestion(StoreOutcome::kBusy, project.Path(), StoredWork::kRebuiltScore)};
     if (c.answer == kAnswerCancel) told.push_back(RunDiscardedText(project.Path(), StoredWork::kRebuiltScore));

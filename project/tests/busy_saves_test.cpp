@@ -44,7 +44,7 @@ TEST_F(BusyProject, AnOperatorsSaveFindingTheProjectBusyOrReplacedIsAskedAboutAn
         SCOPED_TRACE(std::string(save.what) + (cfr ? ", audited" : ", plain") +
                      (outcome == StoreOutcome::kBusy ? ", busy" : ", replaced"));
         const ino_t before = FileId(project.Path());
-        OtherWorkstation other(project.Path(), Lock::kImmediate, OtherWorkstation::kUntilLetGo,
+        OtherWorkstation other(project.Path(), Lock::kImmediate,
                                outcome == StoreOutcome::kBusy ? OtherWorkstation::Replace::kNo
                                                               : OtherWorkstation::Replace::kOnceOpenedHere);
         bool freeAtRetry = false;
@@ -54,6 +54,7 @@ TEST_F(BusyProject, AnOperatorsSaveFindingTheProjectBusyOrReplacedIsAskedAboutAn
           return kAnswerRetry;
         });
         EXPECT_TRUE(save.save(project.Project()));
+        other.LetGo();
         EXPECT_TRUE(other.WaitUntilLetGo());
         ASSERT_EQ(op.Shown().size(), 1u) << "no other message: " << testing::PrintToString(op.Texts());
         EXPECT_EQ(op.Shown()[0].text, RunStoreQuestion(outcome, project.Path(), save.work));
@@ -76,7 +77,7 @@ TEST_F(BusyProject, AnOperatorsSaveDiscardedStoresNothingAndARefusalIsNotAskedAb
       if (save.cfrOnly && !cfr) continue;
       SCOPED_TRACE(std::string(save.what) + (cfr ? ", audited" : ", plain"));
       {
-        OtherWorkstation other(project.Path(), Lock::kImmediate, OtherWorkstation::kUntilLetGo);
+        OtherWorkstation other(project.Path(), Lock::kImmediate);
         ScriptedOperator op([](const ScriptedOperator::Seen&, int) { return kAnswerCancel; });
         EXPECT_FALSE(save.save(project.Project()));
         EXPECT_EQ(op.Texts(),
