@@ -228,13 +228,17 @@ TEST_F(RoadTest, OpenedAndSavedModelsAreTheRecentFilesAtTheNextStart) {
     ASSERT_TRUE(WriteModelFile(opened.back(), &model, &error)) << error;
   }
   const std::string made = (m_data.Path() / "Made.qem").string();
+  std::vector<std::string> folders;
   const std::string failure = Walk([&](Operator& op) {
     RegisterAndLogIn(op);
-    for (const std::string& path : opened) OpenModelFromFileMenu(op, path);
+    for (const std::string& path : opened) folders.push_back(OpenModelFromFileMenu(op, path));
     MakeModelFromProjectsPage(op, made);
     ExitProgram(op);
   });
   ASSERT_EQ(failure, "");
+  // File > Open Model... opens in the folder the last model was chosen in.
+  ASSERT_EQ(folders.size(), opened.size());
+  for (size_t i = 1; i < folders.size(); ++i) EXPECT_EQ(folders[i], m_data.Path().string()) << i;
   // The settings file holds the four, the one saved last first, and no more.
   const std::vector<std::string> recent = {made, opened[3], opened[2], opened[1]};
   std::ifstream settings(SettingsPath());

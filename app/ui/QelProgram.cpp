@@ -55,6 +55,14 @@ class CQelDocManager : public wxDocManager {
  public:
   CQelDocManager() : wxDocManager(0, false) { Initialize(); }
   wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(CQelProgram::kRecentFiles); }
+
+  // File > Open Model... asks with the program's own chooser of a model
+  // file (the one the Models page opens), kept on the screen.
+  wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int count, wxString& path, long, bool) override {
+    if (count < 1) return nullptr;
+    path = wxString::FromUTF8(ChooseModelFileToOpen(wxTheApp ? wxTheApp->GetTopWindow() : nullptr));
+    return path.empty() ? nullptr : templates[0];
+  }
 };
 
 }  // namespace

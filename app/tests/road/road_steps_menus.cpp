@@ -102,14 +102,15 @@ void LogInAgainByReturn(Operator& op) {
   if (shown != kUserId) op.Fail("the main window shows the user \"" + shown + "\", not \"" + kUserId + "\"");
 }
 
-void OpenModelFromFileMenu(Operator& op, const std::string& path) {
-  static constexpr char kOpenModelTitle[] = "Open File";
+std::string OpenModelFromFileMenu(Operator& op, const std::string& path) {
+  static constexpr char kOpenModelTitle[] = "Open Qel model";
   op.SetStep("open the model file " + path + " with File > Open Model");
   op.WaitWindow(kFrameTitle);
   op.PressWith("Alt_L", "f");
   op.PressKey("o");
   op.WaitMenusClosed();
   const XTopWindow open = op.WaitWindow(kOpenModelTitle, true);
+  const std::string folder = op.OnMain([] { return test::FileChooserFolder(kOpenModelTitle); }).value_or(std::string());
   // The dialog's location field takes a whole path.
   op.PressWith("Control_L", "l");
   op.TypeText(path);
@@ -130,6 +131,7 @@ void OpenModelFromFileMenu(Operator& op, const std::string& path) {
         });
       },
       "the program's model to be " + path);
+  return folder;
 }
 
 std::vector<std::string> RecentFilesInFileMenu(Operator& op) {
