@@ -33,6 +33,7 @@
 #include "ui/ui/MainPages.h"
 #include "ui/ui/QelDoc.h"
 #include "ui/ui/QelViewTab.h"
+#include "ui/ui/RecentFiles.h"
 
 namespace qel {
 
@@ -54,7 +55,7 @@ bool FileExists(const std::string& path) {
 class CQelDocManager : public wxDocManager {
  public:
   CQelDocManager() : wxDocManager(0, false) { Initialize(); }
-  wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(CQelProgram::kRecentFiles); }
+  wxFileHistory* OnCreateFileHistory() override { return new CRecentFiles(CQelProgram::kRecentFiles); }
 
   // File > Open Model... asks with the program's own chooser of a model
   // file (the one the Models page opens), kept on the screen.
