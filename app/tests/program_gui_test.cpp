@@ -14,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/html/helpfrm.h>
 #include <wx/imaglist.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/printdlg.h>
@@ -578,6 +579,60 @@ TEST_F(ProgramTest, AModelFileOnTheCommandLineOpens) {
   CloseAndExit(program);
   const std::string settings = ReadFile(SettingsPath());
   EXPECT_NE(settings.find("Battery.qem"), std::string::npos) << "the model joins the recent files";
+}
+
+// A recent model file deleted since is chosen from the File menu: the
+// operator is told, and it leaves the list. The list, each file by its
+// whole path, stays between the menu's commands and Exit, a separator on
+// either side; once empty, one separator is left before Exit.
+TEST_F(ProgramTest, ARecentFileDeletedSinceLeavesTheListWhichStaysBeforeExit) {
+  LinkProgramFiles(true, true);
+  const std::string first = WriteModel("First.qem", 1);
+  const std::string second = WriteModel("Second.qem", 1);
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  ASSERT_TRUE(program.OpenModelFile(first));
+  ASSERT_TRUE(program.OpenModelFile(second));
+  ASSERT_NE(program.GetDocManager()->CreateNewDocument(), nullptr);
+  CMainFrame* frame = program.GetMainFrame();
+  // The File menu from its last command on, separators as "-".
+  auto tail = [frame] {
+    std::vector<std::string> texts;
+    bool after = false;
+    for (const wxMenuItem* item : frame->GetMenuBar()->GetMenu(0)->GetMenuItems()) {
+      const std::string text = item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string();
+      if (after) texts.push_back(text);
+      after = after || text == "Font Setup...";
+    }
+    return texts;
+  };
+  EXPECT_EQ(tail(), (std::vector<std::string>{"-", "1 " + second, "2 " + first, "-", "Exit"}));
+  fs::remove(first);
+  fs::remove(second);
+
+  // What the program's log tells the operator.
+  struct Told : wxLog {
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { texts.push_back(text.utf8_string()); }
+    std::vector<std::string> texts;
+  };
+  auto* told = new Told;
+  wxLog* before = wxLog::SetActiveTarget(told);
+  auto chooseFirst = [frame] {
+    wxCommandEvent chosen(wxEVT_MENU, wxID_FILE1);
+    chosen.SetEventObject(frame);
+    frame->ProcessWindowEvent(chosen);
+    wxLog::FlushActive();
+  };
+  chooseFirst();
+  ASSERT_EQ(told->texts.size(), 1u);
+  EXPECT_NE(told->texts[0].find(second), std::string::npos) << told->texts[0];
+  EXPECT_EQ(tail(), (std::vector<std::string>{"-", "1 " + first, "-", "Exit"}));
+  chooseFirst();
+  EXPECT_EQ(told->texts.size(), 2u);
+  EXPECT_EQ(tail(), (std::vector<std::string>{"-", "Exit"}));
+  delete wxLog::SetActiveTarget(before);
+  CloseAndExit(program);
 }
 
 // Each signals or practice run of the program has a run dialog of its own,

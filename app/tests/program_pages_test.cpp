@@ -3,7 +3,8 @@
 // file opened through the document, edited in the model editor, saved,
 // added to the project and listed; a project model viewed; a project chosen
 // on the Projects page by a double click; a model made from checked
-// plug-ins; the working folder kept for the next start.
+// plug-ins; the working folder kept for the next start; under a window
+// manager, every file and folder chooser of the program whole on the screen.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -14,19 +15,26 @@
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "admin/ui/AdminDialogSupport.h"
+#include "admin/ui/DlgProject.h"
 #include "app/services/ProgramServices.h"
 #include "app/tests/ProgramTestSupport.h"
 #include "app/ui/AssessmentsServices.h"
+#include "app/ui/ProgramDataPages.h"
 #include "app/ui/ProgramPages.h"
 #include "app/ui/QelProgram.h"
 #include "common/NotifyCodes.h"
@@ -45,15 +53,22 @@
 #include "project/LoadedTaskLibraries.h"
 #include "project/QelProject.h"
 #include "project/TesteeInfo.h"
+#include "scores/ui/DlgScoreExport.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/gui/ToolkitDialogs.h"
 #include "tests/support/gui/WxPump.h"
 #include "tests/support/x11/XScreenShot.h"
+#include "tests/support/x11/XTestInput.h"
 #include "tests/support/x11/XWindowManager.h"
+#include "tests/support/x11/XWindows.h"
 #include "ui/MainWindowRules.h"
 #include "ui/ProjectTree.h"
 #include "ui/ui/AssessmentsPageServices.h"
+#include "ui/ui/DataPageServices.h"
 #include "ui/ui/DlgHelp.h"
+#include "ui/ui/DlgTabData.h"
+#include "ui/ui/DlgTabExport.h"
 #include "ui/ui/DlgTabModel.h"
 #include "ui/ui/DlgTabProject.h"
 #include "ui/ui/DlgTabTestee.h"
@@ -101,6 +116,7 @@ class ProgramPagesTest : public ::testing::Test {
     ASSERT_TRUE(CQelProject::CreateProject(m_projectPath, "admin", "Memory clinic", nullptr, false, false));
   }
   void TearDown() override {
+    SetDataPageServices(nullptr);
     SetModelsPageServices(nullptr);
     SetProjectsPageServices(nullptr);
     SetProjectDialogRunner(nullptr);
@@ -139,6 +155,41 @@ class ProgramPagesTest : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(WriteModelFile(path, &model, &error)) << error;
     return path;
+  }
+
+  // A model of Tapping in the project file and a score of it for the
+  // testee P01, stored as a run stores it: a few taps of the first part.
+  void StoreTappingScore(CQelProgram& program) {
+    CTaskLibrary* tapping = FindTaskLibrary("TP");
+    ASSERT_NE(tapping, nullptr);
+    auto project = std::make_unique<CProgramProject>(&program.RunData());
+    project->SetPath(m_projectPath);
+    ASSERT_TRUE(project->Project().Open(m_projectPath, false, false));
+    CTesteeInfo testee;
+    testee.m_testee = "P01";
+    testee.m_firstName = "Pat";
+    testee.m_surname = "Lane";
+    testee.m_dateBirth = QelDateTime::FromDate(1980, 5, 5);
+    ASSERT_TRUE(project->Project().WriteTestee(testee, g_LoggedUser, nullptr, false, false));
+    CExpModelTask task;
+    task.SetFromModelTask(tapping->modelDefault);
+    task.library = tapping;
+    CExpModel model;
+    model.Reset();
+    model.m_name = "Screening";
+    model.AddTask(task);
+    ASSERT_TRUE(project->Project().WriteModel(&model, g_LoggedUser, nullptr));
+    CTaskRunData& run = program.RunData();
+    run.SetTask(&task);
+    for (int i = 0; i < 10; ++i) {
+      run.category[0][i] = i % 2 ? 0x4 : 0x5;
+      run.reactionTime[0][i] = 100 + i;
+    }
+    task.trialCounts[0] = 10;
+    run.testDate = QelDateTime::FromDate(2026, 3, 4, 9, 15, 0);
+    bool added = false, newRow = false;
+    ASSERT_TRUE(project->WriteResponses("P01", "Screening", task, run, 0, run.testDate, &added, &newRow));
+    run.SetTask(nullptr);
   }
 
   TempFolder m_folder;
@@ -305,6 +356,203 @@ TEST_F(ProgramPagesTest, UnderAWindowManagerTheSaveButtonOfAnEditedModelShowsIts
   }
   for (const std::string& face : faces) std::cout << face << "\n";
   doc->Modify(false);
+  CloseAndExit(program);
+}
+
+// A chooser the program shows modally, watched on the X server on each tick
+// of its modal loop: the window of its title that was not there before,
+// framed by the window manager, until its frame has kept its place and size
+// for a while (the toolkit sizes a chooser more than once). Then every
+// window that opened meanwhile is cancelled with the operator's Escape key,
+// again until it is gone (the toolkit's choosers are no windows of wx's).
+class ChooserWatch : public wxTimer {
+ public:
+  explicit ChooserWatch(std::string title) : m_title(std::move(title)) {
+    test::XWindows windows;
+    for (const test::XTopWindow& top : windows.Viewable()) m_before.insert(top.id);
+    Start(kTickMs);
+  }
+
+  void Notify() override {
+    if (!m_settled && ++m_ticks <= kLimitTicks) {
+      Look();
+      return;
+    }
+    if (m_escapes++ % kSteadyTicks != 0) return;
+    test::XWindows windows;
+    for (const test::XTopWindow& top : windows.Viewable()) {
+      if (m_before.count(top.id)) continue;
+      windows.Focus(top.id);
+      test::XTestInput input;
+      input.KeyNamed("Escape", true);
+      input.KeyNamed("Escape", false);
+      input.Flush();
+    }
+  }
+
+  // The chooser's frame once it settled; none when it never did.
+  std::optional<test::XTopWindow> Settled() const { return m_settled ? m_seen : std::nullopt; }
+  // The filter it listed its files by then.
+  const std::string& Filter() const { return m_filter; }
+  // The titles of the windows that opened meanwhile.
+  std::string TitlesShown() const {
+    std::string titles;
+    for (const std::string& title : m_titles) titles += (titles.empty() ? "\"" : ", \"") + title + "\"";
+    return titles;
+  }
+
+ private:
+  static constexpr int kTickMs = 50;
+  static constexpr int kSteadyTicks = 10;
+  static constexpr int kLimitTicks = 400;
+
+  void Look() {
+    test::XWindows windows;
+    std::optional<test::XTopWindow> found;
+    for (const test::XTopWindow& top : windows.Viewable()) {
+      if (m_before.count(top.id)) continue;
+      if (top.title == m_title) found = top;  // the topmost
+      m_titles.insert(top.title);
+    }
+    if (!found || found->frameY >= found->y) return;  // not yet framed
+    const bool same = m_seen && m_seen->frameX == found->frameX && m_seen->frameY == found->frameY &&
+                      m_seen->frameWidth == found->frameWidth && m_seen->frameHeight == found->frameHeight;
+    m_steady = same ? m_steady + 1 : 0;
+    m_seen = found;
+    m_settled = m_steady >= kSteadyTicks;
+    if (m_settled) m_filter = test::FileChooserFilterName(m_title).value_or("");
+  }
+
+  std::string m_title;
+  std::set<unsigned long> m_before;
+  std::set<std::string> m_titles;
+  std::optional<test::XTopWindow> m_seen;
+  std::string m_filter;
+  int m_ticks = 0;
+  int m_steady = 0;
+  int m_escapes = 0;
+  bool m_settled = false;
+};
+
+// Under a window manager every file and folder chooser of the program opens
+// whole on the 1024x768 screen, the frame and title bar the manager puts
+// around it included, whether the main window lies where the first start
+// put it or is maximised: its buttons, its files and its title bar (to move
+// it by) are within reach. File > Open Model... is the chooser of the Models
+// page's "...", listing the model files.
+TEST_F(ProgramPagesTest, UnderAWindowManagerEveryChooserOpensWholeOnTheScreen) {
+  test::XWindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  const wxSize screen = wxGetDisplaySize();
+  ASSERT_EQ(screen, wxSize(1024, 768));
+  CProgramDataPages dataPages;
+  SetDataPageServices(&dataPages);
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  CMainFrame* frame = program.GetMainFrame();
+  CQelViewTab* view = frame->GetMainView();
+  LogIn();
+  StoreTappingScore(program);
+  IDocProject* project = GetProgramProject();
+  project->SetPath(m_projectPath);
+  project->SetPassword("");
+  ASSERT_TRUE(view->OpenWorkingProject(false));
+  view->RefreshAll();
+  ASSERT_TRUE(program.OpenModelFile(WriteTwoTaskModel("Screening.qem")));
+
+  auto menu = [frame](int id) {
+    wxCommandEvent chosen(wxEVT_MENU, id);
+    chosen.SetEventObject(frame);
+    frame->ProcessWindowEvent(chosen);
+  };
+  auto click = [](wxWindow* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsEnabled()) << button->GetLabel();
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+  };
+  auto button = [&](int pageIndex, int id) {
+    view->ShowPage(pageIndex);
+    click(view->GetPage(pageIndex)->FindWindow(id));
+  };
+  // The Data page's score selected, and the Export page's testee checked.
+  auto* data = dynamic_cast<CDlgTabData*>(view->GetPage(kPageData));
+  ASSERT_NE(data, nullptr);
+  view->ShowPage(kPageData);
+  ASSERT_TRUE(PumpUntil([&] { return data->GetScoreList()->GetItemCount() == 1; }));
+  // (As a click on the row does.)
+  data->GetScoreList()->SelectRow(0);
+  SendNotify(data, data->GetScoreList()->m_eventCodes[CListCtrlQel::kEventSelected], 0);
+  ASSERT_TRUE(PumpUntil([&] { return data->FindWindow(CDlgTabData::kIdExportRaw)->IsEnabled(); }));
+  auto* exporting = dynamic_cast<CDlgTabExport*>(view->GetPage(kPageExport));
+  ASSERT_NE(exporting, nullptr);
+  view->ShowPage(kPageExport);
+  ASSERT_TRUE(PumpUntil([&] { return exporting->GetTesteeList()->GetItemCount() == 1; }));
+  exporting->GetTesteeList()->SetRowCheck(0, true, true);
+  // The score export's Save, once its dialog shows.
+  auto exportSave = [&] {
+    WhenShown<CDlgScoreExport>([&](CDlgScoreExport* dialog) {
+      for (wxWindow* child : dialog->GetChildren()) {
+        auto* save = wxDynamicCast(child, wxButton);
+        if (save && save->GetLabel() == "Save") click(save);
+      }
+    });
+    button(kPageExport, CDlgTabExport::kIdExportScore);
+  };
+
+  constexpr char kModelFiles[] = "Qel Experiment Model files (*.qem)";
+  struct Case {
+    const char* opened;
+    const char* title;
+    const char* filter;  // null: not looked at
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"File > Open Model...", "Open Qel model", kModelFiles, [&] { menu(wxID_OPEN); }},
+      {"File > Save Model As...", "Save Qel model", kModelFiles, [&] { menu(wxID_SAVEAS); }},
+      {"Models page: \"...\"", "Open Qel model", kModelFiles, [&] { button(kPageModels, CDlgTabModel::kIdBrowse); }},
+      {"Models page: \"Save As...\"", "Save Qel model", kModelFiles,
+       [&] { button(kPageModels, CDlgTabModel::kIdSaveAs); }},
+      {"Projects page: the working folder's \"...\"", "Select working folder", nullptr,
+       [&] { button(kPageProjects, CDlgTabProject::kIdBrowse); }},
+      {"project dialog: a new project's file", "New project file", nullptr,
+       [&] { ChooseProjectFile(frame, true, m_projectPath); }},
+      {"project dialog: an existing project's file", "Existing project file", nullptr,
+       [&] { ChooseProjectFile(frame, false, m_projectPath); }},
+      {"testee dialog: the comment from a file", "Get comment from file", nullptr,
+       [&] { ChooseCommentFile(frame, false, "P01"); }},
+      {"testee dialog: the comment into a file", "Put comment into file", nullptr,
+       [&] { ChooseCommentFile(frame, true, "P01"); }},
+      {"Data page: \"Export raw data\"", "Export raw data", nullptr,
+       [&] { button(kPageData, CDlgTabData::kIdExportRaw); }},
+      {"Export page: the score export's \"Save\"", "Export to external file", nullptr, exportSave},
+  };
+  for (const bool maximised : {false, true}) {
+    frame->Maximize(maximised);
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsMaximized() == maximised; }));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.opened) + (maximised ? ", the main window maximised" : ""));
+      ChooserWatch watch(c.title);
+      c.open();
+      watch.Stop();
+      // Whatever else opened is gone before the next.
+      ASSERT_TRUE(PumpUntil([] {
+        return std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                            [](wxWindow* top) { return wxDynamicCast(top, wxDialog) && top->IsShown(); });
+      }));
+      const std::optional<test::XTopWindow> seen = watch.Settled();
+      if (!seen) {
+        ADD_FAILURE() << "no chooser \"" << c.title << "\" showed; shown: " << watch.TitlesShown();
+        continue;
+      }
+      EXPECT_TRUE(seen->frameX >= 0 && seen->frameY >= 0 && seen->frameX + seen->frameWidth <= screen.x &&
+                  seen->frameY + seen->frameHeight <= screen.y)
+          << "frame " << seen->frameWidth << "x" << seen->frameHeight << " at " << seen->frameX << "," << seen->frameY;
+      if (c.filter) EXPECT_EQ(watch.Filter(), c.filter);
+    }
+  }
+  CurrentDoc(program)->Modify(false);
   CloseAndExit(program);
 }
 

@@ -210,10 +210,32 @@ TEST_F(RoadTest, AClinicianWalksTheRoadOnAFreshWorkstation) {
   }
 }
 
+// The File menu as the operator reads it: its commands, then the recent
+// files (numbered, the latest first), then Exit, each group after a
+// separator.
+void ExpectFileMenu(const std::vector<std::string>& items, const std::vector<std::string>& recent) {
+  const std::vector<std::string> commands = {
+      "New Model",      "Open Model...",       "Save Model",    "Save Model As...", "-",
+      "Print Model...", "Print Model Preview", "Page Setup...", "Font Setup..."};
+  const size_t listed = recent.empty() ? 0 : recent.size() + 1;
+  ASSERT_EQ(items.size(), commands.size() + listed + 2) << testing::PrintToString(items);
+  for (size_t i = 0; i < commands.size(); ++i) EXPECT_EQ(items[i], commands[i]) << i;
+  size_t at = commands.size();
+  for (size_t i = 0; i < recent.size(); ++i) {
+    if (i == 0) EXPECT_EQ(items[at++], "-");
+    const std::string name = fs::path(recent[i]).filename().string();
+    const std::string& shown = items[at++];
+    EXPECT_EQ(shown.rfind(std::to_string(i + 1) + " ", 0), 0u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), name.size())), name) << shown;
+  }
+  EXPECT_EQ(items[at++], "-");
+  EXPECT_EQ(items[at], "Exit");
+}
+
 // The model files the operator opened and saved under a name are the File
-// menu's recent files at the next start: the last four, the latest first.
-// The program writes them into the settings file when it ends and reads
-// them when it starts.
+// menu's recent files, there at once, shown whole, and at the next start:
+// the last four, the latest first, listed before Exit. The program writes
+// them into the settings file when it ends and reads them when it starts.
 TEST_F(RoadTest, OpenedAndSavedModelsAreTheRecentFilesAtTheNextStart) {
   std::vector<std::string> opened;
   for (const char* name : {"One.qem", "Two.qem", "Three.qem", "Four.qem"}) {
@@ -228,15 +250,30 @@ TEST_F(RoadTest, OpenedAndSavedModelsAreTheRecentFilesAtTheNextStart) {
     ASSERT_TRUE(WriteModelFile(opened.back(), &model, &error)) << error;
   }
   const std::string made = (m_data.Path() / "Made.qem").string();
+  FileMenu before, after;
+  std::vector<std::string> folders;
   const std::string failure = Walk([&](Operator& op) {
     RegisterAndLogIn(op);
-    for (const std::string& path : opened) OpenModelFromFileMenu(op, path);
+    before = ReadFileMenu(op);
+    for (const std::string& path : opened) folders.push_back(OpenModelFromFileMenu(op, path));
     MakeModelFromProjectsPage(op, made);
+    after = ReadFileMenu(op);
     ExitProgram(op);
   });
   ASSERT_EQ(failure, "");
-  // The settings file holds the four, the one saved last first, and no more.
   const std::vector<std::string> recent = {made, opened[3], opened[2], opened[1]};
+  // File > Open Model... opens in the folder the last model was chosen in.
+  ASSERT_EQ(folders.size(), opened.size());
+  for (size_t i = 1; i < folders.size(); ++i) EXPECT_EQ(folders[i], m_data.Path().string()) << i;
+  {
+    SCOPED_TRACE("at the first start");
+    ExpectFileMenu(before.items, {});
+  }
+  {
+    SCOPED_TRACE("once the models were opened and one saved");
+    ExpectFileMenu(after.items, recent);
+  }
+  // The settings file holds the four, the one saved last first, and no more.
   std::ifstream settings(SettingsPath());
   std::vector<std::string> stored;
   bool inList = false;
@@ -251,19 +288,21 @@ TEST_F(RoadTest, OpenedAndSavedModelsAreTheRecentFilesAtTheNextStart) {
 
   LogoutCurrentUser();
   ResetSystemSettings();
-  std::vector<std::string> shown;
+  FileMenu shown;
   const std::string again = Walk([&](Operator& op) {
     LogInAgainByReturn(op);
-    shown = RecentFilesInFileMenu(op);
+    shown = ReadFileMenu(op);
     ExitProgram(op);
   });
   ASSERT_EQ(again, "");
-  ASSERT_EQ(shown.size(), recent.size()) << testing::PrintToString(shown);
-  for (size_t i = 0; i < recent.size(); ++i) {
-    const std::string name = fs::path(recent[i]).filename().string();
-    EXPECT_EQ(shown[i].rfind(std::to_string(i + 1) + " ", 0), 0u) << shown[i];
-    EXPECT_EQ(shown[i].substr(shown[i].size() - std::min(shown[i].size(), name.size())), name) << shown[i];
+  {
+    SCOPED_TRACE("at the next start");
+    ExpectFileMenu(shown.items, recent);
   }
+  // The menu shows every item: grown while the program ran, it is as high
+  // on the screen as the same menu at the next start.
+  EXPECT_GT(after.shownHeight, before.shownHeight);
+  EXPECT_EQ(after.shownHeight, shown.shownHeight);
 }
 
 }  // namespace

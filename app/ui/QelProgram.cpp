@@ -33,6 +33,7 @@
 #include "ui/ui/MainPages.h"
 #include "ui/ui/QelDoc.h"
 #include "ui/ui/QelViewTab.h"
+#include "ui/ui/RecentFiles.h"
 
 namespace qel {
 
@@ -54,7 +55,15 @@ bool FileExists(const std::string& path) {
 class CQelDocManager : public wxDocManager {
  public:
   CQelDocManager() : wxDocManager(0, false) { Initialize(); }
-  wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(CQelProgram::kRecentFiles); }
+  wxFileHistory* OnCreateFileHistory() override { return new CRecentFiles(CQelProgram::kRecentFiles); }
+
+  // File > Open Model... asks with the program's own chooser of a model
+  // file (the one the Models page opens), kept on the screen.
+  wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int count, wxString& path, long, bool) override {
+    if (count < 1) return nullptr;
+    path = wxString::FromUTF8(ChooseModelFileToOpen(wxTheApp ? wxTheApp->GetTopWindow() : nullptr));
+    return path.empty() ? nullptr : templates[0];
+  }
 };
 
 }  // namespace

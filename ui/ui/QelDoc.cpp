@@ -18,8 +18,20 @@
 namespace qel {
 
 namespace {
-constexpr const char* kModelWildcard = "Qel Experiment Model Files (*.qem)|*.qem";
+constexpr const char* kModelWildcard = "Qel Experiment Model files (*.qem)|*.qem";
 }  // namespace
+
+std::string ChooseModelFileToOpen(wxWindow* parent) {
+  // It opens in the folder the last model file was chosen in.
+  wxDocManager* manager = wxDocManager::GetDocumentManager();
+  wxFileDialog dialog(parent, "Open Qel model", manager ? manager->GetLastDirectory() : wxString(), "", kModelWildcard,
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  KeepOnScreen(dialog);
+  if (dialog.ShowModal() != wxID_OK) return std::string();
+  const wxString path = dialog.GetPath();
+  if (manager) manager->SetLastDirectory(wxFileName(path).GetPath());
+  return path.utf8_string();
+}
 
 wxIMPLEMENT_DYNAMIC_CLASS(CQelDoc, CDocReport);
 
@@ -99,12 +111,10 @@ std::string CQelDoc::GetTitleFromPath() const {
 }
 
 bool CQelDoc::OpenModelFile() {
-  wxFileDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Open Qel model", "", "", kModelWildcard,
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  KeepOnScreen(dialog);
-  if (dialog.ShowModal() != wxID_OK) return false;
+  const std::string path = ChooseModelFileToOpen(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+  if (path.empty()) return false;
   wxDocManager* manager = GetDocumentManager();
-  return manager && manager->CreateDocument(dialog.GetPath(), wxDOC_SILENT) != nullptr;
+  return manager && manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT) != nullptr;
 }
 
 bool CQelDoc::SaveModelFile() {

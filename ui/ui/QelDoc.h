@@ -20,6 +20,11 @@ class wxCommandEvent;
 
 namespace qel {
 
+// The chooser of a model file to open, over the parent: the one of File >
+// Open Model... and of the Models page's "...", in the folder the last one
+// was chosen in. The path chosen; empty when cancelled.
+std::string ChooseModelFileToOpen(wxWindow* parent);
+
 class CQelDoc : public CDocReport {
  public:
   static constexpr uint32_t kDocumentFormat = 1;

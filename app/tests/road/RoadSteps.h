@@ -107,10 +107,15 @@ void RefuseTestWithoutSound(Operator& op);
 void LogInAgainByReturn(Operator& op);
 void SeeTreeTesteesAsThePage(Operator& op);
 // File > Open Model: the model file at path, typed into the file dialog,
-// becomes the program's model.
-void OpenModelFromFileMenu(Operator& op, const std::string& path);
-// The recent files the File menu lists (opened with Alt+F and read while it
-// shows), its items' texts in their order.
-std::vector<std::string> RecentFilesInFileMenu(Operator& op);
+// becomes the program's model. The folder the dialog opened in.
+std::string OpenModelFromFileMenu(Operator& op, const std::string& path);
+// The File menu (opened with Alt+F and read while it shows): its items'
+// texts in their order, a separator as "-", and the height of its window
+// on the X server.
+struct FileMenu {
+  std::vector<std::string> items;
+  int shownHeight = 0;
+};
+FileMenu ReadFileMenu(Operator& op);
 
 }  // namespace qel::road

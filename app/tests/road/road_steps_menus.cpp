@@ -102,14 +102,15 @@ void LogInAgainByReturn(Operator& op) {
   if (shown != kUserId) op.Fail("the main window shows the user \"" + shown + "\", not \"" + kUserId + "\"");
 }
 
-void OpenModelFromFileMenu(Operator& op, const std::string& path) {
-  static constexpr char kOpenModelTitle[] = "Open File";
+std::string OpenModelFromFileMenu(Operator& op, const std::string& path) {
+  static constexpr char kOpenModelTitle[] = "Open Qel model";
   op.SetStep("open the model file " + path + " with File > Open Model");
   op.WaitWindow(kFrameTitle);
   op.PressWith("Alt_L", "f");
   op.PressKey("o");
   op.WaitMenusClosed();
   const XTopWindow open = op.WaitWindow(kOpenModelTitle, true);
+  const std::string folder = op.OnMain([] { return test::FileChooserFolder(kOpenModelTitle); }).value_or(std::string());
   // The dialog's location field takes a whole path.
   op.PressWith("Control_L", "l");
   op.TypeText(path);
@@ -130,27 +131,40 @@ void OpenModelFromFileMenu(Operator& op, const std::string& path) {
         });
       },
       "the program's model to be " + path);
+  return folder;
 }
 
-std::vector<std::string> RecentFilesInFileMenu(Operator& op) {
-  op.SetStep("the File menu's recent files");
+FileMenu ReadFileMenu(Operator& op) {
+  op.SetStep("the File menu's items");
   op.WaitWindow(kFrameTitle);
   op.PressWith("Alt_L", "f");
   op.WaitMenuShown();
-  const std::vector<std::string> items = op.OnMain([] {
+  // The menu's window as the X server shows it, once it keeps its size.
+  FileMenu menu;
+  int last = -1;
+  op.WaitUntil(
+      [&] {
+        XWindows screen;
+        const std::vector<XTopWindow> shown = screen.ViewableMenus();
+        const int height = shown.size() == 1 ? shown[0].height : -1;
+        const bool steady = height > 0 && height == last;
+        last = height;
+        return steady;
+      },
+      "the File menu to show at one size");
+  menu.shownHeight = last;
+  menu.items = op.OnMain([] {
     std::vector<std::string> texts;
     auto* frame = wxDynamicCast(Operator::ShownTopLevel(kFrameTitle), wxFrame);
     wxMenu* file = frame && frame->GetMenuBar() ? frame->GetMenuBar()->GetMenu(0) : nullptr;
     if (!file) return texts;
-    for (const wxMenuItem* item : file->GetMenuItems()) {
-      if (item->GetId() >= wxID_FILE1 && item->GetId() <= wxID_FILE9)
-        texts.push_back(item->GetItemLabelText().utf8_string());
-    }
+    for (const wxMenuItem* item : file->GetMenuItems())
+      texts.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string());
     return texts;
   });
   op.PressKey("Escape");
   op.WaitMenusClosed();
-  return items;
+  return menu;
 }
 
 // Step 6: the project just opened shows in the tree the testees that the

@@ -57,6 +57,23 @@ bool FileChooserCanAccept(const std::string& title) {
   return accept && gtk_widget_is_sensitive(accept) && gtk_widget_get_visible(accept);
 }
 
+std::optional<std::string> FileChooserFilterName(const std::string& title) {
+  GtkWindow* window = ShownWindow(title);
+  if (!window || !GTK_IS_FILE_CHOOSER(window)) return std::nullopt;
+  GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(window));
+  const char* name = filter ? gtk_file_filter_get_name(filter) : nullptr;
+  return std::string(name ? name : "");
+}
+
+std::optional<std::string> FileChooserFolder(const std::string& title) {
+  GtkWindow* window = ShownWindow(title);
+  if (!window || !GTK_IS_FILE_CHOOSER(window)) return std::nullopt;
+  gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(window));
+  std::string shown = folder ? folder : "";
+  g_free(folder);
+  return shown;
+}
+
 std::optional<std::string> PrintDialogPrinter(const std::string& title) {
   GtkWindow* window = ShownWindow(title);
   if (!window || !GTK_IS_PRINT_UNIX_DIALOG(window)) return std::nullopt;

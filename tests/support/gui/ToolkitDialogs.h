@@ -20,6 +20,12 @@ std::optional<std::string> FileChooserTypedName(const std::string& title);
 // (Save, Open) now: the toolkit enables it once it has looked at what was
 // typed.
 bool FileChooserCanAccept(const std::string& title);
+// The name of the filter the shown file chooser with the title lists its
+// files by ("" when it has none); none while no such dialog shows.
+std::optional<std::string> FileChooserFilterName(const std::string& title);
+// The folder the shown file chooser with the title lists; none while no
+// such dialog shows.
+std::optional<std::string> FileChooserFolder(const std::string& title);
 
 // The printer chosen in the shown print dialog with the title ("" while
 // none is); none while no such dialog shows.

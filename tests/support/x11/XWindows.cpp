@@ -122,20 +122,28 @@ bool XWindows::IsMenu(unsigned long window) {
   return menu;
 }
 
-int XWindows::MenusShown() {
-  if (!m_display) return 0;
+int XWindows::MenusShown() { return static_cast<int>(ViewableMenus().size()); }
+
+std::vector<XTopWindow> XWindows::ViewableMenus() {
+  std::vector<XTopWindow> menus;
+  if (!m_display) return menus;
   XSync(m_display, False);
   auto* previous = XSetErrorHandler(IgnoreErrors);
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
-  int menus = 0;
   if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) {
     for (unsigned i = 0; i < count; ++i) {
       XWindowAttributes attributes;
       if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable &&
           IsMenu(children[i])) {
-        ++menus;
+        XTopWindow menu;
+        menu.id = children[i];
+        menu.x = menu.frameX = attributes.x;
+        menu.y = menu.frameY = attributes.y;
+        menu.width = menu.frameWidth = attributes.width;
+        menu.height = menu.frameHeight = attributes.height;
+        menus.push_back(menu);
       }
     }
     if (children) XFree(children);

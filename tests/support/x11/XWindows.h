@@ -41,8 +41,10 @@ class XWindows {
   std::vector<XTopWindow> Viewable();
   // The topmost viewable window whose title starts with `title`.
   std::optional<XTopWindow> Find(const std::string& title);
-  // Viewable pop-up menus and combo-box lists (by their window type).
+  // Viewable pop-up menus and combo-box lists (by their window type), and
+  // where they lie.
   int MenusShown();
+  std::vector<XTopWindow> ViewableMenus();
   // Whether the keys go to the window (the input focus is on it or inside it).
   bool HasFocus(unsigned long id);
   // Keys go to the window from now on.
