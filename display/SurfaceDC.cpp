@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+
+#include "common/TextEncoding.h"
 
 namespace qel {
 
@@ -432,14 +435,10 @@ void CSurfaceDC::PlaceLayout(const char* text, bool singleLine, int wrapWidth) {
   pango_layout_set_single_paragraph_mode(layout, singleLine);
   pango_layout_set_width(layout, wrapWidth > 0 ? std::min(wrapWidth, kFar) * PANGO_SCALE : -1);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  if (!text) text = "";
-  if (g_utf8_validate(text, -1, nullptr)) {
-    pango_layout_set_text(layout, text, -1);
-  } else {
-    gchar* valid = g_utf8_make_valid(text, -1);
-    pango_layout_set_text(layout, valid, -1);
-    g_free(valid);
-  }
+  // A text of a model file or an older plug-in may be Windows-1252: drawn
+  // as the program's windows show it, never as boxes.
+  const std::string shown = TextAsUtf8(text ? text : "");
+  pango_layout_set_text(layout, shown.data(), static_cast<int>(shown.size()));
 }
 
 void CSurfaceDC::SetTextColor(COLORREF colour) { m_textColour = colour; }

@@ -94,6 +94,11 @@ TEST(HistoryCaptionsTest, TheUpdatesCaptionsNameTheProjectAndTheItem) {
   EXPECT_EQ(AssessmentUpdatesCaption(&project, "T01", "Attention", "TP", 3, "Mode"),
             "Project Study, testee T01, model Attention, task TP, assno 3: Mode");
   EXPECT_EQ(AssessmentUpdatesCaption(nullptr, "T01", "Attention", "TP", 3, "Mode"), "Mode");
+  // A testee an older program keyed in Windows-1252 beside a model named in
+  // UTF-8: each reads as the lists show it.
+  EXPECT_EQ(TesteeUpdatesCaption(&project, "M\xFCller", "Mode"), "Project Study, testee M\xC3\xBCller: Mode");
+  EXPECT_EQ(AssessmentUpdatesCaption(&project, "M\xFCller", "Zo\xC3\xAB", "TP", 3, "Mode"),
+            "Project Study, testee M\xC3\xBCller, model Zo\xC3\xAB, task TP, assno 3: Mode");
 }
 
 TEST(TesteeEditTest, AnyChangedFieldIsAChangeAndOnlyBirthDateOrPreferenceChangeTheDates) {

@@ -61,7 +61,7 @@ CDlgModelsAvailable::CDlgModelsAvailable(wxWindow* parent, IAdminProject* projec
   m_list->SetMinSize(wxSize(std::max(columns + 30, 560), 220));
   FindWindow(kIdCount)->SetLabel(wxString::Format("%d", m_rowCount));
   FindWindow(kIdEmpty)->Show(m_rowCount < 1);
-  SetTitle(ProjectCaption(project, kModeText));
+  SetTitle(ToWx(ProjectCaption(project, kModeText)));
   FindWindow(wxID_OK)->Enable(false);
   SetToolTips(this, kTips, std::size(kTips));
   Fit();

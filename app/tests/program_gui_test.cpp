@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -138,14 +139,15 @@ class ProgramTest : public ::testing::Test {
     return wxDynamicCast(program.GetDocManager()->GetCurrentDocument(), CQelDoc);
   }
 
-  std::string WriteModel(const char* name, int tasks) {
+  // A model file of tasks of the Tapping plug-in, each named taskName.
+  std::string WriteModel(const char* name, int tasks, const char* taskName = "Tapping") {
     CExpModel model;
     model.Reset();
     for (int i = 0; i < tasks; ++i) {
       CExpModelTask task;
       task.TaskId = 35;
       task.TaskIdStr = "tp";
-      task.TaskName = "Tapping";
+      task.TaskName = taskName;
       task.w.TaskVersion = 1;
       model.AddTask(task);
     }
@@ -834,6 +836,33 @@ TEST_F(ProgramTest, PrintingTheModelGivesAPdfWithItsLines) {
   EXPECT_TRUE(PrintToPdfFile(*picturePrintout, picturePdf, 2100, 2970));
   EXPECT_GT(fs::file_size(picturePdf), 500u);
   doc->SetPrintSource(nullptr, wxRect());
+  CloseAndExit(program);
+}
+
+// A model an older program wrote holds Windows-1252 texts (u umlaut as the
+// one byte FC): its name and its task's name read "Müller" on the printed
+// report, as the lists show them.
+TEST_F(ProgramTest, PrintedModelReadsItsWindows1252NamesAsTheListsShowThem) {
+  LinkProgramFiles(true, true);
+  const std::string path = WriteModel("Old.qem", 1, "M\xFCller tapping");
+  ASSERT_TRUE(CQelSettings(SettingsPath()).SaveReportFont("DejaVu Sans", CPrintSettings::kDefaultFontHeight));
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel", path}));
+  CQelDoc* doc = CurrentDoc(program);
+  ASSERT_NE(doc, nullptr);
+  doc->GetModel().m_name = "M\xFCller";  // as a model of an older project is read
+  std::unique_ptr<wxPrintout> printout(doc->GetFirstView()->OnCreatePrintout());
+  ASSERT_NE(printout, nullptr);
+  EXPECT_EQ(printout->GetTitle().utf8_string(), "M\xC3\xBCller");
+  const std::string pdf = m_models.File("model.pdf");
+  ASSERT_TRUE(PrintToPdfFile(*printout, pdf, 2100, 2970));
+  const std::string text = RunCommand("pdftotext -layout '" + pdf + "' -");
+  std::istringstream lines(text);
+  std::string title;
+  std::getline(lines, title);
+  EXPECT_NE(title.find("M\xC3\xBCller"), std::string::npos) << text;
+  EXPECT_NE(text.find("M\xC3\xBCller tapping Ver.1"), std::string::npos) << text;
   CloseAndExit(program);
 }
 

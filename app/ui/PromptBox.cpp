@@ -6,6 +6,7 @@
 #include <wx/toplevel.h>
 
 #include "common/Prompt.h"
+#include "common/ui/WxText.h"
 
 namespace qel {
 
@@ -91,7 +92,7 @@ void InstallPromptBoxes() {
     if (parent && parent->HasFlag(wxSTAY_ON_TOP)) boxStyle |= wxSTAY_ON_TOP;
     // Long lines (a path, an error of the database engine) are broken: the
     // box fits the screen.
-    wxMessageDialog box(parent, wxString::FromUTF8(FitPromptText(text)), wxString::FromUTF8(caption), boxStyle);
+    wxMessageDialog box(parent, ToWx(FitPromptText(text)), ToWx(caption), boxStyle);
     if ((style & kButtonsMask) == kPromptRetryDiscard) box.SetYesNoLabels("Retry", "Discard");
     const int answer = PromptAnswerOf(box.ShowModal(), style);
     // A window manager gives the keyboard of a closed box to a window of its

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "display/RasterSurface.h"
 #include "display/SurfaceDC.h"
@@ -330,6 +331,42 @@ TEST_F(SurfaceDCTest, DrawTextCentresSingleLinesAndWrapsInsideTheRectangle) {
   EXPECT_GE(ink.left, 20);
   EXPECT_LE(ink.right, 80);
   EXPECT_LE(ink.bottom, 110);
+}
+
+// A name an older plug-in or model file holds in Windows-1252 (u umlaut as
+// the one byte FC) is drawn as the same name in UTF-8 is, letter for letter, by TextOut and
+// DrawText alike, and measures the same.
+TEST_F(SurfaceDCTest, TextInWindows1252IsDrawnAsTheSameTextInUtf8) {
+  const std::function<void(const char*)> draws[] = {
+      [this](const char* text) { m_dc->TextOut(10, 20, text); },
+      [this](const char* text) {
+        m_dc->DrawText(text, QelRect{10, 60, 190, 110}, kDtLeft | kDtSingleLine);
+      },
+  };
+  m_dc->SetFont("DejaVu Sans", -20, kFwNormal, false);
+  m_dc->SetBkMode(kBkTransparent);
+  m_dc->SetTextColor(kWhite);
+  m_dc->SetTextAlign(kTaLeft | kTaTop);
+  auto pixels = [this] {
+    std::vector<uint32_t> all;
+    for (int y = 0; y < m_surface->Height(); ++y)
+      for (int x = 0; x < m_surface->Width(); ++x) all.push_back(Px(x, y));
+    return all;
+  };
+  for (const auto& draw : draws) {
+    m_surface->Fill(0);
+    draw("M\xC3\xBCller");
+    const std::vector<uint32_t> utf8 = pixels();
+    ASSERT_NE(std::count(utf8.begin(), utf8.end(), 0u), static_cast<std::ptrdiff_t>(utf8.size()));
+    m_surface->Fill(0);
+    draw("M\xFCller");
+    EXPECT_TRUE(pixels() == utf8) << "the Windows-1252 name is drawn otherwise";
+  }
+  int w1252 = 0, h1252 = 0, w8 = 0, h8 = 0;
+  ASSERT_TRUE(m_dc->GetTextExtent("M\xFCller", &w1252, &h1252));
+  ASSERT_TRUE(m_dc->GetTextExtent("M\xC3\xBCller", &w8, &h8));
+  EXPECT_EQ(w1252, w8);
+  EXPECT_EQ(h1252, h8);
 }
 
 // Single-line DrawText puts the text against the edges the format names.

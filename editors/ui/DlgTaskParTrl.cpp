@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
 #include "core/model/ExpModelTask.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/ui/ListCtrlQel.h"
@@ -228,7 +229,7 @@ void CDlgTaskParTrl::FillList(CListCtrlQel& list, const char (*codes)[17], uint3
     const int row = static_cast<int>(i);
     if (!list.InsertRowWithImage(row, code.c_str(), target ? kTargetImage : kOtherImage, false)) continue;
     list.SetItem(row, 0, std::to_string(i + 1));
-    list.SetItem(row, 1, wxString::FromUTF8(code));
+    list.SetItem(row, 1, ToWx(code));
   }
   list.AutoSizeColumns();
 }

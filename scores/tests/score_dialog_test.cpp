@@ -14,6 +14,7 @@
 #include <wx/print.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -77,17 +78,18 @@ class ScoreDialogTest : public ScoreProjectTest {
     CDlgTaskParSpecTpGr quality(&owner, &tapping, project_->runData.get());
     seen(quality);
   }
-  // A computed score of the task with norms, Z-scores 2.5 and -1.5.
-  std::unique_ptr<CScoreDocument> NormedScore() {
-    library_.scoreVariables = kNormVariables;
-    library_.scoreVariableCount = std::size(kNormVariables);
+  // A computed score of the task with norms, Z-scores 2.5 and -1.5; its
+  // variables those of kNormVariables or named otherwise.
+  std::unique_ptr<CScoreDocument> NormedScore(const TaskVariableDef (&variables)[3] = kNormVariables) {
+    library_.scoreVariables = variables;
+    library_.scoreVariableCount = std::size(variables);
     library_.normVariables = kNormEntries;
     library_.normVariableCount = std::size(kNormEntries);
     library_.loaded = 1;
     library_.m_answerAll = 100.0;
     normTask_ = RunTask(kCode, 1, 1, 20);
     normTask_.library = &library_;
-    project_->runData->scoreVariables = kNormVariables;
+    project_->runData->scoreVariables = variables;
     project_->runData->scoreVariableCount = 3;
     project_->runData->variableCount = 3;
     project_->runData->values[0] = 350.0;
@@ -661,6 +663,63 @@ TEST_F(ScoreDialogTest, TheTableTextsColumnsStandAlikeOnEveryLineWhateverLetters
       {"6", "\xE7\x8E\x8B_tp", "42.0", "\xE5\x8F\x8D\xE5\xBA\x94\xE6\x97\xB6\xE9\x97\xB4"},
   };
   ExpectColumnsStandAlike(table, expected);
+}
+
+// A surname an older program stored in Windows-1252 (bytes 4D FC 6C 6C 65
+// 72) and a Z-score an older plug-in names and describes in it read the
+// same in the score window, in its printed table and on its printed
+// Z-score bars: "Müller", as the lists show them.
+TEST_F(ScoreDialogTest, NamesInWindows1252ReadTheSameInTheWindowAndOnPaper) {
+  if (!HaveProgram("pdftotext")) GTEST_SKIP() << "pdftotext is missing";
+  static const TaskVariableDef kNames[] = {
+      {"RT_tp", nullptr, "%.1f", "Mean tap time", VariableFlags(kVarTypeCount, 1), 0},
+      {"ZM\xFCller_tp", nullptr, "%.2f", "Z of M\xFCller", VariableFlags(kVarTypeZScore, 1), 0},
+      {"ZN_tp", nullptr, "%.2f", "Z of taps", VariableFlags(kVarTypeZScore, 1), 0},
+  };
+  CTesteeInfo testee;
+  ASSERT_TRUE(store_->ReadTestee(kTestee, &testee));
+  testee.m_surname = "M\xFCller";
+  ASSERT_TRUE(project_->project.WriteTestee(testee, project_->writer, nullptr, true, false));
+  PromptRecorder prompts;
+  CDlgScore dialog(nullptr, NormedScore(kNames));
+
+  // The window: the testee's name beside its caption, the variable's row.
+  std::vector<std::string> labels;
+  for (wxWindow* child : dialog.GetChildren()) {
+    if (auto* text = dynamic_cast<wxStaticText*>(child)) labels.push_back(text->GetLabel().utf8_string());
+  }
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Ann M\xC3\xBCller"), labels.end())
+      << ::testing::PrintToString(labels);
+  // The sheet's row of the variable, its cells as the plug-in names it.
+  const std::vector<ScoreRow>& rows = dialog.Document().Sheet().Rows();
+  const auto named = std::find_if(rows.begin(), rows.end(), [](const ScoreRow& r) {
+    return std::find(r.cells.begin(), r.cells.end(), "ZM\xFCller_tp") != r.cells.end();
+  });
+  ASSERT_NE(named, rows.end());
+  const int row = static_cast<int>(named - rows.begin());
+  std::vector<std::string> shown;
+  for (int c = 0; c < dialog.List()->GetColumnCount(); ++c)
+    shown.push_back(dialog.List()->GetItemText(row, c).utf8_string());
+  for (const char* want : {"ZM\xC3\xBCller_tp", "Z of M\xC3\xBCller"}) {
+    EXPECT_NE(std::find(shown.begin(), shown.end(), want), shown.end())
+        << want << " " << ::testing::PrintToString(shown);
+  }
+
+  // On paper: the table and the bars of the marked Z-score.
+  ASSERT_TRUE(dialog.CheckRow(row, true));
+  struct Case {
+    ScoreView view;
+    const char* name;  // as the page shows the variable
+  } const cases[] = {{ScoreView::kBasic, "ZM\xC3\xBCller_tp"}, {ScoreView::kZ, "ZM\xC3\xBCller"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.view));
+    const std::string pdf = dir_.File("sheet.pdf");
+    ASSERT_TRUE(WriteScoreSheetPdf(pdf, {&dialog.Document(), c.view, false, ScoreHeaderData::Mode::kPrinted}));
+    const ProgramResult text = RunProgram({"pdftotext", "-layout", pdf, "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.errors;
+    EXPECT_NE(text.output.find(c.name), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("Ann M\xC3\xBCller"), std::string::npos) << text.output;
+  }
 }
 
 // A table view without rows leaves nothing to write: the operator is told,

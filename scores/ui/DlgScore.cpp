@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "common/Prompt.h"
+#include "common/ui/WxText.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/settings/SystemSettings.h"
 #include "scores/ScoreHelp.h"
@@ -49,8 +50,6 @@ const char* const kListTips[5] = {"List of basic score variables", "Z-score bars
                                   "Norm value curve of selected z-variable", "List of series score variables",
                                   "List of scores changes"};
 
-wxString W(const std::string& s) { return wxString::FromUTF8(s); }
-
 bool IsTableView(ScoreView v) { return v == ScoreView::kBasic || v == ScoreView::kSeries || v == ScoreView::kChanges; }
 
 // The score table as a virtual list: its rows are the sheet's (1,500
@@ -73,7 +72,7 @@ class ScoreListCtrl : public wxListCtrl {
   wxString OnGetItemText(long item, long column) const override {
     const ScoreRow* row = Row(item);
     return row && column >= 0 && static_cast<size_t>(column) < row->cells.size()
-               ? W(row->cells[static_cast<size_t>(column)])
+               ? ToWx(row->cells[static_cast<size_t>(column)])
                : wxString();
   }
   bool OnGetItemIsChecked(long item) const override {
@@ -112,11 +111,12 @@ void CDlgScore::Build() {
   const CScoreDocument& d = *m_doc;
   auto* top = new wxBoxSizer(wxVERTICAL);
 
-  // Identification.
+  // Identification: each text as the lists show it, those joined in one
+  // line taken one by one.
   auto* ids = new wxFlexGridSizer(4, wxSize(8, 2));
   auto add = [&](const std::string& caption, const std::string& value, const char* tip) {
-    auto* c = new wxStaticText(this, wxID_ANY, W(caption));
-    auto* v = new wxStaticText(this, wxID_ANY, W(value.empty() ? std::string(" ") : value));
+    auto* c = new wxStaticText(this, wxID_ANY, ToWx(caption));
+    auto* v = new wxStaticText(this, wxID_ANY, ToWx(value.empty() ? std::string(" ") : value));
     c->SetToolTip(tip);
     v->SetToolTip(tip);
     ids->Add(c, 0, wxALIGN_CENTER_VERTICAL);
@@ -128,13 +128,13 @@ void CDlgScore::Build() {
   if (p) add("Project", d.m_projectPath, "Project file path for this score");
   if (p && t) add("Testee", d.m_testee, "Testee Id for this score");
   add("Model", d.m_model, "Model Id for this score");
-  add("Task", d.m_taskId + "  " + d.m_taskName, "Task Id for this score");
+  add("Task", TextAsUtf8(d.m_taskId) + "  " + TextAsUtf8(d.m_taskName), "Task Id for this score");
   if (p && !d.IsPractice()) add("AssNo", std::to_string(d.m_assessment), "No. of assessment for this score");
   add(d.VersionText(), "", "Version of task for this score");
   add("Tested:", d.m_testTimeText, "Date of assessment");
   if (p && !d.IsPractice()) add("Date:", d.m_savedDateText, "Date of assessment");
   if (p && t) {
-    add("Testee's name", d.m_firstName + " " + d.m_surname, "Testee Id for this score");
+    add("Testee's name", TextAsUtf8(d.m_firstName) + " " + TextAsUtf8(d.m_surname), "Testee Id for this score");
     add("Birthdate", d.m_birthDateText + (d.BirthDateDiffers() ? "  (differs from the testee's)" : ""),
         "Birthdate of testee");
     add("Sex / hand", d.m_sexText + " / " + d.m_handednessText, "Testee's sex");
@@ -142,7 +142,8 @@ void CDlgScore::Build() {
   }
   if (!d.m_testerId.empty()) {
     add(p ? "Tester is: (CFR compliant project)" : "Tester is:",
-        d.m_testerId + ", " + d.m_testerFirstName + " " + d.m_testerSurname, "Tester");
+        TextAsUtf8(d.m_testerId) + ", " + TextAsUtf8(d.m_testerFirstName) + " " + TextAsUtf8(d.m_testerSurname),
+        "Tester");
   }
   if (!d.m_durationText.empty()) add(d.m_durationText, "", "Duration of the assessment");
   m_countText = add("Variables:", d.Sheet().CountText(), "Number of variables 'displayed'/'total'");
@@ -313,7 +314,7 @@ void CDlgScore::FillList() {
   m_list->ClearAll();
   const auto& columns = sheet.Columns();
   for (size_t c = 0; c < columns.size(); ++c) {
-    m_list->AppendColumn(W(columns[c].heading), columns[c].right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT);
+    m_list->AppendColumn(ToWx(columns[c].heading), columns[c].right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT);
   }
   const bool checks = m_view != ScoreView::kChanges;
   m_list->EnableCheckBoxes(checks);
@@ -323,8 +324,8 @@ void CDlgScore::FillList() {
   m_list->Thaw();
   m_filling = false;
   std::string caption = m_doc->Caption();
-  SetTitle(W(caption));
-  m_countText->SetLabel(W(sheet.CountText()));
+  SetTitle(ToWx(caption));
+  m_countText->SetLabel(ToWx(sheet.CountText()));
 }
 
 void CDlgScore::FitColumns(bool checkBoxes) {
@@ -338,10 +339,10 @@ void CDlgScore::FitColumns(bool checkBoxes) {
     int cells = 0;
     for (const ScoreRow& row : sheet.Rows()) {
       if (c < row.cells.size() && !row.cells[c].empty()) {
-        cells = std::max(cells, m_list->GetTextExtent(W(row.cells[c])).x);
+        cells = std::max(cells, m_list->GetTextExtent(ToWx(row.cells[c])).x);
       }
     }
-    int width = std::max(cells + kCellMargin, m_list->GetTextExtent(W(columns[c].heading)).x + kHeadingMargin);
+    int width = std::max(cells + kCellMargin, m_list->GetTextExtent(ToWx(columns[c].heading)).x + kHeadingMargin);
     if (c == 0 && checkBoxes) width += wxRendererNative::Get().GetCheckBoxSize(m_list).x + kCheckBoxMargin;
     m_columnWidths[c] = width;
     m_list->SetColumnWidth(static_cast<int>(c), width);
@@ -507,7 +508,7 @@ void CDlgScore::UpdateControls() {
       !d.MaySave() && d.m_user.cfrMode && d.IsCfr() && m_view == ScoreView::kChanges && d.Versions().size() > 2;
   m_changeNo->Show(changeList);
   m_changes->Show(changeList && GetScoreVersionsDialog() != nullptr);
-  m_changeNo->SetLabel(W(d.ChangeNoText()));
+  m_changeNo->SetLabel(ToWx(d.ChangeNoText()));
   m_list->SetToolTip(kListTips[static_cast<int>(m_view)]);
   m_graph->SetToolTip(kListTips[static_cast<int>(m_view)]);
   Layout();

@@ -16,6 +16,7 @@
 
 #include "common/Prompt.h"
 #include "common/ui/WxProgress.h"
+#include "common/ui/WxText.h"
 #include "db/export/DbaseDriver.h"
 #include "scores/ScoreStore.h"
 #include "scores/ui/DlgScore.h"
@@ -34,8 +35,6 @@ constexpr int kBitmapWidth = 900;
 constexpr int kGraphBitmapHeight = 600;
 const char* const kTypeCaptions[5] = {"Table view (bitmap)", "Table view (text)", "Text (\"|\" between values)",
                                       "Excel  97-2000  (<= 240 vars)", "Dbase  IV  (<= 240 vars)"};
-
-wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 
 std::string WithExtension(const std::string& path, const std::string& extension) {
   if (extension.empty()) return path;
@@ -77,7 +76,7 @@ void CDlgScoreExport::Build() {
   auto* ids = new wxFlexGridSizer(2, wxSize(8, 2));
   auto add = [&](const char* caption, const std::string& value, const char* tip) {
     auto* c = new wxStaticText(this, wxID_ANY, caption);
-    auto* v = new wxStaticText(this, wxID_ANY, W(value.empty() ? std::string(" ") : value));
+    auto* v = new wxStaticText(this, wxID_ANY, ToWx(value.empty() ? std::string(" ") : value));
     c->SetToolTip(tip);
     v->SetToolTip(tip);
     ids->Add(c);
@@ -229,7 +228,7 @@ void CDlgScoreExport::UpdateControls() {
   m_dataOnly->SetValue(m_options.dataOnly);
   m_append->SetValue(m_options.append);
   m_noName->SetValue(m_options.noTesteeName);
-  m_name->SetLabel(W(DefaultName() + ExportExtension(m_type, m_graph)));
+  m_name->SetLabel(ToWx(DefaultName() + ExportExtension(m_type, m_graph)));
   if (m_preview->IsShown()) m_preview->Refresh();
   Layout();
 }
@@ -239,7 +238,7 @@ void CDlgScoreExport::OnSave() {
   if (!tooLong.empty()) ShowPrompt(tooLong, "Qel", kPromptOk | kPromptIconStop);
   const std::string extension = ExportExtension(m_type, m_graph);
   for (;;) {
-    wxFileDialog files(this, "Export to external file", "", W(DefaultName() + extension), W("*" + extension),
+    wxFileDialog files(this, "Export to external file", "", ToWx(DefaultName() + extension), ToWx("*" + extension),
                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     KeepOnScreen(files);
     if (files.ShowModal() != wxID_OK) return;

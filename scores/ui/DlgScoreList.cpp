@@ -20,6 +20,7 @@
 #include "common/FileErrorText.h"
 #include "common/Prompt.h"
 #include "common/ui/WholeOnScreen.h"
+#include "common/ui/WxText.h"
 
 namespace qel {
 
@@ -43,8 +44,8 @@ std::string ScoreListCaption(const std::string& path, bool print, ScoreView view
 }
 
 CDlgScoreList::CDlgScoreList(wxWindow* parent, const ScoreSheetPrint& sheet, const std::string& path, bool print)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(ScoreListCaption(path, print, sheet.view)), wxDefaultPosition,
-               wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : wxDialog(parent, wxID_ANY, ToWx(ScoreListCaption(path, print, sheet.view)), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_sheet(sheet),
       m_path(path),
       m_print(print) {

@@ -6,6 +6,8 @@
 #include <wx/font.h>
 #include <wx/pen.h>
 
+#include "common/ui/WxText.h"
+
 namespace qel {
 
 namespace {
@@ -47,7 +49,7 @@ enum class VAlign { kTop, kBottom, kBaseline };
 // Text at a point of the rectangle, aligned as given.
 int Text(wxDC& dc, const wxRect& r, const std::string& text, GraphPoint at, Align h, VAlign v) {
   wxCoord w = 0, ht = 0, descent = 0;
-  const wxString s = wxString::FromUTF8(text);
+  const wxString s = ToWx(text);
   dc.GetTextExtent(s, &w, &ht, &descent);
   int x = r.x + at.x;
   int y = r.y + at.y;
@@ -62,7 +64,7 @@ int Text(wxDC& dc, const wxRect& r, const std::string& text, GraphPoint at, Alig
 TextWidth Measure(wxDC& dc) {
   return [&dc](const std::string& text) {
     wxCoord w = 0, h = 0;
-    dc.GetTextExtent(wxString::FromUTF8(text), &w, &h);
+    dc.GetTextExtent(ToWx(text), &w, &h);
     return static_cast<int>(w);
   };
 }

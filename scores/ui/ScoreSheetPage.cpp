@@ -11,6 +11,7 @@
 #include <wx/print.h>
 #include <wx/settings.h>
 
+#include "common/ui/WxText.h"
 #include "scores/ui/ScoreGraphsDraw.h"
 
 namespace qel {
@@ -22,8 +23,6 @@ constexpr double kA4HeightPt = 842.0;
 constexpr int kMarginPt = 36;
 constexpr int kColumnGap = 8;
 constexpr int kPageMarginParts = 20;  // a twentieth of the page on each side
-
-wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 
 bool IsGraph(ScoreView v) { return v == ScoreView::kZ || v == ScoreView::kZNorm; }
 
@@ -45,9 +44,9 @@ Layout Measure(wxDC& dc, const wxRect& page, const ScoreSheetPrint& s) {
   int x = page.x;
   for (size_t c = 0; c < sheet.Columns().size(); ++c) {
     l.columnX.push_back(x);
-    int width = dc.GetTextExtent(W(sheet.Columns()[c].heading)).x;
+    int width = dc.GetTextExtent(ToWx(sheet.Columns()[c].heading)).x;
     for (const ScoreRow& row : sheet.Rows()) {
-      if (c < row.cells.size()) width = std::max(width, dc.GetTextExtent(W(row.cells[c])).x);
+      if (c < row.cells.size()) width = std::max(width, dc.GetTextExtent(ToWx(row.cells[c])).x);
     }
     x += width + kColumnGap;
   }
@@ -58,7 +57,7 @@ Layout Measure(wxDC& dc, const wxRect& page, const ScoreSheetPrint& s) {
 void DrawCells(wxDC& dc, const Layout& l, const std::vector<std::string>& cells, const std::vector<ScoreColumn>& cols,
                int y) {
   for (size_t c = 0; c < cells.size() && c < cols.size(); ++c) {
-    const wxString text = W(cells[c]);
+    const wxString text = ToWx(cells[c]);
     int x = l.columnX[c];
     if (cols[c].right) x = l.columnX[c + 1] - kColumnGap - dc.GetTextExtent(text).x;
     dc.DrawText(text, x, y);
@@ -102,8 +101,8 @@ void DrawScoreSheetPage(wxDC& dc, const wxRect& page, const ScoreSheetPrint& s, 
   }
   const Layout l = Measure(dc, page, s);
   dc.SetTextForeground(*wxBLACK);
-  dc.DrawText(W(FormatTesteeHeader(headers)), page.x, page.y);
-  dc.DrawText(W(FormatTaskHeader(headers) + "   " + doc.Caption()), page.x, page.y + l.lineHeight);
+  dc.DrawText(ToWx(FormatTesteeHeader(headers)), page.x, page.y);
+  dc.DrawText(ToWx(FormatTaskHeader(headers) + "   " + doc.Caption()), page.x, page.y + l.lineHeight);
   const CScoreSheet& sheet = doc.Sheet();
   std::vector<std::string> headings;
   for (const ScoreColumn& c : sheet.Columns()) headings.push_back(c.heading);

@@ -3,7 +3,8 @@
 // bars and the norm curve, the export dialog, the score table to print,
 // the response-sequence graph of the four tapping parts; a saved score of
 // an audited project with three versions in the changes view (plain and
-// grouped); and the dialog's help. The B view and the changes views are
+// grouped), its testee's surname stored in Windows-1252 by an older
+// program; and the dialog's help. The B view and the changes views are
 // checked whole: no control cut off, every column holding its texts.
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -60,7 +61,7 @@ class VersionedStore final : public IScoreStore {
   bool ReadTestee(const std::string&, CTesteeInfo* out) override {
     out->m_testee = "T01";
     out->m_firstName = "Marta";
-    out->m_surname = "Visser";
+    out->m_surname = "M\xFCller";  // as an older program stored it, in Windows-1252
     out->m_dateBirth = QelDateTime::FromDate(1961, 6, 2);
     out->m_sex = 1;
     return true;

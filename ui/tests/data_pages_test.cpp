@@ -477,6 +477,17 @@ class SourcedImportPage : public CDlgTabImport {
   void UseProject(IDocProject* project) { m_projectRef = project; }
 };
 
+// The Import page over the source project, shown in the frame and filled.
+SourcedImportPage* ShowImportPage(wxFrame* frame, IDocProject* project, IAdminProject* source) {
+  auto* page = new SourcedImportPage;
+  page->UseProject(project);
+  page->UseSource(source);
+  page->CreatePage(frame);
+  frame->Show();
+  page->Refresh();
+  return page;
+}
+
 constexpr int kImportTesteeSelected = 323;
 constexpr int kImportModelSelected = 325;
 constexpr int kImportScoreDblClk = 308;
@@ -510,12 +521,7 @@ TEST_F(DataPagesTest, ImportPageWithoutASourceProjectOffersNothing) {
 TEST_F(DataPagesTest, ImportPageListsASourceProjectsRecordsAndImportsNothing) {
   LogIn(1);
   SourceProject source(data_->Project());
-  auto* page = new SourcedImportPage;
-  page->UseProject(project_.get());
-  page->UseSource(&source);
-  page->CreatePage(frame_);
-  frame_->Show();
-  page->Refresh();
+  auto* page = ShowImportPage(frame_, project_.get(), &source);
   EXPECT_EQ(page->GetTesteeList()->GetItemCount(), 3);
   EXPECT_EQ(page->GetModelList()->GetItemCount(), 1);
   EXPECT_EQ(Label(page, CDlgTabImport::kIdTesteeGroup), "Testees (total 3)");
@@ -563,6 +569,29 @@ TEST_F(DataPagesTest, ImportPageListsASourceProjectsRecordsAndImportsNothing) {
   page->UpdateControls();
   EXPECT_FALSE(Enabled(page, CDlgTabImport::kIdSelectAll));
   EXPECT_FALSE(page->GetTesteeList()->IsEnabled());
+  page->UseSource(nullptr);
+}
+
+// A testee an older program keyed in Windows-1252 (bytes 4D FC 6C 6C 65 72):
+// the name below the score list reads "Müller", as the testee list shows it.
+TEST_F(DataPagesTest, ImportPageNamesATesteeKeyedInWindows1252AsItsListShowsIt) {
+  LogIn(1);
+  const std::string key = "M\xFCller";
+  ASSERT_TRUE(data_->AddTestee(key, "Zo\xEB", "M\xFCller", QelDateTime::FromDate(1985, 3, 4), 1, 1));
+  ASSERT_TRUE(data_->Store(key, 1, 1, {{1, 330, 1, 1}}, data_->Anna(), QelDateTime::FromDate(2023, 5, 7, 9, 0, 0)));
+  SourceProject source(data_->Project());
+  auto* page = ShowImportPage(frame_, project_.get(), &source);
+  CListCtrlQel& testees = *page->GetTesteeList();
+  int row = 0;
+  while (row < testees.GetItemCount() && testees.GetKey(row) != key) ++row;
+  ASSERT_LT(row, testees.GetItemCount());
+  SendNotify(page, kImportTesteeSelected, row);
+  EXPECT_EQ(page->GetScoreList()->GetItemCount(), 1);
+  EXPECT_EQ(Label(page, CDlgTabImport::kIdScoresTestee), "M\xC3\xBCller");
+  bool listed = false;
+  for (int c = 0; c < testees.GetColumnCount(); ++c)
+    listed |= testees.GetItemText(row, c).utf8_string() == "M\xC3\xBCller";
+  EXPECT_TRUE(listed) << "the list names the testee so too";
   page->UseSource(nullptr);
 }
 

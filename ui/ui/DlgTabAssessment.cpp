@@ -9,6 +9,7 @@
 
 #include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
 #include "core/startup/AppStartup.h"
 #include "include/qel/TaskHostInterface.h"
 #include "project/DocProject.h"
@@ -221,7 +222,7 @@ void CDlgTabAssessment::MakeAssessmentGroup(wxSizer* page) {
 }
 
 void CDlgTabAssessment::SetText(wxStaticText* text, const std::string& value) {
-  if (text) text->SetLabel(wxString::FromUTF8(value));
+  if (text) text->SetLabel(ToWx(value));
 }
 
 // ---- loading -----------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
 #include "common/ui/WxProgress.h"
+#include "common/ui/WxText.h"
 #include "core/startup/AppStartup.h"
 #include "project/DocProject.h"
 #include "project/ProjectData.h"
@@ -74,8 +75,8 @@ DataPageScore RowScore(const CListCtrlVariables& list, int row) {
 }
 
 std::string ChooseRawFile(wxWindow* parent, const std::string& proposed) {
-  wxFileDialog dialog(parent, "Export raw data", wxEmptyString, wxString::FromUTF8(proposed + ".txt"),
-                      "Text files (*.txt)|*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  wxFileDialog dialog(parent, "Export raw data", wxEmptyString, ToWx(proposed + ".txt"), "Text files (*.txt)|*.txt",
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   KeepOnScreen(dialog);
   if (dialog.ShowModal() != wxID_OK) return std::string();
   std::string path = dialog.GetPath().utf8_string();

@@ -10,6 +10,7 @@
 
 #include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
 #include "core/startup/AppStartup.h"
 #include "project/AdminProject.h"
 #include "ui/ui/DataPageServices.h"
@@ -173,7 +174,7 @@ void CDlgTabImport::UpdateControls() {
   relayout |= SetWindowText(m_testeeGroup, c.testeeCaption);
   relayout |= SetWindowText(m_modelGroup, c.modelCaption);
   relayout |= SetWindowText(m_scoreGroup, c.scoreCaption);
-  const wxString source = wxString::FromUTF8(m_sourceProject ? m_sourceProject->GetPath() : std::string());
+  const wxString source = ToWx(m_sourceProject ? m_sourceProject->GetPath() : std::string());
   if (m_sourceText->GetValue() != source) m_sourceText->ChangeValue(source);
   if (relayout) Layout();
 }

@@ -8,6 +8,7 @@
 #include "common/NotifyCodes.h"
 #include "common/Prompt.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
 #include "core/model/ExpModel.h"
 #include "core/startup/AppStartup.h"
 #include "project/DocProject.h"
@@ -366,7 +367,7 @@ void CDlgTabModel::ExtractToFile() {
   m_doc->GetModel().m_name = name;
   m_doc->GetModel().SetModified(true, true);
   m_doc->Modify(true);
-  m_doc->SetTitle(wxString::FromUTF8(name));
+  m_doc->SetTitle(ToWx(name));
   m_modelFilePath.clear();
   m_files->SelectKey(nullptr);
   RefillTasks();

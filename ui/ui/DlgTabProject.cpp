@@ -9,6 +9,7 @@
 
 #include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
 #include "core/model/ExpModel.h"
 #include "core/startup/AppStartup.h"
 #include "engine/library/ModelTaskBinding.h"
@@ -80,8 +81,7 @@ bool CDlgTabProject::CreatePage(wxWindow* parent) {
   auto* page = new wxBoxSizer(wxVERTICAL);
 
   auto* folderRow = new wxBoxSizer(wxHORIZONTAL);
-  m_folderCtrl =
-      new wxTextCtrl(this, kIdFolder, wxString::FromUTF8(m_folder), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+  m_folderCtrl = new wxTextCtrl(this, kIdFolder, ToWx(m_folder), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
   m_folderCtrl->SetToolTip("Working folder of Qel projects");
   folderRow->Add(m_folderCtrl, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kBorder);
   auto* browse = new wxButton(this, kIdBrowse, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
@@ -215,7 +215,7 @@ void CDlgTabProject::UpdateControls() {
   m_plugins->Enable(c.pluginList);
   m_projectsGroup->SetLabel(wxString::FromUTF8(c.projectsCaption));
   m_pluginsGroup->SetLabel(wxString::FromUTF8(c.pluginsCaption));
-  m_folderCtrl->ChangeValue(wxString::FromUTF8(m_folder));
+  m_folderCtrl->ChangeValue(ToWx(m_folder));
   Layout();
 }
 

@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/window.h>
 
+#include "common/ui/WxText.h"
 #include "ui/ui/DlgHelp.h"
 
 namespace qel {
@@ -48,7 +49,7 @@ void ShowPageHelp(wxWindow* page, unsigned textId, const char* title) {
 
 bool SetWindowText(wxWindow* window, const std::string& text) {
   if (!window) return false;
-  const wxString label = wxString::FromUTF8(text);
+  const wxString label = ToWx(text);
   if (window->GetLabel() == label) return false;
   window->SetLabel(label);
   return true;

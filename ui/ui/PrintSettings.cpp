@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/ui/WxText.h"
 #include "core/settings/QelSettings.h"
 
 namespace qel {
@@ -45,7 +46,7 @@ wxColour CPrintSettings::ShadeColour() const {
 
 void CPrintSettings::BuildFonts() {
   wxFontInfo info(PointsFromHeight(m_fontHeight));
-  info.FaceName(wxString::FromUTF8(m_fontFace));
+  info.FaceName(ToWx(m_fontFace));
   m_normalFont = wxFont(info);
   if (!m_normalFont.IsOk())
     m_normalFont = wxFont(wxFontInfo(PointsFromHeight(m_fontHeight)).Family(wxFONTFAMILY_SWISS));
@@ -104,7 +105,7 @@ void CPrintSettings::DrawCellText(wxDC& dc, const std::string& text, const Repor
     dc.DrawRectangle(cell.left, cell.top, cell.Width(), cell.Height());
   }
   if (!(verticalFlags & kCellDrawText) || text.empty()) return;
-  const wxString shown = wxString::FromUTF8(text);
+  const wxString shown = ToWx(text);
   wxCoord width = 0, height = 0;
   dc.GetTextExtent(shown, &width, &height);
   const ReportPoint at = PlaceCellText(cell, width, height, verticalFlags, horizontalFlags);

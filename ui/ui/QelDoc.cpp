@@ -8,7 +8,9 @@
 
 #include "common/NotifyCodes.h"
 #include "common/Prompt.h"
+#include "common/TextEncoding.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
 #include "core/modelfile/ModelFile.h"
 #include "core/startup/AppStartup.h"
 #include "engine/library/ModelTaskBinding.h"
@@ -124,8 +126,8 @@ bool CQelDoc::SaveModelFile() {
 }
 
 bool CQelDoc::SaveModelFileAs() {
-  wxFileDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Save Qel model", "",
-                      wxString::FromUTF8(m_model.m_name), kModelWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  wxFileDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Save Qel model", "", ToWx(m_model.m_name),
+                      kModelWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   KeepOnScreen(dialog);
   if (dialog.ShowModal() != wxID_OK) return false;
   wxString path = dialog.GetPath();
@@ -142,9 +144,10 @@ std::vector<std::string> CQelDoc::ModelReportLines() const {
   for (int i = 0; i < m_model.GetTaskCount(); ++i) {
     const CExpModelTask* task = m_model.GetTask(i);
     if (!task) continue;
+    // The task's name as the lists show it, so that the line is UTF-8.
     char line[200];
     std::snprintf(line, sizeof line, "%2d  %-8s  %s  Ver.%u  Parts %d", i + 1, task->TaskIdStr.c_str(),
-                  task->TaskName.c_str(), task->w.TaskVersion, task->GetPartCount());
+                  TextAsUtf8(task->TaskName).c_str(), task->w.TaskVersion, task->GetPartCount());
     lines.emplace_back(line);
   }
   return lines;

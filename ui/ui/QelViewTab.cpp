@@ -17,6 +17,7 @@
 #include "common/Prompt.h"
 #include "common/ui/MainWindows.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
 #include "project/AdminProject.h"
@@ -233,7 +234,7 @@ void CQelViewTab::UpdateControls() {
   m_pathCombo->Enable(logged && !state.running);
   m_refresh->Enable(!state.running);
   m_userIcon->SetBitmap(wxArtProvider::GetBitmap(logged ? wxART_TICK_MARK : wxART_QUESTION, wxART_BUTTON));
-  m_loggedUserCtrl->SetLabel(wxString::FromUTF8(LoggedUserText(m_loggedUser)));
+  m_loggedUserCtrl->SetLabel(ToWx(LoggedUserText(m_loggedUser)));
   m_captionBox->SetLabel(wxString::FromUTF8(m_caption));
   for (wxWindow* control : std::initializer_list<wxWindow*>{m_login, m_userView, m_loggedUserCtrl}) {
     control->SetToolTip(wxString::FromUTF8(MainViewTooltip(control->GetId(), logged)));
@@ -248,7 +249,7 @@ bool CQelViewTab::OpenWorkingProject(bool browse) {
   if (!RunProjectDialog(project, browse ? kProjectOpenBrowse : kProjectOpenPath)) return false;
   m_workingPath = project->GetPath();
   m_cfrProject = project->IsOpenCfr();
-  m_doc->SetTitle("Project " + wxString::FromUTF8(project->GetName()));
+  m_doc->SetTitle("Project " + ToWx(project->GetName()));
   // The tree shows the project just opened, from its root.
   if (auto* tree = dynamic_cast<CLeftView*>(m_treePane)) tree->ShowProjectAt(m_workingPath);
   UpdateControls();
@@ -568,7 +569,7 @@ void CQelView::OnChangeFilename() {
   auto* doc = wxDynamicCast(GetDocument(), CQelDoc);
   if (!frame || !doc) return;
   const std::string name = doc->GetTitleFromPath();
-  frame->SetLabel(name.empty() ? wxString(kFrameTitle) : wxString::FromUTF8(name) + " - " + kFrameTitle);
+  frame->SetLabel(name.empty() ? wxString(kFrameTitle) : ToWx(name) + " - " + kFrameTitle);
 }
 
 wxPrintout* CQelView::OnCreatePrintout() {

@@ -5,6 +5,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
+#include "common/ui/WxText.h"
 #include "ui/ReportLayout.h"
 #include "ui/ui/DocReport.h"
 
@@ -16,7 +17,7 @@ constexpr int kPdfDotsPerInch = 72;
 }  // namespace
 
 CReportPrintout::CReportPrintout(CDocReport& report, std::vector<std::string> lines)
-    : wxPrintout(wxString::FromUTF8(report.m_title)), m_report(report), m_lines(std::move(lines)) {}
+    : wxPrintout(ToWx(report.m_title)), m_report(report), m_lines(std::move(lines)) {}
 
 ReportRect CReportPrintout::PageArea(wxDC& dc) {
   int pageWidth = 0, pageHeight = 0, dpiX = 0, dpiY = 0, screenX = 0, screenY = 0, width = 0, height = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "common/ui/QelNotify.h"
+#include "common/ui/WxText.h"
 #include "core/model/ExpModelTask.h"
 #include "core/ui/ListCtrlQel.h"
 #include "engine/library/TaskLibraries.h"
@@ -96,12 +97,12 @@ void CDlgTasksAvailable::FillList() {
     const TaskListRow& row = m_rows[i];
     const int r = static_cast<int>(i);
     if (!m_list->InsertRowWithImage(r, row.key.c_str(), row.image, false)) continue;
-    m_list->SetItem(r, 1, wxString::FromUTF8(row.id));
-    m_list->SetItem(r, 2, wxString::FromUTF8(row.name));
-    m_list->SetItem(r, 3, wxString::FromUTF8(row.keys));
-    m_list->SetItem(r, 4, wxString::FromUTF8(row.versions));
-    m_list->SetItem(r, 5, wxString::FromUTF8(row.parts));
-    m_list->SetItem(r, 6, wxString::FromUTF8(row.variables));
+    m_list->SetItem(r, 1, ToWx(row.id));
+    m_list->SetItem(r, 2, ToWx(row.name));
+    m_list->SetItem(r, 3, ToWx(row.keys));
+    m_list->SetItem(r, 4, ToWx(row.versions));
+    m_list->SetItem(r, 5, ToWx(row.parts));
+    m_list->SetItem(r, 6, ToWx(row.variables));
   }
   m_list->AutoSizeColumns();
 }
