@@ -73,8 +73,7 @@ struct RunPoint {
   bool responseTaken = false;  // the run dialog's response indicator shows
 
   std::pair<bool, uint32_t> Trial() const { return {secondList, index}; }
-  // The trial is running and its signal has come.
-  bool Signalled() const { return phase == CRunMachine::Phase::kTrial && signalShown && !code.empty(); }
+  bool Running() const { return phase == CRunMachine::Phase::kTrial && !code.empty(); }
 };
 
 RunPoint ReadRunPoint() {
@@ -99,6 +98,20 @@ RunPoint ReadRunPoint() {
     point.code = host.trialList[point.index];
   }
   return point;
+}
+
+// The trial going on once its signal has come (the tone or the sentence
+// begun); none when the trial has ended without it.
+std::optional<RunPoint> WaitSignal(Operator& op, const RunPoint& trial, const std::string& what) {
+  RunPoint now;
+  op.WaitUntil(
+      [&] {
+        now = op.OnMain([] { return ReadRunPoint(); });
+        return !now.Running() || now.Trial() != trial.Trial() || now.signalShown;
+      },
+      what);
+  if (!now.Running() || now.Trial() != trial.Trial()) return std::nullopt;
+  return now;
 }
 
 // ---- the operator's helpers on the Assessments page ---------------------------------------
@@ -260,11 +273,9 @@ constexpr uint32_t kFalseAlarmFrom = 10;
 constexpr int kTargetsPerSeries = 12;
 // The testee's answer comes this long after the tone starts, on the run's
 // clock (its response window lasts from 200 ms to 1500 ms by default, to
-// 1200 ms in the road's model).
+// 1200 ms in the road's model; a tone comes every 1750 ms by default, every
+// 1500 ms in the road's model).
 constexpr uint32_t kAnswerMs = 450;
-// The tones' onsets lie at least this many ms apart (one every 1750 ms by
-// default, every 1500 ms in the road's model).
-constexpr uint32_t kTrialsApart = 700;
 
 // The testee's response device: its button, or its key, pressed or let go.
 void Respond(XTestInput& hand, bool keyboard, bool down) {
@@ -296,7 +307,6 @@ void RunAuditoryTest(Operator& op, ShownScores& shown) {
   XTestInput hand;
   if (!hand.Ok()) op.Fail("no X server for the testee's hand");
 
-  uint32_t lastOnset = 0;
   std::pair<bool, uint32_t> lastTrial{true, UINT32_MAX};
   int targets = 0;
   bool falseAlarm = false;
@@ -306,21 +316,21 @@ void RunAuditoryTest(Operator& op, ShownScores& shown) {
     const RunPoint point = op.OnMain([] { return ReadRunPoint(); });
     if (!point.inProgress) op.Fail("the run ended before its first series was over");
     if (!point.secondList && point.index >= kSeriesTrials) break;
-    // A tone has begun: the trial is a new one and its tone came later
-    // than the last one.
-    if (!point.Signalled() || point.Trial() == lastTrial || point.onset < lastOnset + kTrialsApart) {
+    // A new trial (one given again is not answered again).
+    if (!point.Running() || point.Trial() == lastTrial) {
       std::this_thread::sleep_for(kPoll / 2);
       continue;
     }
     lastTrial = point.Trial();
-    lastOnset = point.onset;
     bool answer = point.code[0] == kHighTone;
     if (!point.secondList && answer) answer = ++targets > kTargetsMissed;
     if (!point.secondList && !falseAlarm && point.code[0] == kLowTone && point.index >= kFalseAlarmFrom) {
       answer = falseAlarm = true;
     }
     if (!answer) continue;
-    WaitRunClock(op, point.onset + kAnswerMs, "the moment to answer the tone");
+    const std::optional<RunPoint> tone = WaitSignal(op, point, "the tone of the trial");
+    if (!tone) continue;
+    WaitRunClock(op, tone->onset + kAnswerMs, "the moment to answer the tone");
     Respond(hand, keyboard, true);
     // Held until the run has taken it (or the trial has ended without it).
     op.WaitUntil(
@@ -585,7 +595,6 @@ void RunProsodyTest(Operator& op, ShownScores& shown, const std::string& folder)
   op.SetWindow("testee's screen");
   ClickProsodyButton(op, hand, 0, cx, cy);
 
-  uint32_t lastOnset = 0;
   std::pair<bool, uint32_t> lastTrial{true, UINT32_MAX};
   int sadTaken = 0;
   int judged = 0;
@@ -594,14 +603,11 @@ void RunProsodyTest(Operator& op, ShownScores& shown, const std::string& folder)
     if (std::chrono::steady_clock::now() > end) op.Fail("the part does not end");
     const RunPoint point = op.OnMain([] { return ReadRunPoint(); });
     if (!point.inProgress) break;
-    // A sentence has begun: the trial is a new one and its sentence came
-    // later than the last one.
-    if (!point.Signalled() || point.Trial() == lastTrial || point.onset < lastOnset + kTrialsApart) {
+    if (!point.Running() || point.Trial() == lastTrial) {
       std::this_thread::sleep_for(kPoll / 2);
       continue;
     }
     lastTrial = point.Trial();
-    lastOnset = point.onset;
     const char* letter = std::strchr(kEmotionLetters, point.code[0]);
     if (!letter || point.code[0] == '\0') op.Fail("a sentence of no emotion: " + point.code);
     const int presented = static_cast<int>(letter - kEmotionLetters) + 1;
@@ -613,7 +619,9 @@ void RunProsodyTest(Operator& op, ShownScores& shown, const std::string& folder)
     // The testee speaks a moment after the sentence begins, on the run's
     // clock; the operator clicks the emotion named once the buttons wait
     // for it (they come when the voice is heard).
-    WaitRunClock(op, point.onset + kSpeakMs, "the moment to answer the sentence");
+    const std::optional<RunPoint> sentence = WaitSignal(op, point, "the sentence of the trial");
+    if (!sentence) op.Fail("the sentence " + point.code + " ended unheard");
+    WaitRunClock(op, sentence->onset + kSpeakMs, "the moment to answer the sentence");
     feed.Speak(kSpeaking);
     ClickProsodyButton(op, hand, named, cx, cy);
     ++judged;
