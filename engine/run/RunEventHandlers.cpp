@@ -140,21 +140,29 @@ void CRunMachine::OnNextTrial() {
 
 void CRunMachine::NextTrial(uint32_t t) {
   Disposition disposition = m_disposition.load();
-  if (disposition == Disposition::kBreak) {
-    disposition = ErrorOutcome();
-    if (m_breakWasUser.load()) HandleErrorTrial(m_trialIndex.load());
-  }
-  if (disposition == Disposition::kSecondList) {
-    const uint32_t count = m_task->GetSecondListCount();
-    m_secondCount.store(count);
-    if (count > 0) {
-      m_secondIndex.store(0);
-      m_secondPhase.store(1);
-    }
+  if (disposition == Disposition::kBreak && m_breakState.load() == BreakState::kRequested) {
+    // The beat saw the break after it had posted this event, whose turn
+    // came first (the thread lags): the break's own event is still to come
+    // and takes this trial as it stands, stored as skipped in its list.
+    // Its outcome (the second list, a replaced trial) follows when the
+    // break is answered.
   } else {
-    disposition = Disposition::kCounted;
+    if (disposition == Disposition::kBreak) {
+      disposition = ErrorOutcome();
+      if (m_breakWasUser.load()) HandleErrorTrial(m_trialIndex.load());
+    }
+    if (disposition == Disposition::kSecondList) {
+      const uint32_t count = m_task->GetSecondListCount();
+      m_secondCount.store(count);
+      if (count > 0) {
+        m_secondIndex.store(0);
+        m_secondPhase.store(1);
+      }
+    } else {
+      disposition = Disposition::kCounted;
+    }
+    m_disposition.store(disposition);
   }
-  m_disposition.store(disposition);
 
   const bool second = m_secondPhase.load() != 0;
   const uint32_t secondIndex = m_secondIndex.load();

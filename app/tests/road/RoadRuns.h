@@ -275,6 +275,13 @@ inline uint32_t RunClockMs(Operator& op) {
   });
 }
 
+// Waits until the run's clock has come to `ms`, or the run has ended. A
+// testee's answer comes a moment after the signal as the run counts it
+// from the signal's onset, however late the operator's look saw the
+// signal come.
+inline void WaitRunClock(Operator& op, uint32_t ms, const std::string& what) {
+  op.WaitUntil([&] { return RunClockMs(op) >= ms || !RunInProgress(op); }, what);
+}
 // The title of the break dialog on the testee's screen; empty when none shows.
 inline std::string BreakDialogTitle(Operator& op) {
   return op.OnMain([] {

@@ -27,7 +27,8 @@ constexpr char kTapsVariable[] = "Nlu_tp";
 // display the testee answers wrongly.
 constexpr char kInitialMapping[] = "Initial keys mapping";
 constexpr int kWrongEvery = 5;
-constexpr auto kReactionTime = 450ms;
+// The testee answers this long after the display comes, on the run's clock.
+constexpr uint32_t kReactionMs = 450;
 constexpr int kDisplayLetters = 4;
 // The run's indicator of a shown signal.
 constexpr char kSignalShown[] = "!";
@@ -142,6 +143,7 @@ void RunTapping(Operator& op, ShownScores& shown, int taps) {
 // letters while the signal is on, the trial's number, the memory letters.
 struct ShownTrial {
   bool signal = false;
+  uint32_t onset = 0;  // the run clock's time the display came
   uint32_t trial = 0;
   std::string letters;
   std::string memory;
@@ -156,6 +158,7 @@ ShownTrial ReadTrial(Operator& op, const RoadTask& task) {
     if (!program || !library || !run) return shown;
     ITaskHost& host = program->Host();
     shown.signal = std::string(run->Machine().GetIndicator(CRunMachine::kIndSignal)) == kSignalShown;
+    shown.onset = run->Machine().GetSignalWords().onMs;
     shown.trial = host.trialIndex;
     shown.letters.assign(host.currentCode, strnlen(host.currentCode, kDisplayLetters));
     // The memory letters as the instruction lists them ("k" or "k,r").
@@ -229,9 +232,9 @@ void RunMemorySearchTest(Operator& op, ShownScores& shown) {
       continue;
     }
     const bool target = IsTarget(trial);
-    // The testee answers after a human reaction time: a press before the
-    // response window opens is not taken.
-    std::this_thread::sleep_for(kReactionTime);
+    // The testee answers after a human reaction time from the display's
+    // onset: a press before the response window opens is not taken.
+    WaitRunClock(op, trial.onset + kReactionMs, "the moment to answer the display");
     const bool right = ++answered % kWrongEvery != 0;
     keys.Press(target == right ? yes : no);
     last = trial.trial;

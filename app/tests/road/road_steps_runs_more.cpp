@@ -59,15 +59,21 @@ bool MessageShown(const std::string& title) {
   return false;
 }
 
-// What the run knows of its part: the trial going on, and the run clock.
+// What the run knows of its part: the trial going on, whether its signal
+// has come (the tone or the sentence begun) and when, and whether the run
+// has taken a response in it.
 struct RunPoint {
   bool inProgress = false;  // the run has not ended
   bool secondList = false;  // the part's lead-in of the second list
   uint32_t index = 0;       // the trial going on (of its list)
   std::string code;         // its trial code
   CRunMachine::Phase phase = CRunMachine::Phase::kIdle;
-  uint32_t signalOn = 0;  // the run clock's time of the trial's signal
-  uint32_t now = 0;       // the run clock's time now
+  bool signalShown = false;    // the trial's signal has come
+  uint32_t onset = 0;          // then: the run clock's time it came
+  bool responseTaken = false;  // the run dialog's response indicator shows
+
+  std::pair<bool, uint32_t> Trial() const { return {secondList, index}; }
+  bool Running() const { return phase == CRunMachine::Phase::kTrial && !code.empty(); }
 };
 
 RunPoint ReadRunPoint() {
@@ -80,8 +86,11 @@ RunPoint ReadRunPoint() {
   point.secondList = machine.InSecondList();
   point.index = point.secondList ? machine.GetSecondIndex() : machine.GetTrialIndex();
   point.phase = machine.GetPhase();
-  point.signalOn = machine.GetTimes().signalOn;
-  point.now = run->Timer().GetElapsedMs();
+  const CRunMachine::SignalWords signal = machine.GetSignalWords();
+  using State = CRunMachine::SignalState;
+  point.signalShown = signal.state != State::kNone && signal.state != State::kArmed && signal.state != State::kDue;
+  point.onset = signal.onMs;
+  point.responseTaken = *machine.GetIndicator(CRunMachine::kIndResponse) != '\0';
   const ITaskHost& host = program->Host();
   if (point.secondList) {
     if (host.secondList && point.index < host.secondCount) point.code = host.secondList[point.index];
@@ -89,6 +98,20 @@ RunPoint ReadRunPoint() {
     point.code = host.trialList[point.index];
   }
   return point;
+}
+
+// The trial going on once its signal has come (the tone or the sentence
+// begun); none when the trial has ended without it.
+std::optional<RunPoint> WaitSignal(Operator& op, const RunPoint& trial, const std::string& what) {
+  RunPoint now;
+  op.WaitUntil(
+      [&] {
+        now = op.OnMain([] { return ReadRunPoint(); });
+        return !now.Running() || now.Trial() != trial.Trial() || now.signalShown;
+      },
+      what);
+  if (!now.Running() || now.Trial() != trial.Trial()) return std::nullopt;
+  return now;
 }
 
 // ---- the operator's helpers on the Assessments page ---------------------------------------
@@ -248,28 +271,18 @@ constexpr int kTargetsMissed = 2;
 constexpr uint32_t kFalseAlarmFrom = 10;
 // Twelve of the 36 codes of a series are targets.
 constexpr int kTargetsPerSeries = 12;
-// The testee's answer comes this long after the tone starts (its response
-// window lasts from 200 ms to 1500 ms by default, to 1200 ms in the road's
-// model), the button held this long.
+// The testee's answer comes this long after the tone starts, on the run's
+// clock (its response window lasts from 200 ms to 1500 ms by default, to
+// 1200 ms in the road's model; a tone comes every 1750 ms by default, every
+// 1500 ms in the road's model).
 constexpr uint32_t kAnswerMs = 450;
-constexpr auto kHeld = 100ms;
-// The tones' onsets lie at least this many ms apart (one every 1750 ms by
-// default, every 1500 ms in the road's model).
-constexpr uint32_t kTrialsApart = 700;
 
-// The testee's response: the response device's button, or its key.
-void Respond(XTestInput& hand, bool keyboard) {
+// The testee's response device: its button, or its key, pressed or let go.
+void Respond(XTestInput& hand, bool keyboard, bool down) {
   if (keyboard) {
-    hand.KeyNamed("Shift_L", true);
+    hand.KeyNamed("Shift_L", down);
   } else {
-    hand.Button(kLeftButton, true);
-  }
-  hand.Sync();
-  std::this_thread::sleep_for(kHeld);
-  if (keyboard) {
-    hand.KeyNamed("Shift_L", false);
-  } else {
-    hand.Button(kLeftButton, false);
+    hand.Button(kLeftButton, down);
   }
   hand.Sync();
 }
@@ -280,7 +293,9 @@ void Respond(XTestInput& hand, bool keyboard) {
 // one tone every 1.5 s, the high one the target. The testee answers with
 // the response device: every target but the first two of the test list,
 // and once a low tone; the lead-in of the second list is answered as well
-// and not scored. After the first series of 36 trials the operator breaks
+// and not scored. Each answer comes a moment after its tone, as the run's
+// clock counts from the tone's onset, and the button is held until the run
+// has taken it. After the first series of 36 trials the operator breaks
 // the run with Escape and stops it: the complete series is scored and may
 // be saved. The score dialog shows the series' hits, misses and false
 // alarms as the testee gave them.
@@ -292,7 +307,6 @@ void RunAuditoryTest(Operator& op, ShownScores& shown) {
   XTestInput hand;
   if (!hand.Ok()) op.Fail("no X server for the testee's hand");
 
-  uint32_t lastOnset = 0;
   std::pair<bool, uint32_t> lastTrial{true, UINT32_MAX};
   int targets = 0;
   bool falseAlarm = false;
@@ -302,37 +316,38 @@ void RunAuditoryTest(Operator& op, ShownScores& shown) {
     const RunPoint point = op.OnMain([] { return ReadRunPoint(); });
     if (!point.inProgress) op.Fail("the run ended before its first series was over");
     if (!point.secondList && point.index >= kSeriesTrials) break;
-    // A tone has begun: the trial is a new one and its signal's time is
-    // that of a later trial than the last tone's.
-    const std::pair<bool, uint32_t> trial{point.secondList, point.index};
-    if (point.phase != CRunMachine::Phase::kTrial || point.code.empty() || trial == lastTrial ||
-        point.signalOn < lastOnset + kTrialsApart) {
+    // A new trial (one given again is not answered again).
+    if (!point.Running() || point.Trial() == lastTrial) {
       std::this_thread::sleep_for(kPoll / 2);
       continue;
     }
-    lastTrial = trial;
-    lastOnset = point.signalOn;
+    lastTrial = point.Trial();
     bool answer = point.code[0] == kHighTone;
     if (!point.secondList && answer) answer = ++targets > kTargetsMissed;
     if (!point.secondList && !falseAlarm && point.code[0] == kLowTone && point.index >= kFalseAlarmFrom) {
       answer = falseAlarm = true;
     }
-    if (answer) {
-      // The run knows when the tone starts (a moment ahead, when the trial
-      // before ended early with an answer).
-      const int64_t wait = static_cast<int64_t>(point.signalOn) + kAnswerMs - point.now;
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::max<int64_t>(wait, 0)));
-      Respond(hand, keyboard);
-    }
+    if (!answer) continue;
+    const std::optional<RunPoint> tone = WaitSignal(op, point, "the tone of the trial");
+    if (!tone) continue;
+    WaitRunClock(op, tone->onset + kAnswerMs, "the moment to answer the tone");
+    Respond(hand, keyboard, true);
+    // Held until the run has taken it (or the trial has ended without it).
+    op.WaitUntil(
+        [&] {
+          const RunPoint now = op.OnMain([] { return ReadRunPoint(); });
+          return now.responseTaken || now.Trial() != point.Trial() || now.phase != CRunMachine::Phase::kTrial;
+        },
+        "the run to take the testee's answer");
+    Respond(hand, keyboard, false);
   }
   if (targets != kTargetsPerSeries || !falseAlarm) op.Fail("the testee did not hear the series' tones as scripted");
 
-  // Escape, held a moment, breaks the run (the trials of the next series
-  // it lets pass are no complete series: the score is the first one's);
-  // the operator stops it and confirms.
+  // Escape breaks the run (the trials of the next series it lets pass are
+  // no complete series: the score is the first one's); the operator stops
+  // it and confirms.
   hand.KeyNamed("Escape", true);
   hand.Sync();
-  std::this_thread::sleep_for(kHeld);
   hand.KeyNamed("Escape", false);
   hand.Sync();
   const XTopWindow pause = op.WaitWindow("Break");
@@ -452,8 +467,8 @@ constexpr int kAngry = 3;
 constexpr uint32_t kQuarter = 12;
 constexpr int kSadTakenForAngry = 3;
 constexpr int kSentences = 48;
-// The testee answers this long after the sentence starts (the voice key
-// counts from 300 ms on), and speaks for this long.
+// The testee answers this long after the sentence starts, on the run's
+// clock (the voice key counts from 300 ms on), and speaks for this long.
 constexpr uint32_t kSpeakMs = 700;
 constexpr auto kSpeaking = 300ms;
 
@@ -580,7 +595,6 @@ void RunProsodyTest(Operator& op, ShownScores& shown, const std::string& folder)
   op.SetWindow("testee's screen");
   ClickProsodyButton(op, hand, 0, cx, cy);
 
-  uint32_t lastOnset = 0;
   std::pair<bool, uint32_t> lastTrial{true, UINT32_MAX};
   int sadTaken = 0;
   int judged = 0;
@@ -589,14 +603,11 @@ void RunProsodyTest(Operator& op, ShownScores& shown, const std::string& folder)
     if (std::chrono::steady_clock::now() > end) op.Fail("the part does not end");
     const RunPoint point = op.OnMain([] { return ReadRunPoint(); });
     if (!point.inProgress) break;
-    const std::pair<bool, uint32_t> trial{point.secondList, point.index};
-    if (point.phase != CRunMachine::Phase::kTrial || point.code.empty() || trial == lastTrial ||
-        point.signalOn < lastOnset + kTrialsApart) {
+    if (!point.Running() || point.Trial() == lastTrial) {
       std::this_thread::sleep_for(kPoll / 2);
       continue;
     }
-    lastTrial = trial;
-    lastOnset = point.signalOn;
+    lastTrial = point.Trial();
     const char* letter = std::strchr(kEmotionLetters, point.code[0]);
     if (!letter || point.code[0] == '\0') op.Fail("a sentence of no emotion: " + point.code);
     const int presented = static_cast<int>(letter - kEmotionLetters) + 1;
@@ -605,10 +616,12 @@ void RunProsodyTest(Operator& op, ShownScores& shown, const std::string& folder)
       named = kAngry;
       ++sadTaken;
     }
-    // The testee speaks; the operator clicks the emotion named once the
-    // buttons wait for it (they come when the voice is heard).
-    const int64_t wait = static_cast<int64_t>(point.signalOn) + kSpeakMs - point.now;
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::max<int64_t>(wait, 0)));
+    // The testee speaks a moment after the sentence begins, on the run's
+    // clock; the operator clicks the emotion named once the buttons wait
+    // for it (they come when the voice is heard).
+    const std::optional<RunPoint> sentence = WaitSignal(op, point, "the sentence of the trial");
+    if (!sentence) op.Fail("the sentence " + point.code + " ended unheard");
+    WaitRunClock(op, sentence->onset + kSpeakMs, "the moment to answer the sentence");
     feed.Speak(kSpeaking);
     ClickProsodyButton(op, hand, named, cx, cy);
     ++judged;

@@ -19,6 +19,12 @@ std::vector<std::string> TrialCodes(const PluginScript& s) {
   return codes;
 }
 
+std::vector<std::string> ShownCodes(const PluginScript& s) {
+  std::vector<std::string> codes;
+  for (const PluginCall& c : s.Calls(kCmdShowSignal)) codes.push_back(c.code);
+  return codes;
+}
+
 bool BreakOnScreen(RunRig& rig) { return rig.m_display.m_opened > 0 && rig.m_display.m_state.load() == kBreakOnScreen; }
 
 }  // namespace
@@ -266,5 +272,60 @@ TEST(Interruption, BreakInTheSecondListIsTitledWithAStarAndStoresNothing) {
   EXPECT_EQ(records[0].category, kCatHit);
   EXPECT_EQ(records[1].category, kCatHit);
 }
+
+// The testee's Escape seen by the beat at each point around the start of
+// the second trial, while the user-interface thread lags: the events the
+// beats post wait in the queue (as on a loaded machine) and are handled
+// only after the beat that saw the Escape. The break takes the second
+// trial wherever it fell: its title names it, it is stored once as
+// skipped after the first trial's hit, and after "Continue" the second
+// list runs and then the second trial again, as when the events are
+// handled at once.
+struct LagCase {
+  const char* name;
+  CRunMachine::Phase before;  // the phase the beats reach before the UI thread falls behind
+  uint32_t queuedBeats;       // beats whose events wait before the Escape's
+};
+
+void PrintTo(const LagCase& c, std::ostream* os) { *os << c.name; }
+
+class BreakUnderLagTest : public testing::TestWithParam<LagCase> {};
+
+TEST_P(BreakUnderLagTest, BreakTakesTheTrialItFellOn) {
+  const LagCase& c = GetParam();
+  RunRig rig;
+  rig.Words().TaskFlags = kTaskFlagSecondListFirst;
+  rig.Words().TaskIntrContinue = kContinueDummyTrials;
+  rig.m_script.otherTrials = TrialScript{300, 50, 1};
+  rig.SetTrials({"T1", "T2", "T3"});
+  rig.SetSecondList({"S1"});
+  ASSERT_TRUE(rig.Start(false));
+  ASSERT_TRUE(rig.RunUntil([&] {
+    return !rig.m_machine->InSecondList() && rig.m_machine->GetTrialIndex() == 1 &&
+           rig.m_machine->GetPhase() == c.before;
+  }));
+  rig.m_pumpEvents = false;
+  rig.Step(c.queuedBeats);
+  rig.m_keyboard.m_escape = true;
+  rig.Step(1);
+  rig.m_pumpEvents = true;
+  rig.Pump();
+  ASSERT_TRUE(rig.RunUntil([&] { return BreakOnScreen(rig); }, 100));
+  rig.m_keyboard.m_escape = false;
+
+  EXPECT_EQ(rig.m_display.m_title, "Trial 2 from 3: User Break!");
+  EXPECT_EQ(rig.Records(), (std::vector<Record>{{kCatHit, 300, 1, kCatHit}, {kCatSkipped, 0, 0, kCatSkipped}}));
+  rig.m_display.m_state.store(kBreakContinue);
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(ShownCodes(rig.m_script), (std::vector<std::string>{"S1", "T1", "S1", "T2", "T3"}));
+  EXPECT_EQ(rig.Records().size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lag, BreakUnderLagTest,
+                         testing::Values(LagCase{"NextTrialDue", CRunMachine::Phase::kNextTrial, 0},
+                                         LagCase{"NextTrialQueued", CRunMachine::Phase::kNextTrial, 1},
+                                         LagCase{"NextTrialQueuedLong", CRunMachine::Phase::kNextTrial, 40},
+                                         LagCase{"TrialRunning", CRunMachine::Phase::kTrial, 0}),
+                         [](const testing::TestParamInfo<LagCase>& info) { return std::string(info.param.name); });
 
 }  // namespace qel
