@@ -28,33 +28,30 @@ int32_t CRunMachine::NoResponseRule() const {
 }
 
 void CRunMachine::ScoreResponse() {
+  // A trial a break took never comes here: the break stored it as skipped.
   int32_t category = kCatNone;
   int32_t rt = 0;
-  if (m_disposition.load() == Disposition::kBreak) {
-    category = kCatSkipped;  // a break fell in this trial
-  } else {
-    switch (m_outcome.load()) {
-      case Outcome::kEarly:
-        category = kCatAnticipation;
-        break;
-      case Outcome::kInWindow:
-      case Outcome::kLate:
-        rt = ResponseRt();
-        m_rtSum += rt;
-        ++m_rtCount;
-        m_meanRt = static_cast<int32_t>(m_rtSum / m_rtCount);
-        category = m_outcome.load() == Outcome::kInWindow ? ResponseRule() : NoResponseRule();
-        break;
-      case Outcome::kSkipped:
-        category = kCatSkipped;
-        break;
-      case Outcome::kPreset:
-        category = m_presetCategory.load();
-        break;
-      default:
-        category = NoResponseRule();
-        break;
-    }
+  switch (m_outcome.load()) {
+    case Outcome::kEarly:
+      category = kCatAnticipation;
+      break;
+    case Outcome::kInWindow:
+    case Outcome::kLate:
+      rt = ResponseRt();
+      m_rtSum += rt;
+      ++m_rtCount;
+      m_meanRt = static_cast<int32_t>(m_rtSum / m_rtCount);
+      category = m_outcome.load() == Outcome::kInWindow ? ResponseRule() : NoResponseRule();
+      break;
+    case Outcome::kSkipped:
+      category = kCatSkipped;
+      break;
+    case Outcome::kPreset:
+      category = m_presetCategory.load();
+      break;
+    default:
+      category = NoResponseRule();
+      break;
   }
 
   if (FeedbackTypeOf(m_words.TaskFbk) != kFeedbackNone && (category == kCatFalseAlarm || category == kCatMiss)) {

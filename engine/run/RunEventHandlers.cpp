@@ -128,7 +128,7 @@ void CRunMachine::OnNextTrial() {
   if (m_phase.load() != Phase::kWaitNextTrial) return;
   ClearIndicators();
   m_status.clear();
-  if (m_responseCount.load() >= m_capacity) {
+  if (m_responseCount.load() >= m_capacity.load()) {
     m_phase.store(Phase::kPartEnd);
     return;
   }
@@ -139,30 +139,11 @@ void CRunMachine::OnNextTrial() {
 }
 
 void CRunMachine::NextTrial(uint32_t t) {
-  Disposition disposition = m_disposition.load();
-  if (disposition == Disposition::kBreak && m_breakState.load() == BreakState::kRequested) {
-    // The beat saw the break after it had posted this event, whose turn
-    // came first (the thread lags): the break's own event is still to come
-    // and takes this trial as it stands, stored as skipped in its list.
-    // Its outcome (the second list, a replaced trial) follows when the
-    // break is answered.
-  } else {
-    if (disposition == Disposition::kBreak) {
-      disposition = ErrorOutcome();
-      if (m_breakWasUser.load()) HandleErrorTrial(m_trialIndex.load());
-    }
-    if (disposition == Disposition::kSecondList) {
-      const uint32_t count = m_task->GetSecondListCount();
-      m_secondCount.store(count);
-      if (count > 0) {
-        m_secondIndex.store(0);
-        m_secondPhase.store(1);
-      }
-    } else {
-      disposition = Disposition::kCounted;
-    }
-    m_disposition.store(disposition);
-  }
+  // A trial set up while the break that took it waits for its answer (its
+  // event came in the queue after the break's) is that trial; the break's
+  // outcome follows the answer.
+  if (!m_breakHolds) ResolveDisposition();
+  m_trialOpen = !m_breakHolds;
 
   const bool second = m_secondPhase.load() != 0;
   const uint32_t secondIndex = m_secondIndex.load();
@@ -194,9 +175,31 @@ void CRunMachine::NextTrial(uint32_t t) {
   m_feedbackState.store(FeedbackState::kNone);
 }
 
+void CRunMachine::ResolveDisposition() {
+  Disposition disposition = m_disposition.load();
+  if (disposition == Disposition::kBreak) {
+    disposition = ErrorOutcome();
+    if (m_breakWasUser.load()) HandleErrorTrial(m_trialIndex.load());
+  }
+  if (disposition == Disposition::kSecondList) {
+    const uint32_t count = m_task->GetSecondListCount();
+    m_secondCount.store(count);
+    if (count > 0) {
+      m_secondIndex.store(0);
+      m_secondPhase.store(1);
+    }
+  } else {
+    disposition = Disposition::kCounted;
+  }
+  m_disposition.store(disposition);
+}
+
 void CRunMachine::OnScore() {
   if (m_phase.load() != Phase::kWaitScore) return;
-  ScoreResponse();
+  // A trial a break has taken is stored already, as skipped: whatever
+  // came in it after the break is not scored as well.
+  if (m_trialOpen) ScoreResponse();
+  m_trialOpen = false;
   m_phase.store(Phase::kAfterScore);
 }
 
@@ -340,27 +343,40 @@ void CRunMachine::FormatBreakTitle() {
 
 RunEventAction CRunMachine::OnBreak() {
   if (m_breakState.load() != BreakState::kRequested) return RunEventAction::kNone;
+  // The break takes the trial set up last while it is open, or between
+  // trials the one that comes next, chosen as the next trial's event would
+  // choose it (which it then sets up as taken).
+  const Phase phase = m_phase.load();
+  const bool coming = !m_trialOpen && (phase == Phase::kNextTrial || phase == Phase::kWaitNextTrial) &&
+                      m_responseCount.load() < m_capacity.load();
+  if (!m_trialOpen && !coming) {
+    // The part has ended meanwhile: there is no trial left to break off.
+    OnBreakAnswered();
+    return RunEventAction::kBreakAnswered;
+  }
+  if (coming) ResolveDisposition();
   const BreakReason reason = m_breakReason.load();
   FormatBreakTitle();
   m_status = ReasonText(reason);
   // The display keeps the pointer; the title lives as long as the machine.
   if (m_display) m_display->BreakSetTitle(m_breakTitle);
   const intptr_t opened = m_display ? m_display->PostMessageA(kDispCmdOpenBreak, 0) : 0;
-  RunEventAction action;
   if (opened == 0) {
-    // No dialog came up: the break is over at once.
+    // No dialog came up: the break is over at once and the trial goes on.
     OnBreakAnswered();
-    action = RunEventAction::kBreakAnswered;
-  } else {
-    m_host->SetRestoreDisplay(&CRunMachine::OnBreakShown, this);
-    m_stepBack = AsDuration(m_task->OnBreak());
-    RecordSkippedTrial();
-    action = RunEventAction::kBreakOpened;
+    return RunEventAction::kBreakAnswered;
   }
-  return action;
+  m_host->SetRestoreDisplay(&CRunMachine::OnBreakShown, this);
+  m_stepBack = AsDuration(m_task->OnBreak());
+  m_disposition.store(Disposition::kBreak);
+  RecordSkippedTrial();
+  m_trialOpen = false;
+  m_breakHolds = true;
+  return RunEventAction::kBreakOpened;
 }
 
 void CRunMachine::OnBreakAnswered() {
+  m_breakHolds = false;
   m_host->SetRestoreDisplay(nullptr, nullptr);
   ScheduleTrial(LaterMs(Now(), AsDuration(m_task->GetResumeDelay())));
   m_acRun.store(0);

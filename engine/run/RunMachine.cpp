@@ -70,7 +70,7 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
   m_trialCount.store(trials);
   m_secondCount.store(0);
   // A part without trials ends at its first trial.
-  m_capacity = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{3} * trials, kMaxResponses));
+  m_capacity.store(static_cast<uint32_t>(std::min<uint64_t>(uint64_t{3} * trials, kMaxResponses)));
 
   m_breakState.store(BreakState::kNone);
   m_warningState.store(WarningState::kNone);
@@ -108,6 +108,8 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
   m_validEnd.store(0);
   m_feedbackDuration = kFeedbackDurationMs;
   m_stepBack = 0;
+  m_trialOpen = false;
+  m_breakHolds = false;
   m_target = false;
   m_expected = 0;
   std::fill(std::begin(m_categoryCounts), std::end(m_categoryCounts), 0);

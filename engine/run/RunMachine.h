@@ -18,6 +18,12 @@
 // tick left for it, so a late event neither restarts a trial that has ended
 // nor scores one twice (a shown signal is still hidden).
 //
+// A break (the operator's Escape, too many anticipations or omissions) takes
+// one trial, stored once as skipped: the trial running while it has no
+// response, otherwise the one that comes next. A trial whose response has
+// come is scored first and keeps its record; after the part's last trial,
+// or once its arrays are full, no break comes.
+//
 // Use by the run dialog, in this order:
 //   1. open the devices (the signal port open), the set-up command
 //      (PrepareRun), timer.Start(TimerCallback, machine);
@@ -115,6 +121,7 @@ class CRunMachine {
     kAnswerAwaited = 2,  // the dialog is on the screen
     kAnswerPosted = 3,   // the answer event is posted
     kDone = 4,           // the UI thread has finished the break
+    kDue = 5,            // seen; waits until a trial is there to take (see BreakCanFall)
   };
   enum class WarningState : int32_t {
     kNone = 0,
@@ -226,7 +233,7 @@ class CRunMachine {
   uint32_t GetSecondIndex() const { return m_secondIndex.load(); }
   uint32_t GetTrialCount() const { return m_trialCount.load(); }
   uint32_t GetResponseCount() const { return m_responseCount.load(); }
-  uint32_t GetResponseCapacity() const { return m_capacity; }
+  uint32_t GetResponseCapacity() const { return m_capacity.load(); }
   int32_t GetCategoryCount(int category) const;
   int32_t GetMeanReactionTime() const { return m_meanRt; }
   uint32_t GetAcRun() const { return m_acRun.load(); }
@@ -263,6 +270,12 @@ class CRunMachine {
   int64_t ShownAt(int64_t sinceNs) const;
   uint32_t GetVoiceKeyBits();
   bool CheckBreak();
+  // Whether a break may fall now. It takes a trial that has no response
+  // yet (the one running, or between trials the one that comes next); a
+  // trial with a response, or one that has ended, is scored and advanced
+  // first, and once the part's trials are done or its arrays are full
+  // there is no trial left to take.
+  bool BreakCanFall() const;
   // The beat's steps, one per sub-machine, in the order OnTrialTick takes
   // them. A step that answers false ends the beat.
   struct BeatEvent;
@@ -298,6 +311,8 @@ class CRunMachine {
   static bool OnBreakShown(void* context);
 
   void NextTrial(uint32_t t);
+  // Which trial comes next: a break's outcome, the switch to the second list.
+  void ResolveDisposition();
   void SignalOff();
   void ScoreResponse();
   int32_t ResponseRule() const;
@@ -345,6 +360,7 @@ class CRunMachine {
   std::atomic<uint32_t> m_trialCount{0};
   std::atomic<uint32_t> m_secondCount{0};
   std::atomic<uint32_t> m_responseCount{0};
+  std::atomic<uint32_t> m_capacity{0};  // written by StartPart only
   std::atomic<uint32_t> m_acRun{0};
   std::atomic<uint32_t> m_omRun{0};
   std::atomic<uint32_t> m_referenceTime{0};
@@ -365,13 +381,18 @@ class CRunMachine {
   std::recursive_mutex m_handlerMutex;
 
   // The handlers' own (under m_handlerMutex) and the UI thread's.
-  uint32_t m_capacity = 0;
   uint32_t m_warningInterval = kInitialWarningIntervalMs;
   uint32_t m_signalDuration = 0;
   std::atomic<uint32_t> m_validStart{0};  // read by GetTimes on any thread
   std::atomic<uint32_t> m_validEnd{0};
   uint32_t m_feedbackDuration = kFeedbackDurationMs;
   uint32_t m_stepBack = 0;
+  // The trial set up last has neither been scored nor taken by a break.
+  bool m_trialOpen = false;
+  // A break has taken a trial (stored as skipped) and is not yet answered:
+  // a trial set up meanwhile is the one it took, and its outcome follows
+  // the answer.
+  bool m_breakHolds = false;
   bool m_target = false;
   int32_t m_expected = 0;
   bool m_responseRequired = false;

@@ -46,23 +46,41 @@ uint32_t CRunMachine::GetVoiceKeyBits() {
 }
 
 bool CRunMachine::CheckBreak() {
+  BreakReason reason;
   if (m_devices.keyboard && m_devices.keyboard->IsEscapeDown()) {
-    m_breakWasUser.store(1);
-    m_breakReason.store(BreakReason::kUser);
+    reason = BreakReason::kUser;
   } else {
     const uint32_t limit = m_words.TaskIntrAfterTrials;
     if (m_acRun.load() > limit) {
-      m_breakReason.store(BreakReason::kAnticipations);
+      reason = BreakReason::kAnticipations;
     } else if (m_omRun.load() > limit) {
-      m_breakReason.store(BreakReason::kOmissions);
+      reason = BreakReason::kOmissions;
     } else {
       return false;
     }
-    m_breakWasUser.store(0);
   }
-  // The break dialog's title is formatted on the UI thread when it opens.
-  m_disposition.store(Disposition::kBreak);
+  // A break keeps the reason of the beat that first saw it until it is
+  // over. The break dialog's title is formatted on the UI thread when it
+  // opens, where the break also takes its trial.
+  if (m_breakState.load() == BreakState::kNone) {
+    m_breakReason.store(reason);
+    m_breakWasUser.store(reason == BreakReason::kUser ? 1 : 0);
+  }
   return true;
+}
+
+bool CRunMachine::BreakCanFall() const {
+  switch (m_phase.load()) {
+    case Phase::kNextTrial:
+    case Phase::kWaitNextTrial:
+      return m_responseCount.load() < m_capacity.load();
+    case Phase::kTrial: {
+      const ResponseState rs = m_responseState.load();
+      return rs == ResponseState::kArmed || rs == ResponseState::kWindowOpen;
+    }
+    default:
+      return false;
+  }
 }
 
 void CRunMachine::OnTrialTick() {
@@ -92,12 +110,19 @@ bool CRunMachine::StepBreak(bool breakDue) {
   // Break hand-over with the display's break word.
   switch (m_breakState.load()) {
     case BreakState::kNone:
-      if (breakDue) {
-        if (m_display) m_display->BreakSetState(kBreakRequested);
-        m_breakState.store(BreakState::kRequested);
-        Post(kRunEventBreak);
-      }
-      return true;
+      if (!breakDue) return true;
+      // Seen once, the break is kept until it can fall (an Escape may be
+      // let go before the trial in hand has been scored).
+      m_breakState.store(BreakState::kDue);
+      [[fallthrough]];
+    case BreakState::kDue:
+      if (!BreakCanFall()) return true;
+      if (m_display) m_display->BreakSetState(kBreakRequested);
+      m_breakState.store(BreakState::kRequested);
+      Post(kRunEventBreak);
+      // Between trials the next trial's event waits for this beat: the
+      // break takes that trial before it is set up.
+      return m_phase.load() != Phase::kNextTrial;
     case BreakState::kRequested:
       // The handler may have found that no dialog opens and finished the
       // break already: then the trial goes on.

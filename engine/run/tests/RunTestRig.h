@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ struct Record {
   int32_t category, rt, code, final;
   bool operator==(const Record&) const = default;
 };
+
+inline void PrintTo(const Record& r, std::ostream* os) {
+  *os << "{" << r.category << ", " << r.rt << ", " << r.code << ", " << r.final << "}";
+}
 
 struct PostedEvent {
   int32_t code;

@@ -3,6 +3,11 @@
 // replacement.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "engine/run/tests/RunTestRig.h"
 #include "tests/support/common/PromptRecorder.h"
 
@@ -273,59 +278,274 @@ TEST(Interruption, BreakInTheSecondListIsTitledWithAStarAndStoresNothing) {
   EXPECT_EQ(records[1].category, kCatHit);
 }
 
-// The testee's Escape seen by the beat at each point around the start of
-// the second trial, while the user-interface thread lags: the events the
+// A break seen by the beat at each point of a part (mostly around its
+// second trial), also while the user-interface thread lags: the events the
 // beats post wait in the queue (as on a loaded machine) and are handled
-// only after the beat that saw the Escape. The break takes the second
-// trial wherever it fell: its title names it, it is stored once as
-// skipped after the first trial's hit, and after "Continue" the second
-// list runs and then the second trial again, as when the events are
-// handled at once.
+// only after the beat that saw the break. The break takes the trial it
+// fell on and stores it once as skipped: the trial running while it has no
+// response, the one after it once it has (that trial keeps its response
+// and its score), none once the part's trials are done or its arrays are
+// full. After "Continue" the second list runs and then the trial the break
+// took; after "Stop" nothing more is shown or stored.
+namespace {
+
 struct LagCase {
   const char* name;
-  CRunMachine::Phase before;  // the phase the beats reach before the UI thread falls behind
-  uint32_t queuedBeats;       // beats whose events wait before the Escape's
+  std::function<bool(RunRig&)> at;  // the moment the user-interface thread falls behind
+  uint32_t queuedBeats;             // beats whose events wait before the break's
+  const char* title;                // the break's title; "" when no break comes
+  std::vector<Record> records;      // stored when the break shows (or at the end without one)
+  std::vector<std::string> shown;   // the signals of the whole run after "Continue"
+  std::vector<Record> afterContinue;
+  // The run: the operator's Escape (for one beat) or the engine's own
+  // break; the testee's attempts in order (the second list's first), all
+  // others hits 300 ms after the onset.
+  bool escape = true;
+  std::vector<TrialScript> attempts = {};
+  std::vector<std::string> codes = {"T1", "T2", "T3"};
+  uint32_t flags = 0;
+  uint32_t interruptAfter = 1000;
+  uint32_t feedback = kFeedbackNone;
+  uint32_t queuedAfter = 0;  // beats after the break's whose events wait too
 };
 
 void PrintTo(const LagCase& c, std::ostream* os) { *os << c.name; }
 
-class BreakUnderLagTest : public testing::TestWithParam<LagCase> {};
+enum class Answer { kContinue, kStop };
 
-TEST_P(BreakUnderLagTest, BreakTakesTheTrialItFellOn) {
-  const LagCase& c = GetParam();
-  RunRig rig;
-  rig.Words().TaskFlags = kTaskFlagSecondListFirst;
-  rig.Words().TaskIntrContinue = kContinueDummyTrials;
-  rig.m_script.otherTrials = TrialScript{300, 50, 1};
-  rig.SetTrials({"T1", "T2", "T3"});
-  rig.SetSecondList({"S1"});
-  ASSERT_TRUE(rig.Start(false));
-  ASSERT_TRUE(rig.RunUntil([&] {
-    return !rig.m_machine->InSecondList() && rig.m_machine->GetTrialIndex() == 1 &&
-           rig.m_machine->GetPhase() == c.before;
-  }));
-  rig.m_pumpEvents = false;
-  rig.Step(c.queuedBeats);
-  rig.m_keyboard.m_escape = true;
-  rig.Step(1);
-  rig.m_pumpEvents = true;
-  rig.Pump();
-  ASSERT_TRUE(rig.RunUntil([&] { return BreakOnScreen(rig); }, 100));
-  rig.m_keyboard.m_escape = false;
+void PrintTo(Answer a, std::ostream* os) { *os << (a == Answer::kStop ? "Stop" : "Continue"); }
 
-  EXPECT_EQ(rig.m_display.m_title, "Trial 2 from 3: User Break!");
-  EXPECT_EQ(rig.Records(), (std::vector<Record>{{kCatHit, 300, 1, kCatHit}, {kCatSkipped, 0, 0, kCatSkipped}}));
-  rig.m_display.m_state.store(kBreakContinue);
-  ASSERT_TRUE(rig.RunToEnd());
-  EXPECT_EQ(ShownCodes(rig.m_script), (std::vector<std::string>{"S1", "T1", "S1", "T2", "T3"}));
-  EXPECT_EQ(rig.Records().size(), 4u);
+class BreakUnderLagTest : public testing::TestWithParam<std::tuple<LagCase, Answer>> {};
+
+// The beat stands in the given phase of the trial at `index`.
+std::function<bool(RunRig&)> At(uint32_t index, CRunMachine::Phase phase) {
+  return [=](RunRig& rig) {
+    return !rig.m_machine->InSecondList() && rig.m_machine->GetTrialIndex() == index &&
+           rig.m_machine->GetPhase() == phase;
+  };
 }
 
+// The trial at `index` has shown its signal `ms` ago.
+std::function<bool(RunRig&)> AfterOnset(uint32_t index, uint32_t ms) {
+  return [=](RunRig& rig) {
+    return At(index, CRunMachine::Phase::kTrial)(rig) && rig.m_script.shown.load() &&
+           rig.Now() >= rig.m_script.shownAt.load() + ms;
+  };
+}
+
+// The trial at `index` has been scored and its feedback is on.
+std::function<bool(RunRig&)> DuringFeedback(uint32_t index) {
+  return [=](RunRig& rig) {
+    return At(index, CRunMachine::Phase::kAfterScore)(rig) &&
+           std::string(rig.m_machine->GetIndicator(CRunMachine::kIndFeedback)) == "!";
+  };
+}
+
+// The record that fills the arrays (three times the trials) has been scored.
+std::function<bool(RunRig&)> ArraysFull() {
+  return [](RunRig& rig) {
+    return rig.m_machine->GetResponseCount() == rig.m_machine->GetResponseCapacity() &&
+           rig.m_machine->GetPhase() == CRunMachine::Phase::kAfterScore;
+  };
+}
+
+}  // namespace
+
+TEST_P(BreakUnderLagTest, BreakTakesTheTrialItFellOn) {
+  const auto& [c, answer] = GetParam();
+  RunRig rig;
+  rig.Words().TaskFlags = kTaskFlagSecondListFirst | c.flags;
+  rig.Words().TaskIntrContinue = kContinueDummyTrials;
+  rig.Words().TaskIntrAfterTrials = c.interruptAfter;
+  rig.Words().TaskFbk = c.feedback;
+  rig.m_script.trials = c.attempts;
+  rig.m_script.otherTrials = TrialScript{300, 50, 1};
+  rig.SetTrials(c.codes);
+  rig.SetSecondList({"S1"});
+  ASSERT_TRUE(rig.Start(false));
+  ASSERT_TRUE(rig.RunUntil([&] { return c.at(rig); }));
+  rig.m_pumpEvents = false;
+  rig.Step(c.queuedBeats);
+  if (c.escape) {
+    rig.m_keyboard.m_escape = true;
+    rig.Step(1);
+    rig.m_keyboard.m_escape = false;
+  }
+  rig.Step(c.queuedAfter);
+  rig.m_pumpEvents = true;
+  rig.Pump();
+  ASSERT_TRUE(rig.RunUntil([&] { return BreakOnScreen(rig) || rig.m_ended; }, 5000));
+
+  EXPECT_EQ(rig.m_display.m_title, c.title);
+  EXPECT_EQ(rig.Records(), c.records);
+  if (BreakOnScreen(rig)) {
+    const std::vector<std::string> shownAtBreak = ShownCodes(rig.m_script);
+    rig.m_display.m_state.store(answer == Answer::kStop ? kBreakStop : kBreakContinue);
+    ASSERT_TRUE(rig.RunToEnd());
+    if (answer == Answer::kStop) {
+      EXPECT_TRUE(rig.m_machine->WasStopped());
+      EXPECT_EQ(ShownCodes(rig.m_script), shownAtBreak);
+      EXPECT_EQ(rig.Records(), c.records);
+    } else {
+      EXPECT_FALSE(rig.m_machine->WasStopped());
+      EXPECT_EQ(ShownCodes(rig.m_script), c.shown);
+      EXPECT_EQ(rig.Records(), c.afterContinue);
+    }
+  } else {
+    ASSERT_TRUE(rig.RunToEnd());
+    EXPECT_EQ(rig.m_display.m_opened, 0);
+    EXPECT_FALSE(rig.m_machine->WasStopped());
+    EXPECT_EQ(ShownCodes(rig.m_script), c.shown);
+    EXPECT_EQ(rig.Records(), c.afterContinue);
+  }
+  EXPECT_LE(rig.m_machine->GetResponseCount(), rig.m_machine->GetResponseCapacity());
+  EXPECT_EQ(rig.m_script.Count(kCmdFeedbackOff), rig.m_script.Count(kCmdFeedbackOn)) << "a shown feedback is hidden";
+}
+
+namespace {
+
+using Phase = CRunMachine::Phase;
+constexpr Record kHit{kCatHit, 300, 1, kCatHit};
+constexpr Record kFalseAlarm{kCatFalseAlarm, 300, 1, kCatFalseAlarm};
+constexpr Record kMiss{kCatMiss, 0, 0, kCatMiss};
+constexpr Record kAnticipation{kCatAnticipation, 0, 1, kCatAnticipation};
+constexpr Record kOmission{kCatOmission, 0, 0, kCatOmission};
+constexpr Record kSkipped{kCatSkipped, 0, 0, kCatSkipped};
+const TrialScript kNoResponse{-1, 0, 0};
+const TrialScript kEarly{60, 20, 1};
+
+// The break falls on the second trial, which has no response yet.
+LagCase OnSecond(const char* name, std::function<bool(RunRig&)> at, uint32_t queuedBeats) {
+  return LagCase{.name = name,
+                 .at = std::move(at),
+                 .queuedBeats = queuedBeats,
+                 .title = "Trial 2 from 3: User Break!",
+                 .records = {kHit, kSkipped},
+                 .shown = {"S1", "T1", "S1", "T2", "T3"},
+                 .afterContinue = {kHit, kSkipped, kHit, kHit}};
+}
+
+// The second trial has its response: it is scored, the break falls on the third.
+LagCase OnThird(const char* name, std::function<bool(RunRig&)> at, uint32_t queuedBeats) {
+  return LagCase{.name = name,
+                 .at = std::move(at),
+                 .queuedBeats = queuedBeats,
+                 .title = "Trial 3 from 3: User Break!",
+                 .records = {kHit, kHit, kSkipped},
+                 .shown = {"S1", "T1", "T2", "S1", "T3"},
+                 .afterContinue = {kHit, kHit, kSkipped, kHit}};
+}
+
+// The last trial has its response or the part is over: no break.
+LagCase OnNone(const char* name, std::function<bool(RunRig&)> at) {
+  return LagCase{.name = name,
+                 .at = std::move(at),
+                 .queuedBeats = 0,
+                 .title = "",
+                 .records = {kHit, kHit, kHit},
+                 .shown = {"S1", "T1", "T2", "T3"},
+                 .afterContinue = {kHit, kHit, kHit}};
+}
+
+// Nine anticipations or omissions of the first trial fill its arrays (three
+// times the trials): the engine's break, due with the ninth, has no trial left.
+LagCase ArraysFilledBy(const char* name, const TrialScript& attempt, const Record& record, uint32_t flags,
+                       uint32_t queuedBeats) {
+  std::vector<TrialScript> attempts(10, attempt);
+  attempts[0] = TrialScript{300, 50, 1};  // the second list's trial
+  const std::vector<Record> records(9, record);
+  std::vector<std::string> shown(10, "T1");
+  shown[0] = "S1";
+  return LagCase{.name = name,
+                 .at = ArraysFull(),
+                 .queuedBeats = queuedBeats,
+                 .title = "",
+                 .records = records,
+                 .shown = shown,
+                 .afterContinue = records,
+                 .escape = false,
+                 .attempts = attempts,
+                 .flags = flags,
+                 .interruptAfter = 8};
+}
+
+const LagCase kLagCases[] = {
+    // Escape before the part has started: the break takes the part's first
+    // trial, here the second list's (nothing stored).
+    LagCase{.name = "BeforeTheFirstTrial",
+            .at = [](RunRig& rig) { return rig.m_machine->GetPhase() == Phase::kPartStart; },
+            .queuedBeats = 0,
+            .title = "Trial *1 from 1: User Break!",
+            .records = {},
+            .shown = {"S1", "T1", "T2", "T3"},
+            .afterContinue = {kHit, kHit, kHit}},
+    OnSecond("NextTrialDue", At(1, Phase::kNextTrial), 0),
+    OnSecond("NextTrialQueued", At(1, Phase::kNextTrial), 1),
+    OnSecond("NextTrialQueuedLong", At(1, Phase::kNextTrial), 40),
+    OnSecond("TrialRunning", At(1, Phase::kTrial), 0),
+    // Escape before the response; the trial ends (no response, its
+    // deadline) while the break's event waits: it is not scored as well.
+    LagCase{.name = "TrialEndsWhileTheBreakWaits",
+            .at = AfterOnset(1, 100),
+            .queuedBeats = 0,
+            .title = "Trial 2 from 3: User Break!",
+            .records = {kHit, kSkipped},
+            .shown = {"S1", "T1", "T2", "S1", "T2", "T3"},
+            .afterContinue = {kHit, kSkipped, kHit, kHit},
+            .attempts = {TrialScript{300, 50, 1}, TrialScript{300, 50, 1}, kNoResponse},
+            .queuedAfter = 1500},
+    // The same trial without a response is scored (a miss) when its score
+    // event was already waiting: the break takes the third.
+    LagCase{.name = "MissScoreQueued",
+            .at = AfterOnset(1, 100),
+            .queuedBeats = 1500,
+            .title = "Trial 3 from 3: User Break!",
+            .records = {kHit, kMiss, kSkipped},
+            .shown = {"S1", "T1", "T2", "S1", "T3"},
+            .afterContinue = {kHit, kMiss, kSkipped, kHit},
+            .attempts = {TrialScript{300, 50, 1}, TrialScript{300, 50, 1}, kNoResponse}},
+    OnThird("ResponseQueued", AfterOnset(1, 290), 20),
+    OnThird("KeyHeld", AfterOnset(1, 320), 0),
+    OnThird("TrialEnded", At(1, Phase::kTrialEnded), 0),
+    OnThird("ScoreQueued", At(1, Phase::kTrialEnded), 1),
+    OnThird("ScoreQueuedLong", At(1, Phase::kTrialEnded), 40),
+    // A false alarm's feedback is shown and hidden before the break.
+    LagCase{.name = "DuringFeedback",
+            .at = DuringFeedback(1),
+            .queuedBeats = 0,
+            .title = "Trial 3 from 3: User Break!",
+            .records = {kHit, kFalseAlarm, kSkipped},
+            .shown = {"S1", "T1", "N2", "S1", "T3"},
+            .afterContinue = {kHit, kFalseAlarm, kSkipped, kHit},
+            .codes = {"T1", "N2", "T3"},
+            .feedback = kFeedbackVisual},
+    OnNone("LastTrialKeyHeld", AfterOnset(2, 320)),
+    OnNone("AfterTheLastTrial", At(3, Phase::kPartEnd)),
+    // The omission that makes the engine's break due is scored; the break
+    // (the operator's, who was first) takes the trial given again.
+    LagCase{.name = "EscapeOnTheOmissionThatBreaks",
+            .at = At(1, Phase::kTrialEnded),
+            .queuedBeats = 0,
+            .title = "Trial 2 from 3: User Break!",
+            .records = {kHit, kOmission, kSkipped},
+            .shown = {"S1", "T1", "T2", "S1", "T2", "T3"},
+            .afterContinue = {kHit, kOmission, kSkipped, kHit, kHit},
+            .attempts = {TrialScript{300, 50, 1}, TrialScript{300, 50, 1}, kNoResponse},
+            .flags = kTaskFlagCountOmissions,
+            .interruptAfter = 0},
+    ArraysFilledBy("OmissionsFillTheArrays", kNoResponse, kOmission, kTaskFlagCountOmissions, 0),
+    ArraysFilledBy("OmissionsFillTheArraysQueued", kNoResponse, kOmission, kTaskFlagCountOmissions, 3),
+    ArraysFilledBy("AnticipationsFillTheArrays", kEarly, kAnticipation, 0, 0),
+};
+
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(Lag, BreakUnderLagTest,
-                         testing::Values(LagCase{"NextTrialDue", CRunMachine::Phase::kNextTrial, 0},
-                                         LagCase{"NextTrialQueued", CRunMachine::Phase::kNextTrial, 1},
-                                         LagCase{"NextTrialQueuedLong", CRunMachine::Phase::kNextTrial, 40},
-                                         LagCase{"TrialRunning", CRunMachine::Phase::kTrial, 0}),
-                         [](const testing::TestParamInfo<LagCase>& info) { return std::string(info.param.name); });
+                         testing::Combine(testing::ValuesIn(kLagCases),
+                                          testing::Values(Answer::kContinue, Answer::kStop)),
+                         [](const testing::TestParamInfo<std::tuple<LagCase, Answer>>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) == Answer::kStop ? "_Stop" : "_Continue");
+                         });
 
 }  // namespace qel
