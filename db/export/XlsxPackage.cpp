@@ -261,8 +261,7 @@ DbException XlsxSheetTooLarge(const std::string& path, const std::string& sheetN
 }
 
 bool XlsxTextFits(const std::string& text) {
-  if (text.size() <= kXlsxMaxCellText) return true;
-  return IsValidUtf8(text) && Utf8Length(text) <= kXlsxMaxCellText;
+  return text.size() <= kXlsxMaxCellText || ShownLength(text) <= kXlsxMaxCellText;
 }
 
 DbException XlsxTextTooLong(const std::string& path) {
