@@ -13,6 +13,8 @@ std::string SystemErrorText(int err) {
       return "the disk is full for this account";
     case EFBIG:
       return "the file would be larger than the system allows";
+    case ENOMEM:
+      return "there is not enough memory";
     default:
       return std::strerror(err);
   }

@@ -9,7 +9,8 @@
 namespace qel {
 
 // "the disk is full" (ENOSPC), "the disk is full for this account" (EDQUOT),
-// "the file would be larger than the system allows" (EFBIG); any other
+// "the file would be larger than the system allows" (EFBIG), "there is not
+// enough memory" (ENOMEM); any other
 // error the system's own text.
 std::string SystemErrorText(int err);
 

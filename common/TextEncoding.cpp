@@ -1,6 +1,7 @@
 #include "common/TextEncoding.h"
 
 #include <cstdint>
+#include <iterator>
 
 namespace qel {
 
@@ -80,10 +81,36 @@ std::string Cp1252ToUtf8(std::string_view text) {
 
 std::string TextAsUtf8(std::string_view text) { return IsValidUtf8(text) ? std::string(text) : Cp1252ToUtf8(text); }
 
+std::string Utf8ToCp1252(std::string_view text) {
+  if (!IsValidUtf8(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    // A well-formed sequence: its lead byte tells its length.
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    uint32_t code = n == 1 ? lead : lead & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += n;
+    char byte = '?';
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF) || (code <= 0x9F && kHighBlock[code - 0x80] == 0)) {
+      byte = static_cast<char>(code);
+    } else {
+      for (size_t b = 0; b < std::size(kHighBlock); ++b) {
+        if (kHighBlock[b] == code) byte = static_cast<char>(0x80 + b);
+      }
+    }
+    out += byte;
+  }
+  return out;
+}
+
 size_t Utf8Length(std::string_view text) {
   size_t n = 0;
   for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
   return n;
 }
+
+size_t ShownLength(std::string_view text) { return IsValidUtf8(text) ? Utf8Length(text) : text.size(); }
 
 }  // namespace qel

@@ -417,7 +417,7 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
   } catch (const DbException& e) {
     StopFailed(e, path, existed);
   } catch (const std::exception& e) {
-    Stop(std::string(e.what()) + "\n" + path);
+    Stop(ExportFailureText(e, path, existed));
   }
   return false;
 }
@@ -490,7 +490,7 @@ bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, c
     // The rows go into a workbook that is there: the template or the operator's file.
     StopFailed(e, path, true);
   } catch (const std::exception& e) {
-    Stop(std::string(e.what()) + "\n" + path);
+    Stop(ExportFailureText(e, path, true));
   }
   return false;
 }

@@ -154,7 +154,7 @@ bool ExportRawResponses(const std::string& path, CQelProject& project, const Dat
   } catch (const DbException& e) {
     Stop(ExportFailureText(e, path, existed));
   } catch (const std::exception& e) {
-    Stop(std::string(e.what()) + "\n" + path);
+    Stop(ExportFailureText(e, path, existed));
   }
   return false;
 }

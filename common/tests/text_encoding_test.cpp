@@ -50,15 +50,27 @@ TEST(TextEncoding, ValidUtf8StaysAndEverythingElseIsReadAsWindows1252) {
     EXPECT_EQ(TextAsUtf8(c.in), c.shown);
     EXPECT_TRUE(IsValidUtf8(TextAsUtf8(c.in)));
     EXPECT_EQ(Utf8Length(TextAsUtf8(c.in)), c.characters);
+    EXPECT_EQ(ShownLength(c.in), c.characters);
   }
 }
 
 TEST(TextEncoding, EveryByteHasACharacter) {
   for (int b = 1; b < 256; ++b) {
-    const std::string shown = Cp1252ToUtf8(std::string(1, static_cast<char>(b)));
+    const std::string byte(1, static_cast<char>(b));
+    const std::string shown = Cp1252ToUtf8(byte);
     EXPECT_FALSE(shown.empty()) << b;
     EXPECT_TRUE(IsValidUtf8(shown)) << b;
+    EXPECT_EQ(Utf8ToCp1252(shown), byte) << b;
   }
+}
+
+// Into Windows-1252: each character the code page holds as its byte, any
+// other as '?'; a text that is Windows-1252 already (not valid UTF-8) stays.
+TEST(TextEncoding, Utf8IsWrittenAsWindows1252WithEveryLetterTheCodePageHolds) {
+  EXPECT_EQ(Utf8ToCp1252("M\xC3\xBCller \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"), "M\xFCller \x80 \x93x\x94");
+  EXPECT_EQ(Utf8ToCp1252("\xCE\x9D\xE7\x8E\x8B \xF0\x9F\x99\x82 \xC2\x80"), "?? ? ?");
+  EXPECT_EQ(Utf8ToCp1252("M\xFCller"), "M\xFCller");
+  EXPECT_EQ(Utf8ToCp1252(""), "");
 }
 
 }  // namespace

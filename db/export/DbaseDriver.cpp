@@ -19,7 +19,6 @@
 #include "db/DbException.h"
 #include "db/MemoryCursor.h"
 #include "db/NewFile.h"
-#include "db/export/Windows1252.h"
 
 namespace qel {
 
@@ -244,7 +243,7 @@ bool WriteValue(DBFHandle h, int record, int field, const DbValue& value) {
       } else {
         return false;
       }
-      return DBFWriteStringAttribute(h, record, field, Utf8ToWindows1252(text).c_str()) != 0;
+      return DBFWriteStringAttribute(h, record, field, Utf8ToCp1252(text).c_str()) != 0;
     }
   }
 }
@@ -255,7 +254,7 @@ std::vector<std::string> DbaseFieldNames(const std::vector<std::string>& texts) 
   std::vector<std::string> out;
   std::set<std::string> used;
   for (const std::string& text : texts) {
-    const std::string name = Utf8ToWindows1252(text);
+    const std::string name = Utf8ToCp1252(text);
     std::string candidate = name.substr(0, kDbaseFieldNameLength);
     for (int n = 1; used.count(Upper(candidate)); ++n) {
       const std::string suffix = "~" + std::to_string(n);

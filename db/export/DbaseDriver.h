@@ -31,9 +31,9 @@ inline constexpr int kDbaseNumberDecimals = 6;
 inline constexpr int kDbaseDateWidth = 8;
 
 // The dBase field names of the columns, in order, in Windows-1252
-// (Utf8ToWindows1252): a name of at most ten characters stays; a longer one
-// is cut to ten; a name that equals one before it (ignoring case) ends in
-// "~1", "~2", ... within the ten.
+// (Utf8ToCp1252, common/TextEncoding.h): a name of at most ten characters
+// stays; a longer one is cut to ten; a name that equals one before it
+// (ignoring case) ends in "~1", "~2", ... within the ten.
 std::vector<std::string> DbaseFieldNames(const std::vector<std::string>& names);
 
 class DbaseDriver : public DbDriver {

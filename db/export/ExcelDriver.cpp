@@ -440,10 +440,6 @@ ExcelDriver::Sheet& ExcelDriver::Loaded(Sheet& sheet) {
   return sheet;
 }
 
-int ExcelDriver::ColumnIndex(const Sheet& sheet, const std::string& column, size_t hint) const {
-  return ColumnOfName(sheet.columns, column, hint);
-}
-
 std::vector<DbCatalogTable> ExcelDriver::Tables() {
   std::vector<DbCatalogTable> tables;
   for (const auto& sheet : m_sheets) {
@@ -491,7 +487,7 @@ std::unique_ptr<DbCursor> ExcelDriver::OpenCursor(const DbQuery& query) {
     for (size_t i = 0; i < sheet.columns.size(); ++i) chosen.push_back(i);
   } else {
     for (const std::string& name : query.columns) {
-      const int i = ColumnIndex(sheet, name);
+      const int i = ColumnOfName(sheet.columns, name);
       if (i < 0) throw NoSuch("column", query.table + "." + name);
       chosen.push_back(static_cast<size_t>(i));
     }
@@ -564,7 +560,7 @@ void ExcelDriver::Execute(const DbStatement& statement) {
       Loaded(*sheet);
       std::vector<DbValue> row(sheet->columns.size());
       for (size_t i = 0; i < statement.columns.size(); ++i) {
-        const int column = ColumnIndex(*sheet, statement.columns[i].name, i);
+        const int column = ColumnOfName(sheet->columns, statement.columns[i].name, i);
         if (column < 0) throw NoSuch("column", statement.table + "." + statement.columns[i].name);
         row[static_cast<size_t>(column)] = statement.values[i];
       }
@@ -579,7 +575,7 @@ void ExcelDriver::Execute(const DbStatement& statement) {
       Loaded(*sheet);
       std::vector<size_t> columns;
       for (const DbColumnDef& c : statement.columns) {
-        const int column = ColumnIndex(*sheet, c.name);
+        const int column = ColumnOfName(sheet->columns, c.name);
         if (column < 0) throw NoSuch("column", statement.table + "." + c.name);
         columns.push_back(static_cast<size_t>(column));
       }
@@ -590,7 +586,7 @@ void ExcelDriver::Execute(const DbStatement& statement) {
       size_t index = 0;
       while (rows.Next(&row, &index)) {
         const bool match = FilterMatches(statement.where, [&](const std::string& column) {
-          const int i = ColumnIndex(*sheet, column);
+          const int i = ColumnOfName(sheet->columns, column);
           return i < 0 ? DbValue() : row[static_cast<size_t>(i)];
         });
         if (!match) continue;
@@ -642,7 +638,8 @@ void ExcelDriver::WriteNew(int fd) const {
       }
       const lxw_col_t col = static_cast<lxw_col_t>(c);
       if (v.IsText()) {
-        const std::string text = TextAsUtf8(v.Text());
+        // As stored: the fit counts and the encoding reads it as the lists show it.
+        const std::string& text = v.Text();
         if (!XlsxTextFits(text)) {
           refused = std::make_unique<DbException>(XlsxTextTooLong(m_path));
           return;

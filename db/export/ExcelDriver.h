@@ -85,9 +85,6 @@ class ExcelDriver : public DbDriver {
   Sheet& Loaded(Sheet& sheet);
   // Where the table's rows come from as they stand now.
   ExcelRowSource SourceOf(const Sheet& sheet) const;
-  // The column of that name, in any letter case; -1 when there is none.
-  // hint: where it is likely to stand (the statement's own order).
-  int ColumnIndex(const Sheet& sheet, const std::string& column, size_t hint = 0) const;
   void WriteNew(int fd) const;
   void WriteUpdate(int fd) const;
 

@@ -7,6 +7,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <new>
+#include <system_error>
 
 #include "common/FileErrorText.h"
 #include "db/DbException.h"
@@ -19,6 +21,17 @@ std::string ExportFailureText(const DbException& e, const std::string& path, boo
   if (e.SystemErrno() != 0) return FileNotWrittenText(path, e.SystemErrno(), existed);
   const std::string& text = e.ErrorText();
   return text.find(path) == std::string::npos ? text + "\n" + path : text;
+}
+
+std::string ExportFailureText(const std::exception& e, const std::string& path, bool existed) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return FileNotWrittenText(path, ENOMEM, existed);
+  if (const auto* system = dynamic_cast<const std::system_error*>(&e)) {
+    if (system->code().category() == std::generic_category() || system->code().category() == std::system_category()) {
+      return FileNotWrittenText(path, system->code().value(), existed);
+    }
+  }
+  return "The file could not be written: " + std::string(e.what()) + ".\n" + path + "\n" +
+         (existed ? "It is left as it was." : "No file was made.");
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <exception>
 #include <string>
 
 #include "db/DbOdbc.h"
@@ -28,6 +29,10 @@ class DbException;
 // in its own words (its error text, never the driver's state), naming the
 // file.
 std::string ExportFailureText(const DbException& e, const std::string& path, bool existed);
+// The same for any other failure: memory that ran out and a file the system
+// refused in the system's words, anything else as the reason the file could
+// not be written.
+std::string ExportFailureText(const std::exception& e, const std::string& path, bool existed);
 
 class CDbOdbcDbase : public CDbOdbc {
  public:

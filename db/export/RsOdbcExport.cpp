@@ -121,7 +121,7 @@ bool CRsOdbcExport::SetTextValue(const std::string& name, const std::string& tex
   const int i = FindColumn(name);
   if (i < 0) return false;
   const Column& column = m_columns[static_cast<size_t>(i)];
-  if (column.type != kSqlVarChar || static_cast<size_t>(column.size) < Utf8Length(TextAsUtf8(text))) return false;
+  if (column.type != kSqlVarChar || static_cast<size_t>(column.size) < ShownLength(text)) return false;
   return Store(i, text);
 }
 
@@ -137,7 +137,7 @@ bool CRsOdbcExport::SetIntValue(const std::string& name, int32_t value) {
 bool CRsOdbcExport::SetValue(const std::string& name, const std::string& text) {
   const int i = FindColumn(name);
   if (i < 0) return false;
-  if (static_cast<size_t>(m_columns[static_cast<size_t>(i)].size) < Utf8Length(TextAsUtf8(text))) return false;
+  if (static_cast<size_t>(m_columns[static_cast<size_t>(i)].size) < ShownLength(text)) return false;
   return Store(i, text);
 }
 

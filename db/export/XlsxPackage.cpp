@@ -3,13 +3,10 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <set>
-#include <stdexcept>
 #include <string_view>
 
 #include "common/TextEncoding.h"
@@ -184,7 +181,10 @@ std::string RelationshipsPartOf(const std::string& part) {
 }
 
 std::string XlsxEncodeText(const std::string& raw, XlsxControls controls) {
-  const std::string text = TextAsUtf8(raw);
+  // The text as the lists show it, copied only when it must be converted.
+  const bool valid = IsValidUtf8(raw);
+  const std::string converted = valid ? std::string() : Cp1252ToUtf8(raw);
+  const std::string& text = valid ? raw : converted;
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
@@ -261,8 +261,7 @@ DbException XlsxSheetTooLarge(const std::string& path, const std::string& sheetN
 }
 
 bool XlsxTextFits(const std::string& text) {
-  if (text.size() <= kXlsxMaxCellText) return true;
-  return IsValidUtf8(text) && Utf8Length(text) <= kXlsxMaxCellText;
+  return text.size() <= kXlsxMaxCellText || ShownLength(text) <= kXlsxMaxCellText;
 }
 
 DbException XlsxTextTooLong(const std::string& path) {

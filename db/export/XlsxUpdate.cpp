@@ -17,7 +17,6 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <set>
-#include <tuple>
 
 #include "common/TextEncoding.h"
 #include "db/export/ScratchFile.h"
@@ -466,7 +465,13 @@ class CellWriter {
   uint32_t m_lastRow = 0, m_lastColumn = 0, m_widest = 0;
 };
 
-bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// A self-closing start tag ("<row r=\"2\"/>") as the start tag of an
+// element that goes on ("<row r=\"2\">").
+std::string OpenedTag(std::string_view tag) {
+  tag.remove_suffix(2);  // "/>"
+  while (!tag.empty() && XmlIsSpace(tag.back())) tag.remove_suffix(1);
+  return std::string(tag) + ">";
+}
 
 std::string DimensionText(const std::string& prefix, uint32_t lastRow, uint32_t lastColumn) {
   const std::string ref = lastRow == 0 || lastColumn == 0
@@ -553,14 +558,12 @@ class RowEdit {
       // From the blanks before its name to its closing quote.
       size_t begin = static_cast<size_t>(a.name.data() - token.data());
       const size_t end = static_cast<size_t>(a.raw.data() + a.raw.size() + 1 - token.data());
-      while (begin > 0 && IsXmlBlank(token[begin - 1])) --begin;
+      while (begin > 0 && XmlIsSpace(token[begin - 1])) --begin;
       tag = std::string(token.substr(0, begin)) + std::string(token.substr(end));
       break;
     }
     if (xml.SelfClosing()) {
-      tag.erase(tag.size() - 2);  // "/>"
-      while (!tag.empty() && IsXmlBlank(tag.back())) tag.pop_back();
-      tag += ">";
+      tag = OpenedTag(tag);
       m_selfClosing = true;
     }
     m_pieces.push_back({kNoCell, -1, false, false, std::move(tag)});
@@ -684,9 +687,7 @@ PartText WriteSheetText(const XlsxPackage& package, const XlsxSheetEntry& entry,
           continue;
         }
         // "<sheetData/>": open, so that rows may follow.
-        std::string open(token.substr(0, token.size() - 2));
-        while (!open.empty() && IsXmlBlank(open.back())) open.pop_back();
-        hold(text, std::string(before) + open + ">");
+        hold(text, std::string(before) + OpenedTag(token));
         part.tail = "</" + walk.Prefix() + "sheetData>";
         where = Where::kTail;
         continue;

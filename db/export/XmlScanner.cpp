@@ -7,9 +7,7 @@ namespace qel {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool EndsName(char c) { return IsSpace(c) || c == '/' || c == '>' || c == '=' || c == '<'; }
+bool EndsName(char c) { return XmlIsSpace(c) || c == '/' || c == '>' || c == '=' || c == '<'; }
 
 // How much is read from a source at a time, and how much of the buffer the
 // tokens read may use before it is moved down.
@@ -261,14 +259,14 @@ void XmlScanner::ScanTag() {
   if (p == nameBegin) Fail("a tag without a name");
   m_name = m_text.substr(nameBegin, p - nameBegin);
   if (end) {
-    while (p < m_text.size() && IsSpace(m_text[p])) ++p;
+    while (p < m_text.size() && XmlIsSpace(m_text[p])) ++p;
     if (p >= m_text.size() || m_text[p] != '>') Fail("a malformed end tag");
     m_kind = Token::kEnd;
     m_pos = m_end = p + 1;
     return;
   }
   for (;;) {
-    while (p < m_text.size() && IsSpace(m_text[p])) ++p;
+    while (p < m_text.size() && XmlIsSpace(m_text[p])) ++p;
     if (p >= m_text.size()) Fail("the text ends inside a tag");
     if (m_text[p] == '>') {
       ++p;
@@ -284,10 +282,10 @@ void XmlScanner::ScanTag() {
     while (p < m_text.size() && !EndsName(m_text[p])) ++p;
     if (p == attrBegin) Fail("a malformed attribute");
     const std::string_view name = m_text.substr(attrBegin, p - attrBegin);
-    while (p < m_text.size() && IsSpace(m_text[p])) ++p;
+    while (p < m_text.size() && XmlIsSpace(m_text[p])) ++p;
     if (p >= m_text.size() || m_text[p] != '=') Fail("an attribute without a value");
     ++p;
-    while (p < m_text.size() && IsSpace(m_text[p])) ++p;
+    while (p < m_text.size() && XmlIsSpace(m_text[p])) ++p;
     if (p >= m_text.size() || (m_text[p] != '"' && m_text[p] != '\'')) Fail("an attribute without quotes");
     const char quote = m_text[p];
     const size_t close = m_text.find(quote, p + 1);

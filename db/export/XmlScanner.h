@@ -34,6 +34,8 @@ std::string XmlEscape(std::string_view text);
 void XmlAppendUtf8(uint32_t code, std::string* out);
 // The name without its namespace prefix ("x:row" gives "row").
 std::string_view XmlLocalName(std::string_view name);
+// A blank as XML has it between names and attributes: space, tab, CR, LF.
+inline bool XmlIsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 class XmlScanner {
  public:

@@ -2,9 +2,14 @@
 // itself, made anew beside the old file and put in place at the end.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 
 #include "db/export/ExportConnections.h"
 #include "db/export/RsOdbcExport.h"
@@ -107,6 +112,36 @@ TEST(TextExport, DropRemovesTheFolderFileOfTheTableName) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("Scores.txt")));
   EXPECT_FALSE(rs.DropTable());
   EXPECT_FALSE(rs.CreateTable(false, false));  // no column defined
+}
+
+
+// An export that fails outside the drivers (memory, the file system, any
+// other fault) is told as a file not written, naming the file and what
+// became of it, in words rather than the library's own name for the fault.
+TEST(ExportFailure, AFailureOutsideTheDriversIsToldAsAFileNotWritten) {
+  const std::string path = "/scores/S_TP.xlsx";
+  const struct {
+    const char* what;
+    std::exception_ptr failure;
+    bool existed;
+    std::string message;
+  } cases[] = {
+      {"memory ran out", std::make_exception_ptr(std::bad_alloc()), false,
+       "The file could not be written: there is not enough memory.\n" + path + "\nNo file was made."},
+      {"the file system is full",
+       std::make_exception_ptr(std::filesystem::filesystem_error("copy", path, std::error_code(ENOSPC, std::generic_category()))),
+       true, "The file could not be written: the disk is full.\n" + path + "\nIt is left as it was."},
+      {"any other fault", std::make_exception_ptr(std::runtime_error("the sheet names run out")), true,
+       "The file could not be written: the sheet names run out.\n" + path + "\nIt is left as it was."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      std::rethrow_exception(c.failure);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(ExportFailureText(e, path, c.existed), c.message);
+    }
+  }
 }
 
 }  // namespace
