@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
@@ -49,6 +50,7 @@
 #include "project/QelProject.h"
 #include "project/users/WorkstationUsers.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/common/ThreadStacks.h"
 #include "tests/support/gui/ToolkitDialogs.h"
 #include "tests/support/gui/WxPump.h"
 #include "tests/support/gui/WxXWindow.h"
@@ -230,7 +232,12 @@ class Operator {
     auto task = std::make_shared<std::packaged_task<Result()>>(std::move(f));
     std::future<Result> result = task->get_future();
     wxTheApp->CallAfter([task] { (*task)(); });
-    if (result.wait_for(kMainAnswer) != std::future_status::ready) Fail("the program does not answer");
+    if (result.wait_for(kMainAnswer) != std::future_status::ready) {
+      // Where each of the program's threads waits, in the test's output.
+      std::fprintf(stderr, "the program does not answer; its threads:\n%s\n", test::ThreadStacks(::getpid()).c_str());
+      std::fflush(stderr);
+      Fail("the program does not answer (its threads' stacks are in the output)");
+    }
     return result.get();
   }
 
