@@ -5,8 +5,8 @@
 // Thread contract: user-interface thread only.
 #pragma once
 
-#include <memory>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "db/DbOdbc.h"

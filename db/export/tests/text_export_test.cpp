@@ -114,7 +114,6 @@ TEST(TextExport, DropRemovesTheFolderFileOfTheTableName) {
   EXPECT_FALSE(rs.CreateTable(false, false));  // no column defined
 }
 
-
 // An export that fails outside the drivers (memory, the file system, any
 // other fault) is told as a file not written, naming the file and what
 // became of it, in words rather than the library's own name for the fault.
@@ -129,7 +128,8 @@ TEST(ExportFailure, AFailureOutsideTheDriversIsToldAsAFileNotWritten) {
       {"memory ran out", std::make_exception_ptr(std::bad_alloc()), false,
        "The file could not be written: there is not enough memory.\n" + path + "\nNo file was made."},
       {"the file system is full",
-       std::make_exception_ptr(std::filesystem::filesystem_error("copy", path, std::error_code(ENOSPC, std::generic_category()))),
+       std::make_exception_ptr(
+           std::filesystem::filesystem_error("copy", path, std::error_code(ENOSPC, std::generic_category()))),
        true, "The file could not be written: the disk is full.\n" + path + "\nIt is left as it was."},
       {"any other fault", std::make_exception_ptr(std::runtime_error("the sheet names run out")), true,
        "The file could not be written: the sheet names run out.\n" + path + "\nIt is left as it was."},

@@ -31,8 +31,8 @@ std::string ThreadStacks(pid_t pid) {
   // (a child) is let in; elsewhere the call does nothing.
   ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
   const std::string process = std::to_string(pid);
-  std::vector<std::string> argv = {"gdb", "-nx", "-batch", "-p", process, "-ex", "set pagination off", "-ex",
-                                   "thread apply all bt"};
+  std::vector<std::string> argv = {
+      "gdb", "-nx", "-batch", "-p", process, "-ex", "set pagination off", "-ex", "thread apply all bt"};
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
@@ -51,7 +51,8 @@ std::string ThreadStacks(pid_t pid) {
   }
   std::ifstream in(path);
   std::string stacks(std::istreambuf_iterator<char>(in), {});
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) stacks += "(gdb ended with status " + std::to_string(status) + ")\n";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    stacks += "(gdb ended with status " + std::to_string(status) + ")\n";
   return stacks;
 }
 
