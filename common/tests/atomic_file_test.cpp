@@ -29,13 +29,10 @@ namespace qel {
 
 namespace {
 
+using test::Slurp;
+
 constexpr uid_t kOtherUser = test::kNobodyUser;
 constexpr gid_t kOtherGroup = test::kNobodyGroup;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 size_t FilesIn(const std::string& folder) {
   size_t n = 0;

@@ -20,11 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 // A database with the table Kept holding one row "kept".
 void MakeDatabase(const std::string& path, const std::string& key) {
   DaoDatabase db;

@@ -17,11 +17,6 @@ namespace qel {
 namespace test {
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The names of the file's indexes that its tables' definitions made.
 std::string Indexes(const std::string& path) {
   SqliteConnection c;

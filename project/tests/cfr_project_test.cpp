@@ -22,11 +22,6 @@ namespace {
 
 std::string Sql(const std::string& path, const std::string& sql) { return RunSqlShell("sqlite3", path, sql).output; }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 const QelDateTime kDay1 = QelDateTime::FromDate(2024, 3, 1, 9, 0, 0);
 const QelDateTime kDay2 = QelDateTime::FromDate(2024, 3, 2, 10, 0, 0);
 const QelDateTime kDay3 = QelDateTime::FromDate(2024, 3, 3, 11, 0, 0);

@@ -30,11 +30,6 @@ namespace {
 
 std::string Sql(const std::string& path, const std::string& sql) { return RunSqlShell("sqlite3", path, sql).output; }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // One line per column: name, declared type, not-null flag.
 std::string Columns(const std::string& path, const std::string& table) {
   return Sql(path, "SELECT name || ' ' || type || ' ' || \"notnull\" FROM pragma_table_info('" + table + "');");

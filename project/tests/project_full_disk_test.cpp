@@ -18,6 +18,7 @@
 #include "project/tests/BusyProjectSupport.h"
 #include "project/users/WorkstationUsers.h"
 #include "tests/support/common/FullDisk.h"
+#include "tests/support/common/TempFolder.h"
 
 namespace qel {
 
@@ -25,11 +26,6 @@ namespace test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The names and bytes of every file of the folder.
 std::string FolderBytes(const fs::path& folder) {

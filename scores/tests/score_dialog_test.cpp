@@ -56,6 +56,12 @@ const TaskVariableDef kNormVariables[] = {
 };
 const TaskNormVariable kNormEntries[] = {{1, "ms", "RT", nullptr, 0, 0}, {2, "N", "N", nullptr, 0, 0}};
 
+// A file's bytes; "(missing)" when there is no file.
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return in ? std::string((std::istreambuf_iterator<char>(in)), {}) : std::string("(missing)");
+}
+
 class ScoreDialogTest : public ScoreProjectTest {
  protected:
   void TearDown() override {
@@ -104,6 +110,14 @@ class ScoreDialogTest : public ScoreProjectTest {
     computed.task = &normTask_;
     computed.maySave = true;
     return std::make_unique<CScoreDocument>(computed);
+  }
+  // The score's table written as a table text, as the file holds it.
+  std::string TableText(CDlgScore& dialog) {
+    CDlgScoreExport exporter(&dialog, dialog, false);
+    exporter.SetType(ScoreExportType::kTableText);
+    const std::string path = dir_.File("Table_TP.txt");
+    EXPECT_TRUE(exporter.ExportTo(path));
+    return FileText(path);
   }
   FakeTaskLibrary library_;
   CExpModelTask normTask_;
@@ -587,9 +601,7 @@ TEST_F(ScoreDialogTest, APictureOrATableTextOnAFullDiskIsToldAndLeavesTheTargetA
       });
       EXPECT_EQ(seen, "not written\nThe file could not be written: " + reason + ".\n" + path + "\n" +
                           (existing ? "It is left as it was." : "No file was made."));
-      std::ifstream in(path, std::ios::binary);
-      EXPECT_EQ(in ? std::string((std::istreambuf_iterator<char>(in)), {}) : std::string("(missing)"),
-                existing ? "old contents" : "(missing)");
+      EXPECT_EQ(FileText(path), existing ? "old contents" : "(missing)");
     }
   }
   // Nothing was left beside the targets.
@@ -606,12 +618,7 @@ TEST_F(ScoreDialogTest, TheTableTextNamesATesteeStoredInWindows1252AsTheListShow
   testee.m_surname = "M\xFCller";
   ASSERT_TRUE(project_->project.WriteTestee(testee, project_->writer, nullptr, true, false));
   CDlgScore dialog(nullptr, NormedScore());
-  CDlgScoreExport exporter(&dialog, dialog, false);
-  exporter.SetType(ScoreExportType::kTableText);
-  const std::string path = dir_.File("Table_TP.txt");
-  ASSERT_TRUE(exporter.ExportTo(path));
-  std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::string text = TableText(dialog);
   EXPECT_EQ(text.substr(0, text.find(", Age:")), "Testee:T01, Zo\xC3\xAB M\xC3\xBCller");
 }
 
@@ -643,12 +650,7 @@ TEST_F(ScoreDialogTest, TheTableTextsColumnsStandAlikeOnEveryLineWhateverLetters
     run.attributes[i] = kVarValid | static_cast<uint32_t>(i);
   }
   CDlgScore dialog(nullptr, Computed(task));
-  CDlgScoreExport exporter(&dialog, dialog, false);
-  exporter.SetType(ScoreExportType::kTableText);
-  const std::string path = dir_.File("Table_TP.txt");
-  ASSERT_TRUE(exporter.ExportTo(path));
-  std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::string text = TableText(dialog);
   const std::vector<std::string> lines = SplitLines(text);
   ASSERT_EQ(lines.size(), 1 + 1 + std::size(kNames) + 1u) << text;
   // The testee's and the task's header lines stand around the table.
@@ -739,9 +741,7 @@ TEST_F(ScoreDialogTest, ATableTextWithoutRowsIsToldAndWritesNothing) {
     EXPECT_EQ(prompts.ShownTexts(),
               std::vector<std::string>{"The table shows no rows: there is nothing to write.\n" + path + "\n" +
                                        (existing ? "It is left as it was." : "No file was made.")});
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(in ? std::string((std::istreambuf_iterator<char>(in)), {}) : std::string("(missing)"),
-              existing ? "old contents" : "(missing)");
+    EXPECT_EQ(FileText(path), existing ? "old contents" : "(missing)");
   }
 }
 

@@ -14,15 +14,11 @@
 #include "scores/tests/ScoreTestProject.h"
 #include "tests/support/common/FullDisk.h"
 #include "tests/support/common/PromptRecorder.h"
+#include "tests/support/common/TempFolder.h"
 
 namespace qel {
 namespace test {
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 std::string Python(const std::string& script, const std::string& path) {
   const ProgramResult r = RunProgram({SystemPython(), "-c", script, path});

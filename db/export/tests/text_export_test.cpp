@@ -21,11 +21,6 @@ namespace qel {
 namespace test {
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 void Columns(CRsOdbcExportText& rs) {
   rs.AddTextColumn("TesteeId", 63);
   rs.AddTextColumn("Code", 63);

@@ -1,5 +1,6 @@
 // A fresh folder under the system's temporary folder for one test, removed
-// with everything in it when the object goes.
+// with everything in it when the object goes; and a file's bytes as a test
+// reads them back.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +25,9 @@ class TempFolder {
  private:
   std::filesystem::path m_path;
 };
+
+// The bytes of the file; empty when it cannot be read.
+std::string Slurp(const std::string& path);
 
 }  // namespace test
 
