@@ -139,11 +139,8 @@ void CRunMachine::OnNextTrial() {
 }
 
 void CRunMachine::NextTrial(uint32_t t) {
-  // A trial set up while the break that took it waits for its answer (its
-  // event came in the queue after the break's) is that trial; the break's
-  // outcome follows the answer.
-  if (!m_breakHolds) ResolveDisposition();
-  m_trialOpen = !m_breakHolds;
+  ResolveDisposition();
+  m_trialOpen = true;
 
   const bool second = m_secondPhase.load() != 0;
   const uint32_t secondIndex = m_secondIndex.load();
@@ -371,12 +368,10 @@ RunEventAction CRunMachine::OnBreak() {
   m_disposition.store(Disposition::kBreak);
   RecordSkippedTrial();
   m_trialOpen = false;
-  m_breakHolds = true;
   return RunEventAction::kBreakOpened;
 }
 
 void CRunMachine::OnBreakAnswered() {
-  m_breakHolds = false;
   m_host->SetRestoreDisplay(nullptr, nullptr);
   ScheduleTrial(LaterMs(Now(), AsDuration(m_task->GetResumeDelay())));
   m_acRun.store(0);

@@ -109,7 +109,6 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
   m_feedbackDuration = kFeedbackDurationMs;
   m_stepBack = 0;
   m_trialOpen = false;
-  m_breakHolds = false;
   m_target = false;
   m_expected = 0;
   std::fill(std::begin(m_categoryCounts), std::end(m_categoryCounts), 0);

@@ -389,10 +389,6 @@ class CRunMachine {
   uint32_t m_stepBack = 0;
   // The trial set up last has neither been scored nor taken by a break.
   bool m_trialOpen = false;
-  // A break has taken a trial (stored as skipped) and is not yet answered:
-  // a trial set up meanwhile is the one it took, and its outcome follows
-  // the answer.
-  bool m_breakHolds = false;
   bool m_target = false;
   int32_t m_expected = 0;
   bool m_responseRequired = false;

@@ -120,14 +120,16 @@ bool CRunMachine::StepBreak(bool breakDue) {
       if (m_display) m_display->BreakSetState(kBreakRequested);
       m_breakState.store(BreakState::kRequested);
       Post(kRunEventBreak);
-      // Between trials the next trial's event waits for this beat: the
-      // break takes that trial before it is set up.
-      return m_phase.load() != Phase::kNextTrial;
+      return false;
     case BreakState::kRequested:
-      // The handler may have found that no dialog opens and finished the
-      // break already: then the trial goes on.
-      return !(m_display && m_display->BreakGetState() > kBreakRequested &&
-               Move(m_breakState, BreakState::kRequested, BreakState::kAnswerAwaited));
+      // Nothing of the trial moves on until the break's event has been
+      // handled, however late: no signal, response or next trial comes
+      // under the break that took the trial. The handler may find that no
+      // dialog opens and finish the break (then the trial goes on).
+      if (m_display && m_display->BreakGetState() > kBreakRequested) {
+        Move(m_breakState, BreakState::kRequested, BreakState::kAnswerAwaited);
+      }
+      return false;
     case BreakState::kAnswerAwaited: {
       const int answer = m_display ? m_display->BreakGetState() : kBreakRequested;
       if (answer == kBreakContinue) {

@@ -379,6 +379,9 @@ TEST_P(BreakUnderLagTest, BreakTakesTheTrialItFellOn) {
   EXPECT_EQ(rig.m_display.m_title, c.title);
   EXPECT_EQ(rig.Records(), c.records);
   if (BreakOnScreen(rig)) {
+    // The operator's monitor tells why the run is held, the whole break long.
+    const std::string title = c.title;
+    EXPECT_EQ(rig.m_machine->GetStatusText(), title.substr(title.find(": ") + 2));
     const std::vector<std::string> shownAtBreak = ShownCodes(rig.m_script);
     rig.m_display.m_state.store(answer == Answer::kStop ? kBreakStop : kBreakContinue);
     ASSERT_TRUE(rig.RunToEnd());
@@ -483,6 +486,29 @@ const LagCase kLagCases[] = {
     OnSecond("NextTrialQueued", At(1, Phase::kNextTrial), 1),
     OnSecond("NextTrialQueuedLong", At(1, Phase::kNextTrial), 40),
     OnSecond("TrialRunning", At(1, Phase::kTrial), 0),
+    // Escape before the signal; its onset comes while the break's event
+    // waits: nothing of the trial the break took is shown (or sent to the
+    // port) under the break.
+    [] {
+      LagCase c = OnSecond("SignalDueWhileTheBreakWaits", At(1, Phase::kTrial), 0);
+      c.queuedAfter = 1500;
+      return c;
+    }(),
+    // Escape before the response, which comes while the break's event waits.
+    [] {
+      LagCase c = OnSecond("ResponseWhileTheBreakWaits", AfterOnset(1, 100), 0);
+      c.shown = {"S1", "T1", "T2", "S1", "T2", "T3"};
+      c.queuedAfter = 400;
+      return c;
+    }(),
+    // Escape between trials, the break's event handled long after: the next
+    // trial is not set up meanwhile (its set-up would clear the monitor's
+    // reason for the break).
+    [] {
+      LagCase c = OnSecond("NextTrialDueAndTheBreakHandledLate", At(1, Phase::kNextTrial), 0);
+      c.queuedAfter = 40;
+      return c;
+    }(),
     // Escape before the response; the trial ends (no response, its
     // deadline) while the break's event waits: it is not scored as well.
     LagCase{.name = "TrialEndsWhileTheBreakWaits",
