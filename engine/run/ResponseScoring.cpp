@@ -28,10 +28,12 @@ int32_t CRunMachine::NoResponseRule() const {
 }
 
 void CRunMachine::ScoreResponse() {
-  // A trial a break took never comes here: the break stored it as skipped.
   int32_t category = kCatNone;
   int32_t rt = 0;
-  switch (m_outcome.load()) {
+  // A trial that a break without a dialog took is skipped, whatever came
+  // in it (with a dialog the break stores it and it never comes here).
+  const Outcome outcome = m_disposition.load() == Disposition::kBreak ? Outcome::kSkipped : m_outcome.load();
+  switch (outcome) {
     case Outcome::kEarly:
       category = kCatAnticipation;
       break;
@@ -41,7 +43,7 @@ void CRunMachine::ScoreResponse() {
       m_rtSum += rt;
       ++m_rtCount;
       m_meanRt = static_cast<int32_t>(m_rtSum / m_rtCount);
-      category = m_outcome.load() == Outcome::kInWindow ? ResponseRule() : NoResponseRule();
+      category = outcome == Outcome::kInWindow ? ResponseRule() : NoResponseRule();
       break;
     case Outcome::kSkipped:
       category = kCatSkipped;

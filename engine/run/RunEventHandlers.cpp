@@ -140,7 +140,7 @@ void CRunMachine::OnNextTrial() {
 
 void CRunMachine::NextTrial(uint32_t t) {
   ResolveDisposition();
-  m_trialOpen = true;
+  m_trialHold.store(TrialHold::kOpen);
 
   const bool second = m_secondPhase.load() != 0;
   const uint32_t secondIndex = m_secondIndex.load();
@@ -193,10 +193,14 @@ void CRunMachine::ResolveDisposition() {
 
 void CRunMachine::OnScore() {
   if (m_phase.load() != Phase::kWaitScore) return;
-  // A trial a break has taken is stored already, as skipped: whatever
-  // came in it after the break is not scored as well.
-  if (m_trialOpen) ScoreResponse();
-  m_trialOpen = false;
+  TrialHold hold = TrialHold::kOpen;
+  if (m_trialHold.compare_exchange_strong(hold, TrialHold::kNone)) {
+    ScoreResponse();
+  } else if (hold == TrialHold::kTaken) {
+    // A break took the trial before its score: what came in it is not
+    // scored. The break's event, next in line, stores it as skipped.
+    return;
+  }
   m_phase.store(Phase::kAfterScore);
 }
 
@@ -212,6 +216,8 @@ void CRunMachine::OnWarning() {
 
 void CRunMachine::OnSignalOn() {
   if (m_phase.load() != Phase::kTrial || m_signalState.load() != SignalState::kDue) return;
+  // Nothing of a trial a break has taken is shown.
+  if (m_trialHold.load() != TrialHold::kOpen) return;
   m_responseDeadline.store(kNoDeadlineMs);
   const int64_t before = NowNs();
   // Asked for ahead of the onset: what the plug-in shows waits for it.
@@ -340,13 +346,16 @@ void CRunMachine::FormatBreakTitle() {
 
 RunEventAction CRunMachine::OnBreak() {
   if (m_breakState.load() != BreakState::kRequested) return RunEventAction::kNone;
-  // The break takes the trial set up last while it is open, or between
-  // trials the one that comes next, chosen as the next trial's event would
-  // choose it (which it then sets up as taken).
+  // The beat waits for this handler: the trial's hold is the handlers' own
+  // here. The break takes the trial in hand (also one set up since the
+  // beat asked for the break between trials), or the one that comes next,
+  // chosen as the next trial's event would choose it.
   const Phase phase = m_phase.load();
-  const bool coming = !m_trialOpen && (phase == Phase::kNextTrial || phase == Phase::kWaitNextTrial) &&
+  const TrialHold hold = m_trialHold.load();
+  const bool inHand = hold == TrialHold::kOpen || hold == TrialHold::kTaken;
+  const bool coming = !inHand && (phase == Phase::kNextTrial || phase == Phase::kWaitNextTrial) &&
                       m_responseCount.load() < m_capacity.load();
-  if (!m_trialOpen && !coming) {
+  if (!inHand && !coming) {
     // The part has ended meanwhile: there is no trial left to break off.
     OnBreakAnswered();
     return RunEventAction::kBreakAnswered;
@@ -358,16 +367,24 @@ RunEventAction CRunMachine::OnBreak() {
   // The display keeps the pointer; the title lives as long as the machine.
   if (m_display) m_display->BreakSetTitle(m_breakTitle);
   const intptr_t opened = m_display ? m_display->PostMessageA(kDispCmdOpenBreak, 0) : 0;
+  m_disposition.store(Disposition::kBreak);
   if (opened == 0) {
-    // No dialog came up: the break is over at once and the trial goes on.
+    // No dialog came up (a run in a window, a display that shows none):
+    // the break is over at once. The trial it took goes on and is scored
+    // as skipped when it ends; a coming trial takes the break's outcome
+    // when it is set up.
+    if (inHand) {
+      m_trialHold.store(TrialHold::kOpen);
+      // Its score event came while the break waited: the beat posts it again.
+      if (phase == Phase::kWaitScore) m_phase.store(Phase::kTrialEnded);
+    }
     OnBreakAnswered();
     return RunEventAction::kBreakAnswered;
   }
   m_host->SetRestoreDisplay(&CRunMachine::OnBreakShown, this);
   m_stepBack = AsDuration(m_task->OnBreak());
-  m_disposition.store(Disposition::kBreak);
   RecordSkippedTrial();
-  m_trialOpen = false;
+  m_trialHold.store(TrialHold::kNone);
   return RunEventAction::kBreakOpened;
 }
 

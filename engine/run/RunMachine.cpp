@@ -78,6 +78,7 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
   m_responseState.store(ResponseState::kIdle);
   m_feedbackState.store(FeedbackState::kNone);
   m_disposition.store(Disposition::kCounted);
+  m_trialHold.store(TrialHold::kNone);
   m_breakReason.store(BreakReason::kNone);
   m_breakWasUser.store(0);
   m_stopped.store(0);
@@ -108,7 +109,6 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
   m_validEnd.store(0);
   m_feedbackDuration = kFeedbackDurationMs;
   m_stepBack = 0;
-  m_trialOpen = false;
   m_target = false;
   m_expected = 0;
   std::fill(std::begin(m_categoryCounts), std::end(m_categoryCounts), 0);

@@ -19,10 +19,13 @@
 // nor scores one twice (a shown signal is still hidden).
 //
 // A break (the operator's Escape, too many anticipations or omissions) takes
-// one trial, stored once as skipped: the trial running while it has no
-// response, otherwise the one that comes next. A trial whose response has
-// come is scored first and keeps its record; after the part's last trial,
-// or once its arrays are full, no break comes.
+// one trial, the one in hand until its score has been taken: a response
+// that came in it is not scored, and the trial is given again. Once the
+// trial has been scored the break takes the one that comes next; after the
+// part's last trial, or once its arrays are full, no break comes. When the
+// break dialog opens, the trial is stored as skipped at once; where none
+// can open (a run in a window, a display without one) the break ends at
+// once and the trial it took is scored as skipped when it ends.
 //
 // Use by the run dialog, in this order:
 //   1. open the devices (the signal port open), the set-up command
@@ -121,7 +124,14 @@ class CRunMachine {
     kAnswerAwaited = 2,  // the dialog is on the screen
     kAnswerPosted = 3,   // the answer event is posted
     kDone = 4,           // the UI thread has finished the break
-    kDue = 5,            // seen; waits until a trial is there to take (see BreakCanFall)
+    kDue = 5,            // seen; waits until a trial is there to take (see TakeTrialForBreak)
+  };
+  // Who has the trial set up last: its score or a break, whichever comes
+  // first. The beat takes it for a break, the score handler for its score.
+  enum class TrialHold : int32_t {
+    kNone = 0,   // no trial in hand: none set up yet, or scored, or stored as skipped
+    kOpen = 1,   // set up, neither scored nor taken
+    kTaken = 2,  // a break took it; the break's handler decides what is stored
   };
   enum class WarningState : int32_t {
     kNone = 0,
@@ -270,12 +280,12 @@ class CRunMachine {
   int64_t ShownAt(int64_t sinceNs) const;
   uint32_t GetVoiceKeyBits();
   bool CheckBreak();
-  // Whether a break may fall now. It takes a trial that has no response
-  // yet (the one running, or between trials the one that comes next); a
-  // trial with a response, or one that has ended, is scored and advanced
-  // first, and once the part's trials are done or its arrays are full
-  // there is no trial left to take.
-  bool BreakCanFall() const;
+  // Whether a break may fall now, taking its trial: the one in hand until
+  // its score has been taken (the beat takes it from the score handler),
+  // between trials the one that comes next. After a scored trial the break
+  // waits for the next; once the part's trials are done or its arrays are
+  // full there is no trial left to take.
+  bool TakeTrialForBreak();
   // The beat's steps, one per sub-machine, in the order OnTrialTick takes
   // them. A step that answers false ends the beat.
   struct BeatEvent;
@@ -350,6 +360,7 @@ class CRunMachine {
   std::atomic<ResponseState> m_responseState{ResponseState::kIdle};
   std::atomic<FeedbackState> m_feedbackState{FeedbackState::kNone};
   std::atomic<Disposition> m_disposition{Disposition::kCounted};
+  std::atomic<TrialHold> m_trialHold{TrialHold::kNone};
   std::atomic<BreakReason> m_breakReason{BreakReason::kNone};
   std::atomic<uint32_t> m_breakWasUser{0};
   std::atomic<uint32_t> m_stopped{0};
@@ -387,8 +398,6 @@ class CRunMachine {
   std::atomic<uint32_t> m_validEnd{0};
   uint32_t m_feedbackDuration = kFeedbackDurationMs;
   uint32_t m_stepBack = 0;
-  // The trial set up last has neither been scored nor taken by a break.
-  bool m_trialOpen = false;
   bool m_target = false;
   int32_t m_expected = 0;
   bool m_responseRequired = false;
@@ -404,6 +413,7 @@ class CRunMachine {
   static_assert(std::atomic<uint32_t>::is_always_lock_free && std::atomic<int32_t>::is_always_lock_free);
   static_assert(std::atomic<int64_t>::is_always_lock_free);
   static_assert(std::atomic<Phase>::is_always_lock_free && sizeof(Phase) == sizeof(int32_t));
+  static_assert(std::atomic<TrialHold>::is_always_lock_free);
 };
 
 }  // namespace qel

@@ -69,15 +69,18 @@ bool CRunMachine::CheckBreak() {
   return true;
 }
 
-bool CRunMachine::BreakCanFall() const {
+bool CRunMachine::TakeTrialForBreak() {
   switch (m_phase.load()) {
     case Phase::kNextTrial:
     case Phase::kWaitNextTrial:
+      // Between trials: the one that comes next (its handler sets it up).
       return m_responseCount.load() < m_capacity.load();
-    case Phase::kTrial: {
-      const ResponseState rs = m_responseState.load();
-      return rs == ResponseState::kArmed || rs == ResponseState::kWindowOpen;
-    }
+    case Phase::kTrial:
+    case Phase::kTrialEnded:
+    case Phase::kWaitScore:
+      // The trial in hand, whatever came in it, unless the score handler
+      // has taken it meanwhile.
+      return Move(m_trialHold, TrialHold::kOpen, TrialHold::kTaken);
     default:
       return false;
   }
@@ -111,12 +114,12 @@ bool CRunMachine::StepBreak(bool breakDue) {
   switch (m_breakState.load()) {
     case BreakState::kNone:
       if (!breakDue) return true;
-      // Seen once, the break is kept until it can fall (an Escape may be
-      // let go before the trial in hand has been scored).
+      // Seen once, the break is kept until a trial is there to take (an
+      // Escape may be let go while a scored trial's feedback is on).
       m_breakState.store(BreakState::kDue);
       [[fallthrough]];
     case BreakState::kDue:
-      if (!BreakCanFall()) return true;
+      if (!TakeTrialForBreak()) return true;
       if (m_display) m_display->BreakSetState(kBreakRequested);
       m_breakState.store(BreakState::kRequested);
       Post(kRunEventBreak);

@@ -282,11 +282,11 @@ TEST(Interruption, BreakInTheSecondListIsTitledWithAStarAndStoresNothing) {
 // second trial), also while the user-interface thread lags: the events the
 // beats post wait in the queue (as on a loaded machine) and are handled
 // only after the beat that saw the break. The break takes the trial it
-// fell on and stores it once as skipped: the trial running while it has no
-// response, the one after it once it has (that trial keeps its response
-// and its score), none once the part's trials are done or its arrays are
-// full. After "Continue" the second list runs and then the trial the break
-// took; after "Stop" nothing more is shown or stored.
+// fell on and stores it once as skipped: the trial in hand until its score
+// has been taken (a response that came in it is not scored), the one after
+// it once it has been scored, none once the part's trials are done or its
+// arrays are full. After "Continue" the second list runs and then the
+// trial the break took; after "Stop" nothing more is shown or stored.
 namespace {
 
 struct LagCase {
@@ -410,14 +410,13 @@ namespace {
 using Phase = CRunMachine::Phase;
 constexpr Record kHit{kCatHit, 300, 1, kCatHit};
 constexpr Record kFalseAlarm{kCatFalseAlarm, 300, 1, kCatFalseAlarm};
-constexpr Record kMiss{kCatMiss, 0, 0, kCatMiss};
 constexpr Record kAnticipation{kCatAnticipation, 0, 1, kCatAnticipation};
 constexpr Record kOmission{kCatOmission, 0, 0, kCatOmission};
 constexpr Record kSkipped{kCatSkipped, 0, 0, kCatSkipped};
 const TrialScript kNoResponse{-1, 0, 0};
 const TrialScript kEarly{60, 20, 1};
 
-// The break falls on the second trial, which has no response yet.
+// The break falls on the second trial before its signal.
 LagCase OnSecond(const char* name, std::function<bool(RunRig&)> at, uint32_t queuedBeats) {
   return LagCase{.name = name,
                  .at = std::move(at),
@@ -428,18 +427,15 @@ LagCase OnSecond(const char* name, std::function<bool(RunRig&)> at, uint32_t que
                  .afterContinue = {kHit, kSkipped, kHit, kHit}};
 }
 
-// The second trial has its response: it is scored, the break falls on the third.
-LagCase OnThird(const char* name, std::function<bool(RunRig&)> at, uint32_t queuedBeats) {
-  return LagCase{.name = name,
-                 .at = std::move(at),
-                 .queuedBeats = queuedBeats,
-                 .title = "Trial 3 from 3: User Break!",
-                 .records = {kHit, kHit, kSkipped},
-                 .shown = {"S1", "T1", "T2", "S1", "T3"},
-                 .afterContinue = {kHit, kHit, kSkipped, kHit}};
+// The break falls on the second trial after its signal, before its score
+// has been taken, whatever came in it (a response, a key held, its end).
+LagCase OnSecondShown(const char* name, std::function<bool(RunRig&)> at, uint32_t queuedBeats) {
+  LagCase c = OnSecond(name, std::move(at), queuedBeats);
+  c.shown = {"S1", "T1", "T2", "S1", "T2", "T3"};
+  return c;
 }
 
-// The last trial has its response or the part is over: no break.
+// The part is over: no break.
 LagCase OnNone(const char* name, std::function<bool(RunRig&)> at) {
   return LagCase{.name = name,
                  .at = std::move(at),
@@ -520,21 +516,18 @@ const LagCase kLagCases[] = {
             .afterContinue = {kHit, kSkipped, kHit, kHit},
             .attempts = {TrialScript{300, 50, 1}, TrialScript{300, 50, 1}, kNoResponse},
             .queuedAfter = 1500},
-    // The same trial without a response is scored (a miss) when its score
-    // event was already waiting: the break takes the third.
-    LagCase{.name = "MissScoreQueued",
-            .at = AfterOnset(1, 100),
-            .queuedBeats = 1500,
-            .title = "Trial 3 from 3: User Break!",
-            .records = {kHit, kMiss, kSkipped},
-            .shown = {"S1", "T1", "T2", "S1", "T3"},
-            .afterContinue = {kHit, kMiss, kSkipped, kHit},
-            .attempts = {TrialScript{300, 50, 1}, TrialScript{300, 50, 1}, kNoResponse}},
-    OnThird("ResponseQueued", AfterOnset(1, 290), 20),
-    OnThird("KeyHeld", AfterOnset(1, 320), 0),
-    OnThird("TrialEnded", At(1, Phase::kTrialEnded), 0),
-    OnThird("ScoreQueued", At(1, Phase::kTrialEnded), 1),
-    OnThird("ScoreQueuedLong", At(1, Phase::kTrialEnded), 40),
+    // The same trial without a response, its score event waiting when the
+    // break comes: the break takes it, the miss is not scored.
+    [] {
+      LagCase c = OnSecondShown("MissScoreQueued", AfterOnset(1, 100), 1500);
+      c.attempts = {TrialScript{300, 50, 1}, TrialScript{300, 50, 1}, kNoResponse};
+      return c;
+    }(),
+    OnSecondShown("ResponseQueued", AfterOnset(1, 290), 20),
+    OnSecondShown("KeyHeld", AfterOnset(1, 320), 0),
+    OnSecondShown("TrialEnded", At(1, Phase::kTrialEnded), 0),
+    OnSecondShown("ScoreQueued", At(1, Phase::kTrialEnded), 1),
+    OnSecondShown("ScoreQueuedLong", At(1, Phase::kTrialEnded), 40),
     // A false alarm's feedback is shown and hidden before the break.
     LagCase{.name = "DuringFeedback",
             .at = DuringFeedback(1),
@@ -545,20 +538,25 @@ const LagCase kLagCases[] = {
             .afterContinue = {kHit, kFalseAlarm, kSkipped, kHit},
             .codes = {"T1", "N2", "T3"},
             .feedback = kFeedbackVisual},
-    OnNone("LastTrialKeyHeld", AfterOnset(2, 320)),
-    OnNone("AfterTheLastTrial", At(3, Phase::kPartEnd)),
-    // The omission that makes the engine's break due is scored; the break
-    // (the operator's, who was first) takes the trial given again.
-    LagCase{.name = "EscapeOnTheOmissionThatBreaks",
-            .at = At(1, Phase::kTrialEnded),
+    // The last trial with its key held: the break takes it too.
+    LagCase{.name = "LastTrialKeyHeld",
+            .at = AfterOnset(2, 320),
             .queuedBeats = 0,
-            .title = "Trial 2 from 3: User Break!",
-            .records = {kHit, kOmission, kSkipped},
-            .shown = {"S1", "T1", "T2", "S1", "T2", "T3"},
-            .afterContinue = {kHit, kOmission, kSkipped, kHit, kHit},
-            .attempts = {TrialScript{300, 50, 1}, TrialScript{300, 50, 1}, kNoResponse},
-            .flags = kTaskFlagCountOmissions,
-            .interruptAfter = 0},
+            .title = "Trial 3 from 3: User Break!",
+            .records = {kHit, kHit, kSkipped},
+            .shown = {"S1", "T1", "T2", "T3", "S1", "T3"},
+            .afterContinue = {kHit, kHit, kSkipped, kHit}},
+    OnNone("AfterTheLastTrial", At(3, Phase::kPartEnd)),
+    // The operator's Escape as the trial ends without the response that
+    // would make the engine's break due: the omission is not scored, the
+    // operator's break takes the trial.
+    [] {
+      LagCase c = OnSecondShown("EscapeOnTheOmissionThatWouldBreak", At(1, Phase::kTrialEnded), 0);
+      c.attempts = {TrialScript{300, 50, 1}, TrialScript{300, 50, 1}, kNoResponse};
+      c.flags = kTaskFlagCountOmissions;
+      c.interruptAfter = 0;
+      return c;
+    }(),
     ArraysFilledBy("OmissionsFillTheArrays", kNoResponse, kOmission, kTaskFlagCountOmissions, 0),
     ArraysFilledBy("OmissionsFillTheArraysQueued", kNoResponse, kOmission, kTaskFlagCountOmissions, 3),
     ArraysFilledBy("AnticipationsFillTheArrays", kEarly, kAnticipation, 0, 0),
@@ -573,5 +571,200 @@ INSTANTIATE_TEST_SUITE_P(Lag, BreakUnderLagTest,
                            return std::string(std::get<0>(info.param).name) +
                                   (std::get<1>(info.param) == Answer::kStop ? "_Stop" : "_Continue");
                          });
+
+// What a part stores when a break falls, with the break dialog (a run on
+// the full screen) and without one (a run in a window, a run without a
+// display): the trial in hand is taken until its score has been taken,
+// whatever its response, and given again; a response that came in it is
+// not scored. With the dialog the skipped record is stored when it opens;
+// without one the trial goes on and is scored as skipped when it ends. A
+// scored trial keeps its record. Trials T1, T2, T3; the second list S1;
+// every trial not scripted is a hit 300 ms after its onset.
+namespace {
+
+struct StoredCase {
+  const char* name;
+  bool dialog;
+  // When the operator presses Escape (for one beat); none: the engine's
+  // own break only.
+  std::function<bool(RunRig&)> escapeAt;
+  std::vector<TrialScript> attempts;
+  std::vector<int32_t> categories;  // stored at the end
+  std::vector<std::string> given;   // the trials set up, in order
+  // With the dialog: the signals shown, when not those of every trial given
+  // (a trial taken before its signal); nothing of the trial is shown after
+  // the break. Without one the signal of the trial taken may come again.
+  std::vector<std::string> shown = {};
+  uint32_t lagBefore = 0;  // beats before the Escape whose events wait (the UI thread late)
+  uint32_t lagAfter = 0;   // beats after it whose events wait too
+  uint32_t replace = kReplaceNo;
+  uint32_t next = kContinueCancel;
+  uint32_t interruptAfter = 1000;
+  uint32_t flags = 0;
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
+
+class BreakStoresTest : public testing::TestWithParam<StoredCase> {};
+
+std::vector<int32_t> Categories(const std::vector<Record>& records) {
+  std::vector<int32_t> categories;
+  for (const Record& r : records) categories.push_back(r.category);
+  return categories;
+}
+
+const TrialScript kHeldLong{300, 1500, 1};  // pressed at 300 ms, let go at 1800 ms
+const TrialScript kReleasedAt500{300, 200, 1};
+
+const StoredCase kStoredCases[] = {
+    {.name = "KeyHeld",
+     .dialog = true,
+     .escapeAt = AfterOnset(0, 800),
+     .attempts = {kHeldLong},
+     .categories = {kCatSkipped, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T1", "T2", "T3"}},
+    {.name = "KeyHeldSwapNext",
+     .dialog = true,
+     .escapeAt = AfterOnset(0, 800),
+     .attempts = {kHeldLong},
+     .categories = {kCatSkipped, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T2", "T1", "T3"},
+     .replace = kReplaceSwapNext},
+    // Escape one beat before the release; the release's event comes after
+    // the break's, the user-interface thread 20 beats late.
+    {.name = "BeatBeforeTheReleaseUiLate",
+     .dialog = true,
+     .escapeAt = AfterOnset(0, 480),
+     .attempts = {kReleasedAt500},
+     .categories = {kCatSkipped, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T1", "T2", "T3"},
+     .lagBefore = 18,
+     .lagAfter = 20},
+    {.name = "BeforeTheResponse",
+     .dialog = true,
+     .escapeAt = AfterOnset(0, 100),
+     .attempts = {},
+     .categories = {kCatSkipped, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T1", "T2", "T3"}},
+    {.name = "BeforeTheResponseUiLate",
+     .dialog = true,
+     .escapeAt = AfterOnset(0, 100),
+     .attempts = {},
+     .categories = {kCatSkipped, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T1", "T2", "T3"},
+     .lagBefore = 100,
+     .lagAfter = 100},
+    {.name = "BeforeTheResponseSwapNext",
+     .dialog = true,
+     .escapeAt = AfterOnset(0, 100),
+     .attempts = {},
+     .categories = {kCatSkipped, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T2", "T1", "T3"},
+     .replace = kReplaceSwapNext},
+    {.name = "SecondTrialWaitsForItsSignal",
+     .dialog = true,
+     .escapeAt = At(1, CRunMachine::Phase::kTrial),
+     .attempts = {},
+     .categories = {kCatHit, kCatSkipped, kCatHit, kCatHit},
+     .given = {"T1", "T2", "T2", "T3"},
+     .shown = {"T1", "T2", "T3"}},
+    {.name = "TooManyAnticipationsDummyTrials",
+     .dialog = true,
+     .escapeAt = nullptr,
+     .attempts = {kEarly, kEarly},
+     .categories = {kCatAnticipation, kCatAnticipation, kCatSkipped, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T1", "S1", "T1", "T2", "T3"},
+     .next = kContinueDummyTrials,
+     .interruptAfter = 1},
+    // Without a dialog.
+    {.name = "NoDialogBeforeTheResponse",
+     .dialog = false,
+     .escapeAt = AfterOnset(0, 100),
+     .attempts = {},
+     .categories = {kCatSkipped, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T1", "T2", "T3"}},
+    {.name = "NoDialogKeyHeld",
+     .dialog = false,
+     .escapeAt = AfterOnset(0, 800),
+     .attempts = {kHeldLong},
+     .categories = {kCatSkipped, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T1", "T2", "T3"}},
+    {.name = "NoDialogBeatBeforeTheReleaseUiLate",
+     .dialog = false,
+     .escapeAt = AfterOnset(0, 480),
+     .attempts = {kReleasedAt500},
+     .categories = {kCatSkipped, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T1", "T2", "T3"},
+     .lagBefore = 18,
+     .lagAfter = 20},
+    {.name = "NoDialogSecondTrialWaitsForItsSignal",
+     .dialog = false,
+     .escapeAt = At(1, CRunMachine::Phase::kTrial),
+     .attempts = {},
+     .categories = {kCatHit, kCatSkipped, kCatHit, kCatHit},
+     .given = {"T1", "T2", "T2", "T3"}},
+    {.name = "NoDialogTooManyAnticipationsDummyTrials",
+     .dialog = false,
+     .escapeAt = nullptr,
+     .attempts = {kEarly, kEarly},
+     .categories = {kCatAnticipation, kCatAnticipation, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T1", "S1", "T1", "T2", "T3"},
+     .next = kContinueDummyTrials,
+     .interruptAfter = 1},
+    {.name = "NoDialogTooManyOmissions",
+     .dialog = false,
+     .escapeAt = nullptr,
+     .attempts = {kNoResponse, kNoResponse},
+     .categories = {kCatOmission, kCatOmission, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T1", "T1", "T2", "T3"},
+     .interruptAfter = 1,
+     .flags = kTaskFlagCountOmissions},
+};
+
+}  // namespace
+
+TEST_P(BreakStoresTest, TheTrialInHandIsTakenAndGivenAgain) {
+  const StoredCase& c = GetParam();
+  RunRig rig;
+  rig.m_display.m_breaksAllowed = c.dialog;
+  rig.Words().TaskFlags = c.flags;
+  rig.Words().TaskIntrReplaceTrial = c.replace;
+  rig.Words().TaskIntrContinue = c.next;
+  rig.Words().TaskIntrAfterTrials = c.interruptAfter;
+  rig.m_script.trials = c.attempts;
+  rig.m_script.otherTrials = TrialScript{300, 50, 1};
+  rig.SetTrials({"T1", "T2", "T3"});
+  rig.SetSecondList({"S1"});
+  ASSERT_TRUE(rig.Start());
+  int breaks = 0;
+  if (c.escapeAt) {
+    ASSERT_TRUE(rig.RunUntil([&] { return c.escapeAt(rig); }));
+    rig.m_pumpEvents = false;
+    rig.Step(c.lagBefore);
+    rig.m_keyboard.m_escape = true;
+    rig.Step(1);
+    rig.m_keyboard.m_escape = false;
+    rig.Step(c.lagAfter);
+    rig.m_pumpEvents = true;
+    rig.Pump();
+  }
+  while (!rig.m_ended) {
+    ASSERT_TRUE(rig.RunUntil([&] { return BreakOnScreen(rig) || rig.m_ended; }));
+    if (BreakOnScreen(rig)) {
+      ++breaks;
+      rig.m_display.m_state.store(kBreakContinue);
+    }
+  }
+  EXPECT_EQ(breaks, c.dialog ? 1 : 0);
+  EXPECT_EQ(Categories(rig.Records()), c.categories);
+  EXPECT_EQ(TrialCodes(rig.m_script), c.given);
+  if (c.dialog) {
+    EXPECT_EQ(ShownCodes(rig.m_script), c.shown.empty() ? c.given : c.shown);
+  }
+  EXPECT_FALSE(rig.m_machine->WasStopped());
+}
+
+INSTANTIATE_TEST_SUITE_P(Break, BreakStoresTest, testing::ValuesIn(kStoredCases),
+                         [](const testing::TestParamInfo<StoredCase>& info) { return info.param.name; });
 
 }  // namespace qel

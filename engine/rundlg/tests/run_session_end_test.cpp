@@ -201,10 +201,11 @@ TEST_F(SessionEnd, TheBreakReplyStopsOrContinuesTheRun) {
 }
 
 // The operator's Escape while the testee still holds down the key of the
-// second trial: that trial keeps its hit and the break takes the third. The
-// part's trial count, over which the plug-in computes the variables and
-// which is stored, is the number of records written, each trial once.
-TEST_F(SessionEnd, ABreakAfterAResponseKeepsItAndThePartCountsTheRecordsWritten) {
+// second trial: the break takes that trial before its score (stored once,
+// as skipped) and it is given again. The part's trial count, over which the
+// plug-in computes the variables and which is stored, is the number of
+// records written, each trial once.
+TEST_F(SessionEnd, ABreakWhileTheKeyIsHeldTakesTheTrialAndThePartCountsTheRecordsWritten) {
   m_script.codes = {"T1", "T2", "T3"};
   m_script.otherTrials = TrialScript{300, 50, 1};
   m_scores.m_answer = kScoreDialogOk;
@@ -217,7 +218,7 @@ TEST_F(SessionEnd, ABreakAfterAResponseKeepsItAndThePartCountsTheRecordsWritten)
   RunUntil([] { return false; }, 1);
   m_devices.m_keyboard.m_escape = false;
   ASSERT_TRUE(RunUntil([&] { return m_session->IsGo(); }, 2000));
-  EXPECT_EQ(m_host.m_display.m_title, "Trial 3 from 3: User Break!");
+  EXPECT_EQ(m_host.m_display.m_title, "Trial 2 from 3: User Break!");
   m_session->SelectBreakReply(static_cast<int>(RunBreakReply::kContinue));
   m_session->OnStopGo();
   ASSERT_TRUE(RunToEnd());
@@ -226,7 +227,7 @@ TEST_F(SessionEnd, ABreakAfterAResponseKeepsItAndThePartCountsTheRecordsWritten)
   const uint32_t n = m_scores.m_seen[0].trialsOfPart;
   EXPECT_EQ(n, m_session->Machine().GetResponseCount());
   EXPECT_EQ(std::vector<int32_t>(RunData().category[0], RunData().category[0] + n),
-            (std::vector<int32_t>{kCatHit, kCatHit, kCatSkipped, kCatHit}));
+            (std::vector<int32_t>{kCatHit, kCatSkipped, kCatHit, kCatHit}));
   EXPECT_TRUE(m_scores.m_seen[0].request.savable);
   ASSERT_EQ(m_project.m_writes.size(), 1u);
   EXPECT_EQ(m_task.trialCounts[0], n) << "the stored count is the one the variables were computed over";
