@@ -13,13 +13,16 @@ std::string GetDirectoryOfPath(const std::string& path) {
 
 CDbOdbc::CDbOdbc(const std::string& path) { SetPathParts(path); }
 
-CDbOdbc::~CDbOdbc() {
+CDbOdbc::~CDbOdbc() { CDbOdbc::Abandon(); }
+
+void CDbOdbc::Abandon() noexcept {
   if (m_inTransaction && Driver() && Driver()->InTransaction()) {
     try {
       Driver()->RollbackTransaction();
     } catch (const DbException&) {
     }
   }
+  m_inTransaction = false;
   CloseQuietly();
 }
 

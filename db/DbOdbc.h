@@ -39,6 +39,10 @@ class CDbOdbc : public DbDatabase {
   bool Open(const std::string& path, unsigned options);
   // Rolls back an open transaction, then ends the connection (see DbDatabase).
   void Close() override;
+  // Ends the connection without writing what it still holds: a file that is
+  // being written anew (an export's target) stays as it was, and nothing is
+  // left beside it. For work that failed or was stopped halfway.
+  virtual void Abandon() noexcept;
 
   // Exact, case-sensitive match with a name read at open.
   bool TableExists(const std::string& name) const;

@@ -15,6 +15,7 @@
 #include "core/rundata/TaskRunData.h"
 #include "db/DbDriver.h"
 #include "db/DbException.h"
+#include "db/NewFile.h"
 #include "db/export/DbaseDriver.h"
 #include "db/export/ExportConnections.h"
 #include "db/export/RsOdbcExport.h"
@@ -49,12 +50,12 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// Writes the bytes as a new file at path, put in place only where no file
-// is; 0, or the errno of the failure (EEXIST: a file is there).
-int WriteNewFile(const std::string& path, const std::string& bytes) {
-  CFileReplacement file;
+// Begins a new file at path that is put in place (by Commit) only where no
+// file is, as a named file beside it, and writes the bytes into it; 0, or
+// the errno of the failure (EEXIST: a file is there).
+int BeginNewFileOf(CFileReplacement& file, const std::string& path, const std::string& bytes) {
   std::string error;
-  if (!file.Begin(path, CFileReplacement::Temp::kAnonymous, &error, CFileReplacement::Mode::kNewOnly)) {
+  if (!file.Begin(path, CFileReplacement::Temp::kNamed, &error, CFileReplacement::Mode::kNewOnly)) {
     return file.ErrorNumber() != 0 ? file.ErrorNumber() : EIO;
   }
   for (size_t done = 0; done < bytes.size();) {
@@ -63,7 +64,6 @@ int WriteNewFile(const std::string& path, const std::string& bytes) {
     if (n <= 0) return n < 0 ? errno : EIO;
     done += static_cast<size_t>(n);
   }
-  if (!file.Commit(&error)) return file.ErrorNumber() != 0 ? file.ErrorNumber() : EIO;
   return 0;
 }
 
@@ -310,12 +310,14 @@ bool ScoreTableFits(ScoreExportType type, int variables, int columns) {
 
 namespace {
 
-// Writes the rows and puts the file in place; a stopped export is not put
-// in place (the connection drops what it did not write).
-template <class Db, class Rs>
-bool WriteTable(Db& db, const std::string& path, unsigned openOptions, const ScoreExportSource& source,
-                const ScoreExportOptions& options, const ProgressReport& progress, const bool& stopped) {
-  if (!db.Open(path, openOptions)) return false;
+// Writes the rows through the open connection and puts the file in place
+// only when every row is written. An export that fails or is stopped is
+// abandoned: the target stays as it was and nothing is left beside it. A
+// failure is told, naming the file (what made it fail was told as it
+// happened: a task the project does not hold, say); a stop is not.
+template <class Rs>
+bool WriteRows(CDbOdbc& db, const std::string& path, bool existed, const ScoreExportSource& source,
+               const ScoreExportOptions& options, const ProgressReport& progress, const bool& stopped) {
   bool written = false;
   {
     Rs rs(&db);
@@ -324,9 +326,13 @@ bool WriteTable(Db& db, const std::string& path, unsigned openOptions, const Sco
                   : WriteScoreList(rs, *source.store, source.testees, source.model, source.task, options, progress);
     rs.Close();
   }
-  if (stopped) return false;
+  if (!written || stopped) {
+    db.Abandon();
+    if (!stopped) Stop(FileNotWrittenText(path, 0, existed));
+    return false;
+  }
   db.Close();
-  return written;
+  return true;
 }
 
 // The table view of one score as aligned text; empty without rows.
@@ -391,25 +397,17 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
           }
           return false;
         }
-        bool written = false;
-        {
-          CRsOdbcExportText rs(&db);
-          written = source.score
-                        ? WriteScoreTable(rs, *source.score, options, true)
-                        : WriteScoreList(rs, *source.store, source.testees, source.model, source.task, options, report);
-          rs.Close();
-        }
-        if (stopped) return false;  // the new file is dropped with the connection
-        db.Close();
-        return written;
+        return WriteRows<CRsOdbcExportText>(db, path, existed, source, options, report, stopped);
       }
       case ScoreExportType::kExcel: {
         CDbOdbcExcel db;
-        return WriteTable<CDbOdbcExcel, CRsOdbcExportExcel>(db, path, kDbOpenNone, source, options, report, stopped);
+        if (!db.Open(path, kDbOpenNone)) return false;
+        return WriteRows<CRsOdbcExportExcel>(db, path, existed, source, options, report, stopped);
       }
       case ScoreExportType::kDbase: {
         CDbOdbcDbase db;
-        return WriteTable<CDbOdbcDbase, CRsOdbcExportDbase>(db, path, kDbOpenNone, source, options, report, stopped);
+        if (!db.Open(path, kDbOpenNone)) return false;
+        return WriteRows<CRsOdbcExportDbase>(db, path, existed, source, options, report, stopped);
       }
       default:
         return false;
@@ -426,6 +424,11 @@ bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, c
                          IScoreTemplates* templates, const std::string& language) {
   const std::string& task = score.m_taskId;
   const bool exists = FileExists(path);
+  // A new workbook is the template written beside the target, filled there
+  // and put in place when complete; an existing one is filled where it is
+  // (its connection replaces it whole when it closes).
+  CFileReplacement made;
+  std::string workbook = path;
   if (templates) {
     std::string bytes;
     switch (templates->ReadTemplate(task, language, &bytes)) {
@@ -440,12 +443,12 @@ bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, c
         break;
       case IScoreTemplates::Result::kFound:
         if (!exists) {
-          // Written beside the target and put in place whole, where no file is.
-          const int err = WriteNewFile(path, bytes);
+          const int err = BeginNewFileOf(made, path, bytes);
           if (err != 0) {
             Stop(SystemErrorText(err) + "\r\nError while writing template!");
             return false;
           }
+          workbook = made.WritePath();
         }
         break;
     }
@@ -455,13 +458,14 @@ bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, c
   }
   try {
     CDbOdbcExcel db;
-    if (!db.Open(path, kDbOpenNone)) return false;
+    if (!db.Open(workbook, kDbOpenNone)) return false;
     bool written = false;
     {
       CRsOdbcExportExcel layout(&db);
       // An existing file is used only when it is a workbook with the task's sheet.
       if (!db.TableExists(task) || !layout.Open(DbRecordset::kForwardOnly, "SELECT * FROM [" + task + "$];")) {
-        Stop("The file holds no sheet \"" + task + "\" of a score template; it is left as it was:\n" + path);
+        Stop(exists ? "The file holds no sheet \"" + task + "\" of a score template; it is left as it was:\n" + path
+                    : "The template holds no sheet \"" + task + "\"; no file was made:\n" + path);
         return false;
       }
       layout.Close();
@@ -484,13 +488,20 @@ bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, c
       if (written) WriteNormRow(rs, score, task);
       rs.Close();
     }
+    if (!written) {
+      // Nothing of a table whose row could not be written goes into the workbook.
+      db.Abandon();
+      Stop(FileNotWrittenText(path, 0, exists));
+      return false;
+    }
     db.Close();
-    return written;
+    if (made.IsActive()) CommitNewFile(made);
+    return true;
   } catch (const DbException& e) {
-    // The rows go into a workbook that is there: the template or the operator's file.
-    StopFailed(e, path, true);
+    // Said of the file the operator chose, not of the new one beside it.
+    Stop(ExportFailureText(e, path, exists, workbook));
   } catch (const std::exception& e) {
-    Stop(ExportFailureText(e, path, true));
+    Stop(ExportFailureText(e, path, exists));
   }
   return false;
 }

@@ -97,18 +97,22 @@ class IScoreTemplates {
 // (core/lists/ListOutput.h: each column as wide as its longest text in the
 // characters shown, so a column stands alike on every line whatever letters
 // the lines hold), and the task's header line; a table without rows is not
-// written. The operator is told what went wrong (a file the system could
-// not write, as on a full disk, in words). Every file is written beside its
-// target and renamed into place only when complete: a failed export leaves
-// the target as it was. The rows of a list are reported to progress; when
-// it says to stop, the target stays as it was and nothing is left beside it
-// (false, nothing told).
+// written. Every file is written beside its target and renamed into place
+// only when complete: an export that fails for any reason (a task the
+// project no longer holds, a variable without a name, a full disk) leaves
+// the target as it was, appended to or not, makes no file where none was
+// and leaves nothing beside it; it gives false, and the operator is told,
+// naming the file and what became of it (a full disk in words). The rows
+// of a list are reported to progress; when it says to stop, the target
+// stays as it was and nothing is left beside it (false, nothing told).
 bool ExportScoreTable(ScoreExportType type, const std::string& path, const ScoreExportSource& source,
                       const ScoreExportOptions& options, const ProgressReport& progress = {});
-// An Excel workbook from the task's template: the template is written to
-// the path when it does not exist yet (an existing file is filled only when
-// it is a workbook with the task's sheet, never written over), then the
-// rows and the "norm" row go to the task's sheet.
+// An Excel workbook from the task's template: where no file is, the
+// template is written beside the path, its task's sheet filled with the
+// rows and the "norm" row, and the workbook put in place when complete; an
+// existing file is filled only when it is a workbook with the task's sheet,
+// never written over. A failure leaves the path as it was (no file where
+// none was) and is told, naming the file.
 bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, const ScoreExportOptions& options,
                          IScoreTemplates* templates, const std::string& language);
 

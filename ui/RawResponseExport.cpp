@@ -27,6 +27,7 @@ namespace {
 constexpr int kRespColumnSize = 10;
 constexpr int kScoreColumnsKind = 4;  // no variable columns are asked for
 constexpr int kStopped = -2;
+constexpr int kUnreadable = -3;
 constexpr char kReadingStep[] = "Reading the responses";
 constexpr char kWritingStep[] = "Writing the trials";
 
@@ -62,10 +63,10 @@ int WriteRawResponses(CRsOdbcExport& rs, CQelProject& project, const DataPageSco
   if (!rs.CreateTable(false, false)) return -1;
 
   CTesteeInfo testee;
-  if (!project.ReadTestee(score.testee, &testee)) return 0;
+  if (!project.ReadTestee(score.testee, &testee)) return kUnreadable;
   const QelDateTime birth = testee.m_dateBirth.IsValid() ? testee.m_dateBirth : QelDateTime::Null();
   CExpModelTask task;
-  if (!project.ReadTask(&task, score.model, score.task)) return 0;
+  if (!project.ReadTask(&task, score.model, score.task)) return kUnreadable;
   const int parts = std::clamp(task.GetPartCount(), 0, kMaxParts);
   if (parts == 0) return 0;
   std::vector<std::string> testers;
@@ -144,10 +145,12 @@ bool ExportRawResponses(const std::string& path, CQelProject& project, const Dat
       rows = WriteRawResponses(rs, project, score, testerColumns, progress);
       rs.Close();
     }
-    if (rows == kStopped) return false;  // the new file is dropped with the connection
     if (rows < 0) {
-      Stop(FileNotWrittenText(path, 0, existed));
-      return false;  // the new file is dropped with the connection
+      // Failed or stopped: the target stays as it was, nothing beside it. A
+      // failure is told (what could not be read the project told already).
+      db.Abandon();
+      if (rows != kStopped) Stop(FileNotWrittenText(path, 0, existed));
+      return false;
     }
     db.Close();
     return true;

@@ -11,6 +11,7 @@
 #include "app/services/ProgramServices.h"
 #include "app/ui/ProgramDataPages.h"
 #include "core/startup/AppStartup.h"
+#include "db/SqliteConnection.h"
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgScoreExport.h"
 #include "tests/support/common/PromptRecorder.h"
@@ -156,6 +157,61 @@ TEST_F(ProgramDataPagesTest, TheScoreExportStartsFromTheKeptSettingsAndHandsThem
   ASSERT_EQ(lines.size(), 3u);  // the header, then T01 and T02 (T03 has no score)
   EXPECT_EQ(lines[1].substr(0, 14), "T01|Default|||");
   EXPECT_EQ(lines[2].substr(0, 14), "T02|Default|||");
+}
+
+// Another workstation removes the model while the score export's dialog of
+// the Export page is open: the export says it failed (the project naming
+// the missing task, the export the file and what became of it), the dialog
+// stays open and the page keeps its settings; the chosen file keeps exactly
+// its bytes, whether it was to be replaced or appended to, and where no file
+// was none is made.
+TEST_F(ProgramDataPagesTest, AScoreExportOfAModelRemovedMeanwhileIsToldAndLeavesTheTargetAsItWas) {
+  OpenProject();
+  // The other workstation's connection, keeping the model's rows to put back.
+  SqliteConnection other;
+  other.Open(path_, "", false);
+  other.Execute("CREATE TEMP TABLE Kept AS SELECT * FROM Model");
+  const std::string old = "TesteeId|Code\r\nT09|Default\r\n";
+  const struct {
+    const char* name;
+    bool existing, append;
+  } cases[] = {{"T_new.txt", false, false}, {"T_old.txt", true, false}, {"T_more.txt", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = dir_.File(c.name);
+    if (c.existing) std::ofstream(target, std::ios::binary) << old;
+    ScoreExportSettings settings;
+    settings.path = dir_.File("T_kept.txt");
+    settings.type = 2;
+    PromptRecorder prompts;
+    std::string seen = "no dialog";
+    wxTheApp->CallAfter([&] {
+      for (wxWindow* w : wxTopLevelWindows) {
+        if (auto* d = dynamic_cast<CDlgScoreExport*>(w)) {
+          ScoreExportOptions options = d->GetOptions();
+          options.append = options.dataOnly = c.append;
+          d->SetOptions(options);
+          other.Execute("DELETE FROM Model");
+          seen = d->ExportTo(target) ? "written" : "not written";
+          seen += d->IsModal() ? ", the dialog open" : ", the dialog closed";
+          d->EndModal(wxID_CANCEL);
+        }
+      }
+    });
+    EXPECT_FALSE(services_.ExportScores(nullptr, {"T01", "T02"}, kDataModel, code_, &settings));
+    EXPECT_EQ(seen, "not written, the dialog open");
+    EXPECT_EQ(prompts.ShownTexts(),
+              (std::vector<std::string>{
+                  "Task \"" + code_ + "\" (model \"" + kDataModel + "\")\nmissing in project \"" + path_ + "\"!",
+                  "The file could not be written.\n" + target + "\n" +
+                      (c.existing ? "It is left as it was." : "No file was made.")}));
+    EXPECT_EQ(settings.path, dir_.File("T_kept.txt"));
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(in ? std::string((std::istreambuf_iterator<char>(in)), {}) : std::string("(missing)"),
+              c.existing ? old : "(missing)");
+    // The model back for the next case.
+    other.Execute("INSERT INTO Model SELECT * FROM Kept");
+  }
 }
 
 }  // namespace test

@@ -17,9 +17,15 @@
 
 namespace qel {
 
-std::string ExportFailureText(const DbException& e, const std::string& path, bool existed) {
+std::string ExportFailureText(const DbException& e, const std::string& path, bool existed,
+                              const std::string& writtenAs) {
   if (e.SystemErrno() != 0) return FileNotWrittenText(path, e.SystemErrno(), existed);
-  const std::string& text = e.ErrorText();
+  std::string text = e.ErrorText();
+  if (!writtenAs.empty() && writtenAs != path) {
+    for (size_t at = text.find(writtenAs); at != std::string::npos; at = text.find(writtenAs, at + path.size())) {
+      text.replace(at, writtenAs.size(), path);
+    }
+  }
   return text.find(path) == std::string::npos ? text + "\n" + path : text;
 }
 
@@ -167,6 +173,11 @@ bool CDbOdbcText::OpenFile(const std::string& path, unsigned modeFlags) {
 }
 
 std::string CDbOdbcText::GetWritePath() const { return m_newFile ? m_newFile->WritePath() : GetPath(); }
+
+void CDbOdbcText::Abandon() noexcept {
+  m_newFile.reset();  // its temporary file goes with it
+  CDbOdbc::Abandon();
+}
 
 void CDbOdbcText::Close() {
   if (m_newFile) {

@@ -1,6 +1,8 @@
 // The connections of the export targets: a folder of dBase files, an Excel
 // workbook, and a text file (which its record set writes itself, without a
-// driver, as a new file put in place when the connection closes).
+// driver, as a new file put in place when the connection closes). An export
+// that fails or is stopped abandons its connection (CDbOdbc::Abandon)
+// instead of closing it, so that its target stays as it was.
 //
 // Thread contract: user-interface thread only.
 #pragma once
@@ -27,8 +29,10 @@ class DbException;
 // error: a file the system could not write (a full disk) as such, with what
 // became of the target (existed: there was a file before); any other error
 // in its own words (its error text, never the driver's state), naming the
-// file.
-std::string ExportFailureText(const DbException& e, const std::string& path, bool existed);
+// file. An error text that names the new file written beside the path
+// (writtenAs) names the path instead.
+std::string ExportFailureText(const DbException& e, const std::string& path, bool existed,
+                              const std::string& writtenAs = std::string());
 // The same for any other failure: memory that ran out and a file the system
 // refused in the system's words, anything else as the reason the file could
 // not be written.
@@ -68,6 +72,9 @@ class CDbOdbcText : public CDbOdbc {
   // Puts the written file in place of the target (throws a DbException when
   // that fails), then ends any connection.
   void Close() override;
+  // Drops the written file: the target stays as it was (an appended file
+  // without what was appended), and no file is made where none was.
+  void Abandon() noexcept override;
   // The file the text record set writes: the new file while one is being
   // made, else the path.
   std::string GetWritePath() const;

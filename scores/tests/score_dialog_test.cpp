@@ -745,6 +745,64 @@ TEST_F(ScoreDialogTest, ATableTextWithoutRowsIsToldAndWritesNothing) {
   }
 }
 
+// A score with a variable without a name (as an older program may have
+// stored it) makes no score table: exported from the score dialog as text
+// (where no file is, over a file, appended to one), Excel or dBase, the
+// export says it failed, naming the file and what became of it, and the
+// file keeps exactly its bytes; no file is made and nothing is left beside.
+TEST_F(ScoreDialogTest, AScoreTableWithAVariableWithoutANameIsToldAndLeavesTheTargetAsItWas) {
+  CDlgScore shown(nullptr, NormedScore());
+  CDlgScore nameless(nullptr, NormedScore());
+  std::vector<ScoreVariable> variables(3);
+  variables[0].name = "RT_tp";
+  variables[1].name = "";
+  variables[2].name = "ZN_tp";
+  nameless.Document().Sheet().SetVariables(variables, {350.0, 2.5, -1.5});
+  nameless.Document().Sheet().Fill(ScoreView::kBasic);
+  // The folder's names and the file's bytes.
+  const auto folderAndFile = [](const std::filesystem::path& folder, const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& name : names) out += name + "\n";
+    return out + "--\n" + FileText(path);
+  };
+  const struct {
+    ScoreExportType type;
+    bool existing, append;
+  } cases[] = {{ScoreExportType::kText, false, false}, {ScoreExportType::kText, true, false},
+               {ScoreExportType::kText, true, true},   {ScoreExportType::kExcel, false, false},
+               {ScoreExportType::kExcel, true, false}, {ScoreExportType::kDbase, false, false},
+               {ScoreExportType::kDbase, true, false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::filesystem::path folder = dir_.Path() / ("case" + std::to_string(n++));
+    std::filesystem::create_directory(folder);
+    const std::string path = (folder / "S_TP").string() + ExportExtension(c.type, false);
+    SCOPED_TRACE(path + (c.append ? ", appended to" : ""));
+    if (c.existing) {
+      CDlgScoreExport first(&shown, shown, false);
+      first.SetType(c.type);
+      ASSERT_EQ(first.GetType(), static_cast<int>(c.type));
+      ASSERT_TRUE(first.ExportTo(path));
+    }
+    const std::string before = folderAndFile(folder, path);
+    CDlgScoreExport exporter(&nameless, nameless, false);
+    exporter.SetType(c.type);
+    ASSERT_EQ(exporter.GetType(), static_cast<int>(c.type));
+    ScoreExportOptions options;
+    options.append = options.dataOnly = c.append;
+    exporter.SetOptions(options);
+    PromptRecorder prompts;
+    EXPECT_FALSE(exporter.ExportTo(path));
+    EXPECT_EQ(prompts.ShownTexts(),
+              std::vector<std::string>{"The file could not be written.\n" + path + "\n" +
+                                       (c.existing ? "It is left as it was." : "No file was made.")});
+    EXPECT_EQ(folderAndFile(folder, path), before);
+  }
+}
+
 TEST_F(ScoreDialogTest, ResponseSequenceCountsTheTapsPerHandAndPart) {
   auto& rd = *project_->runData;
   CExpModelTask task = RunTask(kCode, 1, 1, 0);

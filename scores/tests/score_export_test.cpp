@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "common/FileErrorText.h"
 #include "common/TextEncoding.h"
 #include "db/tests/support/DbTestTools.h"
 #include "db/tests/support/PlainProjectRows.h"
@@ -61,6 +62,37 @@ class ScoreExportTest : public ScoreProjectTest {
     ScoreProjectTest::SetUp();
     task_ = FinishedRun();
     document_ = Computed(task_);
+  }
+  // Testees "<prefix>1000", "<prefix>1001"... with one stored score each of
+  // three variables, written straight into the project (many in seconds),
+  // which is then opened again. Their ids in order.
+  std::vector<std::string> AddStoredScores(int count, const std::string& prefix) {
+    std::vector<std::string> testees;
+    {
+      SqliteConnection db;
+      db.Open(path_, "", false);
+      db.Execute("BEGIN IMMEDIATE");
+      PlainProjectRows rows(db);
+      PlainScoreSetRow set;
+      set.model = kModel;
+      set.task = kCode;
+      set.variables = 3;
+      set.attributes = PackedDWords(std::vector<int32_t>(3, static_cast<int32_t>(kVarValid)));
+      set.names = PackedTexts({"Nlu_tp", "Tlu_tp", "Slu_tp"});
+      set.formats = PackedTexts({"%.0f", "%.1f", "%.2f"});
+      set.labels = PackedTexts({"Taps", "Time", "SD"});
+      for (int i = 0; i < count; ++i) {
+        set.testee = prefix + std::to_string(1000 + i);
+        testees.push_back(set.testee);
+        rows.AddTestee({set.testee, "First", "Surname", QelDateTime::FromDate(1950 + i % 50, 1, 1), 1, 1, ""});
+        set.date = QelDateTime::FromDate(2021, 1 + i % 12, 1 + i % 28, 10, 0, 0);
+        set.values = PackedDoubles({100.0 + i, 250.5 + i, 12.25});
+        rows.AddScoreSet(set);
+      }
+      db.Execute("COMMIT");
+    }
+    EXPECT_TRUE(project_->project.Open(path_, false, false));
+    return testees;
   }
   CExpModelTask task_;
   std::unique_ptr<CScoreDocument> document_;
@@ -303,7 +335,11 @@ TEST_F(ScoreExportTest, ATemplateWhoseSheetClaimsAHugeGridIsRefusedWithAMessage)
             "The sheet \"TP\" is larger than a score table can be (at most 65536 rows and 256 columns); it is not "
             "read: " +
                 path);
-  EXPECT_EQ(Slurp(path), templates.bytes);  // the template as written, nothing filled in
+  // No file is made, and nothing is left beside the path.
+  EXPECT_FALSE(std::filesystem::exists(path));
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find("S_TP"), std::string::npos) << entry.path();
+  }
 }
 
 // What the operator is told when a workbook is refused: the refusal in
@@ -478,32 +514,7 @@ TEST_F(ScoreExportTest, AnExportStoppedHalfwayLeavesTheTargetAsItWasAndNothingBe
 // (appended to or replaced), nothing beside it; nothing is printed.
 TEST_F(ScoreExportTest, AnExportThatFillsTheDiskIsToldAndLeavesTheTargetAsItWas) {
   // 400 testees with one score each: about 40 KB of text, 200 KB of dBase.
-  constexpr int kMany = 400;
-  std::vector<std::string> testees;
-  {
-    SqliteConnection db;
-    db.Open(path_, "", false);
-    db.Execute("BEGIN IMMEDIATE");
-    PlainProjectRows rows(db);
-    PlainScoreSetRow set;
-    set.model = kModel;
-    set.task = kCode;
-    set.variables = 3;
-    set.attributes = PackedDWords(std::vector<int32_t>(3, static_cast<int32_t>(kVarValid)));
-    set.names = PackedTexts({"Nlu_tp", "Tlu_tp", "Slu_tp"});
-    set.formats = PackedTexts({"%.0f", "%.1f", "%.2f"});
-    set.labels = PackedTexts({"Taps", "Time", "SD"});
-    for (int i = 0; i < kMany; ++i) {
-      set.testee = "M" + std::to_string(1000 + i);
-      testees.push_back(set.testee);
-      rows.AddTestee({set.testee, "First", "Surname", QelDateTime::FromDate(1950 + i % 50, 1, 1), 1, 1, ""});
-      set.date = QelDateTime::FromDate(2021, 1 + i % 12, 1 + i % 28, 10, 0, 0);
-      set.values = PackedDoubles({100.0 + i, 250.5 + i, 12.25});
-      rows.AddScoreSet(set);
-    }
-    db.Execute("COMMIT");
-  }
-  ASSERT_TRUE(project_->project.Open(path_, false, false));
+  const std::vector<std::string> testees = AddStoredScores(400, "M");
   ScoreExportSource many;
   many.store = store_.get();
   many.testees = testees;
@@ -562,7 +573,148 @@ TEST_F(ScoreExportTest, AnExportThatFillsTheDiskIsToldAndLeavesTheTargetAsItWas)
     ASSERT_TRUE(ExportScoreTable(c.type, path, many, options));
   }
   const std::string text = Slurp((disk.Folder() / "case0" / "T_TP.txt").string());
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kMany + 1);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(testees.size()) + 1);
+}
+
+// The project's scores, the task bound to a plug-in whose second score
+// variable has no name.
+class NamelessVariablePlugIn final : public CProjectScoreStore {
+ public:
+  explicit NamelessVariablePlugIn(CQelProject& project) : CProjectScoreStore(project) {
+    m_library.scoreVariables = m_variables;
+    m_library.scoreVariableCount = 3;
+  }
+  bool ReadTask(const std::string& model, const std::string& task, CExpModelTask* out) override {
+    if (!CProjectScoreStore::ReadTask(model, task, out)) return false;
+    out->library = &m_library;
+    return true;
+  }
+
+ private:
+  const TaskVariableDef m_variables[3] = {{"Nlu_tp", nullptr, "%.0f", "Number of taps", 0x10001u, 1},
+                                          {"", nullptr, "%.1f", "Mean tap time", 0x20002u, 1},
+                                          {"Slu_tp", nullptr, "%.2f", "SD of tap time", 0x30003u, 1}};
+  CTaskLibrary m_library;
+};
+
+// Exports that fail after their target was opened, for each cause met in
+// use: the model's task gone from the project (another workstation removed
+// the model after the list was shown), a variable without a name (of the
+// task's plug-in, or of the score shown), a disk that fills up halfway
+// through the rows, a template without the task's sheet. In every format,
+// over an existing file, where no file is, and appended to: the export says
+// it failed, telling the operator in words naming the file what became of
+// it; the target keeps exactly its bytes, no file is made and nothing is
+// left beside it.
+TEST_F(ScoreExportTest, AFailedExportLeavesTheTargetAsItWasWhateverTheCauseFormatAndTarget) {
+  enum class Cause { kTaskGone, kPlugInNameless, kShownNameless, kDiskFull, kTemplateWithoutSheet };
+  enum class Format { kText, kExcel, kDbase, kTemplate };
+  enum class Target { kNone, kExisting, kAppended };
+  const char* const kCauseNames[] = {"the model's task gone", "a plug-in's variable without a name",
+                                     "a shown variable without a name", "a full disk", "no sheet in the template"};
+  const char* const kFormatNames[] = {"text", "Excel", "dBase", "Excel from a template"};
+  const char* const kTargetNames[] = {"where no file is", "over an existing file", "appended to a file"};
+
+  // 400 testees with one score each: more than a nearly full disk takes.
+  const std::vector<std::string> many = AddStoredScores(400, "M");
+  NamelessVariablePlugIn namelessPlugIn(project_->project);
+  std::unique_ptr<CScoreDocument> shownNameless = Computed(task_);
+  {
+    std::vector<ScoreVariable> variables(3);
+    variables[0].name = "Nlu_tp";
+    variables[1].name = "";
+    variables[2].name = "Slu_tp";
+    shownNameless->Sheet().SetVariables(variables, {1.0, 2.0, 3.0});
+    shownNameless->Sheet().Fill(ScoreView::kBasic);
+    ASSERT_EQ(shownNameless->Sheet().ListedNames().size(), 3u);
+  }
+  // A template whose only sheet is not the task's.
+  OneTemplate templates;
+  const std::string other = dir_.File("Other.xlsx");
+  ASSERT_TRUE(ExportScoreTable(ScoreExportType::kExcel, other, One(), {}));
+  templates.bytes = Slurp(other);
+
+  FullDisk disk;
+  const std::string reason =
+      disk.FullError() == ENOSPC ? "the disk is full" : "the file would be larger than the system allows";
+  int n = 0;
+  for (const Cause cause : {Cause::kTaskGone, Cause::kPlugInNameless, Cause::kShownNameless, Cause::kDiskFull,
+                            Cause::kTemplateWithoutSheet}) {
+    for (const Format format : {Format::kText, Format::kExcel, Format::kDbase, Format::kTemplate}) {
+      if ((format == Format::kTemplate) != (cause == Cause::kTemplateWithoutSheet)) continue;
+      for (const Target target : {Target::kNone, Target::kExisting, Target::kAppended}) {
+        if (target == Target::kAppended && format != Format::kText) continue;  // only text is appended to
+        SCOPED_TRACE(std::string(kCauseNames[static_cast<int>(cause)]) + ", " + kFormatNames[static_cast<int>(format)] +
+                     ", " + kTargetNames[static_cast<int>(target)]);
+        const ScoreExportType type = format == Format::kText    ? ScoreExportType::kText
+                                     : format == Format::kDbase ? ScoreExportType::kDbase
+                                                                : ScoreExportType::kExcel;
+        const std::filesystem::path folder = disk.Folder() / ("case" + std::to_string(n++));
+        std::filesystem::create_directory(folder);
+        const std::string path =
+            (folder / (format == Format::kTemplate ? "S_TP" : "T_TP")).string() + ExportExtension(type, false);
+        const bool existed = target != Target::kNone;
+        // The operator's file: the table of one score.
+        if (existed) ASSERT_TRUE(ExportScoreTable(type, path, One(), {}));
+        const std::string before = FolderAndTarget(folder.string(), path);
+
+        ScoreExportSource source;
+        source.store = store_.get();
+        source.model = kModel;
+        source.task = kCode;
+        source.testees = many;
+        if (cause == Cause::kPlugInNameless) source.store = &namelessPlugIn;
+        if (cause == Cause::kTaskGone) source.model = "Gone";
+        if (cause == Cause::kShownNameless) source = ScoreExportSource{shownNameless.get()};
+        ScoreExportOptions options;
+        options.append = options.dataOnly = target == Target::kAppended;
+        const auto exportIt = [&] {
+          PromptRecorder prompts;
+          const bool written = format == Format::kTemplate
+                                   ? ExportScoreTemplate(path, *document_, options, &templates, "English")
+                                   : ExportScoreTable(type, path, source, options);
+          std::string out = written ? "written" : "not written";
+          for (const std::string& text : prompts.ShownTexts()) out += "\n" + text;
+          return out;
+        };
+        const std::string seen = cause == Cause::kDiskFull ? disk.RunWithRoom(8192, exportIt) : exportIt();
+
+        const std::string told = FileNotWrittenText(path, 0, existed);
+        switch (cause) {
+          case Cause::kTaskGone: {
+            // The project names what is missing, each time the task is read
+            // (dBase reads it once more, to count the table's fields); the
+            // export, the file.
+            const std::string missing =
+                "Task \"" + std::string(kCode) + "\" (model \"Gone\")\nmissing in project \"" + path_ + "\"!\n";
+            EXPECT_EQ(seen, "not written\n" + missing + (type == ScoreExportType::kDbase ? missing : "") + told);
+            break;
+          }
+          case Cause::kPlugInNameless:
+          case Cause::kShownNameless:
+            EXPECT_EQ(seen, "not written\n" + told);
+            break;
+          case Cause::kDiskFull:
+            EXPECT_EQ(seen, "not written\nThe file could not be written: " + reason + ".\n" + path + "\n" +
+                                (existed ? "It is left as it was." : "No file was made."));
+            break;
+          case Cause::kTemplateWithoutSheet:
+            EXPECT_EQ(seen, "not written\n" +
+                                std::string(existed ? "The file holds no sheet \"TP\" of a score "
+                                                      "template; it is left as it was:\n"
+                                                    : "The template holds no sheet \"TP\"; no file "
+                                                      "was made:\n") +
+                                path);
+            break;
+        }
+        const std::string after = FolderAndTarget(folder.string(), path);
+        EXPECT_TRUE(after == before) << "the folder and the target changed: before\n"
+                                     << before.substr(0, 300) << "\nafter\n"
+                                     << after.substr(0, 300);
+      }
+    }
+  }
+  EXPECT_EQ(n, 30);
 }
 
 // A project whose task's plug-in is missing and whose lists say the score has

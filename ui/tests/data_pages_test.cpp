@@ -8,11 +8,13 @@
 #include <wx/frame.h>
 #include <wx/statbox.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
 #include "core/startup/AppStartup.h"
+#include "db/SqliteConnection.h"
 #include "project/AdminProject.h"
 #include "project/DocProject.h"
 #include "tests/support/common/PromptRecorder.h"
@@ -297,6 +299,48 @@ TEST_F(DataPagesTest, DataPageWritesTheSelectedScoresRawResponses) {
   // A refill keeps the selected score.
   SendNotify(page, kNotifyRefreshViews, kRefreshScores);
   EXPECT_EQ(page->GetSelectedScore().assessment, 1u);
+}
+
+// Another workstation removes the model after the Data page listed its
+// score: "Export raw data" says it failed (the project naming the missing
+// task, the export the file and what became of it) and keeps no path; the
+// chosen file keeps exactly its bytes, and where no file was none is made.
+TEST_F(DataPagesTest, DataPageRawExportOfAModelRemovedMeanwhileIsToldAndLeavesTheTargetAsItWas) {
+  LogIn(2);
+  auto* page = MakePage<CDlgTabData>();
+  std::string chosen;
+  page->SetFileChooser([&](wxWindow*, const std::string&) { return chosen; });
+  // The row of assessment 1 selected, as a click on it does.
+  const int row = page->GetScoreList()->GetKey(0) == "1" ? 0 : 1;
+  page->GetScoreList()->SelectRow(row);
+  SendNotify(page, kScoreSelected, row);
+  ASSERT_EQ(page->GetSelectedScore().assessment, 1u);
+  ASSERT_TRUE(Enabled(page, CDlgTabData::kIdExportRaw));
+  {
+    SqliteConnection other;
+    other.Open(dir_.File("Clinic.qep"), "", false);
+    other.Execute("DELETE FROM Model");
+  }
+  const std::string old = "old contents\r\n";
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "over an existing file" : "where no file is");
+    const std::filesystem::path folder = dir_.Path() / (existing ? "old" : "new");
+    std::filesystem::create_directory(folder);
+    chosen = (folder / ("R_" + code_ + "_1_T01.txt")).string();
+    if (existing) std::ofstream(chosen, std::ios::binary) << old;
+    PromptRecorder prompts;
+    Click(page, CDlgTabData::kIdExportRaw);
+    EXPECT_TRUE(page->GetRawFilePath().empty());
+    EXPECT_EQ(prompts.ShownTexts(),
+              (std::vector<std::string>{"Task \"" + code_ + "\" (model \"" + kDataModel + "\")\nmissing in project \"" +
+                                            dir_.File("Clinic.qep") + "\"!",
+                                        "The file could not be written.\n" + chosen + "\n" +
+                                            (existing ? "It is left as it was." : "No file was made.")}));
+    std::ifstream in(chosen, std::ios::binary);
+    EXPECT_EQ(in ? std::string((std::istreambuf_iterator<char>(in)), {}) : std::string("(missing)"),
+              existing ? old : "(missing)");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), existing ? 1 : 0);
+  }
 }
 
 TEST_F(DataPagesTest, DataPageOpensTheScoreTheSearchAndTheListsThroughItsServices) {

@@ -190,15 +190,44 @@ TEST_F(RawResponseExportTest, AnAuditedProjectNamesTheTesterOfEachWrittenPart) {
   EXPECT_EQ(Lines(path)[0], kHeader);
 }
 
-TEST_F(RawResponseExportTest, AnUnreadableTesteeOrTaskLeavesTheHeaderOnly) {
+// A testee or a task that cannot be read (another workstation removed it
+// after the Data page listed the score) ends the export as a failure: the
+// project says what is missing, the export names the file and what became
+// of it; an old file keeps exactly its bytes, no file is made and nothing
+// is left beside it.
+TEST_F(RawResponseExportTest, AnUnreadableTesteeOrTaskLeavesTheTargetAsItWas) {
   auto project = Make(false);
-  const std::string path = dir_.File("header.txt");
-  ASSERT_TRUE(ExportRawResponses(path, project->Project(), Score("Nobody", 1), false));
-  EXPECT_EQ(Lines(path), std::vector<std::string>{kHeader});
+  ASSERT_TRUE(project->Store("T01", 1, 1, {{1, 350, 1, 1}}, project->Anna(), QelDateTime::FromDate(2022, 1, 1)));
+  const std::string at = "\"" + project->Project().GetPath() + "\"!";
   DataPageScore noTask = Score("T01", 1);
   noTask.task = "ZZ";
-  ASSERT_TRUE(ExportRawResponses(path, project->Project(), noTask, false));
-  EXPECT_EQ(Lines(path), std::vector<std::string>{kHeader});
+  const struct {
+    const char* what;
+    DataPageScore score;
+    std::string missing;
+  } cases[] = {
+      {"the testee", Score("Nobody", 1), "Testee \"Nobody\" missing in project\n" + at},
+      {"the task", noTask, "Task \"ZZ\" (model \"" + std::string(kDataModel) + "\")\nmissing in project " + at},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (existing ? ", over an existing file" : ", where no file is"));
+      const std::filesystem::path folder = dir_.Path() / ("case" + std::to_string(n++));
+      std::filesystem::create_directory(folder);
+      const std::string path = (folder / "R_TP_1_T01.txt").string();
+      if (existing) std::ofstream(path) << "old contents\r\n";
+      PromptRecorder prompts;
+      EXPECT_FALSE(ExportRawResponses(path, project->Project(), c.score, false));
+      EXPECT_EQ(prompts.ShownTexts(),
+                (std::vector<std::string>{c.missing, "The file could not be written.\n" + path + "\n" +
+                                                         (existing ? "It is left as it was." : "No file was made.")}));
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_EQ(in ? std::string((std::istreambuf_iterator<char>(in)), {}) : std::string("(missing)"),
+                existing ? "old contents\r\n" : "(missing)");
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), existing ? 1 : 0);
+    }
+  }
 }
 
 TEST_F(RawResponseExportTest, TheFileReplacesAnOldOneWholeOrNotAtAll) {
