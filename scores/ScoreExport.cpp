@@ -189,9 +189,10 @@ bool WriteNormRow(CRsOdbcExport& rs, const CScoreDocument& score, const std::str
 
 bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std::string>& testees,
                     const std::string& model, const std::string& task, const ScoreExportOptions& options,
-                    const ProgressReport& progress) {
-  CExpModelTask modelTask;
-  if (!store.ReadTask(model, task, &modelTask)) return false;
+                    const ProgressReport& progress, const CExpModelTask* readTask) {
+  CExpModelTask ownTask;
+  if (!readTask && !store.ReadTask(model, task, &ownTask)) return false;
+  const CExpModelTask& modelTask = readTask ? *readTask : ownTask;
   const bool tester = options.testerColumns;
   // One connection for all the scores read.
   struct Hold {
@@ -290,7 +291,11 @@ int ScoreExportSource::VariableCount() const {
 }
 
 int ScoreExportSource::ColumnCount(const ScoreExportOptions& options) const {
-  return ScoreTableColumns(VariableCount(), options.testerColumns && (!score || !score->m_testerId.empty()));
+  return ColumnCount(options, VariableCount());
+}
+
+int ScoreExportSource::ColumnCount(const ScoreExportOptions& options, int variables) const {
+  return ScoreTableColumns(variables, options.testerColumns && (!score || !score->m_testerId.empty()));
 }
 
 int ScoreTableColumns(int variables, bool testerColumns) {
@@ -317,13 +322,14 @@ namespace {
 // happened: a task the project does not hold, say); a stop is not.
 template <class Rs>
 bool WriteRows(CDbOdbc& db, const std::string& path, bool existed, const ScoreExportSource& source,
-               const ScoreExportOptions& options, const ProgressReport& progress, const bool& stopped) {
+               const CExpModelTask& listTask, const ScoreExportOptions& options, const ProgressReport& progress,
+               const bool& stopped) {
   bool written = false;
   {
     Rs rs(&db);
-    written = source.score
-                  ? WriteScoreTable(rs, *source.score, options, true)
-                  : WriteScoreList(rs, *source.store, source.testees, source.model, source.task, options, progress);
+    written = source.score ? WriteScoreTable(rs, *source.score, options, true)
+                           : WriteScoreList(rs, *source.store, source.testees, source.model, source.task, options,
+                                            progress, &listTask);
     rs.Close();
   }
   if (!written || stopped) {
@@ -361,13 +367,27 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
       return !stopped;
     };
   }
-  if (type == ScoreExportType::kDbase && source.ColumnCount(options) > static_cast<int>(kDbaseMaxFields)) {
-    Stop("A dBase table holds at most " + std::to_string(kDbaseMaxFields) + " fields; this score table would have " +
-         std::to_string(source.ColumnCount(options)) + ".\nExport it as text or Excel.");
-    return false;
-  }
   // What a failed export leaves: the file as it was, or none.
   const bool existed = FileExists(path);
+  // A list's columns are its task's score variables: the task is read
+  // once, before anything is written (the project tells what is missing).
+  CExpModelTask listTask;
+  int variables = 0;
+  if (source.score) {
+    variables = source.VariableCount();
+  } else if (type != ScoreExportType::kTableText) {
+    if (!source.store->ReadTask(source.model, source.task, &listTask)) {
+      Stop(FileNotWrittenText(path, 0, existed));
+      return false;
+    }
+    variables = listTask.GetScoreVariableCount();
+  }
+  const int columns = source.ColumnCount(options, variables);
+  if (type == ScoreExportType::kDbase && columns > static_cast<int>(kDbaseMaxFields)) {
+    Stop("A dBase table holds at most " + std::to_string(kDbaseMaxFields) + " fields; this score table would have " +
+         std::to_string(columns) + ".\nExport it as text or Excel.");
+    return false;
+  }
   if (type == ScoreExportType::kTableText) {
     if (!source.score) return false;
     const std::string text = ScoreTableText(*source.score, options.noTesteeName);
@@ -397,17 +417,17 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
           }
           return false;
         }
-        return WriteRows<CRsOdbcExportText>(db, path, existed, source, options, report, stopped);
+        return WriteRows<CRsOdbcExportText>(db, path, existed, source, listTask, options, report, stopped);
       }
       case ScoreExportType::kExcel: {
         CDbOdbcExcel db;
         if (!db.Open(path, kDbOpenNone)) return false;
-        return WriteRows<CRsOdbcExportExcel>(db, path, existed, source, options, report, stopped);
+        return WriteRows<CRsOdbcExportExcel>(db, path, existed, source, listTask, options, report, stopped);
       }
       case ScoreExportType::kDbase: {
         CDbOdbcDbase db;
         if (!db.Open(path, kDbOpenNone)) return false;
-        return WriteRows<CRsOdbcExportDbase>(db, path, existed, source, options, report, stopped);
+        return WriteRows<CRsOdbcExportDbase>(db, path, existed, source, listTask, options, report, stopped);
       }
       default:
         return false;

@@ -15,6 +15,7 @@
 
 namespace qel {
 
+class CExpModelTask;
 class CRsOdbcExport;
 class CScoreDocument;
 class IScoreStore;
@@ -51,10 +52,11 @@ bool WriteNormRow(CRsOdbcExport& rs, const CScoreDocument& score, const std::str
 // The stored scores of the testees (in list order) for the model and task,
 // each row written as its score is read (none is held). Reports each
 // testee whose scores are counted and each row written to progress; false
-// when progress says to stop.
+// when progress says to stop. The task is read from the store unless the
+// caller has read it (`readTask`).
 bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std::string>& testees,
                     const std::string& model, const std::string& task, const ScoreExportOptions& options,
-                    const ProgressReport& progress = {});
+                    const ProgressReport& progress = {}, const CExpModelTask* readTask = nullptr);
 
 // Where the rows come from: one score or a list.
 struct ScoreExportSource {
@@ -67,8 +69,9 @@ struct ScoreExportSource {
   int VariableCount() const;
   // Every column of the table: the testee and assessment columns, the
   // tester's when the options ask for them (and a single score has a
-  // tester), the variables.
+  // tester), the variables (as many as given).
   int ColumnCount(const ScoreExportOptions& options) const;
+  int ColumnCount(const ScoreExportOptions& options, int variables) const;
 };
 
 // The columns of a score table of that many variables.

@@ -682,12 +682,10 @@ TEST_F(ScoreExportTest, AFailedExportLeavesTheTargetAsItWasWhateverTheCauseForma
         const std::string told = FileNotWrittenText(path, 0, existed);
         switch (cause) {
           case Cause::kTaskGone: {
-            // The project names what is missing, each time the task is read
-            // (dBase reads it once more, to count the table's fields); the
-            // export, the file.
+            // The project names what is missing, once; the export, the file.
             const std::string missing =
                 "Task \"" + std::string(kCode) + "\" (model \"Gone\")\nmissing in project \"" + path_ + "\"!\n";
-            EXPECT_EQ(seen, "not written\n" + missing + (type == ScoreExportType::kDbase ? missing : "") + told);
+            EXPECT_EQ(seen, "not written\n" + missing + told);
             break;
           }
           case Cause::kPlugInNameless:
