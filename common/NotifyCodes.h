@@ -27,7 +27,7 @@ enum QelNotifyCode : int {
   kNotifyPrint = 41,             // to the frame and the main view: print (QelPrintRequest)
   kNotifyPrintDirect = 42,
   kNotifyPrintPreview = 43,
-  kNotifyLoadModel = 102,       // to the Models page: show the document's model
+  kNotifyLoadModel = 102,       // to the Models page, or through the main view: show the document's model
   kNotifyShowModelsPage = 103,  // to the main view: bring the Models page up
   kNotifyPathChosen = 410,      // to the main view: a project path was chosen in its combo
 };

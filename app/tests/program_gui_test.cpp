@@ -168,7 +168,7 @@ TEST_F(ProgramTest, StartsWithTheMainWindowAndEndsCleanly) {
   PromptRecorder prompts;
   CQelProgram program(Folder(), SettingsPath());
   ASSERT_TRUE(program.InitInstance({"Qel"}));
-  EXPECT_TRUE(prompts.ShownTexts().empty()) << prompts.ShownTexts()[0];
+  EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{}) << "nothing to tell the operator";
   EXPECT_TRUE(program.HasDisplayLibrary());
   EXPECT_EQ(program.GetPluginCount(), plugins);
 
@@ -583,6 +583,18 @@ TEST_F(ProgramTest, AModelFileOnTheCommandLineOpens) {
   EXPECT_NE(settings.find("Battery.qem"), std::string::npos) << "the model joins the recent files";
 }
 
+// The File menu from its last command on, separators as "-".
+std::vector<std::string> FileMenuTail(CMainFrame* frame) {
+  std::vector<std::string> texts;
+  bool after = false;
+  for (const wxMenuItem* item : frame->GetMenuBar()->GetMenu(0)->GetMenuItems()) {
+    const std::string text = item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string();
+    if (after) texts.push_back(text);
+    after = after || text == "Font Setup...";
+  }
+  return texts;
+}
+
 // A recent model file deleted since is chosen from the File menu: the
 // operator is told, and it leaves the list. The list, each file by its
 // whole path, stays between the menu's commands and Exit, a separator on
@@ -598,17 +610,7 @@ TEST_F(ProgramTest, ARecentFileDeletedSinceLeavesTheListWhichStaysBeforeExit) {
   ASSERT_TRUE(program.OpenModelFile(second));
   ASSERT_NE(program.GetDocManager()->CreateNewDocument(), nullptr);
   CMainFrame* frame = program.GetMainFrame();
-  // The File menu from its last command on, separators as "-".
-  auto tail = [frame] {
-    std::vector<std::string> texts;
-    bool after = false;
-    for (const wxMenuItem* item : frame->GetMenuBar()->GetMenu(0)->GetMenuItems()) {
-      const std::string text = item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string();
-      if (after) texts.push_back(text);
-      after = after || text == "Font Setup...";
-    }
-    return texts;
-  };
+  auto tail = [frame] { return FileMenuTail(frame); };
   EXPECT_EQ(tail(), (std::vector<std::string>{"-", "1 " + second, "2 " + first, "-", "Exit"}));
   fs::remove(first);
   fs::remove(second);
@@ -635,6 +637,40 @@ TEST_F(ProgramTest, ARecentFileDeletedSinceLeavesTheListWhichStaysBeforeExit) {
   EXPECT_EQ(tail(), (std::vector<std::string>{"-", "Exit"}));
   delete wxLog::SetActiveTarget(before);
   CloseAndExit(program);
+}
+
+// A recent model file deleted or moved while the program was closed is not
+// on the File menu at the next start, nor kept for the one after; the
+// others stay in their order.
+TEST_F(ProgramTest, ARecentFileGoneWhileTheProgramWasClosedIsNotListedAtTheNextStart) {
+  LinkProgramFiles(true, true);
+  const std::string first = WriteModel("First.qem", 1);
+  const std::string second = WriteModel("Second.qem", 1);
+  const std::string third = WriteModel("Third.qem", 1);
+  PromptRecorder prompts;
+  {
+    CQelProgram program(Folder(), SettingsPath());
+    ASSERT_TRUE(program.InitInstance({"Qel"}));
+    for (const std::string& path : {first, second, third}) ASSERT_TRUE(program.OpenModelFile(path));
+    ASSERT_NE(program.GetDocManager()->CreateNewDocument(), nullptr);
+    EXPECT_EQ(FileMenuTail(program.GetMainFrame()),
+              (std::vector<std::string>{"-", "1 " + third, "2 " + second, "3 " + first, "-", "Exit"}));
+    CloseAndExit(program);
+  }
+  fs::remove(second);
+  fs::rename(third, m_models.File("Moved.qem"));
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "the start after" : "the next start");
+    CQelProgram program(Folder(), SettingsPath());
+    ASSERT_TRUE(program.InitInstance({"Qel"}));
+    EXPECT_EQ(FileMenuTail(program.GetMainFrame()), (std::vector<std::string>{"-", "1 " + first, "-", "Exit"}));
+    CloseAndExit(program);
+    const std::string settings = ReadFile(SettingsPath());
+    EXPECT_EQ(settings.find(second), std::string::npos) << settings;
+    EXPECT_EQ(settings.find(third), std::string::npos) << settings;
+    EXPECT_NE(settings.find("file1=" + first), std::string::npos) << settings;
+  }
+  EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{}) << "nothing to tell the operator";
 }
 
 // Each signals or practice run of the program has a run dialog of its own,

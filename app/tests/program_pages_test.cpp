@@ -16,6 +16,7 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,7 @@
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/ToolkitDialogs.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/gui/WxXWindow.h"
 #include "tests/support/x11/XScreenShot.h"
 #include "tests/support/x11/XTestInput.h"
 #include "tests/support/x11/XWindowManager.h"
@@ -356,6 +358,166 @@ TEST_F(ProgramPagesTest, UnderAWindowManagerTheSaveButtonOfAnEditedModelShowsIts
   }
   for (const std::string& face : faces) std::cout << face << "\n";
   doc->Modify(false);
+  CloseAndExit(program);
+}
+
+// The toolkit's file chooser of the title answered as the operator does, on
+// each tick of its modal loop: once the X server shows it, the whole path is
+// typed into its name field (the focus is there), and once the chooser holds
+// it and takes it, Return saves.
+class ChooserAnswer : public wxTimer {
+ public:
+  ChooserAnswer(std::string title, std::string path) : m_title(std::move(title)), m_path(std::move(path)) {
+    Start(kTickMs);
+  }
+
+  void Notify() override {
+    test::XWindows windows;
+    const std::optional<test::XTopWindow> shown = windows.Find(m_title);
+    if (!shown || shown->frameY >= shown->y || windows.MenusShown() > 0) return;
+    windows.Focus(shown->id);
+    test::XTestInput input;
+    if (!m_typed) {
+      input.KeyNamed("Control_L", true);
+      input.Type("a");
+      input.KeyNamed("Control_L", false);
+      input.Type(m_path);
+      input.Sync();
+      m_typed = true;
+      return;
+    }
+    if (m_answered || test::FileChooserTypedName(m_title) != m_path || !test::FileChooserCanAccept(m_title)) return;
+    input.KeyNamed("Return", true);
+    input.KeyNamed("Return", false);
+    input.Sync();
+    m_answered = true;
+  }
+
+ private:
+  static constexpr int kTickMs = 50;
+  std::string m_title;
+  std::string m_path;
+  bool m_typed = false;
+  bool m_answered = false;
+};
+
+// The operator's click on a control at the very moment the file chooser of
+// the title has gone from the screen: when its modal loop has ended and
+// before the program does anything else, the X server has hidden it and
+// holds the click for the program.
+class ClickWhenChooserGoes : public wxModalDialogHook {
+ public:
+  explicit ClickWhenChooserGoes(std::string title) : m_title(std::move(title)) { Register(); }
+  ~ClickWhenChooserGoes() override { Unregister(); }
+
+  void Aim(wxWindow* control) {
+    const wxRect rect = control->GetScreenRect();
+    m_at = rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
+    m_clicked = false;
+  }
+  bool Clicked() const { return m_clicked; }
+  const std::string& Failure() const { return m_failure; }
+
+  int Enter(wxDialog*) override { return wxID_NONE; }
+  void Exit(wxDialog* dialog) override {
+    auto* chooser = wxDynamicCast(dialog, wxFileDialog);
+    if (!chooser || chooser->GetMessage().utf8_string() != m_title || m_clicked) return;
+    test::FlushProgramRequests();
+    test::XWindows windows;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (windows.Find(m_title)) {
+      if (std::chrono::steady_clock::now() > end) {
+        m_failure = "the chooser stays on the screen";
+        return;
+      }
+    }
+    test::XTestInput input;
+    input.MoveTo(m_at.x, m_at.y);
+    input.Click(1);
+    input.Sync();
+    m_clicked = true;
+  }
+
+ private:
+  std::string m_title;
+  wxPoint m_at;
+  bool m_clicked = false;
+  std::string m_failure;
+};
+
+// Under a window manager the operator edits the model file on the Models
+// page, saves it under a new name with "Save As..." (the page's button or
+// File > Save Model As...) and clicks "Add to project" the moment the
+// chooser has gone: the page shows the saved file at once, and that first
+// click asks whether to add the model (each time, for every new name).
+TEST_F(ProgramPagesTest, UnderAWindowManagerAddToProjectTakesTheFirstClickAtOnceAfterSaveAs) {
+  test::XWindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  ASSERT_GE(GetTaskLibraryCount(), 2);
+  CMainFrame* frame = program.GetMainFrame();
+  CQelViewTab* view = frame->GetMainView();
+  auto* page = dynamic_cast<CDlgTabModel*>(view->GetPage(kPageModels));
+  ASSERT_NE(page, nullptr);
+  LogIn();
+  IDocProject* project = GetProgramProject();
+  project->SetPath(m_projectPath);
+  project->SetPassword("");
+  ASSERT_TRUE(view->OpenWorkingProject(false));
+  view->ShowPage(kPageModels);
+  const std::string path = WriteTwoTaskModel("Screening.qem");
+  ASSERT_TRUE(program.OpenModelFile(path));
+  ASSERT_TRUE(PumpUntil([&] { return page->GetModelFilePath() == path; }));
+  wxWindow* saveAs = page->FindWindow(CDlgTabModel::kIdSaveAs);
+  wxWindow* add = page->FindWindow(CDlgTabModel::kIdAddToProject);
+  ASSERT_TRUE(saveAs && add);
+
+  constexpr char kSaveTitle[] = "Save Qel model";
+  ClickWhenChooserGoes clickAdd(kSaveTitle);
+  const struct {
+    const char* name;
+    bool fromMenu;
+  } saves[] = {{"First.qem", false}, {"Second.qem", false}, {"Third.qem", true}};
+  for (const auto& save : saves) {
+    SCOPED_TRACE(std::string(save.name) + (save.fromMenu ? ", File > Save Model As..." : ", the page's Save As..."));
+    // Edited: saved first, the model cannot be added.
+    WhenShown<CDlgModel>([&](CDlgModel* dialog) {
+      dialog->StepPart(-1);
+      dialog->OnOk();
+    });
+    page->EditModel(-1);
+    ASSERT_TRUE(CurrentDoc(program)->IsModified());
+    ASSERT_FALSE(add->IsEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return saveAs->IsShownOnScreen() && test::ShownWherePlaced(saveAs); }));
+
+    PromptRecorder prompts(kAnswerNo);
+    const std::string target = m_models.File(save.name);
+    clickAdd.Aim(add);
+    ChooserAnswer answer(kSaveTitle, target);
+    if (save.fromMenu) {
+      wxCommandEvent chosen(wxEVT_MENU, wxID_SAVEAS);
+      chosen.SetEventObject(frame);
+      frame->ProcessWindowEvent(chosen);
+    } else {
+      test::XTestInput input;
+      const wxRect button = saveAs->GetScreenRect();
+      input.MoveTo(button.x + button.width / 2, button.y + button.height / 2);
+      input.Click(1);
+      input.Sync();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return clickAdd.Clicked() || !clickAdd.Failure().empty(); }))
+        << "the chooser did not save";
+    answer.Stop();
+    ASSERT_EQ(clickAdd.Failure(), "");
+    EXPECT_TRUE(fs::exists(target));
+    const bool asked = PumpUntil([&] { return !prompts.ShownTexts().empty(); }, 10000);
+    EXPECT_TRUE(asked) << "the first click on \"Add to project\" did nothing; the button is "
+                       << (add->IsEnabled() ? "enabled" : "disabled") << " now";
+    if (asked) EXPECT_NE(prompts.ShownTexts()[0].find("ADD MODEL"), std::string::npos) << prompts.ShownTexts()[0];
+    EXPECT_EQ(page->GetModelFilePath(), target);
+  }
+  CurrentDoc(program)->Modify(false);
   CloseAndExit(program);
 }
 

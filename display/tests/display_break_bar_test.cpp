@@ -5,7 +5,9 @@
 // at the top of the screen and centred on it; Help unfolds the break text
 // below the buttons, the whole bar still on the screen and centred, and a
 // second Help folds it back. The buttons are clicked where the X server
-// shows them.
+// shows them. Behind the bar the testee's screen shows the task's break
+// screen (its redraw installed before the bar opens) from the bar's opening
+// on, and Help changes nothing there.
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/html/htmlwin.h>
@@ -53,6 +55,71 @@ std::string Describe(const std::optional<XTopWindow>& seen) {
   text << seen->width << "x" << seen->height << " at " << seen->x << "," << seen->y << " in a frame "
        << seen->frameWidth << "x" << seen->frameHeight << " at " << seen->frameX << "," << seen->frameY;
   return text.str();
+}
+
+// The testee's screen as a task draws it: a trial's stimulus (a white
+// square on its background), then at a break its break screen (the square
+// in another colour), drawn into the back buffer whenever the display is
+// redrawn during the break (the restore callback a run installs before the
+// bar opens).
+constexpr COLORREF kTaskBackground = QelRGB(96, 96, 96);
+constexpr COLORREF kStimulusSquare = QelRGB(255, 255, 255);
+constexpr COLORREF kBreakSquare = QelRGB(0, 160, 220);
+constexpr uint32_t kShownBackground = 0x606060u;
+constexpr uint32_t kShownBreakSquare = 0x00A0DCu;
+constexpr int kSquareSide = 200;
+
+struct TaskScreen {
+  CDDDisplay* display = nullptr;
+  int redraws = 0;
+};
+
+bool DrawTaskScreen(CDDDisplay& display, COLORREF square) {
+  if (!display.SurfaceClear(kSurfaceBack, kTaskBackground)) return false;
+  CDC* dc = display.SurfaceGetDC(kSurfaceBack);
+  if (!dc) return false;
+  dc->FillSolidRect((kScreenWidth - kSquareSide) / 2, (kScreenHeight - kSquareSide) / 2, kSquareSide, kSquareSide,
+                    square);
+  return display.SurfaceReleaseDC(kSurfaceBack, dc);
+}
+
+bool RedrawBreakScreen(void* context) {
+  auto* screen = static_cast<TaskScreen*>(context);
+  ++screen->redraws;
+  return DrawTaskScreen(*screen->display, kBreakSquare);
+}
+
+// What the X server shows of the testee's screen around the bar: the
+// break screen's background left of, right of and below the bar (where the
+// unfolded bar lay too), and its square; "" when all is the break screen's.
+std::string BreakScreenShown(const XTopWindow& bar) {
+  XScreenShot shot;
+  if (!shot.IsOk()) return "the screen could not be read";
+  struct Point {
+    const char* where;
+    int x, y;
+    uint32_t colour;
+  };
+  const int below = bar.frameY + bar.frameHeight + 10;
+  const Point points[] = {
+      {"left of the bar", bar.frameX / 2, 10, kShownBackground},
+      {"right of the bar", (bar.frameX + bar.frameWidth + kScreenWidth) / 2, 10, kShownBackground},
+      {"below the bar's middle", kScreenWidth / 2, below, kShownBackground},
+      {"below the bar's left end", bar.frameX + 10, below, kShownBackground},
+      {"where the unfolded text lay", kScreenWidth / 2, 200, kShownBackground},
+      {"at the bottom", kScreenWidth / 2, kScreenHeight - 10, kShownBackground},
+      {"the break screen's square", kScreenWidth / 2, kScreenHeight / 2, kShownBreakSquare},
+  };
+  std::string wrong;
+  for (const Point& p : points) {
+    if (p.y < below && p.y >= bar.frameY && p.x >= bar.frameX && p.x < bar.frameX + bar.frameWidth) continue;
+    const uint32_t seen = shot.At(p.x, p.y);
+    if (seen == p.colour) continue;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s (%d,%d) shows %06X, not %06X; ", p.where, p.x, p.y, seen, p.colour);
+    wrong += text;
+  }
+  return wrong;
 }
 
 class BreakBar {
@@ -125,13 +192,36 @@ class BreakBar {
     }
   }
 
-  // Opens a bar, unfolds and folds its text with Help, and continues.
+  // The testee's screen around the bar shows the task's break screen, once
+  // the bar has settled.
+  void ExpectBreakScreen(bool managed, const std::string& what) {
+    std::string wrong;
+    qel::test::PumpUntil(
+        [&] {
+          const std::optional<XTopWindow> seen = Settled(managed);
+          wrong = seen ? BreakScreenShown(*seen) : "the bar is not on the screen";
+          return wrong.empty();
+        },
+        kLimitMs);
+    EXPECT_EQ(wrong, "") << what;
+  }
+
+  // Opens a bar over a trial's stimulus as a run does (the task's redraw of
+  // its break screen installed first), unfolds and folds its text with
+  // Help, and continues. The testee's screen shows the break screen from
+  // the bar's opening on, whatever Help does.
   void OpenHelpAndContinue(bool managed, const std::string& which) {
+    TaskScreen task;
+    task.display = &m_display;
+    ASSERT_TRUE(DrawTaskScreen(m_display, kStimulusSquare));
+    ASSERT_TRUE(m_display.Present(true));
+    m_display.SetRestoreDisplay(RedrawBreakScreen, &task);
     m_display.BreakSetTitle(kTitle);
     ASSERT_EQ(m_display.SendMessageA(kDispCmdOpenBreak, 0), 1) << which;
     const std::optional<XTopWindow> folded = Settled(managed);
     ExpectWholeAndCentred(folded, false, which + " bar, opened");
     ASSERT_TRUE(folded.has_value());
+    ExpectBreakScreen(managed, which + " bar, opened");
 
     Click(CDlgDDBreak::kIdHelp, *folded);
     ASSERT_TRUE(qel::test::PumpUntil([&] { return Dialog().IsExpanded(); }, kLimitMs)) << which << ": Help";
@@ -139,6 +229,7 @@ class BreakBar {
     ExpectWholeAndCentred(unfolded, true, which + " bar, Help");
     ASSERT_TRUE(unfolded.has_value());
     EXPECT_GT(unfolded->height, folded->height) << which << ": the bar grows to show the text";
+    ExpectBreakScreen(managed, which + " bar, Help");
 
     Click(CDlgDDBreak::kIdHelp, *unfolded);
     ASSERT_TRUE(qel::test::PumpUntil([&] { return !Dialog().IsExpanded(); }, kLimitMs)) << which << ": Help again";
@@ -146,6 +237,9 @@ class BreakBar {
     ExpectWholeAndCentred(again, false, which + " bar, Help again");
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->height, folded->height) << which << ": folded back";
+    ExpectBreakScreen(managed, which + " bar, Help again");
+    EXPECT_GE(task.redraws, 3) << which << ": the task redraws its break screen whenever the bar is laid out";
+    m_display.SetRestoreDisplay(nullptr, nullptr);
 
     Click(wxID_CANCEL, *again);
     EXPECT_TRUE(qel::test::PumpUntil([&] { return !m_x.Find(kTitle).has_value(); }, kLimitMs))

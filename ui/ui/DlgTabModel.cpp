@@ -249,14 +249,20 @@ void CDlgTabModel::NewModelFile() {
   PostNotify(this, kNotifyLoadModel, 1);
 }
 
+// The page shows the saved or opened file before the handler returns: the
+// operator's next click, which may already wait behind the chooser that
+// just closed, finds the buttons as they now are ("Add to project" enabled
+// for the saved file). A posted update would come only after that click,
+// which would hit a button still disabled and do nothing. (A saved document
+// tells the main view as well, for saves from the File menu.)
 void CDlgTabModel::SaveModelFile() {
   if (!m_doc || !m_doc->SaveModelFile()) return;
-  PostNotify(this, kNotifyLoadModel, 0);
+  ModelFileLoaded(false);
 }
 
 void CDlgTabModel::SaveModelFileAs() {
   if (!m_doc || !m_doc->SaveModelFileAs()) return;
-  PostNotify(this, kNotifyLoadModel, 0);
+  ModelFileLoaded(false);
 }
 
 void CDlgTabModel::ClearModelFile() {
@@ -378,7 +384,7 @@ void CDlgTabModel::ExtractToFile() {
 void CDlgTabModel::OnButton(wxCommandEvent& event) {
   switch (event.GetId()) {
     case kIdBrowse:
-      if (m_doc && m_doc->OpenModelFile()) PostNotify(this, kNotifyLoadModel, 0);
+      if (m_doc && m_doc->OpenModelFile()) ModelFileLoaded(false);
       break;
     case kIdNew:
       NewModelFile();

@@ -94,6 +94,12 @@ bool CQelDoc::DoSaveDocument(const wxString& path) {
   return true;
 }
 
+bool CQelDoc::OnSaveDocument(const wxString& path) {
+  if (!CDocReport::OnSaveDocument(path)) return false;
+  if (m_notifyWnd) SendNotify(m_notifyWnd, kNotifyLoadModel);
+  return true;
+}
+
 bool CQelDoc::DeleteContents() {
   m_model.Reset();
   return CDocReport::DeleteContents();

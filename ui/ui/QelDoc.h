@@ -37,6 +37,10 @@ class CQelDoc : public CDocReport {
   bool DeleteContents() override;
   bool IsModified() const override;
   void Modify(bool modified) override;
+  // Saves the model file (from the File menu or the Models page); once
+  // saved, the notify window (the main view) is told at once, so that the
+  // Models page shows the file before the next input is handled.
+  bool OnSaveDocument(const wxString& path) override;
 
   CExpModel& GetModel() { return m_model; }
   IDocProject* GetProject() { return m_project; }

@@ -496,6 +496,10 @@ void CQelViewTab::OnNotify(CQelNotifyEvent& event) {
       if (wxDocManager* manager = m_doc ? m_doc->GetDocumentManager() : nullptr) manager->ProcessEvent(command);
       break;
     }
+    case kNotifyLoadModel:
+      // The document saved its model file: the Models page shows it now.
+      if (CDlgTab* models = m_pages[kPageModels]) SendNotify(models, kNotifyLoadModel);
+      break;
     case kNotifyShowModelsPage:
       if (CDlgTab* models = m_pages[kPageModels]) PostNotify(models, kNotifyShowModelsPage, event.GetPayload());
       HidePage(m_currentPage);

@@ -1,6 +1,7 @@
 #include "ui/ui/RecentFiles.h"
 
 #include <gtk/gtk.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -11,6 +12,13 @@ namespace qel {
 // (A file's name alone would read differently once another file left the
 // list.)
 CRecentFiles::CRecentFiles(size_t count) : wxFileHistory(count) { SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS); }
+
+void CRecentFiles::Load(const wxConfigBase& config) {
+  wxFileHistory::Load(config);
+  for (size_t i = GetCount(); i-- > 0;) {
+    if (!wxFileName::FileExists(GetHistoryFile(i))) RemoveFileFromHistory(i);
+  }
+}
 
 void CRecentFiles::AddFileToHistory(const wxString& file) {
   wxFileHistory::AddFileToHistory(file);

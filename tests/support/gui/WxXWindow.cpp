@@ -32,6 +32,10 @@ bool ShownWherePlaced(wxWindow* control) {
   return wxRect(originX + x, originY + y, laid.width, laid.height) == control->GetScreenRect();
 }
 
+void FlushProgramRequests() {
+  if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
+}
+
 bool EventsPending() { return gdk_events_pending() || (wxTheApp && wxTheApp->HasPendingEvents()); }
 
 }  // namespace test

@@ -19,6 +19,11 @@ unsigned long XWindowOf(wxWindow* window);
 // that have reached it, or its own queued ones. On the program's thread.
 bool EventsPending();
 
+// Sends the X server what the program has asked of it so far (a window
+// shown or hidden), without waiting for the program's event loop. On the
+// program's thread.
+void FlushProgramRequests();
+
 // Whether the toolkit shows the control where the program placed it: shown
 // and laid out at the place and size the program gave it (a window the
 // program has just resized lays its controls out anew once the X server
