@@ -366,6 +366,9 @@ RunEventAction CRunMachine::OnBreak() {
   m_status = ReasonText(reason);
   // The display keeps the pointer; the title lives as long as the machine.
   if (m_display) m_display->BreakSetTitle(m_breakTitle);
+  // Every redraw of the display under the break, the bar's first as it
+  // opens among them, shows the task's break screen.
+  m_host->SetRestoreDisplay(&CRunMachine::OnBreakShown, this);
   const intptr_t opened = m_display ? m_display->PostMessageA(kDispCmdOpenBreak, 0) : 0;
   m_disposition.store(Disposition::kBreak);
   if (opened == 0) {
@@ -381,7 +384,6 @@ RunEventAction CRunMachine::OnBreak() {
     OnBreakAnswered();
     return RunEventAction::kBreakAnswered;
   }
-  m_host->SetRestoreDisplay(&CRunMachine::OnBreakShown, this);
   m_stepBack = AsDuration(m_task->OnBreak());
   RecordSkippedTrial();
   m_trialHold.store(TrialHold::kNone);

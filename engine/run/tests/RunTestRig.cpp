@@ -50,6 +50,7 @@ size_t QueueSink::Size() {
 intptr_t TestDisplay::PostMessageA(int command, intptr_t) {
   if (command != kDispCmdOpenBreak || !m_breaksAllowed) return 0;
   ++m_opened;
+  m_restoreAtOpening = m_restore != nullptr;
   m_state.store(kBreakOnScreen);
   return 1;
 }

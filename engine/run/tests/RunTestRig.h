@@ -85,6 +85,7 @@ class TestDisplay final : public IDDDisplay {
   std::atomic<int> m_state{kBreakRequested};
   bool m_breaksAllowed = true;
   int m_opened = 0;
+  bool m_restoreAtOpening = false;  // the dialog's first redraw, as it opens, has the restore callback
   std::string m_title;
   QelRestoreCallback m_restore = nullptr;
   void* m_restoreContext = nullptr;

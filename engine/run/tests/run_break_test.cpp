@@ -54,7 +54,9 @@ TEST(Interruption, TooManyOmissionsBreakTheRun) {
   EXPECT_FALSE(rig.m_machine->BreakWasUser());
   EXPECT_EQ(rig.m_actions.back(), RunEventAction::kBreakOpened);
   EXPECT_EQ(rig.m_script.Calls(kCmdBreakBegin).size(), 1u);
-  // While the dialog shows, redraws ask the plug-in again.
+  // While the dialog shows, redraws ask the plug-in again, from the first
+  // one as it opens.
+  EXPECT_TRUE(rig.m_display.m_restoreAtOpening);
   ASSERT_NE(rig.m_display.m_restore, nullptr);
   rig.m_display.m_restore(rig.m_display.m_restoreContext);
   EXPECT_EQ(rig.m_script.Calls(kCmdBreakBegin).size(), 2u);

@@ -13,6 +13,8 @@
 
 #include "common/MonotonicNs.h"
 #include "core/settings/SystemSettings.h"
+#include "display/ui/DDDisplay.h"
+#include "display/ui/DlgDDBreak.h"
 #include "engine/input/InputDevices.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
@@ -312,6 +314,70 @@ TEST_F(RealRun, ASignalReachesTheScreenWhileTheUserInterfaceThreadIsBusy) {
     ++held;
     ASSERT_TRUE(PumpUntil([&] { return machine.GetSignalWords().state != CRunMachine::SignalState::kArmed; }));
   }
+  m_dialog->AbortRun();
+  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }));
+}
+
+// The testee's screen behind the break bar shows the task's break screen
+// (its break command, run again on every redraw of the display) from the
+// moment the bar opens, after Help unfolds the break text and after Help
+// folds it back: Flanker's signal is hidden at once, and Help changes
+// nothing behind the bar. Read on the X server outside the bar: what the
+// display presented last, which is what the break command drew.
+TEST_F(RealRun, BehindTheBreakBarTheScreenShowsTheTasksBreakScreenFromItsOpening) {
+  Load(QEL_OUTPUT_DIR "/QelFL.qet");
+  ASSERT_EQ(m_task.TaskIdStr, "FL");
+  ASSERT_TRUE(m_dialog->RunPractice(nullptr, "P01", "Model"));
+  CDDDisplay& display = Host().Display();
+  ASSERT_TRUE(PumpUntil([&] { return std::strcmp(m_dialog->Machine().GetIndicator(1), "!") == 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return LitAroundCentre(150) > 0; })) << "Flanker's signal is on the screen";
+  m_x.KeyNamed("Escape", true);
+  m_x.Flush();
+  ASSERT_TRUE(PumpUntil([&] { return display.BreakGetState() == kBreakOnScreen; })) << "the break bar opens";
+  m_x.KeyNamed("Escape", false);
+  m_x.Flush();
+  CDlgDDBreak& bar = display.GetWndDD()->GetBreakDialog();
+  ASSERT_TRUE(bar.IsOpen());
+
+  // The screen outside the bar against the break command's picture (the
+  // back buffer it drew, once presented the front): the points that differ.
+  auto wrong = [&] {
+    const display::SurfacePtr front = display.GetFrontFrame();
+    CDC* back = display.SurfaceGetDC(kSurfaceBack);
+    if (!front || !back) return std::string("no buffers");
+    const wxRect covered = bar.GetWindow()->GetScreenRect().Inflate(8);
+    XScreenShot shot;
+    int screenOff = 0, notDrawn = 0;
+    for (int y = 3; y < front->Height(); y += 11) {
+      for (int x = 5; x < front->Width(); x += 13) {
+        if (covered.Contains(x, y)) continue;
+        screenOff += shot.At(x, y) != front->PixelAt(x, y);
+        notDrawn += front->PixelAt(x, y) != RgbToColorRef(back->GetPixel(x, y));
+      }
+    }
+    display.SurfaceReleaseDC(kSurfaceBack, back);
+    if (screenOff == 0 && notDrawn == 0) return std::string();
+    return std::to_string(screenOff) + " points show another picture than the display's, " + std::to_string(notDrawn) +
+           " points another picture than the break screen";
+  };
+  auto expectBreakScreen = [&](const std::string& when) {
+    std::string seen;
+    PumpUntil([&] { return (seen = wrong()).empty(); }, 5000);
+    EXPECT_EQ(seen, "") << when;
+  };
+  auto help = [&] {
+    wxCommandEvent press(wxEVT_BUTTON, CDlgDDBreak::kIdHelp);
+    press.SetEventObject(bar.GetWindow()->FindWindow(CDlgDDBreak::kIdHelp));
+    bar.GetWindow()->GetEventHandler()->ProcessEvent(press);
+  };
+  expectBreakScreen("the bar opened");
+  EXPECT_EQ(LitAroundCentre(150), 0) << "the signal is hidden at a break";
+  help();
+  ASSERT_TRUE(bar.IsExpanded());
+  expectBreakScreen("Help unfolded the text");
+  help();
+  ASSERT_FALSE(bar.IsExpanded());
+  expectBreakScreen("Help folded the text back");
   m_dialog->AbortRun();
   ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }));
 }
