@@ -86,7 +86,9 @@ class ExcelDriver : public DbDriver {
   // Where the table's rows come from as they stand now.
   ExcelRowSource SourceOf(const Sheet& sheet) const;
   void WriteNew(int fd) const;
-  void WriteUpdate(int fd) const;
+  // Writes the tables into the package (made: one that WriteNew made, whose
+  // sheets are the tables' in their order, empty).
+  void WriteInto(const XlsxPackage& package, bool made, int fd) const;
 
   std::string m_path;
   std::shared_ptr<XlsxPackage> m_package;  // the workbook as it was opened (its rows' queries keep it)

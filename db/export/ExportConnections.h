@@ -25,9 +25,10 @@ class DbException;
 
 // The operator's words for an export to the path that failed with the
 // error: a file the system could not write (a full disk) as such, with what
-// became of the target (existed: there was a file before); any other error
-// in its own words (its error text, never the driver's state), naming the
-// file.
+// became of the target (existed: there was a file before), and a scratch
+// file that could not be made or written as the folder for temporary files'
+// failure, naming that folder; any other error in its own words (its error
+// text, never the driver's state), naming the file.
 std::string ExportFailureText(const DbException& e, const std::string& path, bool existed);
 // The same for any other failure: memory that ran out and a file the system
 // refused in the system's words, anything else as the reason the file could
