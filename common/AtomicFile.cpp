@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "common/FileErrorText.h"
+#include "common/FileKind.h"
 #include "common/FilesInUse.h"
 
 namespace qel {
@@ -170,10 +171,12 @@ bool CFileReplacement::Begin(const std::string& path, Temp temp, std::string* er
   m_errno = 0;
   if (path.empty()) return Fail(error, "No file name.", ENOENT);
   if (!RefuseFileInUse(error)) return false;
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) {
+  int lookError = 0;
+  const FileKind kind = FileKindOf(path, &lookError);
+  if (kind != FileKind::kNone && kind != FileKind::kUnknown) {
     if (mode == Mode::kNewOnly) return Fail(error, SystemError("Cannot create", path, EEXIST), EEXIST);
-    if (!S_ISREG(old.st_mode)) return Fail(error, "\"" + path + "\" is not a file.", EISDIR);
+    // A folder, or a named pipe, a socket or a device: never written over.
+    if (kind != FileKind::kRegular) return Fail(error, "\"" + path + "\" is not a file.", NotAFileError(kind));
     // The file the user sees may be a link: replace the real file beside it.
     if (char* real = ::realpath(path.c_str(), nullptr)) {
       m_target = real;
@@ -183,8 +186,8 @@ bool CFileReplacement::Begin(const std::string& path, Temp temp, std::string* er
     if (::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0) {
       return Fail(error, SystemError("Cannot write", path, errno), errno);
     }
-  } else if (errno != ENOENT) {
-    return Fail(error, SystemError("Cannot write", path, errno), errno);
+  } else if (kind == FileKind::kUnknown) {
+    return Fail(error, SystemError("Cannot write", path, lookError), lookError);
   } else if (mode == Mode::kNewOnly) {
     struct stat link {};
     // A dangling symbolic link is a name taken all the same.
@@ -318,8 +321,8 @@ bool CFileReplacement::Commit(std::string* error) {
     // The file replaced is the one there now: its permissions and metadata pass on.
     struct stat old {};
     if (::stat(m_target.c_str(), &old) == 0) {
-      if (!S_ISREG(old.st_mode)) {
-        ok = Fail(error, "\"" + m_path + "\" is not a file.", EISDIR);
+      if (const FileKind kind = FileKindOfMode(old.st_mode); kind != FileKind::kRegular) {
+        ok = Fail(error, "\"" + m_path + "\" is not a file.", NotAFileError(kind));
       } else if (::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0) {
         ok = Fail(error, SystemError("Cannot write", m_path, errno), errno);
       } else {

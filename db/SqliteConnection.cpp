@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/FileKind.h"
 #include "db/DbDateText.h"
 #include "db/DbException.h"
 
@@ -186,11 +187,13 @@ SqliteConnection::~SqliteConnection() { Close(); }
 void SqliteConnection::Open(const std::string& path, const std::string& key, bool readOnly) {
   Close();
   if (path.empty()) throw DbException::FromSystem(ENOENT, "Cannot open", path);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) throw DbException::FromSystem(errno, "Cannot open", path);
+  int lookError = 0;
+  const FileKind kind = FileKindOf(path, &lookError);
+  if (kind == FileKind::kNone || kind == FileKind::kUnknown)
+    throw DbException::FromSystem(lookError, "Cannot open", path);
   // A named pipe, a socket, a device or a folder holds no database; it is
   // never opened (a pipe would wait for a writer).
-  if (!S_ISREG(st.st_mode)) throw NotADatabase(path);
+  if (kind != FileKind::kRegular) throw NotADatabase(path);
   // The file's own permissions decide, before the engine is asked.
   const int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd < 0) throw DbException::FromSystem(errno, "Cannot open", path);

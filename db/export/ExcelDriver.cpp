@@ -1,8 +1,11 @@
 #include "db/export/ExcelDriver.h"
 
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wctype.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include "common/FileErrorText.h"
+#include "common/FileKind.h"
 #include "common/TextEncoding.h"
 #include "db/DbException.h"
 #include "db/DbOdbc.h"
@@ -19,6 +24,7 @@
 #include "db/export/ScratchFile.h"
 #include "db/export/XlsxPackage.h"
 #include "db/export/XlsxUpdate.h"
+#include "db/export/XmlScanner.h"
 
 namespace qel {
 
@@ -27,13 +33,34 @@ namespace {
 constexpr int kReadTextSize = 255;
 constexpr int kReadNumberSize = 15;
 constexpr int kReadDateSize = 19;
-constexpr char kDateFormat[] = "yyyy-mm-dd";
-constexpr char kDateTimeFormat[] = "yyyy-mm-dd hh:mm:ss";
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+// A sheet name as Excel and the workbook's other readers compare names:
+// each letter in upper case, whatever its script (a name that is not valid
+// UTF-8 read as Windows-1252, as the program shows it).
+std::u32string SheetNameKey(const std::string& name) {
+  // Unicode's case mappings, whatever the program's locale.
+  static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  const std::string text = TextAsUtf8(name);
+  std::u32string key;
+  key.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+    for (size_t k = 1; k < n && i + k < text.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += n;
+    if (unicode) {
+      c = static_cast<char32_t>(::towupper_l(static_cast<wint_t>(c), unicode));
+    } else if (c < 0x80) {
+      c = static_cast<char32_t>(std::toupper(static_cast<int>(c)));
+    }
+    key.push_back(c);
+  }
+  return key;
 }
+
+bool SameSheetName(const std::string& a, const std::string& b) { return SheetNameKey(a) == SheetNameKey(b); }
 
 // "Name$" and "[Name$]" name the sheet Name; a name that is not valid
 // UTF-8 is read as Windows-1252, as the program shows it.
@@ -63,33 +90,77 @@ DbException NoSuch(const char* what, const std::string& name) {
                      std::string("No such ") + what + ": " + name);
 }
 
-// libxlsxwriter's failure; err: the errno its file operations left, kept
-// where it tells of a disk out of room, as the file was then written.
+// libxlsxwriter's failure; err: the errno its file operations left. Its
+// files are all scratch files (its sheets' and the workbook it makes): a
+// file operation that the system refused is the scratch folder's failure.
 DbException WriteError(const std::string& path, lxw_error error, int err = 0) {
   const bool fileError = error == LXW_ERROR_CREATING_TMPFILE || error == LXW_ERROR_ZIP_FILE_OPERATION ||
                          error == LXW_ERROR_ZIP_FILE_ADD || error == LXW_ERROR_ZIP_CLOSE;
-  const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
-  return DbException(DbErrorKind::kOther,
-                     "State:HY000,Native:" + std::to_string(static_cast<int>(error)) + ",Origin:[Excel]",
-                     std::string("Cannot write the workbook: ") + lxw_strerror(error) + ": " + path,
-                     static_cast<int>(error), fileError && full ? err : 0);
+  if (fileError && err != 0) return ScratchFolderError(err, "Cannot write");
+  return DbException(
+      DbErrorKind::kOther, "State:HY000,Native:" + std::to_string(static_cast<int>(error)) + ",Origin:[Excel]",
+      std::string("Cannot write the workbook: ") + lxw_strerror(error) + ": " + path, static_cast<int>(error));
 }
 
-// Copies the whole file at from into the file at to from its start, every
-// write checked.
-void CopyInto(ScratchFile& from, int to, const std::string& path) {
+// Whether every part of the archive libxlsxwriter made is whole: its XML
+// ends with the end of its root element. libxlsxwriter does not check the
+// writes into its own scratch files, so a folder for temporary files that
+// fills up while it writes, and has room again when it packs the parts,
+// would give a workbook with a part cut short.
+bool PartsAreWhole(const std::string& path) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  if (!archive) return false;
+  bool whole = true;
   std::string buffer(size_t{1} << 16, '\0');
-  for (uint64_t at = 0;;) {
-    const size_t n = from.ReadAt(at, buffer.data(), buffer.size());
-    if (n == 0) return;
-    for (size_t done = 0; done < n;) {
-      const ssize_t w = ::pwrite(to, buffer.data() + done, n - done, static_cast<off_t>(at + done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) throw DbException::FromSystem(w < 0 ? errno : EIO, "Cannot write", path);
-      done += static_cast<size_t>(w);
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count && whole; ++i) {
+    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+    if (!file) {
+      whole = false;
+      break;
     }
-    at += n;
+    // The beginning up to the root's start tag, and the last bytes.
+    std::string head, tail;
+    zip_int64_t n = 0;
+    while ((n = zip_fread(file, buffer.data(), buffer.size())) > 0) {
+      if (head.size() < 4096) head.append(buffer.data(), std::min<size_t>(static_cast<size_t>(n), 4096));
+      tail.append(buffer.data(), static_cast<size_t>(n));
+      if (tail.size() > 4096) tail.erase(0, tail.size() - 4096);
+    }
+    zip_fclose(file);
+    if (n < 0) {
+      whole = false;
+      break;
+    }
+    const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+    if (name.size() < 4 ||
+        (name.compare(name.size() - 4, 4, ".xml") != 0 && name.compare(name.size() - 5, 5, ".rels") != 0)) {
+      continue;
+    }
+    while (!tail.empty() && XmlIsSpace(tail.back())) tail.pop_back();
+    size_t root = 0;
+    while ((root = head.find('<', root)) != std::string::npos && root + 1 < head.size() &&
+           (head[root + 1] == '?' || head[root + 1] == '!')) {
+      ++root;
+    }
+    const size_t rootEnd = root == std::string::npos ? std::string::npos : head.find('>', root);
+    if (rootEnd == std::string::npos) {
+      whole = false;
+      break;
+    }
+    if (head[rootEnd - 1] == '/') {
+      // A root without content: the part is no more than its start tag.
+      whole = tail.size() == rootEnd + 1;
+    } else {
+      size_t nameEnd = root + 1;
+      while (nameEnd < rootEnd && !XmlIsSpace(head[nameEnd]) && head[nameEnd] != '/') ++nameEnd;
+      const std::string end = "</" + head.substr(root + 1, nameEnd - root - 1) + ">";
+      whole = tail.size() >= end.size() && tail.compare(tail.size() - end.size(), end.size(), end) == 0;
+    }
   }
+  zip_discard(archive);
+  return whole;
 }
 
 // The type of a column read from a sheet, from the values of its first rows.
@@ -381,7 +452,13 @@ ExcelDriver::ExcelDriver(const std::string& path, bool readOnly) : m_path(path),
   const std::string folder = GetDirectoryOfPath(path).empty() ? "." : GetDirectoryOfPath(path);
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) throw DbException::FromSystem(errno, "Cannot open", path);
-  if (::stat(path.c_str(), &st) != 0) return;  // a new workbook
+  int lookError = 0;
+  const FileKind kind = FileKindOf(path, &lookError);
+  if (kind == FileKind::kNone) return;  // a new workbook
+  if (kind == FileKind::kUnknown) throw DbException::FromSystem(lookError, "Cannot open", path);
+  // A folder, a named pipe, a socket or a device: never opened (a pipe would
+  // wait for a writer), never written over.
+  if (kind != FileKind::kRegular) throw DbException::FromSystem(NotAFileError(kind), "Cannot write", path);
   m_package = std::make_shared<XlsxPackage>(path);
   for (size_t i = 0; i < m_package->Sheets().size(); ++i) {
     const XlsxSheetEntry& entry = m_package->Sheets()[i];
@@ -399,9 +476,9 @@ ExcelDriver::ExcelDriver(const std::string& path, bool readOnly) : m_path(path),
 ExcelDriver::~ExcelDriver() = default;
 
 ExcelDriver::Sheet* ExcelDriver::Find(const std::string& table) {
-  const std::string wanted = Upper(SheetOf(table));
+  const std::u32string wanted = SheetNameKey(SheetOf(table));
   for (const auto& sheet : m_sheets) {
-    if (!sheet->dropped && Upper(sheet->name) == wanted) return sheet.get();
+    if (!sheet->dropped && SheetNameKey(sheet->name) == wanted) return sheet.get();
   }
   return nullptr;
 }
@@ -528,7 +605,7 @@ void ExcelDriver::Execute(const DbStatement& statement) {
         throw DbException(DbErrorKind::kOther, "State:42000,Native:0,Origin:[Excel]", "Not a sheet name: " + name);
       }
       const bool otherSheet = std::any_of(m_otherSheets.begin(), m_otherSheets.end(),
-                                          [&](const std::string& n) { return Upper(n) == Upper(name); });
+                                          [&](const std::string& n) { return SameSheetName(n, name); });
       if (Find(name) || otherSheet) {
         throw DbException(DbErrorKind::kOther, "State:42S01,Native:0,Origin:[Excel]", "The table exists: " + name);
       }
@@ -539,7 +616,7 @@ void ExcelDriver::Execute(const DbStatement& statement) {
       if (columns.empty()) throw DbException::Logic("A table needs a column: " + name);
       // A table dropped from the workbook takes its sheet back.
       auto dropped = std::find_if(m_sheets.begin(), m_sheets.end(), [&](const std::unique_ptr<Sheet>& s) {
-        return s->dropped && Upper(s->name) == Upper(name);
+        return s->dropped && SameSheetName(s->name, name);
       });
       if (dropped == m_sheets.end()) {
         auto sheet = std::make_unique<Sheet>();
@@ -605,87 +682,38 @@ void ExcelDriver::Execute(const DbStatement& statement) {
 }
 
 void ExcelDriver::WriteNew(int fd) const {
-  // libxlsxwriter makes the workbook in a scratch file, which is copied into
-  // the target with every write checked: a disk that fills up is told by the
-  // system's reason, and libxlsxwriter (which prints its failures) never
-  // meets it. Each sheet's rows go to a file of libxlsxwriter's as they are
-  // written.
+  // libxlsxwriter makes the workbook's package in a scratch file: its sheets,
+  // empty, with the styles, theme and properties of a workbook. The tables'
+  // cells are then written into it as into any workbook (WriteInto), with
+  // every write checked: a new workbook and one written into hold the same
+  // cells for the same values.
   ScratchFile made;
   const std::string path = made.Path();
+  std::string folder = ScratchFolder();
   lxw_workbook_options options = {};
-  options.constant_memory = LXW_TRUE;
-  const char* tmpdir = std::getenv("TMPDIR");
-  std::string folder = tmpdir && *tmpdir ? tmpdir : "";
-  options.tmpdir = folder.empty() ? nullptr : folder.data();
+  options.tmpdir = folder.data();
+  errno = 0;
   lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
   if (!workbook) throw DbException::FromSystem(errno ? errno : EIO, "Cannot write", m_path);
-  lxw_format* dateFormat = workbook_add_format(workbook);
-  format_set_num_format(dateFormat, kDateFormat);
-  lxw_format* dateTimeFormat = workbook_add_format(workbook);
-  format_set_num_format(dateTimeFormat, kDateTimeFormat);
   lxw_error error = LXW_NO_ERROR;
-  // The first sheet past the bounds, or text longer than a cell holds,
-  // stops the writing, and the workbook is not put in place.
-  std::unique_ptr<DbException> refused;
-  auto write = [&](const Sheet& sheet, lxw_worksheet* ws, size_t r, const std::vector<DbValue>& values) {
-    const lxw_row_t row = static_cast<lxw_row_t>(r);
-    for (size_t c = 0; c < values.size() && !error && !refused; ++c) {
-      const DbValue& v = values[c];
-      if (v.IsNull()) continue;
-      if (!XlsxSheetFits(r + 1, c + 1)) {
-        refused = std::make_unique<DbException>(XlsxSheetTooLarge(m_path, sheet.name));
-        return;
-      }
-      const lxw_col_t col = static_cast<lxw_col_t>(c);
-      if (v.IsText()) {
-        // As stored: the fit counts and the encoding reads it as the lists show it.
-        const std::string& text = v.Text();
-        if (!XlsxTextFits(text)) {
-          refused = std::make_unique<DbException>(XlsxTextTooLong(m_path));
-          return;
-        }
-        error =
-            worksheet_write_string(ws, row, col, XlsxEncodeText(text, XlsxControls::kLeftToTheWriter).c_str(), nullptr);
-        // What still makes the text longer than the writer takes: the escapes of
-        // NUL, U+FFFE, U+FFFF and of a "_" that would begin one.
-        if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) {
-          refused = std::make_unique<DbException>(XlsxTextTooLong(m_path));
-          error = LXW_NO_ERROR;
-          return;
-        }
-      } else if (v.IsInteger() || v.IsReal()) {
-        error = worksheet_write_number(ws, row, col, v.AsDouble(), nullptr);
-      } else if (v.IsDate()) {
-        int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
-        if (!v.Date().Split(&y, &m, &d, &h, &mi, &s)) continue;
-        lxw_datetime when = {y, m, d, h, mi, static_cast<double>(s)};
-        error = worksheet_write_datetime(ws, row, col, &when, (h || mi || s) ? dateTimeFormat : dateFormat);
-      }
-    }
-  };
   for (const auto& sheet : m_sheets) {
-    lxw_worksheet* ws = workbook_add_worksheet(workbook, sheet->name.c_str());
-    if (!ws) {
+    if (!workbook_add_worksheet(workbook, sheet->name.c_str())) {
       error = LXW_ERROR_SHEETNAME_ALREADY_USED;
       break;
     }
-    write(*sheet, ws, 0, sheet->header);
-    RowStream rows(SourceOf(*sheet));
-    std::vector<DbValue> values;
-    size_t index = 0;
-    while (!error && !refused && rows.Next(&values, &index)) write(*sheet, ws, index + 1, values);
-    if (error || refused) break;
   }
   errno = 0;
   const lxw_error closed = workbook_close(workbook);
   const int closedErrno = errno;
-  if (refused) throw *refused;
   if (error) throw WriteError(m_path, error);
   if (closed) throw WriteError(m_path, closed, closedErrno);
-  CopyInto(made, fd, m_path);
+  // A write that libxlsxwriter let pass leaves its errno.
+  if (!PartsAreWhole(path)) throw ScratchFolderError(IsNoRoomError(closedErrno) ? closedErrno : EIO, "Cannot write");
+  const XlsxPackage package(path, m_path);
+  WriteInto(package, true, fd);
 }
 
-void ExcelDriver::WriteUpdate(int fd) const {
+void ExcelDriver::WriteInto(const XlsxPackage& package, bool made, int fd) const {
   auto cellsOf = [](const std::vector<DbValue>& values, XlsxRowWrite* row) {
     row->cells.clear();
     for (size_t c = 0; c < values.size(); ++c) {
@@ -706,9 +734,11 @@ void ExcelDriver::WriteUpdate(int fd) const {
     };
   };
   std::vector<XlsxSheetWrite> writes;
+  int madeSheet = 0;
   for (const auto& sheet : m_sheets) {
     XlsxSheetWrite write;
-    write.sheet = sheet->source;
+    // A workbook made for the tables has their sheets, empty, in their order.
+    write.sheet = made ? madeSheet++ : sheet->source;
     write.name = sheet->name;
     write.cleared = sheet->source >= 0 && sheet->cleared;
     // Row 1 holds the header, the table's rows follow.
@@ -739,7 +769,7 @@ void ExcelDriver::WriteUpdate(int fd) const {
     }
     writes.push_back(std::move(write));
   }
-  WriteXlsxUpdate(*m_package, writes, fd);
+  WriteXlsxUpdate(package, writes, fd);
 }
 
 void ExcelDriver::Close() {
@@ -752,7 +782,7 @@ void ExcelDriver::Close() {
     CFileReplacement file;
     BeginNewFile(file, m_path, CFileReplacement::Temp::kAnonymous, CFileReplacement::Mode::kReplace);
     if (m_package) {
-      WriteUpdate(file.Fd());
+      WriteInto(*m_package, false, file.Fd());
     } else {
       WriteNew(file.Fd());
     }

@@ -13,11 +13,18 @@
 //   column widths, drawings and other settings), inserted rows follow the
 //   sheet's last row, a new table is a new sheet; every other part of the
 //   workbook (other sheets, charts, drawings, formats) stays as it was;
-// - a new workbook is written with libxlsxwriter, a row at a time.
+// - a new workbook's package (its sheets, empty, its styles and properties)
+//   is made with libxlsxwriter, and the tables' cells are written into it
+//   as into a workbook that existed, a row at a time: both hold the same
+//   cells for the same values (XlsxUpdate.h tells how each value is kept).
 // A dropped table of an existing workbook leaves its sheet there, empty.
 // A table whose sheet would be past the bounds, or a text longer than a
-// cell holds, is refused, the workbook left as it was. Texts that are not
-// valid UTF-8 are written as Windows-1252, as the program shows them.
+// cell holds (counted in the characters it holds, not in their escapes), is
+// refused, the workbook left as it was. Texts that are not valid UTF-8 are
+// written as Windows-1252, as the program shows them. A table is the sheet
+// of its name in any letter case of any script, as Excel and the workbook's
+// other readers match sheet names. A target that is no regular file (a
+// folder, a named pipe, a socket) is refused before it is opened.
 //
 // Thread contract: one thread.
 #pragma once
@@ -86,7 +93,9 @@ class ExcelDriver : public DbDriver {
   // Where the table's rows come from as they stand now.
   ExcelRowSource SourceOf(const Sheet& sheet) const;
   void WriteNew(int fd) const;
-  void WriteUpdate(int fd) const;
+  // Writes the tables into the package (made: one that WriteNew made, whose
+  // sheets are the tables' in their order, empty).
+  void WriteInto(const XlsxPackage& package, bool made, int fd) const;
 
   std::string m_path;
   std::shared_ptr<XlsxPackage> m_package;  // the workbook as it was opened (its rows' queries keep it)

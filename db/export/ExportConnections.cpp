@@ -11,14 +11,18 @@
 #include <system_error>
 
 #include "common/FileErrorText.h"
+#include "common/FileKind.h"
 #include "db/DbException.h"
 #include "db/export/DbaseDriver.h"
 #include "db/export/ExcelDriver.h"
+#include "db/export/ScratchFile.h"
 
 namespace qel {
 
 std::string ExportFailureText(const DbException& e, const std::string& path, bool existed,
                               const std::string& writtenAs) {
+  // The file is built in scratch files first: their folder is the one to mend.
+  if (IsScratchFolderError(e)) return TempFolderFailureText(path, e.Path(), e.SystemErrno(), existed);
   if (e.SystemErrno() != 0) return FileNotWrittenText(path, e.SystemErrno(), existed);
   std::string text = e.ErrorText();
   if (!writtenAs.empty() && writtenAs != path) {
@@ -132,10 +136,10 @@ bool CDbOdbcText::OpenFile(const std::string& path, unsigned modeFlags) {
   }
   auto file = std::make_unique<CFileReplacement>();
   try {
-    struct stat st {};
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-      m_openError = EISDIR;
+    const FileKind kind = FileKindOf(path);
+    const bool exists = kind != FileKind::kNone && kind != FileKind::kUnknown;
+    if (exists && kind != FileKind::kRegular) {
+      m_openError = NotAFileError(kind);
       return false;
     }
     if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {

@@ -27,10 +27,12 @@ class DbException;
 
 // The operator's words for an export to the path that failed with the
 // error: a file the system could not write (a full disk) as such, with what
-// became of the target (existed: there was a file before); any other error
-// in its own words (its error text, never the driver's state), naming the
-// file. An error text that names the new file written beside the path
-// (writtenAs) names the path instead.
+// became of the target (existed: there was a file before), and a scratch
+// file that could not be made or written as the folder for temporary files'
+// failure, naming that folder; any other error in its own words (its error
+// text, never the driver's state), naming the file. An error text that
+// names the new file written beside the path (writtenAs) names the path
+// instead.
 std::string ExportFailureText(const DbException& e, const std::string& path, bool existed,
                               const std::string& writtenAs = std::string());
 // The same for any other failure: memory that ran out and a file the system

@@ -8,29 +8,35 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "db/DbException.h"
-
 namespace qel {
 
 namespace {
 
 constexpr size_t kBufferBytes = size_t{1} << 16;
 
-std::string TempFolder() {
+}  // namespace
+
+std::string ScratchFolder() {
   const char* folder = std::getenv("TMPDIR");
   return folder && *folder ? folder : "/tmp";
 }
 
-}  // namespace
+DbException ScratchFolderError(int err, const std::string& what) {
+  return DbException::FromSystem(err, what + " a scratch file in", ScratchFolder());
+}
+
+bool IsScratchFolderError(const DbException& e) {
+  return e.SystemErrno() != 0 && !e.Path().empty() && e.Path() == ScratchFolder();
+}
 
 ScratchFile::ScratchFile() {
-  const std::string folder = TempFolder();
+  const std::string folder = ScratchFolder();
   m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (m_fd < 0) {
     // A file system without unnamed files: a named one, unlinked at once.
     std::string name = folder + "/qel-scratch-XXXXXX";
     m_fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (m_fd < 0) throw DbException::FromSystem(errno, "Cannot make a scratch file in", folder);
+    if (m_fd < 0) throw ScratchFolderError(errno, "Cannot make");
     ::unlink(name.c_str());
   }
   m_buffer.reserve(kBufferBytes);
@@ -46,7 +52,7 @@ void ScratchFile::Flush() {
     const ssize_t n =
         ::pwrite(m_fd, m_buffer.data() + done, m_buffer.size() - done, static_cast<off_t>(m_written + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw DbException::FromSystem(n < 0 ? errno : EIO, "Cannot write", "a scratch file");
+    if (n <= 0) throw ScratchFolderError(n < 0 ? errno : EIO, "Cannot write");
     done += static_cast<size_t>(n);
   }
   m_written += m_buffer.size();
@@ -69,7 +75,7 @@ size_t ScratchFile::ReadAt(uint64_t offset, void* data, size_t size) {
   while (done < size) {
     const ssize_t n = ::pread(m_fd, static_cast<char*>(data) + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw DbException::FromSystem(errno, "Cannot read", "a scratch file");
+    if (n < 0) throw ScratchFolderError(errno, "Cannot read");
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }

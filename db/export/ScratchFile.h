@@ -1,7 +1,9 @@
 // Scratch data too large to hold in memory while a file is written (the
 // rows of a sheet, say): an unnamed file in the folder for temporary files
 // that is gone when the object goes, or when the process ends. Appends are
-// buffered; reads see everything appended before them.
+// buffered; reads see everything appended before them. A failure of a
+// scratch file is the folder's, not the written file's: it is told naming
+// the folder (ScratchFolderError), which is what needs room when it is full.
 //
 // Thread contract: one thread.
 #pragma once
@@ -11,7 +13,17 @@
 #include <string>
 #include <string_view>
 
+#include "db/DbException.h"
+
 namespace qel {
+
+// The folder of scratch files: $TMPDIR, else /tmp.
+std::string ScratchFolder();
+// A scratch file that could not be made, written or read (err: the errno,
+// what: "Cannot write", ...): its Path() is the scratch folder.
+DbException ScratchFolderError(int err, const std::string& what);
+// Whether the failure is a scratch file's (ScratchFolderError).
+bool IsScratchFolderError(const DbException& e);
 
 class ScratchFile {
  public:

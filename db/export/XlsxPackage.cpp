@@ -180,7 +180,7 @@ std::string RelationshipsPartOf(const std::string& part) {
   return part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
 }
 
-std::string XlsxEncodeText(const std::string& raw, XlsxControls controls) {
+std::string XlsxEncodeText(const std::string& raw) {
   // The text as the lists show it, copied only when it must be converted.
   const bool valid = IsValidUtf8(raw);
   const std::string converted = valid ? std::string() : Cp1252ToUtf8(raw);
@@ -190,11 +190,6 @@ std::string XlsxEncodeText(const std::string& raw, XlsxControls controls) {
   for (size_t i = 0; i < text.size();) {
     uint32_t code = 0;
     if (const size_t n = UnwritableAt(text, i, &code)) {
-      if (controls == XlsxControls::kLeftToTheWriter && code > 0 && code < 0x20) {
-        out.push_back(text[i]);
-        ++i;
-        continue;
-      }
       char escape[16];
       std::snprintf(escape, sizeof escape, "_x%04X_", static_cast<unsigned>(code));
       out += escape;
@@ -251,6 +246,31 @@ std::string XlsxColumnName(uint32_t column) {
   return name;
 }
 
+bool XlsxDateOf(const QelDateTime& date, bool date1904, XlsxDate* out) {
+  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (!date.Split(&y, &m, &d, &h, &mi, &s)) return false;
+  out->withTime = h != 0 || mi != 0 || s != 0;
+  out->text.clear();
+  double serial = QelDateTime::FromDate(y, m, d, h, mi, s).value;
+  if (date1904) {
+    serial -= kDays1904;
+  } else if (serial < kFirstMarch1900) {
+    serial -= 1.0;  // the 29 February 1900 that the system counts
+  }
+  if (serial >= 1.0) {
+    out->serial = serial;
+    return true;
+  }
+  char text[48];
+  if (out->withTime) {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, h, mi, s);
+  } else {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+  }
+  out->text = text;
+  return true;
+}
+
 bool XlsxSheetFits(uint64_t lastRow, uint64_t widest) { return lastRow <= kXlsxMaxRows && widest <= kXlsxMaxColumns; }
 
 DbException XlsxSheetTooLarge(const std::string& path, const std::string& sheetName) {
@@ -281,7 +301,8 @@ DbException XlsxPackage::TooLarge(const std::string& sheetName) const {
                          " columns); it is not read: " + m_path);
 }
 
-XlsxPackage::XlsxPackage(const std::string& path) : m_path(path) {
+XlsxPackage::XlsxPackage(const std::string& path, const std::string& shownPath)
+    : m_path(shownPath.empty() ? path : shownPath) {
   int error = 0;
   m_zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
   if (!m_zip) {
@@ -290,7 +311,7 @@ XlsxPackage::XlsxPackage(const std::string& path) : m_path(path) {
     const int sys = zip_error_code_system(&ze);
     const bool system = zip_error_system_type(&ze) == ZIP_ET_SYS;
     zip_error_fini(&ze);
-    if (system && sys != 0) throw DbException::FromSystem(sys, "Cannot open", path);
+    if (system && sys != 0) throw DbException::FromSystem(sys, "Cannot open", m_path);
     throw Damaged("no zip archive");
   }
   try {
@@ -542,6 +563,14 @@ XlsxSheetWalk::~XlsxSheetWalk() {
   if (m_file) zip_fclose(m_file);
 }
 
+std::string XlsxSheetWalk::Text() const {
+  try {
+    return m_xml.Text();
+  } catch (const XmlScanError& e) {
+    throw Damaged(e.what());
+  }
+}
+
 DbException XlsxSheetWalk::Damaged(const std::string& what) const {
   return m_package.Damaged("sheet " + m_name + ": " + what);
 }
@@ -600,10 +629,23 @@ uint32_t XlsxSheetWalk::RowNumber(uint32_t last) const {
   return static_cast<uint32_t>(number);
 }
 
-uint32_t XlsxSheetWalk::CellColumn(uint32_t* next) const {
+uint32_t XlsxSheetWalk::CellColumn(uint32_t row, uint32_t* next) const {
   const std::string_view ref = m_xml.RawAttribute("r");
   const int64_t column = ref.empty() ? *next : ColumnOf(ref);
   if (column < 0 || column >= kMaxReferenceColumn) throw Damaged("cell reference");
+  // The row a reference names is the row the cell stands in; readers take
+  // the reference's, and one cell of a column is all a row has.
+  if (!ref.empty()) {
+    size_t letters = 0;
+    while (letters < ref.size() && ref[letters] >= 'A' && ref[letters] <= 'Z') ++letters;
+    const std::string_view digits = ref.substr(letters);
+    uint64_t named = 0;
+    if (!ParseUnsigned(digits, &named)) throw Damaged("cell reference");
+    if (named != row) {
+      throw Damaged("the cell " + std::string(ref) + " stands in row " + std::to_string(row));
+    }
+  }
+  if (column < *next) throw Damaged("cells out of order in row " + std::to_string(row));
   *next = static_cast<uint32_t>(column) + 1;
   return static_cast<uint32_t>(column);
 }
@@ -678,7 +720,7 @@ bool XlsxSheetReader::Next(XlsxRow* row) {
           if (xml.SelfClosing()) return true;
           inRow = true;
         } else if (inRow && depth == 3 && local == "c") {
-          column = walk.CellColumn(&nextColumn);
+          column = walk.CellColumn(m_lastRow, &nextColumn);
           style = walk.CellStyle();
           type = std::string(xml.RawAttribute("t"));
           value.clear();
@@ -699,9 +741,9 @@ bool XlsxSheetReader::Next(XlsxRow* row) {
       case XmlScanner::Token::kText: {
         const std::string& parent = walk.Parents().back();
         if (inValue && parent == "v") {
-          value += xml.Text();
+          value += walk.Text();
         } else if (inInline && !phonetic && parent == "t") {
-          piece += xml.Text();
+          piece += walk.Text();
         }
         if (value.size() + piece.size() > kXlsxMaxTokenBytes) throw walk.Damaged("a cell's text too long");
         break;

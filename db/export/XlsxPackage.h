@@ -57,6 +57,20 @@ bool XlsxTextFits(const std::string& text);
 // The refusal of a text longer than a cell holds: nothing of the workbook is written.
 DbException XlsxTextTooLong(const std::string& path);
 
+// How a date goes into a cell of a workbook of that date system: a serial
+// (days from the system's start, the time of day their fraction) shown
+// through a date format, with the time when it has one. A date before the
+// first day that a serial holds (1900-01-01; 1904-01-02 in the 1904 system)
+// goes as the text that format shows ("1899-12-31", "1850-06-01 10:30:00"):
+// readers take a serial below 1 for a time of day, and one below 0 a day off.
+struct XlsxDate {
+  double serial = 0.0;
+  bool withTime = false;
+  std::string text;  // the date as text; empty: the serial
+};
+// False for a date that cannot be split into its parts (no value).
+bool XlsxDateOf(const QelDateTime& date, bool date1904, XlsxDate* out);
+
 struct XlsxSheetEntry {
   std::string name;
   std::string part;        // its entry in the archive
@@ -73,8 +87,10 @@ struct XlsxRow {
 class XlsxPackage {
  public:
   // Reads the workbook's list of sheets. Throws a DbException (kMissingFile,
-  // kNoPermission, or kOther for a file that is no workbook).
-  explicit XlsxPackage(const std::string& path);
+  // kNoPermission, or kOther for a file that is no workbook). shownPath:
+  // the file that messages name (a workbook made for it in a scratch file),
+  // when not the path.
+  explicit XlsxPackage(const std::string& path, const std::string& shownPath = std::string());
   ~XlsxPackage();
   XlsxPackage(const XlsxPackage&) = delete;
   XlsxPackage& operator=(const XlsxPackage&) = delete;
@@ -145,6 +161,9 @@ class XlsxSheetWalk {
   // before its elements do or lacks its sheetData.
   bool Next();
   const XmlScanner& Xml() const { return m_xml; }
+  // The character data of the token, references replaced. Throws a
+  // DbException for a reference that XML does not define ("&ge;").
+  std::string Text() const;
   // The local names of the elements the token stands in, from the root (a
   // tag's own element is not among them): Depth() is a tag's depth, 0 for
   // the root.
@@ -162,9 +181,12 @@ class XlsxSheetWalk {
   // Of a row's start tag: its number, the one after last when it names
   // none. Throws a DbException for no number, or one not above last.
   uint32_t RowNumber(uint32_t last) const;
-  // Of a cell's start tag: its column (0-based), the one in next when it
-  // names none; next becomes the column after it. Throws a DbException.
-  uint32_t CellColumn(uint32_t* next) const;
+  // Of a cell's start tag in the row: its column (0-based), the one in next
+  // when it names none; next becomes the column after it. Throws a
+  // DbException for a reference to another row, or a column before next (a
+  // cell that repeats one before it or goes back, which readers would show
+  // in place of the one before).
+  uint32_t CellColumn(uint32_t row, uint32_t* next) const;
   // Of a cell's start tag: its style index, -1 for none. Throws a DbException.
   int32_t CellStyle() const;
 
@@ -215,11 +237,7 @@ std::string XlsxColumnName(uint32_t column);
 // U+FFFF) written "_x0001_", and the "_" that begins what would read as
 // such an escape written "_x005F_", so that the text reads back as it is
 // shown. Whatever the bytes, the result is text that XML carries.
-// kLeftToTheWriter leaves the control characters but NUL as they are, for a
-// writer that escapes them itself as it writes (libxlsxwriter's inline
-// strings), so that its limit of a cell's text counts them as one character.
-enum class XlsxControls { kEscaped, kLeftToTheWriter };
-std::string XlsxEncodeText(const std::string& text, XlsxControls controls = XlsxControls::kEscaped);
+std::string XlsxEncodeText(const std::string& text);
 // The text of a cell as written: each "_xHHHH_" read as its character.
 std::string XlsxDecodeText(const std::string& text);
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <set>
+#include <vector>
 
 #include "common/TextEncoding.h"
 #include "db/export/ScratchFile.h"
@@ -39,8 +41,6 @@ constexpr char kDateTimeFormat[] = "yyyy-mm-dd hh:mm:ss";
 constexpr uint32_t kFirstCustomFormat = 164;
 constexpr int64_t kMostCellFormats = 65536;  // more cell formats than a workbook has
 constexpr zip_uint32_t kDeflateLevel = 6;
-constexpr double kDays1904 = 1462.0;
-constexpr double kFirstMarch1900 = 61.0;
 constexpr unsigned kTreeParse =
     pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi;
 
@@ -409,7 +409,8 @@ class CellWriter {
     const std::string ref = XlsxColumnName(column) + std::to_string(row);
     std::string value;
     std::string type;
-    if (v.IsText()) {
+    // An empty text is no value, as a number that is not finite.
+    if (v.IsText() && !v.Text().empty()) {
       const std::string t = TextAsUtf8(v.Text());
       if (!XlsxTextFits(t)) throw XlsxTextTooLong(m_package.Path());
       const bool keepSpace = !t.empty() && (std::isspace(static_cast<unsigned char>(t.front())) ||
@@ -423,17 +424,14 @@ class CellWriter {
     } else if (v.IsReal() && std::isfinite(v.Real())) {
       value = "<" + prefix + "v>" + NumberText(v.Real()) + "</" + prefix + "v>";
     } else if (v.IsDate()) {
-      int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
-      if (v.Date().Split(&y, &m, &d, &h, &mi, &s)) {
-        double serial = QelDateTime::FromDate(y, m, d, h, mi, s).value;
-        if (m_package.Date1904()) {
-          serial -= kDays1904;
-        } else if (serial < kFirstMarch1900) {
-          serial -= 1.0;
-        }
-        if (serial >= 0.0) {
-          style = m_styles.Index(h || mi || s);
-          value = "<" + prefix + "v>" + NumberText(serial) + "</" + prefix + "v>";
+      XlsxDate date;
+      if (XlsxDateOf(v.Date(), m_package.Date1904(), &date)) {
+        if (date.text.empty()) {
+          style = m_styles.Index(date.withTime);
+          value = "<" + prefix + "v>" + NumberText(date.serial) + "</" + prefix + "v>";
+        } else {
+          type = "inlineStr";
+          value = "<" + prefix + "is><" + prefix + "t>" + date.text + "</" + prefix + "t></" + prefix + "is>";
         }
       }
     }
@@ -581,7 +579,7 @@ class RowEdit {
     if (depth == 3 && start && local == "c" && walk.Parents().back() == "row") {
       const std::string_view token = raw.substr(raw.size() - (xml.End() - xml.Begin()));
       m_pieces.push_back({kNoCell, -1, false, false, std::string(raw.substr(0, raw.size() - token.size()))});
-      Piece cell{walk.CellColumn(nextColumn), walk.CellStyle(), false, false, std::string(token)};
+      Piece cell{walk.CellColumn(m_number, nextColumn), walk.CellStyle(), false, false, std::string(token)};
       m_pieces.push_back(std::move(cell));
       m_inCell = !xml.SelfClosing();
       return;
@@ -756,7 +754,7 @@ PartText WriteSheetText(const XlsxPackage& package, const XlsxSheetEntry& entry,
     }
     // A row that stays: its cells count for the bounds.
     if (start && depth == 3 && xml.LocalName() == "c" && walk.Parents().back() == "row") {
-      cellColumn = walk.CellColumn(&nextColumn);
+      cellColumn = walk.CellColumn(lastRow, &nextColumn);
       cells.Note(lastRow, cellColumn, false);
       inKeptCell = !xml.SelfClosing();
     } else if (start && depth == 4 && inKeptCell && (xml.LocalName() == "v" || xml.LocalName() == "is")) {
@@ -892,7 +890,7 @@ class PartSource {
             } else if (m_at < m_text.head.size() + rows) {
               const uint64_t at = m_at - m_text.head.size();
               n = m_text.rows->ReadAt(at, out + done, std::min<uint64_t>(want, rows - at));
-              if (n == 0) throw DbException::FromSystem(EIO, "Cannot read", "a scratch file");
+              if (n == 0) throw ScratchFolderError(EIO, "Cannot read");
             } else {
               const uint64_t at = m_at - m_text.head.size() - rows;
               n = std::min<uint64_t>(want, m_text.tail.size() - at);
@@ -902,6 +900,7 @@ class PartSource {
             m_at += n;
           }
         } catch (const DbException&) {
+          m_failure = std::current_exception();
           zip_error_set(&m_error, ZIP_ER_READ, EIO);
           return -1;
         }
@@ -943,6 +942,10 @@ class PartSource {
   PartText& m_text;
   uint64_t m_at = 0;
   zip_error_t m_error{};
+  std::exception_ptr m_failure;  // why the text could not be read (its scratch file's folder)
+
+ public:
+  const std::exception_ptr& Failure() const { return m_failure; }
 };
 
 // The archive written into an open file from its start, as libzip writes
@@ -957,6 +960,7 @@ class FileTarget {
 
  private:
   zip_int64_t Fail(int err) {
+    m_failed = true;
     zip_error_set(&m_error, ZIP_ER_WRITE, err);
     return -1;
   }
@@ -1029,7 +1033,27 @@ class FileTarget {
   int m_fd;
   uint64_t m_at = 0, m_size = 0;
   zip_error_t m_error{};
+  bool m_failed = false;
+
+ public:
+  // A write into the file failed (the archive then fails for it).
+  bool Failed() const { return m_failed; }
 };
+
+// Why the archive's entry cannot be read through as it is copied (its data
+// as stored); empty when it can.
+std::string UnreadableEntry(zip_t* archive, zip_uint64_t index) {
+  zip_error_clear(archive);
+  zip_file_t* file = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED);
+  if (!file) return zip_error_strerror(zip_get_error(archive));
+  std::string buffer(size_t{1} << 16, '\0');
+  zip_int64_t n = 0;
+  while ((n = zip_fread(file, buffer.data(), buffer.size())) > 0) {
+  }
+  const std::string why = n < 0 ? zip_error_strerror(zip_file_get_error(file)) : std::string();
+  zip_fclose(file);
+  return why;
+}
 
 // Writes the package with the parts replaced, removed and added, every
 // other entry copied as it is, into the file.
@@ -1065,8 +1089,14 @@ void WritePackage(const XlsxPackage& package, std::map<std::string, PartText>& r
     // default is the slowest (9), which takes twice as long for a large sheet.
     zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel);
   };
+  // An entry of the workbook that cannot be copied is the workbook's damage.
+  auto damaged = [&](const std::string& name, const std::string& why) {
+    zip_discard(out);
+    return package.Damaged("the part " + name + " cannot be read: " + why);
+  };
   zip_t* in = package.Archive();
   const zip_int64_t count = zip_get_num_entries(in, 0);
+  std::vector<std::pair<zip_uint64_t, std::string>> copied;
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* raw = zip_get_name(in, static_cast<zip_uint64_t>(i), 0);
     if (!raw) continue;
@@ -1079,15 +1109,33 @@ void WritePackage(const XlsxPackage& package, std::map<std::string, PartText>& r
       if (zip_dir_add(out, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) throw fail("folder");
     } else {
       zip_source_t* source = zip_source_zip(out, in, static_cast<zip_uint64_t>(i), 0, 0, -1);
-      if (!source) throw fail("copy");
+      if (!source) throw damaged(name, zip_error_strerror(zip_get_error(out)));
       if (zip_file_add(out, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
         zip_source_free(source);
         throw fail("copy");
       }
+      copied.emplace_back(static_cast<zip_uint64_t>(i), name);
     }
   }
   for (auto& [name, text] : added) addPart(name, text);
-  if (zip_close(out) != 0) throw fail("close");
+  if (zip_close(out) == 0) return;
+  // Why: a write into the file (a full disk), a part's scratch file, or an
+  // entry copied from the workbook that its archive cannot give.
+  if (target.Failed()) throw fail("close");
+  for (const auto& source : sources) {
+    if (source->Failure()) {
+      zip_discard(out);
+      std::rethrow_exception(source->Failure());
+    }
+  }
+  for (const auto& [index, name] : copied) {
+    const std::string why = UnreadableEntry(in, index);
+    if (!why.empty()) throw damaged(name, why);
+  }
+  const DbException e =
+      package.Damaged(std::string("its parts cannot be copied: ") + zip_error_strerror(zip_get_error(out)));
+  zip_discard(out);
+  throw e;
 }
 
 }  // namespace

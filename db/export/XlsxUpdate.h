@@ -8,13 +8,17 @@
 // has and gains, no sheet is held whole.
 //
 // Cells are written as inline strings (XlsxEncodeText), numbers and dates.
-// A date needs a date format, which is appended to the styles part when it
-// has none (the styles already there keep their numbers; a cell whose
-// style points past them is given a plain one, so that it never comes to
-// show the date's). A cell that loses its value stays, empty, so that the
-// cells after it that carry no reference keep their columns. A sheet that
-// would be past the bounds (XlsxSheetFits), or a text longer than a cell
-// holds, is refused before anything is written. When a written sheet loses a
+// An empty text and a number that is not finite are a cell without value. A date is a serial
+// with a date format, which is appended to the styles part when it has none
+// (the styles already there keep their numbers; a cell whose style points
+// past them is given a plain one, so that it never comes to show the
+// date's); a date that no serial holds is its text (XlsxDateOf). A cell
+// that loses its value stays, empty, so that the cells after it that carry
+// no reference keep their columns. A sheet that would be past the bounds
+// (XlsxSheetFits), or a text longer than a cell holds, is refused before
+// anything is written; so is, as damaged, a sheet whose row repeats a
+// column, goes back or names another row (readers would show another cell
+// than the one written), and an entry of the archive that cannot be copied. When a written sheet loses a
 // formula, the workbook's calculation chain goes (Excel rebuilds it); and
 // formulas are recalculated when the workbook is next opened, so those
 // that read the written cells show their new values.

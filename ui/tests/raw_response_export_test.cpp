@@ -259,6 +259,16 @@ TEST_F(RawResponseExportTest, TheFileReplacesAnOldOneWholeOrNotAtAll) {
                                           folder + "\nIt is left as it was.");
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_EQ(Lines(path).size(), 2u);
+
+  // A named pipe: told that it is no regular file, never opened (it would
+  // wait for a reader), and left as it was.
+  const std::string pipe = dir_.File("pipe.txt");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(ExportRawResponses(pipe, project->Project(), Score("T01", 1), false));
+  ASSERT_EQ(prompts_.ShownTexts().size(), 2u);
+  EXPECT_EQ(prompts_.ShownTexts()[1],
+            "The file could not be written: it is not a regular file.\n" + pipe + "\nIt is left as it was.");
+  EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
 }
 
 // A disk that fills up halfway through the trials (a file system of its own

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include "db/export/RsOdbcExport.h"
 #include "db/export/XlsxPackage.h"
 #include "db/tests/support/DbTestTools.h"
+#include "tests/support/common/FullDisk.h"
 #include "tests/support/common/TempFolder.h"
 
 namespace qel {
@@ -72,6 +75,7 @@ struct Book {
   std::vector<std::string> targets;
   std::string stylesRoot;  // the styles part's root element and its content; none when empty
   std::string styles;
+  std::string workbookProperties;  // elements of the workbook before its sheets ("<workbookPr .../>")
 };
 
 Book SheetsOnly(std::vector<std::pair<std::string, std::string>> sheets) {
@@ -122,8 +126,8 @@ void WriteBook(const std::string& path, const Book& book) {
                   "Type=\"") +
           kRels + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>",
       "xl/workbook.xml",
-      std::string("<?xml version=\"1.0\"?><workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRels + "\"><sheets>" +
-          sheets + "</sheets></workbook>",
+      std::string("<?xml version=\"1.0\"?><workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRels + "\">" +
+          book.workbookProperties + "<sheets>" + sheets + "</sheets></workbook>",
       "xl/_rels/workbook.xml.rels",
       "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
           rels + "</Relationships>"};
@@ -381,23 +385,54 @@ enum class TextWrite {
   kRowsAppended,  // rows inserted after those of a workbook's sheet
 };
 
-// Writes the texts into the table "T" at path, a row each, as asked; the
-// refusal's message, or "" when it is written.
-std::string WriteTexts(const std::string& path, TextWrite how, const std::vector<std::string>& texts) {
+// A column of the table "T": its name and SQL type (text, double or date).
+struct TableColumn {
+  std::string name;
+  int type = kSqlVarChar;
+};
+// The values of a row by column: a text (given as text to a text or number
+// column), a date, or none.
+using TableRow = std::vector<DbValue>;
+
+// Writes the rows into the table "T" at path as asked (a workbook written
+// into holds "Notes" and "T", whose header names the columns; its workbook
+// properties as given); the refusal's message, or "" when it is written.
+std::string WriteRows(const std::string& path, TextWrite how, const std::vector<TableColumn>& columns,
+                      const std::vector<TableRow>& rows, const std::string& workbookProperties = std::string()) {
   std::filesystem::remove(path);
   if (how != TextWrite::kNewWorkbook) {
-    WriteBook(path, SheetsOnly({{"Notes", SheetText("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>")},
-                                {"T", SheetText("<row r=\"1\">" + TextCell("A1", "Text") + "</row>")}}));
+    std::string header = "<row r=\"1\">";
+    for (size_t k = 0; k < columns.size(); ++k) {
+      header += TextCell(XlsxColumnName(static_cast<uint32_t>(k)) + "1", columns[k].name);
+    }
+    Book book = SheetsOnly(
+        {{"Notes", SheetText("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>")}, {"T", SheetText(header + "</row>")}});
+    book.workbookProperties = workbookProperties;
+    WriteBook(path, book);
   }
   try {
     CDbOdbcExcel db;
     if (!db.Open(path, kDbOpenNone)) return "not opened";
     CRsOdbcExportExcel rs(&db, "T");
-    rs.AddTextColumn("Text", 40000);
+    for (const TableColumn& column : columns) {
+      if (column.type == kSqlDouble) {
+        rs.AddDoubleColumn(column.name, 40);
+      } else if (column.type == kSqlDate) {
+        rs.AddDateColumn(column.name);
+      } else {
+        rs.AddTextColumn(column.name, 40000);
+      }
+    }
     if (how != TextWrite::kRowsAppended && !rs.CreateTable(false, false)) return "not created";
-    for (const std::string& text : texts) {
+    for (const TableRow& row : rows) {
       rs.ClearValues();
-      if (!rs.SetTextValue("Text", text)) return "not set";
+      for (size_t k = 0; k < row.size() && k < columns.size(); ++k) {
+        const bool set = row[k].IsNull()                  ? true
+                         : row[k].IsDate()                ? rs.SetDateValue(columns[k].name, row[k].Date())
+                         : columns[k].type == kSqlVarChar ? rs.SetTextValue(columns[k].name, row[k].Text())
+                                                          : rs.SetValue(columns[k].name, row[k].Text());
+        if (!set) return "not set";
+      }
       if (!rs.InsertRow()) return "not inserted";
     }
     db.Close();
@@ -405,6 +440,13 @@ std::string WriteTexts(const std::string& path, TextWrite how, const std::vector
     return e.ErrorText();
   }
   return std::string();
+}
+
+// Writes the texts into the one column "Text" of the table "T", a row each.
+std::string WriteTexts(const std::string& path, TextWrite how, const std::vector<std::string>& texts) {
+  std::vector<TableRow> rows;
+  for (const std::string& text : texts) rows.push_back({DbValue(text)});
+  return WriteRows(path, how, {{"Text", kSqlVarChar}}, rows);
 }
 
 // Whatever bytes a text holds, each part of the workbook written is one
@@ -513,6 +555,54 @@ TEST(ExcelWorkbookEdges, ACellsTextIsHeldToItsLimitInCharacters) {
       if (how == TextWrite::kNewWorkbook) {
         EXPECT_FALSE(std::filesystem::exists(path));
       }
+    }
+  }
+}
+
+// The limit counts the characters a cell holds, not the escapes the sheet
+// carries some of them as: 32,767 characters holding a NUL, U+FFFE or a text
+// that looks like an escape (written with its "_" escaped) are written on
+// every path, among the other cells of their row, and read back as they
+// were by the project's reader and openpyxl; one character more is refused.
+TEST(ExcelWorkbookEdges, ACellsLimitCountsTheCharactersItHoldsNotTheirEscapes) {
+  TempFolder dir;
+  std::string lookalikes;
+  for (int i = 0; i < 4681; ++i) lookalikes += "_x0041_";  // 32,767 characters, each "_" escaped
+  const std::vector<std::string> texts = {
+      std::string(1, '\0') + std::string(32766, 'x'),
+      "\xEF\xBF\xBE" + std::string(32766, 'x'),
+      "_x0041_" + std::string(32760, 'x'),
+      lookalikes,
+  };
+  for (const TextWrite how : {TextWrite::kNewWorkbook, TextWrite::kSheetAnew, TextWrite::kRowsAppended}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    const std::string path = dir.File("T.xlsx");
+    std::vector<TableRow> rows;
+    for (const std::string& text : texts) rows.push_back({DbValue("before"), DbValue(text), DbValue("2.5")});
+    ASSERT_EQ(WriteRows(path, how, {{"Id", kSqlVarChar}, {"Text", kSqlVarChar}, {"Score", kSqlDouble}}, rows), "");
+    const XlsxPackage package(path);
+    const std::vector<std::vector<DbValue>> read = ReadRows(package, how == TextWrite::kNewWorkbook ? 0 : 1);
+    ASSERT_EQ(read.size(), texts.size() + 1);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      ASSERT_EQ(read[i + 1].size(), 3u) << "row " << i + 2;
+      EXPECT_EQ(ValueText(read[i + 1][0]), "before");
+      EXPECT_TRUE(read[i + 1][1].IsText() && read[i + 1][1].Text() == texts[i]) << "row " << i + 2;
+      EXPECT_EQ(ValueText(read[i + 1][2]), "2.5");
+    }
+    // openpyxl reads the workbook, the texts with their escapes as written.
+    if (HaveOpenpyxl()) {
+      EXPECT_EQ(Python("import sys, openpyxl\n"
+                       "for row in openpyxl.load_workbook(sys.argv[1])['T'].iter_rows(min_row=2, values_only=True):\n"
+                       "  print(row[0], row[1][:13], row[2])\n",
+                       {path}),
+                "before _x0000_xxxxxx 2.5\n"
+                "before _xFFFE_xxxxxx 2.5\n"
+                "before _x005F_x0041_ 2.5\n"
+                "before _x005F_x0041_ 2.5\n");
+    }
+    for (const std::string& text : texts) {
+      EXPECT_EQ(WriteTexts(path, how, {text + "x"}),
+                "A text is longer than a cell holds (32767 characters); the workbook is not written: " + path);
     }
   }
 }
@@ -627,7 +717,8 @@ TEST(ExcelWorkbookEdges, MarkupIsReadByItsStructure) {
        Book{{{"S_TP", SheetText(header)}},
             {},
             "notStyles",
-            "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellXfs>"},
+            "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellXfs>",
+            {}},
        "Not a workbook that can be read (xl/styles.xml is no style sheet): "},
       {"a sheet that is no worksheet", SheetsOnly({{"S_TP", Replaced(SheetText(header), "worksheet", "chartsheet")}}),
        "Not a workbook that can be read (sheet S_TP: its part is no worksheet): "},
@@ -741,6 +832,290 @@ TEST(ExcelWorkbookEdges, AWorkbookWhoseSheetsShareAPartIsRefused) {
                   path);
   }
   EXPECT_TRUE(FileBytes(path) == before) << "the workbook changed";
+}
+
+// A sheet is the table of its name in any letter case, in every script, as
+// Excel and the workbook's other readers match sheet names: an export into a
+// workbook writes the sheet there, never a second one that readers would
+// rename or repair, and a new workbook takes one sheet for both names.
+TEST(ExcelWorkbookEdges, ASheetIsFoundByItsNameInAnyLetterCaseOfEveryScript) {
+  TempFolder dir;
+  struct Case {
+    const char* existing;  // the sheet the workbook holds
+    const char* table;     // the table exported
+  } const cases[] = {
+      {"m\xC3\xBCller", "M\xC3\x9CLLER"},   {"\xC3\xA9va", "\xC3\x89VA"},
+      {"T_\xC3\x84RGER", "t_\xC3\xA4rger"}, {"\xCE\xB1\xCE\xB2", "\xCE\x91\xCE\x92"},  // Greek
+      {"M\xFCller", "M\xC3\x9CLLER"},                                                  // a name stored in Windows-1252
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    const std::string path = dir.File("Book.xlsx");
+    std::filesystem::remove(path);
+    WriteBook(path,
+              SheetsOnly({{"Notes", SheetText("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>")},
+                          {TextAsUtf8(c.existing), SheetText("<row r=\"1\">" + TextCell("A1", "old") + "</row>")}}));
+    {
+      CDbOdbcExcel db;
+      ASSERT_TRUE(db.Open(path, kDbOpenNone));
+      WriteScores(db, c.table);
+      db.Close();
+    }
+    const XlsxPackage package(path);
+    ASSERT_EQ(package.Sheets().size(), 2u);
+    EXPECT_EQ(package.Sheets()[1].name, TextAsUtf8(c.existing));
+    EXPECT_EQ(ReadBack(path, TextAsUtf8(c.existing)), "TesteeId|Bdate|Nlu_tp\nnew|date 1970-05-06|12.5\n");
+    if (HaveOpenpyxl()) {
+      EXPECT_EQ(Python("import sys, openpyxl\nprint(openpyxl.load_workbook(sys.argv[1]).sheetnames)\n", {path}),
+                "['Notes', '" + TextAsUtf8(c.existing) + "']\n");
+    }
+  }
+  // A new workbook: the second table takes the place of the first.
+  const std::string path = dir.File("New.xlsx");
+  {
+    CDbOdbcExcel db;
+    ASSERT_TRUE(db.Open(path, kDbOpenNone));
+    WriteScores(db, "\xC3\xA9");
+    WriteScores(db, "\xC3\x89");
+    db.Close();
+  }
+  const XlsxPackage package(path);
+  ASSERT_EQ(package.Sheets().size(), 1u);
+  EXPECT_EQ(package.Sheets()[0].name, "\xC3\x89");
+}
+
+// A number that is no number, or an infinite one, is an empty cell on every
+// path, and every reader reads the workbook.
+TEST(ExcelWorkbookEdges, ANumberThatIsNotFiniteIsAnEmptyCellOnEveryPath) {
+  TempFolder dir;
+  const std::vector<TableRow> rows = {{DbValue("nan"), DbValue("nan")},
+                                      {DbValue("inf"), DbValue("inf")},
+                                      {DbValue("-inf"), DbValue("-inf")},
+                                      {DbValue("1.5"), DbValue("1.5")}};
+  for (const TextWrite how : {TextWrite::kNewWorkbook, TextWrite::kSheetAnew, TextWrite::kRowsAppended}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    const std::string path = dir.File("T.xlsx");
+    ASSERT_EQ(WriteRows(path, how, {{"Id", kSqlVarChar}, {"Score", kSqlDouble}}, rows), "");
+    EXPECT_EQ(ReadBack(path, "T"), "Id|Score\nnan\ninf\n-inf\n1.5|1.5\n");
+    if (HaveOpenpyxl()) {
+      EXPECT_EQ(ReadWithOpenpyxl(path, "T"),
+                "['Id', 'Score']\n['nan', None]\n['inf', None]\n['-inf', None]\n['1.5', 1.5]\n");
+    }
+  }
+}
+
+// A date that no serial of the workbook's date system holds (before
+// 1900-01-01; before 1904-01-02 in the 1904 system) is written as the text
+// its format shows, on every path: readers would take its serial for a time
+// of day or a day off. The dates after it are dates.
+TEST(ExcelWorkbookEdges, ADateBeforeTheFirstSerialIsWrittenAsTextOnEveryPath) {
+  TempFolder dir;
+  const std::vector<TableRow> rows = {
+      {DbValue("a"), DbValue(QelDateTime::FromDate(1899, 12, 31))},
+      {DbValue("b"), DbValue(QelDateTime::FromDate(1899, 12, 30, 10, 30, 0))},
+      {DbValue("c"), DbValue(QelDateTime::FromDate(1850, 6, 1))},
+      {DbValue("d"), DbValue(QelDateTime::FromDate(1900, 1, 1))},
+      {DbValue("e"), DbValue(QelDateTime::FromDate(1900, 2, 28))},
+      {DbValue("f"), DbValue(QelDateTime::FromDate(1900, 3, 1, 12, 0, 0))},
+  };
+  for (const TextWrite how : {TextWrite::kNewWorkbook, TextWrite::kSheetAnew, TextWrite::kRowsAppended}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    const std::string path = dir.File("T.xlsx");
+    ASSERT_EQ(WriteRows(path, how, {{"Id", kSqlVarChar}, {"Bdate", kSqlDate}}, rows), "");
+    EXPECT_EQ(ReadBack(path, "T"),
+              "Id|Bdate\na|1899-12-31\nb|1899-12-30 10:30:00\nc|1850-06-01\nd|date 1900-01-01\ne|date 1900-02-28\n"
+              "f|date 1900-03-01\n");
+    if (HaveOpenpyxl()) {
+      EXPECT_EQ(ReadWithOpenpyxl(path, "T"),
+                "['Id', 'Bdate']\n['a', '1899-12-31']\n['b', '1899-12-30 10:30:00']\n['c', '1850-06-01']\n"
+                "['d', datetime.datetime(1900, 1, 1, 0, 0)]\n['e', datetime.datetime(1900, 2, 28, 0, 0)]\n"
+                "['f', datetime.datetime(1900, 3, 1, 12, 0)]\n");
+    }
+  }
+  // A workbook of the 1904 date system, rows appended.
+  const std::string path = dir.File("T1904.xlsx");
+  ASSERT_EQ(WriteRows(path, TextWrite::kRowsAppended, {{"Id", kSqlVarChar}, {"Bdate", kSqlDate}},
+                      {{DbValue("g"), DbValue(QelDateTime::FromDate(1904, 1, 1))},
+                       {DbValue("h"), DbValue(QelDateTime::FromDate(1904, 1, 2))},
+                       {DbValue("i"), DbValue(QelDateTime::FromDate(1903, 12, 31, 10, 0, 0))}},
+                      "<workbookPr date1904=\"1\"/>"),
+            "");
+  EXPECT_EQ(ReadBack(path, "T"), "Id|Bdate\ng|1904-01-01\nh|date 1904-01-02\ni|1903-12-31 10:00:00\n");
+  if (HaveOpenpyxl()) {
+    EXPECT_EQ(ReadWithOpenpyxl(path, "T"),
+              "['Id', 'Bdate']\n['g', '1904-01-01']\n['h', datetime.datetime(1904, 1, 2, 0, 0)]\n"
+              "['i', '1903-12-31 10:00:00']\n");
+  }
+}
+
+// A row whose cells repeat a column, go back, or name another row: readers
+// show the last of two cells of a column, where a change would be written
+// into the first. The workbook is refused as damaged, in words naming it, and
+// stays as it was.
+TEST(ExcelWorkbookEdges, ARowWhoseCellsRepeatOrGoBackIsRefusedAsDamaged) {
+  TempFolder dir;
+  const std::string header = "<row r=\"1\">" + TextCell("A1", "Name") + TextCell("B1", "Score") + "</row>";
+  struct Case {
+    const char* what;
+    std::string row2;
+    const char* damage;
+  } const cases[] = {
+      {"a column twice", TextCell("A2", "x") + "<c r=\"B2\"><v>5</v></c><c r=\"B2\"><v>6</v></c>",
+       "cells out of order in row 2"},
+      {"a column twice, the second without its reference",
+       TextCell("A2", "x") + "<c r=\"B2\"><v>5</v></c>" + TextCell("", "y") + "<c r=\"B2\"><v>6</v></c>",
+       "cells out of order in row 2"},
+      {"a column before the one before it", "<c r=\"B2\"><v>5</v></c>" + TextCell("A2", "x"),
+       "cells out of order in row 2"},
+      {"a cell of another row", TextCell("A2", "x") + "<c r=\"B5\"><v>5</v></c>", "the cell B5 stands in row 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File("S.xlsx");
+    std::filesystem::remove(path);
+    WriteBook(path, SheetsOnly({{"S", SheetText(header + "<row r=\"2\">" + c.row2 + "</row>")}}));
+    const std::string before = FileBytes(path);
+    try {
+      CDbOdbcExcel db;
+      ASSERT_TRUE(db.Open(path, kDbOpenNone));
+      CRsOdbcExportExcel rs(&db, "S");
+      rs.AddTextColumn("Name", 63);
+      rs.AddDoubleColumn("Score", 10);
+      rs.ClearValues();
+      ASSERT_TRUE(rs.SetValue("Score", "9"));
+      rs.UpdateRows(DbFilter().Equal("Name", DbValue("x")));
+      db.Close();
+      ADD_FAILURE() << "written";
+    } catch (const DbException& e) {
+      EXPECT_EQ(e.ErrorText(), "Not a workbook that can be read (sheet S: " + std::string(c.damage) + "): " + path);
+    }
+    EXPECT_TRUE(FileBytes(path) == before) << "the workbook changed";
+  }
+}
+
+// Damage that shows only as a workbook is read or copied: a reference that
+// XML does not define in a cell's text, and entries of the archive that
+// cannot be read. Told as a damaged workbook, naming it; it stays as it was.
+TEST(ExcelWorkbookEdges, DamageFoundWhileAWorkbookIsWrittenIsToldAsDamage) {
+  TempFolder dir;
+  const std::string header = "<row r=\"1\">" + TextCell("A1", "TesteeId") + "</row>";
+  // Adds the part docProps/app.xml, then damages its entry as asked.
+  const char kDamage[] =
+      "import sys, struct, zipfile\n"
+      "path, how = sys.argv[1], sys.argv[2]\n"
+      "with zipfile.ZipFile(path, 'a', zipfile.ZIP_DEFLATED) as z:\n"
+      "  z.writestr('docProps/app.xml', '<?xml version=\"1.0\"?><Properties>' + 'x' * 400 + '</Properties>')\n"
+      "data = bytearray(open(path, 'rb').read())\n"
+      "at = data.find(b'PK\\x01\\x02')\n"
+      "while at >= 0:\n"
+      "  size = struct.unpack('<H', bytes(data[at + 28:at + 30]))[0]\n"
+      "  if bytes(data[at + 46:at + 46 + size]) == b'docProps/app.xml':\n"
+      "    if how == 'offset': data[at + 42:at + 46] = struct.pack('<I', 10 ** 6)\n"
+      "    if how == 'size': data[at + 20:at + 24] = struct.pack('<I', 10 ** 6)\n"
+      "    if how == 'encrypted': data[at + 8:at + 10] = struct.pack('<H', 1)\n"
+      "  at = data.find(b'PK\\x01\\x02', at + 4)\n"
+      "open(path, 'wb').write(data)\n";
+  struct Case {
+    const char* what;
+    const char* damage;   // of the archive's entry; nullptr: none
+    std::string row2;     // of the sheet
+    std::string message;  // before ": <path>"; a part's entry: its beginning
+  } const cases[] = {
+      {"a reference XML does not define", nullptr, "<row r=\"2\">" + TextCell("A2", "a &ge; b") + "</row>",
+       "Not a workbook that can be read (sheet S_TP: unknown reference)"},
+      {"an entry whose data lies past the archive's end", "offset", std::string(),
+       "Not a workbook that can be read (the part docProps/app.xml cannot be read: "},
+      {"an entry longer than the archive holds", "size", std::string(),
+       "Not a workbook that can be read (the part docProps/app.xml cannot be read: "},
+      {"an encrypted entry", "encrypted", std::string(),
+       "Not a workbook that can be read (the part docProps/app.xml cannot be read: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File("S_TP.xlsx");
+    std::filesystem::remove(path);
+    WriteBook(path, SheetsOnly({{"S_TP", SheetText(header + c.row2)}}));
+    if (c.damage) Python(kDamage, {path, c.damage});
+    const std::string before = FileBytes(path);
+    std::string told = "written";
+    try {
+      // A row appended: the sheet's rows are read, its other parts copied.
+      CDbOdbcExcel db;
+      ASSERT_TRUE(db.Open(path, kDbOpenNone));
+      CRsOdbcExportExcel rs(&db, "S_TP");
+      rs.AddTextColumn("TesteeId", 63);
+      rs.ClearValues();
+      ASSERT_TRUE(rs.SetTextValue("TesteeId", "new"));
+      rs.InsertRow();
+      db.Close();
+    } catch (const DbException& e) {
+      told = e.ErrorText();
+    }
+    EXPECT_EQ(told.substr(0, c.message.size()), c.message) << told;
+    EXPECT_EQ(told.substr(told.size() - path.size() - 3), "): " + path) << told;
+    EXPECT_TRUE(FileBytes(path) == before) << "the workbook changed";
+  }
+}
+
+// The folder for temporary files, where a workbook is built before it takes
+// its place, filling up at any point of the writing (a file system of its
+// own, with room for a little of it): the writing fails as that folder's
+// failure, naming it, and makes no file; or, where the room sufficed, the
+// workbook is written whole. Never a workbook with rows missing.
+TEST(ExcelWorkbookEdges, AFolderForTemporaryFilesThatFillsUpMakesNoHalfAWorkbook) {
+  FullDisk disk;
+  if (disk.GetKind() == FullDisk::Kind::kFileSizeLimit) {
+    GTEST_SKIP() << "No file system of its own (" << disk.WhyNotMounted() << ")";
+  }
+  const std::string scratch = (disk.Folder() / "tmp").string();
+  std::filesystem::create_directory(scratch);
+  TempFolder dir;
+  constexpr int kRows = 4000;
+  std::vector<TableRow> rows;
+  for (int r = 0; r < kRows; ++r) {
+    rows.push_back({DbValue("T" + std::to_string(r)), DbValue(std::to_string(r) + ".25"),
+                    DbValue(QelDateTime::FromDate(1950 + r % 50, 1 + r % 12, 1 + r % 28)),
+                    DbValue("a text of some length to fill the sheet " + std::to_string(r))});
+  }
+  const std::vector<TableColumn> columns = {
+      {"TesteeId", kSqlVarChar}, {"Score", kSqlDouble}, {"Bdate", kSqlDate}, {"Note", kSqlVarChar}};
+  int failed = 0, written = 0;
+  for (const size_t room :
+       {size_t{0}, size_t{16} << 10, size_t{64} << 10, size_t{256} << 10, size_t{1} << 20, size_t{4} << 20}) {
+    for (const TextWrite how : {TextWrite::kNewWorkbook, TextWrite::kRowsAppended}) {
+      SCOPED_TRACE("room " + std::to_string(room) + ", " + std::to_string(static_cast<int>(how)));
+      const std::string path = dir.File("T.xlsx");
+      const char* old = std::getenv("TMPDIR");
+      const std::string kept = old ? old : "";
+      const std::string told = disk.RunWithRoom(room, [&] {
+        ::setenv("TMPDIR", scratch.c_str(), 1);
+        testing::internal::CaptureStderr();
+        const std::string result = WriteRows(path, how, columns, rows);
+        testing::internal::GetCapturedStderr();
+        if (old) {
+          ::setenv("TMPDIR", kept.c_str(), 1);
+        } else {
+          ::unsetenv("TMPDIR");
+        }
+        return result;
+      });
+      if (told.empty()) {
+        ++written;
+        const XlsxPackage package(path);
+        const std::vector<std::vector<DbValue>> read = ReadRows(package, how == TextWrite::kNewWorkbook ? 0 : 1);
+        ASSERT_EQ(read.size(), static_cast<size_t>(kRows) + 1);
+        EXPECT_EQ(ValueText(read.back()[3]), "a text of some length to fill the sheet " + std::to_string(kRows - 1));
+      } else {
+        ++failed;
+        EXPECT_EQ(told, "Cannot write a scratch file in \"" + scratch + "\": the disk is full");
+        if (how == TextWrite::kNewWorkbook) {
+          EXPECT_FALSE(std::filesystem::exists(path));
+        }
+      }
+    }
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(written, 0);
 }
 
 }  // namespace
