@@ -1,5 +1,6 @@
 #include "engine/input/InputStateReplay.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qel {
@@ -10,6 +11,8 @@ void InputStateReplay::Begin(uint64_t index, uint64_t generation, const InputMot
   m_index = index;
   m_generation = generation;
   m_motion = motion;
+  m_mergeEnd = 0;
+  m_mergeStride = 1;
   std::memcpy(m_keymap, keymap, sizeof m_keymap);
   std::memcpy(m_mouse, mouseButtons, sizeof m_mouse);
   std::memcpy(m_pads, padButtons, sizeof m_pads);
@@ -43,9 +46,17 @@ InputStateReplay::Step InputStateReplay::NextChange(const InputEventLog& log, In
   InputEventStamp e;
   if (eventWaiting && !log.At(m_index, &e, &limit)) return Step::kLost;
   if (limit.count > m_motion.count) {
-    InputMotion next;
-    // A reader so far behind that the next is overwritten takes them all.
-    if (!log.MotionAt(m_motion.count + 1, &next)) next = limit;
+    // The movements waiting now are stepped through in at most kMotionSteps
+    // steps; those that come meanwhile wait for the next round.
+    if (m_mergeEnd <= m_motion.count || m_mergeEnd > limit.count) {
+      m_mergeEnd = limit.count;
+      m_mergeStride = (limit.count - m_motion.count + kMotionSteps - 1) / kMotionSteps;
+    }
+    const uint64_t n = std::min(m_motion.count + m_mergeStride, m_mergeEnd);
+    InputMotion next = limit;
+    // A reader so far behind that the log no longer keeps its next movement
+    // (or the sum its step goes to) takes them all.
+    if (n < limit.count && (!log.MotionAt(m_motion.count + 1, &next) || !log.MotionAt(n, &next))) next = limit;
     m_motion = next;
     if (event != nullptr) *event = InputEventStamp{next.ns, false, InputSource::kKey, 0};
     return Step::kMoved;

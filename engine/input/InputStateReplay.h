@@ -14,7 +14,13 @@
 // answer onto another with the button held) steps the movements one at a
 // time too (NextChange): each movement made before the next event is a
 // step of its own, so it reads the pointer at each of its places, in order
-// with the presses and releases, however many arrived between two looks.
+// with the presses and releases. Past a bound the movements are merged: a
+// reader that finds more than kMotionSteps of them waiting before the next
+// event (a mouse far faster than a hand, or a reader held up) takes them in
+// kMotionSteps steps, each of an equal share, so it still passes the way
+// the pointer went, the event after them comes after at most that many
+// steps, and the pointer after each step is exactly where the movements
+// summed up to there put it.
 //
 // Not shared: one reader, one replay (the device layer keeps one per thread).
 #pragma once
@@ -33,6 +39,9 @@ class InputStateReplay {
   static constexpr int kPadButtons = static_cast<int>(sizeof(JoystickState::rgbButtons));
   // The game pad (0) and the joystick (1) in use.
   static constexpr int kPads = 2;
+  // The most steps a reader takes through the movements waiting before its
+  // next event (or made by now): more are merged, an equal share a step.
+  static constexpr uint64_t kMotionSteps = 256;
 
   enum class Step {
     kNone,     // no event is waiting: the state is the latest
@@ -59,10 +68,13 @@ class InputStateReplay {
   // kNone moves the movement's end up to the sum of now.
   Step Next(const InputEventLog& log, InputEventStamp* event);
   // Takes the next change: the next movement when one was made before the
-  // next event (or, with none waiting, by now), kMoved with its time in
-  // event->ns; else the next event as Next does. kNone: nothing is waiting,
-  // every movement is taken. A reader so far behind that the log no longer
-  // keeps its next movement takes all of them up to the next event at once.
+  // next event (or, with none waiting, by now), kMoved with its time (that
+  // of the last movement it takes) in event->ns; else the next event as
+  // Next does. kNone: nothing is waiting, every movement is taken. More
+  // than kMotionSteps movements waiting are taken in kMotionSteps steps (see
+  // above). A reader so far behind that the log no longer keeps its next
+  // movement (or the sum its next step goes to) takes all of them up to the
+  // next event at once.
   Step NextChange(const InputEventLog& log, InputEventStamp* event);
 
   // The sum of the movement up to which this reader takes the pointer's
@@ -82,6 +94,9 @@ class InputStateReplay {
   uint64_t m_index = 0;
   uint64_t m_generation = 0;
   InputMotion m_motion;
+  // The movements being merged: up to sum m_mergeEnd, m_mergeStride a step.
+  uint64_t m_mergeEnd = 0;
+  uint64_t m_mergeStride = 1;
   char m_keymap[kKeymapBytes] = {};
   uint8_t m_mouse[kMouseButtons] = {};
   uint8_t m_pads[kPads][kPadButtons] = {};

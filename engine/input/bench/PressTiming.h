@@ -7,8 +7,8 @@
 //                   right before XTestFakeKeyEvent.
 //   BareKeyListener the floor of an input stamp: an XInput 2 raw key
 //                   listener on a connection of its own, on a thread at the
-//                   priority given, that stamps each event as XNextEvent
-//                   gives it and does nothing else.
+//                   priority given, that stamps each press and release as
+//                   XNextEvent gives it and does nothing else.
 //   BarePut         the floor of a frame's hand-over: one put of a frame of
 //                   the given size from shared memory (a plain put without
 //                   it) into a pixmap and a sync, on a connection of its own.
@@ -135,6 +135,7 @@ class BareKeyListener {
     m_opcode = opcode;
     unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(mask, XI_RawKeyPress);
+    XISetMask(mask, XI_RawKeyRelease);
     XIEventMask masks{allDevices ? XIAllDevices : XIAllMasterDevices, sizeof mask, mask};
     XISelectEvents(m_display, DefaultRootWindow(m_display), &masks, 1);
     XSync(m_display, False);
@@ -157,15 +158,16 @@ class BareKeyListener {
     m_display = nullptr;
   }
   bool RealTime() const { return m_realTime.load(); }
-  // Stamps of raw presses of `keycode` so far, in order.
-  std::vector<int64_t> Presses(unsigned keycode) {
+  // Stamps of raw presses (or releases) of `keycode` so far, in order.
+  std::vector<int64_t> Presses(unsigned keycode, bool press = true) {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<int64_t> out;
-    for (const auto& [code, ns] : m_presses) {
-      if (code == keycode) out.push_back(ns);
+    for (const Key& key : m_keys) {
+      if (key.code == keycode && key.press == press) out.push_back(key.ns);
     }
     return out;
   }
+  std::vector<int64_t> Releases(unsigned keycode) { return Presses(keycode, false); }
 
  private:
   void Run() {
@@ -180,9 +182,10 @@ class BareKeyListener {
           continue;
         }
         const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-        if (cookie->evtype == XI_RawKeyPress && (raw->flags & XIKeyRepeat) == 0) {
+        const bool press = cookie->evtype == XI_RawKeyPress;
+        if ((press && (raw->flags & XIKeyRepeat) == 0) || cookie->evtype == XI_RawKeyRelease) {
           std::lock_guard<std::mutex> lock(m_mutex);
-          m_presses.emplace_back(static_cast<unsigned>(raw->detail), ns);
+          m_keys.push_back(Key{static_cast<unsigned>(raw->detail), press, ns});
         }
         XFreeEventData(m_display, cookie);
       }
@@ -196,8 +199,13 @@ class BareKeyListener {
   std::thread m_thread;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_realTime{false};
+  struct Key {
+    unsigned code = 0;
+    bool press = false;
+    int64_t ns = 0;
+  };
   std::mutex m_mutex;
-  std::vector<std::pair<unsigned, int64_t>> m_presses;
+  std::vector<Key> m_keys;
 };
 
 class BarePut {

@@ -2,7 +2,11 @@
 // press and release logged between two looks are two changes of the state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/input/InputEventLog.h"
 #include "engine/input/InputStateReplay.h"
@@ -171,6 +175,73 @@ TEST_F(ReplayTest, MovementsNoLongerKeptAreTakenTogether) {
   ASSERT_EQ(m_replay.NextChange(*m_log, &m_event), InputStateReplay::Step::kMoved);
   EXPECT_EQ(take.TakeUpTo(m_replay.Motion()).counts[1], 1);
   EXPECT_EQ(m_replay.NextChange(*m_log, &m_event), InputStateReplay::Step::kNone);
+}
+
+// A flood of movements before a press (a mouse far faster than a hand, or a
+// reader held up): a reader that judges every place takes them in at most
+// kMotionSteps steps, each of an equal share, in order, the pointer after
+// each exactly where the movements up to there put it, and then the press
+// with its own stamp; a reader of the events alone (the beat) takes the
+// press at its first step. Up to the bound every movement is a step.
+TEST_F(ReplayTest, AFloodOfMovementsBeforeAPressIsMergedPastTheBound) {
+  constexpr uint64_t kBound = InputStateReplay::kMotionSteps;
+  constexpr int64_t kPressNs = 1'000'000'000;
+  for (const uint64_t flood : {uint64_t{10}, kBound, kBound + 1, uint64_t{1000}, InputEventLog::kMotionSlots - 1}) {
+    SCOPED_TRACE(flood);
+    m_log = std::make_unique<InputEventLog>();
+    Begin();
+    InputStateReplay beat;
+    {
+      InputMotion motion;
+      const uint64_t index = m_log->CountWithMotion(&motion);
+      const char keymap[InputStateReplay::kKeymapBytes] = {};
+      const uint8_t mouse[InputStateReplay::kMouseButtons] = {};
+      const uint8_t pads[InputStateReplay::kPads][InputStateReplay::kPadButtons] = {};
+      beat.Begin(index, m_log->Generation(), motion, keymap, mouse, pads);
+    }
+    // Movement k (from 1): whole and quarter counts; after[k] its sum in units.
+    std::vector<std::pair<int64_t, int64_t>> after(1);
+    for (uint64_t k = 1; k <= flood; ++k) {
+      const double dx = static_cast<double>(k % 5) - 2.0 + 0.25;
+      const double dy = static_cast<double>(k * 7 % 3) - 1.0;
+      m_log->AddMotion(dx, dy, 0, static_cast<int64_t>(k));
+      after.emplace_back(after.back().first + std::llround(dx * kMotionUnit),
+                         after.back().second + std::llround(dy * kMotionUnit));
+    }
+    Add(kPressNs, true, InputSource::kMouseButton, 0);
+    m_log->AddMotion(3, 3, 0, kPressNs + 1);
+
+    const uint64_t share = (flood + kBound - 1) / kBound;
+    uint64_t steps = 0;
+    uint64_t at = 0;  // the movements taken so far
+    InputStateReplay::Step step;
+    while ((step = m_replay.NextChange(*m_log, &m_event)) == InputStateReplay::Step::kMoved) {
+      ++steps;
+      const uint64_t taken = m_replay.Motion().count;
+      ASSERT_GT(taken, at) << "in order";
+      ASSERT_LE(taken - at, share) << "an equal share a step";
+      ASSERT_LE(taken, flood) << "no movement made after the press comes before it";
+      at = taken;
+      EXPECT_EQ(m_event.ns, static_cast<int64_t>(taken)) << "the time of its last movement";
+      EXPECT_EQ(m_replay.Motion().units[0], after[taken].first) << "the pointer where the movements put it";
+      EXPECT_EQ(m_replay.Motion().units[1], after[taken].second);
+      EXPECT_EQ(m_replay.MouseButtons()[0], 0) << "before the press";
+    }
+    ASSERT_EQ(step, InputStateReplay::Step::kApplied);
+    EXPECT_EQ(m_event.ns, kPressNs) << "the press with its own stamp";
+    EXPECT_EQ(m_replay.MouseButtons()[0], kDown);
+    EXPECT_EQ(at, flood) << "every movement made before the press, before it";
+    EXPECT_LE(steps, kBound);
+    EXPECT_EQ(steps, (flood + share - 1) / share) << "each alone up to the bound, equal shares past it";
+    ASSERT_EQ(m_replay.NextChange(*m_log, &m_event), InputStateReplay::Step::kMoved);
+    EXPECT_EQ(m_replay.Motion().units[0], after[flood].first + 3 * kMotionUnit);
+    EXPECT_EQ(m_replay.NextChange(*m_log, &m_event), InputStateReplay::Step::kNone);
+
+    ASSERT_EQ(beat.Next(*m_log, &m_event), InputStateReplay::Step::kApplied);
+    EXPECT_EQ(m_event.ns, kPressNs) << "the beat takes the press at once";
+    EXPECT_EQ(beat.Motion().units[0], after[flood].first);
+    EXPECT_EQ(beat.Motion().units[1], after[flood].second);
+  }
 }
 
 TEST_F(ReplayTest, AClearedOrOverrunLogIsLost) {

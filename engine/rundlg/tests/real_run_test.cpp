@@ -4,6 +4,7 @@
 // plug-in runs a host-timed one.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +27,10 @@
 #include "tests/support/x11/XPixelWatch.h"
 #include "tests/support/x11/XScreenShot.h"
 #include "tests/support/x11/XTestInput.h"
+
+// Last: the X headers define macros (Status, None, ...) that the others must not see.
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 
 namespace qel {
 
@@ -85,6 +90,31 @@ class RealRun : public ::testing::Test {
   ScoreRecorder m_scores;
   CDlgRun* m_dialog = nullptr;
 };
+
+// The XInput 2 events of one type waiting in the queue of an X connection
+// (with whatever the server has sent it read in first); none is taken out.
+int QueuedXIEvents(Display* display, int evtype) {
+  int opcode = 0;
+  int event = 0;
+  int error = 0;
+  if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return -1;
+  XEventsQueued(display, QueuedAfterReading);
+  struct Count {
+    int opcode;
+    int evtype;
+    int seen;
+  } count{opcode, evtype, 0};
+  XEvent out;
+  XCheckIfEvent(
+      display, &out,
+      [](Display*, XEvent* e, XPointer arg) {
+        auto* c = reinterpret_cast<Count*>(arg);
+        if (e->type == GenericEvent && e->xcookie.extension == c->opcode && e->xcookie.evtype == c->evtype) ++c->seen;
+        return False;
+      },
+      reinterpret_cast<XPointer>(&count));
+  return count.seen;
+}
 
 // A workstation whose sound device cannot be opened (the disk driver's file
 // lies in a folder that does not exist) for the test's life.
@@ -265,6 +295,49 @@ TEST_F(RealRun, AHostTimedPartShowsItsSignalAndTimesTheKeys) {
     EXPECT_LT(RunData().reactionTime[0][i], kValidEndMs) << i;
     EXPECT_EQ(RunData().responseCode[0][i], 1) << "the left key";
   }
+}
+
+// The run takes the pointer's movement from the input layer alone; while it
+// holds the testee's screen, the toolkit gets none of it for that window. A
+// mouse far faster than a hand (a faulty device, injected input) filled the
+// toolkit's X queue faster than the user-interface thread emptied it: the
+// queue, and with it the program's memory, grew without end, and the run's
+// own events waited behind the movements. Here the user-interface thread
+// does not look at its events while the flood comes, so all the server sent
+// it waits in its queue: no movement, but the click. The input layer has
+// summed every movement exactly.
+TEST_F(RealRun, AFloodOfPointerMotionOverTheTesteesScreenStaysOutOfTheToolkit) {
+  constexpr int kMoves = 5000;
+  Load(QEL_TEST_PLUGIN_DIR "/rundlg/QelRunDlgSquare.qet");
+  ASSERT_TRUE(m_dialog->RunPractice(nullptr, "P01", "Model"));
+  ASSERT_TRUE(PumpUntil([&] { return std::strcmp(m_dialog->Machine().GetIndicator(1), "!") == 0; }))
+      << "the run is going";
+  Display* toolkit = wxGetX11Display();
+  ASSERT_NE(toolkit, nullptr);
+  m_x.Sync();
+  Pump(20);
+  MouseState mouse;
+  qel::ReadMouse(&mouse);  // the movement so far
+  const int motionBefore = QueuedXIEvents(toolkit, XI_Motion);
+  const int pressesBefore = QueuedXIEvents(toolkit, XI_ButtonPress);
+  int dx = 0;
+  int dy = 0;
+  for (int i = 0; i < kMoves; ++i) {
+    const int x = i % 2 == 0 ? 3 : -2;
+    const int y = i % 3 == 0 ? 1 : 0;
+    m_x.Move(x, y);
+    dx += x;
+    dy += y;
+  }
+  m_x.Click(1);
+  m_x.Sync();
+  EXPECT_EQ(QueuedXIEvents(toolkit, XI_Motion) - motionBefore, 0) << "movements the toolkit was sent";
+  EXPECT_EQ(QueuedXIEvents(toolkit, XI_ButtonPress) - pressesBefore, 1) << "the click reaches the toolkit";
+  qel::ReadMouse(&mouse);
+  EXPECT_EQ(mouse.lX, dx);
+  EXPECT_EQ(mouse.lY, dy);
+  m_dialog->AbortRun();
+  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }));
 }
 
 // The signal's frame is drawn ahead of its planned onset and handed to the

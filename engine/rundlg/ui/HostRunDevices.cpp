@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/Prompt.h"
+#include "display/ui/WndDD.h"
 
 #include "engine/host/ui/TaskHost.h"
 #include "engine/input/InputDevices.h"
@@ -32,7 +33,13 @@ bool OpenRunFullScreen(CTaskHost& host, int displayIndex) {
   return host.CreateFullScreen(displayIndex, 0);
 }
 
-bool CHostRunDevices::CreateFullScreen(int displayIndex) { return OpenRunFullScreen(m_host, displayIndex); }
+bool CHostRunDevices::CreateFullScreen(int displayIndex) {
+  if (!OpenRunFullScreen(m_host, displayIndex)) return false;
+  // The run's pointer comes from the input layer; the toolkit's screen
+  // window gets none of its motion until the screen is given back.
+  m_motionMute.Begin(m_host.Display().GetWndDD()->GetWindow());
+  return true;
+}
 
 qel::InputWindow CHostRunDevices::GetDeviceWindow() {
   // The input layer reads the X server's state for the whole display and
@@ -71,7 +78,10 @@ void CHostRunDevices::ReleaseSound() {
 
 void CHostRunDevices::ReleaseVoiceKey() { m_voiceKey.Release(); }
 
-void CHostRunDevices::FreeDisplay() { m_host.FreeDisplay(); }
+void CHostRunDevices::FreeDisplay() {
+  m_motionMute.End();
+  m_host.FreeDisplay();
+}
 
 IRunStamps* CHostRunDevices::Stamps(const CTimerMs& clock) {
   // Device stamps are CLOCK_MONOTONIC times: a run on another clock (a

@@ -10,6 +10,7 @@
 #include "engine/rundlg/RunDevices.h"
 #include "engine/rundlg/ui/HostPresentGate.h"
 #include "engine/rundlg/ui/HostRunStamps.h"
+#include "engine/rundlg/ui/ToolkitMotionMute.h"
 #include "engine/sound/voicekey/VoiceKey.h"
 
 namespace qel {
@@ -60,6 +61,9 @@ class CHostRunDevices final : public IRunDevices {
   CKeyboardRunAdapter m_keyboard;
   std::unique_ptr<CHostRunStamps> m_stamps;
   std::unique_ptr<CHostPresentGate> m_gate;
+  // The toolkit takes no pointer motion over the testee's screen while the
+  // run holds it (ToolkitMotionMute.h).
+  CToolkitMotionMute m_motionMute;
   bool m_soundOpen = false;
 };
 
