@@ -86,6 +86,7 @@
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/RunProject.h"
 #include "engine/rundlg/ScoreDialog.h"
+#include "engine/rundlg/bench/BenchRunStubs.h"
 #include "engine/rundlg/ui/DlgRun.h"
 #include "tests/support/x11/XScreenShot.h"
 
@@ -132,24 +133,8 @@ class BenchApp : public wxApp {
   bool OnInit() override { return true; }
 };
 
-// A project without stored trials that stores nothing.
-class EmptyProject final : public IRunProject {
- public:
-  std::string GetPath() const override { return "bench"; }
-  bool ReadResponses(const std::string&, const std::string&, CExpModelTask& task, uint32_t, int, int) override {
-    task.trialCounts[task.currentPart] = 0;
-    return true;
-  }
-  bool WriteResponses(const std::string&, const std::string&, CExpModelTask&, const CTaskRunData&, int,
-                      const QelDateTime&, bool*, bool*) override {
-    return false;
-  }
-};
-
-class NoScores final : public IScoreDialogFactory {
- public:
-  int RunScoreDialog(const ScoreDialogRequest&) override { return wxID_CANCEL; }
-};
+using bench::EmptyProject;
+using bench::NoScores;
 
 // The toolkit's events waiting now, a few ms of them at most: a flood that
 // the toolkit cannot keep up with must not keep the benchmark from looking

@@ -87,6 +87,7 @@
 #include "engine/run/RunTimes.h"
 #include "engine/rundlg/RunProject.h"
 #include "engine/rundlg/ScoreDialog.h"
+#include "engine/rundlg/bench/BenchRunStubs.h"
 #include "engine/rundlg/ui/DlgRun.h"
 
 // Last: the X headers define macros (Status, None, ...) that the others must not see.
@@ -124,24 +125,8 @@ class BenchApp : public wxApp {
   bool OnInit() override { return true; }
 };
 
-// A project without stored trials that stores nothing.
-class EmptyProject final : public IRunProject {
- public:
-  std::string GetPath() const override { return "bench"; }
-  bool ReadResponses(const std::string&, const std::string&, CExpModelTask& task, uint32_t, int, int) override {
-    task.trialCounts[task.currentPart] = 0;
-    return true;
-  }
-  bool WriteResponses(const std::string&, const std::string&, CExpModelTask&, const CTaskRunData&, int,
-                      const QelDateTime&, bool*, bool*) override {
-    return false;
-  }
-};
-
-class NoScores final : public IScoreDialogFactory {
- public:
-  int RunScoreDialog(const ScoreDialogRequest&) override { return wxID_CANCEL; }
-};
+using bench::EmptyProject;
+using bench::NoScores;
 
 // One frame of the square on the server (CLOCK_MONOTONIC ns unless named otherwise).
 struct Onset {
