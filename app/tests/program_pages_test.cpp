@@ -159,6 +159,26 @@ class ProgramPagesTest : public ::testing::Test {
     return path;
   }
 
+  // The program started, the working project open, the Models page shown
+  // with a two-task model file opened through the document: the page and
+  // the file's path.
+  void ShowModelOnTheModelsPage(CQelProgram& program, CDlgTabModel** page, std::string* path) {
+    ASSERT_TRUE(program.InitInstance({"Qel"}));
+    ASSERT_GE(GetTaskLibraryCount(), 2);
+    CQelViewTab* view = program.GetMainFrame()->GetMainView();
+    *page = dynamic_cast<CDlgTabModel*>(view->GetPage(kPageModels));
+    ASSERT_NE(*page, nullptr);
+    LogIn();
+    IDocProject* project = GetProgramProject();
+    project->SetPath(m_projectPath);
+    project->SetPassword("");
+    ASSERT_TRUE(view->OpenWorkingProject(false));
+    view->ShowPage(kPageModels);
+    *path = WriteTwoTaskModel("Screening.qem");
+    ASSERT_TRUE(program.OpenModelFile(*path));
+    ASSERT_TRUE(PumpUntil([&] { return (*page)->GetModelFilePath() == *path; }));
+  }
+
   // A model of Tapping in the project file and a score of it for the
   // testee P01, stored as a run stores it: a few taps of the first part.
   void StoreTappingScore(CQelProgram& program) {
@@ -279,20 +299,9 @@ TEST_F(ProgramPagesTest, UnderAWindowManagerTheSaveButtonOfAnEditedModelShowsIts
   test::XWindowManager manager;
   ASSERT_TRUE(manager.Running()) << manager.Error();
   CQelProgram program(Folder(), SettingsPath());
-  ASSERT_TRUE(program.InitInstance({"Qel"}));
-  ASSERT_GE(GetTaskLibraryCount(), 2);
-  CQelViewTab* view = program.GetMainFrame()->GetMainView();
-  auto* page = dynamic_cast<CDlgTabModel*>(view->GetPage(kPageModels));
-  ASSERT_NE(page, nullptr);
-  LogIn();
-  IDocProject* project = GetProgramProject();
-  project->SetPath(m_projectPath);
-  project->SetPassword("");
-  ASSERT_TRUE(view->OpenWorkingProject(false));
-  view->ShowPage(kPageModels);
-  const std::string path = WriteTwoTaskModel("Screening.qem");
-  ASSERT_TRUE(program.OpenModelFile(path));
-  ASSERT_TRUE(PumpUntil([&] { return page->GetModelFilePath() == path; }));
+  CDlgTabModel* page = nullptr;
+  std::string path;
+  ASSERT_NO_FATAL_FAILURE(ShowModelOnTheModelsPage(program, &page, &path));
   auto* save = wxDynamicCast(page->FindWindow(CDlgTabModel::kIdSave), wxButton);
   ASSERT_NE(save, nullptr);
 
@@ -454,21 +463,10 @@ TEST_F(ProgramPagesTest, UnderAWindowManagerAddToProjectTakesTheFirstClickAtOnce
   test::XWindowManager manager;
   ASSERT_TRUE(manager.Running()) << manager.Error();
   CQelProgram program(Folder(), SettingsPath());
-  ASSERT_TRUE(program.InitInstance({"Qel"}));
-  ASSERT_GE(GetTaskLibraryCount(), 2);
+  CDlgTabModel* page = nullptr;
+  std::string path;
+  ASSERT_NO_FATAL_FAILURE(ShowModelOnTheModelsPage(program, &page, &path));
   CMainFrame* frame = program.GetMainFrame();
-  CQelViewTab* view = frame->GetMainView();
-  auto* page = dynamic_cast<CDlgTabModel*>(view->GetPage(kPageModels));
-  ASSERT_NE(page, nullptr);
-  LogIn();
-  IDocProject* project = GetProgramProject();
-  project->SetPath(m_projectPath);
-  project->SetPassword("");
-  ASSERT_TRUE(view->OpenWorkingProject(false));
-  view->ShowPage(kPageModels);
-  const std::string path = WriteTwoTaskModel("Screening.qem");
-  ASSERT_TRUE(program.OpenModelFile(path));
-  ASSERT_TRUE(PumpUntil([&] { return page->GetModelFilePath() == path; }));
   wxWindow* saveAs = page->FindWindow(CDlgTabModel::kIdSaveAs);
   wxWindow* add = page->FindWindow(CDlgTabModel::kIdAddToProject);
   ASSERT_TRUE(saveAs && add);

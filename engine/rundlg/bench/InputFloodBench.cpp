@@ -61,7 +61,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -663,27 +662,7 @@ Outcome RunTapping(BenchRun& run, bench::PressInjector& injector, bench::BareKey
 
 // ---- pursuit: samples and the pointer's place ---------------------------------
 
-struct Box {
-  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN, count = 0;
-  int CentreX() const { return (left + right) / 2; }
-  int CentreY() const { return (top + bottom) / 2; }
-};
-
-Box FindColour(uint32_t rgb) {
-  const XScreenShot shot;
-  Box b;
-  for (int y = 0; y < shot.Height(); ++y) {
-    for (int x = 0; x < shot.Width(); ++x) {
-      if (shot.At(x, y) != rgb) continue;
-      b.left = std::min(b.left, x);
-      b.right = std::max(b.right, x);
-      b.top = std::min(b.top, y);
-      b.bottom = std::max(b.bottom, y);
-      ++b.count;
-    }
-  }
-  return b;
-}
+using Box = test::ColourBox;
 
 Outcome RunPursuit(BenchRun& run, MotionFlood& flood, const FloodStart& startFlood) {
   Outcome outcome;
@@ -695,7 +674,8 @@ Outcome RunPursuit(BenchRun& run, MotionFlood& flood, const FloodStart& startFlo
   }
   // The pointer where the part began, before the flood.
   Box began;
-  if (!PumpUntil([&] { return (began = FindColour(kPursuitWhite)).count > 0; }, 5'000'000'000) || !startFlood()) {
+  if (!PumpUntil([&] { return (began = XScreenShot().Find(kPursuitWhite)).count > 0; }, 5'000'000'000) ||
+      !startFlood()) {
     outcome.summary = "the pointer was not seen";
     run.WaitForEnd(0);
     return outcome;
@@ -713,7 +693,7 @@ Outcome RunPursuit(BenchRun& run, MotionFlood& flood, const FloodStart& startFlo
   Box pointer;
   const bool placed = PumpUntil(
       [&] {
-        pointer = FindColour(kPursuitWhite);
+        pointer = XScreenShot().Find(kPursuitWhite);
         return pointer.count > 0 && pointer.CentreX() == began.CentreX() + kPursuitMoveX &&
                pointer.CentreY() == began.CentreY() + kPursuitMoveY;
       },

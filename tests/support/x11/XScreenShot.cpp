@@ -1,5 +1,7 @@
 #include "tests/support/x11/XScreenShot.h"
 
+#include <algorithm>
+
 // Last: the X headers define macros (None, Bool) that clash with the others.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -46,6 +48,21 @@ int XScreenShot::CountLit() const {
     for (int x = 0; x < m_width; ++x) lit += At(x, y) != 0 ? 1 : 0;
   }
   return lit;
+}
+
+ColourBox XScreenShot::Find(uint32_t rgb) const {
+  ColourBox b;
+  for (int y = 0; y < m_height; ++y) {
+    for (int x = 0; x < m_width; ++x) {
+      if (At(x, y) != rgb) continue;
+      b.left = std::min(b.left, x);
+      b.right = std::max(b.right, x);
+      b.top = std::min(b.top, y);
+      b.bottom = std::max(b.bottom, y);
+      ++b.count;
+    }
+  }
+  return b;
 }
 
 }  // namespace test

@@ -3,11 +3,19 @@
 // header because of the macros they define.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace qel {
 
 namespace test {
+
+// The bounding box of the pixels of one colour, and how many there are.
+struct ColourBox {
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN, count = 0;
+  int CentreX() const { return (left + right) / 2; }
+  int CentreY() const { return (top + bottom) / 2; }
+};
 
 class XScreenShot {
  public:
@@ -25,6 +33,8 @@ class XScreenShot {
   uint32_t At(int x, int y) const;
   // Pixels that are not black; -1 when the screen could not be read.
   int CountLit() const;
+  // Where the pixels of the colour (0x00RRGGBB) lie; count 0 when none does.
+  ColourBox Find(uint32_t rgb) const;
 
  private:
   void Read(int x, int y, int width, int height, bool wholeScreen);

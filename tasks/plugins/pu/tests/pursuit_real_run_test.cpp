@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
-#include <climits>
 #include <memory>
 
 #include "core/settings/SystemSettings.h"
@@ -32,27 +31,7 @@ using qel::test::XTestInput;
 constexpr uint32_t kGreenRgb = 0x00FF00;
 constexpr uint32_t kWhiteRgb = 0xFFFFFF;
 
-// The bounding box of the pixels of one colour.
-struct Box {
-  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN, count = 0;
-  int CentreX() const { return (left + right) / 2; }
-  int CentreY() const { return (top + bottom) / 2; }
-};
-
-Box Find(const XScreenShot& shot, uint32_t rgb) {
-  Box b;
-  for (int y = 0; y < shot.Height(); ++y) {
-    for (int x = 0; x < shot.Width(); ++x) {
-      if (shot.At(x, y) != rgb) continue;
-      b.left = std::min(b.left, x);
-      b.right = std::max(b.right, x);
-      b.top = std::min(b.top, y);
-      b.bottom = std::max(b.bottom, y);
-      ++b.count;
-    }
-  }
-  return b;
-}
+using Box = qel::test::ColourBox;
 
 class PursuitRealRun : public ::testing::Test {
  protected:
@@ -94,9 +73,9 @@ TEST_F(PursuitRealRun, ThePointerFollowsTheMouseOnTheScreenAndTheSamplesReachThe
   // The part starts at once: the target and the pointer in the centre.
   // The first sample is taken before the target first moves on.
   Box first;
-  ASSERT_TRUE(PumpUntil([&] { return (first = Find(XScreenShot(), kGreenRgb)).count > 0; })) << "the target is shown";
+  ASSERT_TRUE(PumpUntil([&] { return (first = XScreenShot().Find(kGreenRgb)).count > 0; })) << "the target is shown";
   ASSERT_TRUE(PumpUntil([&] {
-    const Box now = Find(XScreenShot(), kGreenRgb);
+    const Box now = XScreenShot().Find(kGreenRgb);
     return now.count > 0 && (now.CentreX() != first.CentreX() || now.CentreY() != first.CentreY());
   })) << "the target glides";
 
@@ -105,13 +84,13 @@ TEST_F(PursuitRealRun, ThePointerFollowsTheMouseOnTheScreenAndTheSamplesReachThe
   m_x.Move(150, 100);
   m_x.Flush();
   ASSERT_TRUE(PumpUntil([&] {
-    const Box pointer = Find(XScreenShot(), kWhiteRgb);
+    const Box pointer = XScreenShot().Find(kWhiteRgb);
     return pointer.count > 0 && pointer.CentreX() == cx + 150 && pointer.CentreY() == cy + 100;
   })) << "the pointer follows the mouse";
   const XScreenShot shot;
   ASSERT_TRUE(shot.IsOk());
-  const Box target = Find(shot, kGreenRgb);
-  const Box pointer = Find(shot, kWhiteRgb);
+  const Box target = shot.Find(kGreenRgb);
+  const Box pointer = shot.Find(kWhiteRgb);
   ASSERT_GT(target.count, 0);
   ASSERT_GT(pointer.count, 0);
   EXPECT_EQ(pointer.right - pointer.left, 18);
