@@ -348,19 +348,23 @@ RunEventAction CRunMachine::OnBreak() {
   if (m_breakState.load() != BreakState::kRequested) return RunEventAction::kNone;
   // The beat waits for this handler: the trial's hold is the handlers' own
   // here. The break takes the trial in hand (also one set up since the
-  // beat asked for the break between trials), or the one that comes next,
-  // chosen as the next trial's event would choose it.
+  // beat asked for the break between trials), the one just scored that has
+  // not moved on yet, or the one that comes next, chosen as the next
+  // trial's event would choose it.
   const Phase phase = m_phase.load();
   const TrialHold hold = m_trialHold.load();
+  const bool room = m_responseCount.load() < m_capacity.load();
   const bool inHand = hold == TrialHold::kOpen || hold == TrialHold::kTaken;
-  const bool coming = !inHand && (phase == Phase::kNextTrial || phase == Phase::kWaitNextTrial) &&
-                      m_responseCount.load() < m_capacity.load();
-  if (!inHand && !coming) {
+  const bool scored = !inHand && phase == Phase::kAfterScore && room;
+  const bool coming = !inHand && (phase == Phase::kNextTrial || phase == Phase::kWaitNextTrial) && room;
+  if (!inHand && !scored && !coming) {
     // The part has ended meanwhile: there is no trial left to break off.
     OnBreakAnswered();
     return RunEventAction::kBreakAnswered;
   }
   if (coming) ResolveDisposition();
+  // A scored trial's feedback ends with the break that takes it.
+  if (scored) EndFeedback();
   const BreakReason reason = m_breakReason.load();
   FormatBreakTitle();
   m_status = ReasonText(reason);
@@ -374,8 +378,8 @@ RunEventAction CRunMachine::OnBreak() {
   if (opened == 0) {
     // No dialog came up (a run in a window, a display that shows none):
     // the break is over at once. The trial it took goes on and is scored
-    // as skipped when it ends; a coming trial takes the break's outcome
-    // when it is set up.
+    // as skipped when it ends; a scored trial is given again when it would
+    // move on; a coming trial takes the break's outcome when it is set up.
     if (inHand) {
       m_trialHold.store(TrialHold::kOpen);
       // Its score event came while the break waited: the beat posts it again.
@@ -388,6 +392,18 @@ RunEventAction CRunMachine::OnBreak() {
   RecordSkippedTrial();
   m_trialHold.store(TrialHold::kNone);
   return RunEventAction::kBreakOpened;
+}
+
+void CRunMachine::EndFeedback() {
+  // The beat waits for the break meanwhile; the feedback's own events,
+  // posted before the break's, have been handled.
+  const FeedbackState state = m_feedbackState.load();
+  if (state == FeedbackState::kOn || state == FeedbackState::kOffPosted) {
+    m_task->HideFeedback();
+    m_indicators[kIndFeedback] = "";
+    m_feedbackEnd.store(Now());
+  }
+  if (state != FeedbackState::kNone) m_feedbackState.store(FeedbackState::kDone);
 }
 
 void CRunMachine::OnBreakAnswered() {

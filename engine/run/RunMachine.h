@@ -19,13 +19,16 @@
 // nor scores one twice (a shown signal is still hidden).
 //
 // A break (the operator's Escape, too many anticipations or omissions) takes
-// one trial, the one in hand until its score has been taken: a response
-// that came in it is not scored, and the trial is given again. Once the
-// trial has been scored the break takes the one that comes next; after the
-// part's last trial, or once its arrays are full, no break comes. When the
-// break dialog opens, the trial is stored as skipped at once; where none
-// can open (a run in a window, a display without one) the break ends at
-// once and the trial it took is scored as skipped when it ends.
+// one trial and gives it again. Until its score has been taken that is the
+// trial in hand: a response that came in it is not scored. Once scored (in
+// its feedback, or in the beat before it moves on) the trial keeps its
+// record and is taken all the same, the part's last trial too; between
+// trials the break takes the one that comes next. Once the part's arrays
+// are full no break comes: the part ends at its next trial. The break is
+// posted in the beat that sees it. When the break dialog opens, the trial
+// is stored as skipped at once; where none can open (a run in a window, a
+// display without one) the break ends at once and a trial it took before
+// its score is scored as skipped when it ends.
 //
 // Use by the run dialog, in this order:
 //   1. open the devices (the signal port open), the set-up command
@@ -282,9 +285,9 @@ class CRunMachine {
   bool CheckBreak();
   // Whether a break may fall now, taking its trial: the one in hand until
   // its score has been taken (the beat takes it from the score handler),
-  // between trials the one that comes next. After a scored trial the break
-  // waits for the next; once the part's trials are done or its arrays are
-  // full there is no trial left to take.
+  // the scored one until it moves on, between trials the one that comes
+  // next. Once the part's trials are done or its arrays are full there is
+  // no trial left to take.
   bool TakeTrialForBreak();
   // The beat's steps, one per sub-machine, in the order OnTrialTick takes
   // them. A step that answers false ends the beat.
@@ -317,6 +320,8 @@ class CRunMachine {
   void OnFeedbackOn();
   void OnFeedbackOff();
   RunEventAction OnBreak();
+  // Hides a scored trial's feedback that is on and drops one not yet shown.
+  void EndFeedback();
   void OnBreakAnswered();
   static bool OnBreakShown(void* context);
 

@@ -75,6 +75,11 @@ bool CRunMachine::TakeTrialForBreak() {
     case Phase::kWaitNextTrial:
       // Between trials: the one that comes next (its handler sets it up).
       return m_responseCount.load() < m_capacity.load();
+    case Phase::kAfterScore:
+      // Scored, in its feedback or in the beat before it moves on: the
+      // trial keeps its record and is given again (the part's last one
+      // too), unless the arrays are full and the part ends at the next trial.
+      return m_responseCount.load() < m_capacity.load();
     case Phase::kTrial:
     case Phase::kTrialEnded:
     case Phase::kWaitScore:
@@ -115,7 +120,7 @@ bool CRunMachine::StepBreak(bool breakDue) {
     case BreakState::kNone:
       if (!breakDue) return true;
       // Seen once, the break is kept until a trial is there to take (an
-      // Escape may be let go while a scored trial's feedback is on).
+      // Escape may be let go in the beat the score handler takes the trial).
       m_breakState.store(BreakState::kDue);
       [[fallthrough]];
     case BreakState::kDue:

@@ -285,10 +285,11 @@ TEST(Interruption, BreakInTheSecondListIsTitledWithAStarAndStoresNothing) {
 // beats post wait in the queue (as on a loaded machine) and are handled
 // only after the beat that saw the break. The break takes the trial it
 // fell on and stores it once as skipped: the trial in hand until its score
-// has been taken (a response that came in it is not scored), the one after
-// it once it has been scored, none once the part's trials are done or its
-// arrays are full. After "Continue" the second list runs and then the
-// trial the break took; after "Stop" nothing more is shown or stored.
+// has been taken (a response that came in it is not scored), the scored
+// one until it moves on (its record kept), between trials the one that
+// comes next, none once the part's trials are done or its arrays are full.
+// After "Continue" the second list runs and then the trial the break took;
+// after "Stop" nothing more is shown or stored.
 namespace {
 
 struct LagCase {
@@ -530,15 +531,35 @@ const LagCase kLagCases[] = {
     OnSecondShown("TrialEnded", At(1, Phase::kTrialEnded), 0),
     OnSecondShown("ScoreQueued", At(1, Phase::kTrialEnded), 1),
     OnSecondShown("ScoreQueuedLong", At(1, Phase::kTrialEnded), 40),
-    // A false alarm's feedback is shown and hidden before the break.
+    // A false alarm's feedback: the break takes the scored trial, which
+    // keeps its record and is given again; its feedback is hidden before
+    // the break shows.
     LagCase{.name = "DuringFeedback",
             .at = DuringFeedback(1),
             .queuedBeats = 0,
-            .title = "Trial 3 from 3: User Break!",
+            .title = "Trial 2 from 3: User Break!",
             .records = {kHit, kFalseAlarm, kSkipped},
-            .shown = {"S1", "T1", "N2", "S1", "T3"},
-            .afterContinue = {kHit, kFalseAlarm, kSkipped, kHit},
+            .shown = {"S1", "T1", "N2", "S1", "N2", "T3"},
+            .afterContinue = {kHit, kFalseAlarm, kSkipped, kFalseAlarm, kHit},
             .codes = {"T1", "N2", "T3"},
+            .feedback = kFeedbackVisual},
+    // The beat between the second trial's score and its advance.
+    LagCase{.name = "BeatAfterTheScore",
+            .at = At(1, Phase::kAfterScore),
+            .queuedBeats = 0,
+            .title = "Trial 2 from 3: User Break!",
+            .records = {kHit, kHit, kSkipped},
+            .shown = {"S1", "T1", "T2", "S1", "T2", "T3"},
+            .afterContinue = {kHit, kHit, kSkipped, kHit, kHit}},
+    // The last trial's feedback: the part does not end, the trial is given again.
+    LagCase{.name = "LastTrialDuringFeedback",
+            .at = DuringFeedback(2),
+            .queuedBeats = 0,
+            .title = "Trial 3 from 3: User Break!",
+            .records = {kHit, kHit, kFalseAlarm, kSkipped},
+            .shown = {"S1", "T1", "T2", "N3", "S1", "N3"},
+            .afterContinue = {kHit, kHit, kFalseAlarm, kSkipped, kFalseAlarm},
+            .codes = {"T1", "T2", "N3"},
             .feedback = kFeedbackVisual},
     // The last trial with its key held: the break takes it too.
     LagCase{.name = "LastTrialKeyHeld",
@@ -580,8 +601,11 @@ INSTANTIATE_TEST_SUITE_P(Lag, BreakUnderLagTest,
 // whatever its response, and given again; a response that came in it is
 // not scored. With the dialog the skipped record is stored when it opens;
 // without one the trial goes on and is scored as skipped when it ends. A
-// scored trial keeps its record. Trials T1, T2, T3; the second list S1;
-// every trial not scripted is a hit 300 ms after its onset.
+// scored trial keeps its record, and a break before it moves on (in its
+// feedback, or in the beat after its score) gives it again, the part's
+// last trial too. Trials T1, T2, T3 unless a case names others (N: no
+// target, so a response is a false alarm); the second list S1; every trial
+// not scripted is a hit 300 ms after its onset.
 namespace {
 
 struct StoredCase {
@@ -603,9 +627,22 @@ struct StoredCase {
   uint32_t next = kContinueCancel;
   uint32_t interruptAfter = 1000;
   uint32_t flags = 0;
+  std::vector<std::string> codes = {"T1", "T2", "T3"};
+  uint32_t feedback = kFeedbackNone;
+  const char* title = "";  // the break dialog's title, when the case checks it
 };
 
 void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
+
+// The trial at `index` has shown its feedback `ms` ago.
+std::function<bool(RunRig&)> IntoFeedback(uint32_t index, uint32_t ms) {
+  return [=](RunRig& rig) {
+    const std::vector<PluginCall> shown = rig.m_script.Calls(kCmdFeedbackOn);
+    return At(index, CRunMachine::Phase::kAfterScore)(rig) &&
+           std::string(rig.m_machine->GetIndicator(CRunMachine::kIndFeedback)) == "!" && !shown.empty() &&
+           rig.Now() >= shown.back().at + ms;
+  };
+}
 
 class BreakStoresTest : public testing::TestWithParam<StoredCase> {};
 
@@ -721,6 +758,62 @@ const StoredCase kStoredCases[] = {
      .given = {"T1", "T1", "T1", "T2", "T3"},
      .interruptAfter = 1,
      .flags = kTaskFlagCountOmissions},
+    // After the score, before the trial moves on: the scored trial keeps
+    // its record and is given again.
+    {.name = "FeedbackAfterAnError",
+     .dialog = true,
+     .escapeAt = IntoFeedback(1, 50),
+     .attempts = {},
+     .categories = {kCatHit, kCatFalseAlarm, kCatSkipped, kCatFalseAlarm, kCatHit},
+     .given = {"T1", "N2", "N2", "T3"},
+     .codes = {"T1", "N2", "T3"},
+     .feedback = kFeedbackVisual,
+     .title = "Trial 2 from 3: User Break!"},
+    {.name = "NoDialogFeedbackAfterAnError",
+     .dialog = false,
+     .escapeAt = IntoFeedback(1, 50),
+     .attempts = {},
+     .categories = {kCatHit, kCatFalseAlarm, kCatFalseAlarm, kCatHit},
+     .given = {"T1", "N2", "N2", "T3"},
+     .codes = {"T1", "N2", "T3"},
+     .feedback = kFeedbackVisual},
+    {.name = "BeatAfterTheScore",
+     .dialog = true,
+     .escapeAt = At(0, CRunMachine::Phase::kAfterScore),
+     .attempts = {},
+     .categories = {kCatHit, kCatSkipped, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T1", "T2", "T3"},
+     .title = "Trial 1 from 3: User Break!"},
+    {.name = "BeatAfterTheScoreSwapNext",
+     .dialog = true,
+     .escapeAt = At(0, CRunMachine::Phase::kAfterScore),
+     .attempts = {},
+     .categories = {kCatHit, kCatSkipped, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T2", "T1", "T3"},
+     .replace = kReplaceSwapNext},
+    {.name = "NoDialogBeatAfterTheScore",
+     .dialog = false,
+     .escapeAt = At(0, CRunMachine::Phase::kAfterScore),
+     .attempts = {},
+     .categories = {kCatHit, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T1", "T2", "T3"}},
+    {.name = "LastTrialFeedback",
+     .dialog = true,
+     .escapeAt = IntoFeedback(2, 50),
+     .attempts = {},
+     .categories = {kCatHit, kCatHit, kCatFalseAlarm, kCatSkipped, kCatFalseAlarm},
+     .given = {"T1", "T2", "N3", "N3"},
+     .codes = {"T1", "T2", "N3"},
+     .feedback = kFeedbackVisual,
+     .title = "Trial 3 from 3: User Break!"},
+    {.name = "NoDialogLastTrialFeedback",
+     .dialog = false,
+     .escapeAt = IntoFeedback(2, 50),
+     .attempts = {},
+     .categories = {kCatHit, kCatHit, kCatFalseAlarm, kCatFalseAlarm},
+     .given = {"T1", "T2", "N3", "N3"},
+     .codes = {"T1", "T2", "N3"},
+     .feedback = kFeedbackVisual},
 };
 
 }  // namespace
@@ -733,9 +826,10 @@ TEST_P(BreakStoresTest, TheTrialInHandIsTakenAndGivenAgain) {
   rig.Words().TaskIntrReplaceTrial = c.replace;
   rig.Words().TaskIntrContinue = c.next;
   rig.Words().TaskIntrAfterTrials = c.interruptAfter;
+  rig.Words().TaskFbk = c.feedback;
   rig.m_script.trials = c.attempts;
   rig.m_script.otherTrials = TrialScript{300, 50, 1};
-  rig.SetTrials({"T1", "T2", "T3"});
+  rig.SetTrials(c.codes);
   rig.SetSecondList({"S1"});
   ASSERT_TRUE(rig.Start());
   int breaks = 0;
@@ -763,10 +857,62 @@ TEST_P(BreakStoresTest, TheTrialInHandIsTakenAndGivenAgain) {
   if (c.dialog) {
     EXPECT_EQ(ShownCodes(rig.m_script), c.shown.empty() ? c.given : c.shown);
   }
+  if (*c.title) EXPECT_EQ(rig.m_display.m_title, c.title);
+  EXPECT_EQ(rig.m_script.Count(kCmdFeedbackOff), rig.m_script.Count(kCmdFeedbackOn)) << "a shown feedback is hidden";
   EXPECT_FALSE(rig.m_machine->WasStopped());
 }
 
 INSTANTIATE_TEST_SUITE_P(Break, BreakStoresTest, testing::ValuesIn(kStoredCases),
                          [](const testing::TestParamInfo<StoredCase>& info) { return info.param.name; });
+
+// The break is posted in the beat that sees Escape, and its dialog opens
+// then, wherever the trial stands: nothing waits for a response, a release
+// or the trial's end. Trials T1, N2, T3; the second trial is scripted.
+namespace {
+
+struct BeatCase {
+  const char* name;
+  std::function<bool(RunRig&)> at;
+  TrialScript second;  // the testee's answer to the second trial
+  const char* title;
+};
+
+void PrintTo(const BeatCase& c, std::ostream* os) { *os << c.name; }
+
+class BreakInItsBeatTest : public testing::TestWithParam<BeatCase> {};
+
+const BeatCase kBeatCases[] = {
+    {"BeforeTheSignal", At(1, CRunMachine::Phase::kTrial), TrialScript{300, 50, 1}, "Trial 2 from 3: User Break!"},
+    {"NoResponseYet", AfterOnset(1, 100), TrialScript{300, 50, 1}, "Trial 2 from 3: User Break!"},
+    {"NoResponseComing", AfterOnset(1, 100), kNoResponse, "Trial 2 from 3: User Break!"},
+    {"ResponseKeyHeld", AfterOnset(1, 800), kHeldLong, "Trial 2 from 3: User Break!"},
+    {"Feedback", IntoFeedback(1, 50), TrialScript{300, 50, 1}, "Trial 2 from 3: User Break!"},
+    {"BetweenTrials", At(2, CRunMachine::Phase::kNextTrial), TrialScript{300, 50, 1}, "Trial 3 from 3: User Break!"},
+};
+
+}  // namespace
+
+TEST_P(BreakInItsBeatTest, TheBreakIsPostedAndItsDialogOpensInTheBeatThatSeesEscape) {
+  const BeatCase& c = GetParam();
+  RunRig rig;
+  rig.Words().TaskFbk = kFeedbackVisual;
+  rig.m_script.trials = {TrialScript{300, 50, 1}, c.second};
+  rig.m_script.otherTrials = TrialScript{300, 50, 1};
+  rig.SetTrials({"T1", "N2", "T3"});
+  ASSERT_TRUE(rig.Start());
+  ASSERT_TRUE(rig.RunUntil([&] { return c.at(rig); }));
+  rig.m_keyboard.m_escape = true;
+  rig.Step(1);
+  rig.m_keyboard.m_escape = false;
+  const uint32_t escapeBeat = rig.Now();
+  EXPECT_EQ(rig.EventTimes(kRunEventBreak), std::vector<uint32_t>{escapeBeat});
+  EXPECT_TRUE(BreakOnScreen(rig));
+  EXPECT_EQ(rig.m_display.m_title, c.title);
+  rig.Step(2000);
+  EXPECT_EQ(rig.Count(kRunEventBreak), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Break, BreakInItsBeatTest, testing::ValuesIn(kBeatCases),
+                         [](const testing::TestParamInfo<BeatCase>& info) { return info.param.name; });
 
 }  // namespace qel
