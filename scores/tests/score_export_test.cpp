@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 #include "common/FileErrorText.h"
 #include "common/TextEncoding.h"
@@ -66,7 +67,9 @@ class ScoreExportTest : public ScoreProjectTest {
   // Testees "<prefix>1000", "<prefix>1001"... with one stored score each of
   // three variables, written straight into the project (many in seconds),
   // which is then opened again. Their ids in order.
-  std::vector<std::string> AddStoredScores(int count, const std::string& prefix) {
+  // Each score holds `values` when given.
+  std::vector<std::string> AddStoredScores(int count, const std::string& prefix,
+                                           const std::vector<double>& values = {}) {
     std::vector<std::string> testees;
     {
       SqliteConnection db;
@@ -86,7 +89,7 @@ class ScoreExportTest : public ScoreProjectTest {
         testees.push_back(set.testee);
         rows.AddTestee({set.testee, "First", "Surname", QelDateTime::FromDate(1950 + i % 50, 1, 1), 1, 1, ""});
         set.date = QelDateTime::FromDate(2021, 1 + i % 12, 1 + i % 28, 10, 0, 0);
-        set.values = PackedDoubles({100.0 + i, 250.5 + i, 12.25});
+        set.values = PackedDoubles(values.empty() ? std::vector<double>{100.0 + i, 250.5 + i, 12.25} : values);
         rows.AddScoreSet(set);
       }
       db.Execute("COMMIT");
@@ -170,6 +173,47 @@ TEST_F(ScoreExportTest, OneAndManyScoresToDbase) {
   const std::string many = dir_.File("T_TP.dbf");
   ASSERT_TRUE(ExportScoreTable(ScoreExportType::kDbase, many, Many(), {}));
   EXPECT_NE(Python(kReadDbf, many).find("'TP', 1.0, 10.0, 11.0, None]"), std::string::npos);
+}
+
+// A value that is not a number (as a plug-in may compute it: NaN, +-Inf)
+// is no value in every format, as 9999.0 is: an empty field in text, an
+// empty cell in Excel, a NULL in dBase; of one score and of many.
+TEST_F(ScoreExportTest, AValueThatIsNotANumberIsNoValueInEveryFormat) {
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double kInf = std::numeric_limits<double>::infinity();
+  const std::vector<double> values = {kNaN, kInf, -kInf};
+  for (size_t i = 0; i < values.size(); ++i) project_->runData->values[i] = values[i];
+  document_ = Computed(task_);
+  const std::vector<std::string> testees = AddStoredScores(1, "M", values);
+  ScoreExportSource many;
+  many.store = store_.get();
+  many.testees = testees;
+  many.model = kModel;
+  many.task = kCode;
+  // Each row ends in the assessment number 1 and the three variables.
+  const struct {
+    const char* name;
+    ScoreExportSource source;
+  } sources[] = {{"one", One()}, {"many", many}};
+  for (const auto& from : sources) {
+    SCOPED_TRACE(from.name);
+    const std::string text = dir_.File(std::string(from.name) + ".txt");
+    ASSERT_TRUE(ExportScoreTable(ScoreExportType::kText, text, from.source, {}));
+    const std::string written = Slurp(text);
+    EXPECT_EQ(written.substr(written.size() - 7), "|1|||\r\n") << written;
+    if (Have("openpyxl")) {
+      const std::string excel = dir_.File(std::string(from.name) + ".xlsx");
+      ASSERT_TRUE(ExportScoreTable(ScoreExportType::kExcel, excel, from.source, {}));
+      const std::string read = Python(kReadXlsx, excel);
+      EXPECT_NE(read.find(", 1, None, None, None]\n"), std::string::npos) << read;
+    }
+    if (Have("dbfread")) {
+      const std::string dbase = dir_.File(std::string(from.name) + ".dbf");
+      ASSERT_TRUE(ExportScoreTable(ScoreExportType::kDbase, dbase, from.source, {}));
+      const std::string read = Python(kReadDbf, dbase);
+      EXPECT_NE(read.find(", 1.0, None, None, None]\n"), std::string::npos) << read;
+    }
+  }
 }
 
 // A template source holding one workbook.
