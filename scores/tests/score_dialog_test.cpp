@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -13,6 +14,7 @@
 #include <wx/log.h>
 #include <wx/print.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +40,8 @@
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TextColumns.h"
 #include "tests/support/fakes/FakeTaskLibrary.h"
+#include "tests/support/gui/ToolkitDialogs.h"
+#include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
 #include "tests/support/x11/XWindowManager.h"
@@ -742,6 +746,129 @@ TEST_F(ScoreDialogTest, ATableTextWithoutRowsIsToldAndWritesNothing) {
               std::vector<std::string>{"The table shows no rows: there is nothing to write.\n" + path + "\n" +
                                        (existing ? "It is left as it was." : "No file was made.")});
     EXPECT_EQ(FileText(path), existing ? "old contents" : "(missing)");
+  }
+}
+
+// The control of the window with the label, as T; nullptr without one.
+template <typename T>
+T* Labelled(wxWindow* parent, const std::string& label) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (auto* control = dynamic_cast<T*>(child); control && control->GetLabel().utf8_string() == label) return control;
+    if (T* inner = Labelled<T>(child, label)) return inner;
+  }
+  return nullptr;
+}
+
+// The operator at the file chooser of the export dialog, on each tick of a
+// modal loop: once the chooser shows, picks the file and clicks Save. A
+// question the toolkit asks then is noted and answered Cancel, the chooser
+// is cancelled and the export dialog closed unwritten; an export dialog
+// left open once the chooser has gone (the export failed) is closed too.
+// Gives up after a minute the same way.
+class ExportChooserAnswer : public wxTimer {
+ public:
+  ExportChooserAnswer(wxDialog& exporter, std::string path) : m_exporter(exporter), m_path(std::move(path)) {
+    Start(kTickMs);
+  }
+  const std::string& Asked() const { return m_asked; }
+  bool GaveUp() const { return m_gaveUp; }
+
+  void Notify() override {
+    const std::string title = m_exporter.GetTitle().utf8_string();
+    if (const std::optional<std::string> question = ToolkitQuestion()) {
+      m_asked = *question;
+      ToolkitQuestionCancel();
+      m_leave = true;
+      return;
+    }
+    if (!m_leave && ++m_ticks > kGiveUpTicks) m_leave = m_gaveUp = true;
+    if (m_leave) {
+      if (!FileChooserCancel(title) && m_exporter.IsModal()) m_exporter.EndModal(wxID_CANCEL);
+      return;
+    }
+    if (m_clicked && !FileChooserTypedName(title) && m_exporter.IsModal()) {
+      m_exporter.EndModal(wxID_CANCEL);
+    } else if (!m_picked) {
+      m_picked = FileChooserPick(title, m_path);
+    } else if (!m_clicked && FileChooserTypedName(title) == m_path.substr(m_path.find_last_of('/') + 1) &&
+               FileChooserCanAccept(title)) {
+      m_clicked = FileChooserClickAccept(title);
+    }
+  }
+
+ private:
+  static constexpr int kTickMs = 50;
+  static constexpr int kGiveUpTicks = 60000 / kTickMs;
+  wxDialog& m_exporter;
+  std::string m_path;
+  std::string m_asked;
+  int m_ticks = 0;
+  bool m_picked = false;
+  bool m_clicked = false;
+  bool m_leave = false;
+  bool m_gaveUp = false;
+};
+
+// With "Append data to file" ticked the chosen file is added to, so the file
+// chooser asks nothing about replacing it: the toolkit's "A file named ...
+// already exists. Do you want to replace it?" would have the operator cancel
+// or think the earlier rows gone. The rows come after the file's own; a
+// file that is not there is told and none is made. Without the tick the
+// chooser asks before a file is replaced, and cancelled, leaves it as it was.
+TEST_F(ScoreDialogTest, AppendingToAFileAsksNothingAboutReplacingItAndAddsTheRows) {
+  CDlgScore shown(nullptr, NormedScore());
+  const std::string path = dir_.File("S_TP.txt");
+  const std::string rowOnly = dir_.File("Row_TP.txt");
+  {
+    CDlgScoreExport first(&shown, shown, false);
+    first.SetType(ScoreExportType::kText);
+    ASSERT_TRUE(first.ExportTo(path));
+    ScoreExportOptions dataOnly;
+    dataOnly.dataOnly = true;
+    first.SetOptions(dataOnly);
+    ASSERT_TRUE(first.ExportTo(rowOnly));
+  }
+  const std::string row = FileText(rowOnly);
+  const std::string missing = dir_.File("None_TP.txt");
+  const struct {
+    const char* what;
+    std::string path;
+    bool append;
+    int result;
+    bool asked;
+    std::vector<std::string> told;
+  } cases[] = {{"appended to", path, true, wxID_OK, false, {}},
+               {"appended to a file not there",
+                missing,
+                true,
+                wxID_CANCEL,
+                false,
+                {"Cannot append to the file (it must exist):\n" + missing}},
+               {"replaced", path, false, wxID_CANCEL, true, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = FileText(c.path);
+    CDlgScoreExport exporter(&shown, shown, false);
+    exporter.SetType(ScoreExportType::kText);
+    ASSERT_EQ(exporter.GetType(), static_cast<int>(ScoreExportType::kText));
+    auto* append = Labelled<wxCheckBox>(&exporter, "Append data to file");
+    auto* save = Labelled<wxButton>(&exporter, "Save");
+    ASSERT_NE(append, nullptr);
+    ASSERT_NE(save, nullptr);
+    Tick(append, c.append);
+    EXPECT_EQ(exporter.GetOptions().dataOnly, c.append);
+    PromptRecorder prompts;
+    ExportChooserAnswer operatorAtChooser(exporter, c.path);
+    exporter.CallAfter([save] { SendControlEvent(save, wxEVT_BUTTON, 0); });
+    EXPECT_EQ(exporter.ShowModal(), c.result);
+    EXPECT_FALSE(operatorAtChooser.GaveUp());
+    EXPECT_EQ(prompts.ShownTexts(), c.told);
+    if (c.asked) {
+      EXPECT_NE(operatorAtChooser.Asked().find("already exists"), std::string::npos) << operatorAtChooser.Asked();
+    } else {
+      EXPECT_EQ(operatorAtChooser.Asked(), "");
+    }
+    EXPECT_EQ(FileText(c.path), c.append && c.told.empty() ? before + row : before);
   }
 }
 

@@ -237,9 +237,12 @@ void CDlgScoreExport::OnSave() {
   const std::string tooLong = CheckExportTitle(m_path, m_type, m_graph);
   if (!tooLong.empty()) ShowPrompt(tooLong, "Qel", kPromptOk | kPromptIconStop);
   const std::string extension = ExportExtension(m_type, m_graph);
+  // Rows appended go to a file that must be there already: the chooser
+  // does not ask whether to replace it, which it is not.
+  const bool appending = !m_graph && m_type == ScoreExportType::kText && m_options.append;
   for (;;) {
     wxFileDialog files(this, "Export to external file", "", ToWx(DefaultName() + extension), ToWx("*" + extension),
-                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                       appending ? wxFD_SAVE : wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     KeepOnScreen(files);
     if (files.ShowModal() != wxID_OK) return;
     const std::string path = files.GetPath().ToStdString(wxConvUTF8);

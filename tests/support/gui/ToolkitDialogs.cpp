@@ -22,6 +22,36 @@ GtkWindow* ShownWindow(const std::string& title) {
   return found;
 }
 
+// The shown file chooser with the title (a program's own dialog of the
+// same title passed over).
+GtkWindow* ShownChooser(const std::string& title) {
+  GtkWindow* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* at = windows; at; at = at->next) {
+    GtkWindow* window = GTK_WINDOW(at->data);
+    const char* name = gtk_window_get_title(window);
+    if (name && title == name && GTK_IS_FILE_CHOOSER(window) && GTK_IS_DIALOG(window) &&
+        gtk_widget_get_visible(GTK_WIDGET(window))) {
+      found = window;
+    }
+  }
+  g_list_free(windows);
+  return found;
+}
+
+// The shown question of the toolkit's own (a message dialog).
+GtkMessageDialog* ShownQuestion() {
+  GtkMessageDialog* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* at = windows; at; at = at->next) {
+    if (GTK_IS_MESSAGE_DIALOG(at->data) && gtk_widget_get_visible(GTK_WIDGET(at->data))) {
+      found = GTK_MESSAGE_DIALOG(at->data);
+    }
+  }
+  g_list_free(windows);
+  return found;
+}
+
 // The first list (tree view) inside the widget.
 GtkTreeView* FirstList(GtkWidget* widget) {
   if (GTK_IS_TREE_VIEW(widget)) return GTK_TREE_VIEW(widget);
@@ -36,8 +66,8 @@ GtkTreeView* FirstList(GtkWidget* widget) {
 }  // namespace
 
 std::optional<std::string> FileChooserTypedName(const std::string& title) {
-  GtkWindow* window = ShownWindow(title);
-  if (!window || !GTK_IS_FILE_CHOOSER(window)) return std::nullopt;
+  GtkWindow* window = ShownChooser(title);
+  if (!window) return std::nullopt;
   // An open dialog has no name field: a path is typed into its location
   // field, which holds the focus while it is typed.
   if (gtk_file_chooser_get_action(GTK_FILE_CHOOSER(window)) != GTK_FILE_CHOOSER_ACTION_SAVE) {
@@ -51,27 +81,84 @@ std::optional<std::string> FileChooserTypedName(const std::string& title) {
 }
 
 bool FileChooserCanAccept(const std::string& title) {
-  GtkWindow* window = ShownWindow(title);
-  if (!window || !GTK_IS_FILE_CHOOSER(window) || !GTK_IS_DIALOG(window)) return false;
+  GtkWindow* window = ShownChooser(title);
+  if (!window) return false;
   GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT);
   return accept && gtk_widget_is_sensitive(accept) && gtk_widget_get_visible(accept);
 }
 
 std::optional<std::string> FileChooserFilterName(const std::string& title) {
-  GtkWindow* window = ShownWindow(title);
-  if (!window || !GTK_IS_FILE_CHOOSER(window)) return std::nullopt;
+  GtkWindow* window = ShownChooser(title);
+  if (!window) return std::nullopt;
   GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(window));
   const char* name = filter ? gtk_file_filter_get_name(filter) : nullptr;
   return std::string(name ? name : "");
 }
 
 std::optional<std::string> FileChooserFolder(const std::string& title) {
-  GtkWindow* window = ShownWindow(title);
-  if (!window || !GTK_IS_FILE_CHOOSER(window)) return std::nullopt;
+  GtkWindow* window = ShownChooser(title);
+  if (!window) return std::nullopt;
   gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(window));
   std::string shown = folder ? folder : "";
   g_free(folder);
   return shown;
+}
+
+bool FileChooserPick(const std::string& title, const std::string& path) {
+  GtkWindow* window = ShownChooser(title);
+  if (!window) return false;
+  const size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos) {
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(window), path.substr(0, slash + 1).c_str());
+  }
+  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(window), path.substr(slash + 1).c_str());
+  return true;
+}
+
+bool FileChooserClickAccept(const std::string& title) {
+  GtkWindow* window = ShownChooser(title);
+  if (!window) return false;
+  GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT);
+  if (!accept || !GTK_IS_BUTTON(accept)) return false;
+  // Clicked from the main loop, not from the caller's handler: a question
+  // the toolkit asks then runs a loop of its own, in which the caller's
+  // timers go on.
+  g_object_ref(accept);
+  g_idle_add(
+      [](gpointer button) -> gboolean {
+        gtk_button_clicked(GTK_BUTTON(button));
+        g_object_unref(button);
+        return G_SOURCE_REMOVE;
+      },
+      accept);
+  return true;
+}
+
+bool FileChooserCancel(const std::string& title) {
+  GtkWindow* window = ShownChooser(title);
+  if (!window) return false;
+  gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+  return true;
+}
+
+std::optional<std::string> ToolkitQuestion() {
+  GtkMessageDialog* question = ShownQuestion();
+  if (!question) return std::nullopt;
+  gchar* text = nullptr;
+  gchar* secondary = nullptr;
+  g_object_get(question, "text", &text, "secondary-text", &secondary, nullptr);
+  std::string words = text ? text : "";
+  if (secondary) words += std::string("\n") + secondary;
+  g_free(text);
+  g_free(secondary);
+  return words;
+}
+
+bool ToolkitQuestionCancel() {
+  GtkMessageDialog* question = ShownQuestion();
+  if (!question) return false;
+  gtk_dialog_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
+  return true;
 }
 
 std::optional<std::string> PrintDialogPrinter(const std::string& title) {

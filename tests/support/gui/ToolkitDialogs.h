@@ -27,6 +27,23 @@ std::optional<std::string> FileChooserFilterName(const std::string& title);
 // such dialog shows.
 std::optional<std::string> FileChooserFolder(const std::string& title);
 
+// The shown file chooser with the title: goes to the folder of `path` and
+// holds its name, as the operator who picks that file; false while no such
+// dialog shows.
+bool FileChooserPick(const std::string& title, const std::string& path);
+// Clicks the Save (or Open) button of the shown file chooser with the title
+// as the operator does, soon after this returns (the toolkit may ask a
+// question in a loop of its own); false while no such dialog shows.
+bool FileChooserClickAccept(const std::string& title);
+// Closes the shown file chooser with the title as its Cancel button does.
+bool FileChooserCancel(const std::string& title);
+// The words of a question the toolkit itself shows (as over a file chooser
+// before a file is replaced): its text and, on a line below, its secondary
+// text; none while no such question shows.
+std::optional<std::string> ToolkitQuestion();
+// Answers the toolkit's shown question with its Cancel; false without one.
+bool ToolkitQuestionCancel();
+
 // The printer chosen in the shown print dialog with the title ("" while
 // none is); none while no such dialog shows.
 std::optional<std::string> PrintDialogPrinter(const std::string& title);
