@@ -7,9 +7,11 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "common/MonotonicNs.h"
@@ -82,6 +84,29 @@ class RealRun : public ::testing::Test {
       for (int x = 0; x < shot.Width(); ++x) pixels.push_back(shot.At(x, y));
     }
     return pixels;
+  }
+
+  // The screen outside the break bar against the break command's picture
+  // (the back buffer it drew, once presented the front): "" when they
+  // agree, else how many points differ.
+  static std::string OffTheBreakScreen(CDDDisplay& display, CDlgDDBreak& bar) {
+    const display::SurfacePtr front = display.GetFrontFrame();
+    CDC* back = display.SurfaceGetDC(kSurfaceBack);
+    if (!front || !back) return std::string("no buffers");
+    const wxRect covered = bar.GetWindow()->GetScreenRect().Inflate(8);
+    XScreenShot shot;
+    int screenOff = 0, notDrawn = 0;
+    for (int y = 3; y < front->Height(); y += 11) {
+      for (int x = 5; x < front->Width(); x += 13) {
+        if (covered.Contains(x, y)) continue;
+        screenOff += shot.At(x, y) != front->PixelAt(x, y);
+        notDrawn += front->PixelAt(x, y) != RgbToColorRef(back->GetPixel(x, y));
+      }
+    }
+    display.SurfaceReleaseDC(kSurfaceBack, back);
+    if (screenOff == 0 && notDrawn == 0) return std::string();
+    return std::to_string(screenOff) + " points show another picture than the display's, " + std::to_string(notDrawn) +
+           " points another picture than the break screen";
   }
 
   XTestInput m_x;
@@ -412,30 +437,9 @@ TEST_F(RealRun, BehindTheBreakBarTheScreenShowsTheTasksBreakScreenFromItsOpening
   CDlgDDBreak& bar = display.GetWndDD()->GetBreakDialog();
   ASSERT_TRUE(bar.IsOpen());
 
-  // The screen outside the bar against the break command's picture (the
-  // back buffer it drew, once presented the front): the points that differ.
-  auto wrong = [&] {
-    const display::SurfacePtr front = display.GetFrontFrame();
-    CDC* back = display.SurfaceGetDC(kSurfaceBack);
-    if (!front || !back) return std::string("no buffers");
-    const wxRect covered = bar.GetWindow()->GetScreenRect().Inflate(8);
-    XScreenShot shot;
-    int screenOff = 0, notDrawn = 0;
-    for (int y = 3; y < front->Height(); y += 11) {
-      for (int x = 5; x < front->Width(); x += 13) {
-        if (covered.Contains(x, y)) continue;
-        screenOff += shot.At(x, y) != front->PixelAt(x, y);
-        notDrawn += front->PixelAt(x, y) != RgbToColorRef(back->GetPixel(x, y));
-      }
-    }
-    display.SurfaceReleaseDC(kSurfaceBack, back);
-    if (screenOff == 0 && notDrawn == 0) return std::string();
-    return std::to_string(screenOff) + " points show another picture than the display's, " + std::to_string(notDrawn) +
-           " points another picture than the break screen";
-  };
   auto expectBreakScreen = [&](const std::string& when) {
     std::string seen;
-    PumpUntil([&] { return (seen = wrong()).empty(); }, 5000);
+    PumpUntil([&] { return (seen = OffTheBreakScreen(display, bar)).empty(); }, 5000);
     EXPECT_EQ(seen, "") << when;
   };
   auto help = [&] {
@@ -453,6 +457,63 @@ TEST_F(RealRun, BehindTheBreakBarTheScreenShowsTheTasksBreakScreenFromItsOpening
   expectBreakScreen("Help folded the text back");
   m_dialog->AbortRun();
   ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }));
+}
+
+// The operator's Escape while the feedback of a missed trial is on: the
+// break takes that trial, which keeps its record (a miss) and is given
+// again after "Continue"; the feedback is hidden and the break screen shows
+// behind the bar. The feedback cannot end while the user-interface thread
+// handles no event, so the Escape falls in it however slow the machine.
+TEST_F(RealRun, AnEscapeDuringAMissesFeedbackGivesThatTrialAgain) {
+  Load(QEL_TEST_PLUGIN_DIR "/rundlg/QelRunDlgSquare.qet");
+  m_task.w.TaskFbk = kFeedbackVisual;
+  ASSERT_TRUE(m_dialog->RunPractice(nullptr, "P01", "Model"));
+  CRunMachine& machine = m_dialog->Machine();
+  CDDDisplay& display = Host().Display();
+  // The first trial goes unanswered: a miss, and its feedback.
+  ASSERT_TRUE(PumpUntil([&] { return std::strcmp(machine.GetIndicator(CRunMachine::kIndFeedback), "!") == 0; }));
+  m_x.KeyNamed("Escape", true);
+  m_x.Flush();
+  const auto seenBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (machine.GetBreakReason() != CRunMachine::BreakReason::kUser && std::chrono::steady_clock::now() < seenBy) {
+    std::this_thread::yield();
+  }
+  ASSERT_EQ(machine.GetBreakReason(), CRunMachine::BreakReason::kUser) << "the beat saw the Escape";
+  ASSERT_TRUE(PumpUntil([&] { return display.BreakGetState() == kBreakOnScreen; })) << "the break bar opens";
+  m_x.KeyNamed("Escape", false);
+  m_x.Flush();
+  CDlgDDBreak& bar = display.GetWndDD()->GetBreakDialog();
+  ASSERT_TRUE(bar.IsOpen());
+  EXPECT_EQ(std::string(machine.GetBreakTitle()), "Trial 1 from 2: User Break!");
+  EXPECT_STREQ(machine.GetIndicator(CRunMachine::kIndFeedback), "");
+  std::string seen;
+  PumpUntil([&] { return (seen = OffTheBreakScreen(display, bar)).empty(); }, 5000);
+  EXPECT_EQ(seen, "") << "behind the bar";
+  ASSERT_EQ(machine.GetResponseCount(), 2u);
+  EXPECT_EQ(RunData().category[0][0], kCatMiss);
+  EXPECT_EQ(RunData().category[0][1], kCatSkipped);
+
+  // "Continue": the missed trial again, then the second; both answered.
+  bar.Continue();
+  for (uint32_t trial = 0; trial < 2; ++trial) {
+    ASSERT_TRUE(PumpUntil([&] {
+      return std::strcmp(machine.GetIndicator(CRunMachine::kIndSignal), "!") == 0 || !m_dialog->IsRunActive();
+    }));
+    ASSERT_TRUE(m_dialog->IsRunActive()) << "trial " << trial << " was given";
+    EXPECT_EQ(machine.GetTrialIndex(), trial);
+    const uint32_t onset = machine.GetTimes().signalOn;
+    ASSERT_TRUE(PumpUntil([&] { return m_dialog->Timer().GetElapsedMs() >= onset + 250; }));
+    m_x.KeyNamed("Shift_L", true);
+    m_x.Flush();
+    Pump(80);
+    m_x.KeyNamed("Shift_L", false);
+    m_x.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return std::strcmp(machine.GetIndicator(CRunMachine::kIndSignal), "!") != 0; }));
+  }
+  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }));
+  ASSERT_EQ(machine.GetResponseCount(), 4u);
+  EXPECT_EQ(RunData().category[0][2], kCatHit);
+  EXPECT_EQ(RunData().category[0][3], kCatHit);
 }
 
 }  // namespace qel
