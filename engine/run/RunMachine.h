@@ -23,9 +23,9 @@
 // trial in hand: a response that came in it is not scored. Once scored (in
 // its feedback, or in the beat before it moves on) the trial keeps its
 // record and is taken all the same, the part's last trial too; between
-// trials the break takes the one that comes next. Once the part's arrays
-// are full no break comes: the part ends at its next trial. The break is
-// posted in the beat that sees it. When the break dialog opens, the trial
+// trials the break takes the one that comes next. No break comes once the
+// part's last trial has moved on, nor once its arrays are full (the part
+// ends at its next trial). The break is posted in the beat that sees it. When the break dialog opens, the trial
 // is stored as skipped at once; where none can open (a run in a window, a
 // display without one) the break ends at once and a trial it took before
 // its score is scored as skipped when it ends.
