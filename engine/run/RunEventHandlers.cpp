@@ -184,6 +184,11 @@ void CRunMachine::ResolveDisposition() {
     if (count > 0) {
       m_secondIndex.store(0);
       m_secondPhase.store(1);
+    } else {
+      // No list to switch to: the trial counts as any other. Kept pending,
+      // a trial its score leaves alone (an excluded one) would be given
+      // again and again until the arrays are full.
+      disposition = Disposition::kCounted;
     }
   } else {
     disposition = Disposition::kCounted;
@@ -362,7 +367,9 @@ RunEventAction CRunMachine::OnBreak() {
     OnBreakAnswered();
     return RunEventAction::kBreakAnswered;
   }
-  if (coming) ResolveDisposition();
+  // A break still pending from before (one that ended at once, without a
+  // dialog) is this one: the two are one break when the trial is set up.
+  if (coming && m_disposition.load() != Disposition::kBreak) ResolveDisposition();
   // A scored trial's feedback ends with the break that takes it.
   if (scored) EndFeedback();
   const BreakReason reason = m_breakReason.load();

@@ -630,6 +630,10 @@ struct StoredCase {
   std::vector<std::string> codes = {"T1", "T2", "T3"};
   uint32_t feedback = kFeedbackNone;
   const char* title = "";  // the break dialog's title, when the case checks it
+  bool secondList = true;
+  // An unanswered trial is excluded, which the plug-in classifies as a
+  // category of its own (26): a catch trial that asks for no response.
+  bool catchTrials = false;
 };
 
 void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
@@ -814,6 +818,50 @@ const StoredCase kStoredCases[] = {
      .given = {"T1", "T2", "N3", "N3"},
      .codes = {"T1", "T2", "N3"},
      .feedback = kFeedbackVisual},
+    // Dummy trials asked for where the plug-in has none: the trial taken is
+    // given again once, and counts, also an excluded catch trial (its score
+    // leaves its disposition alone).
+    {.name = "NoDummyTrialsCatchTrialAfterItsScore",
+     .dialog = true,
+     .escapeAt = At(1, CRunMachine::Phase::kAfterScore),
+     .attempts = {TrialScript{300, 50, 1}, kNoResponse, kNoResponse},
+     .categories = {kCatHit, kCatExcluded, kCatSkipped, kCatExcluded, kCatHit},
+     .given = {"T1", "C2", "C2", "T3"},
+     .next = kContinueDummyTrials,
+     .codes = {"T1", "C2", "T3"},
+     .secondList = false,
+     .catchTrials = true},
+    {.name = "NoDialogNoDummyTrialsCatchTrialAfterItsScore",
+     .dialog = false,
+     .escapeAt = At(1, CRunMachine::Phase::kAfterScore),
+     .attempts = {TrialScript{300, 50, 1}, kNoResponse, kNoResponse},
+     .categories = {kCatHit, kCatExcluded, kCatExcluded, kCatHit},
+     .given = {"T1", "C2", "C2", "T3"},
+     .next = kContinueDummyTrials,
+     .codes = {"T1", "C2", "T3"},
+     .secondList = false,
+     .catchTrials = true},
+    {.name = "NoDummyTrialsCatchTrialBeforeItsScore",
+     .dialog = true,
+     .escapeAt = AfterOnset(1, 100),
+     .attempts = {TrialScript{300, 50, 1}, kNoResponse, kNoResponse},
+     .categories = {kCatHit, kCatSkipped, kCatExcluded, kCatHit},
+     .given = {"T1", "C2", "C2", "T3"},
+     .next = kContinueDummyTrials,
+     .codes = {"T1", "C2", "T3"},
+     .secondList = false,
+     .catchTrials = true},
+    // Without a dialog the engine's break after an anticipation ends at
+    // once; the operator's Escape before the trial is set up again is the
+    // same break: the trial is replaced once, as the operator's.
+    {.name = "NoDialogLimitBreakThenEscapeBeforeTheTrialAgain",
+     .dialog = false,
+     .escapeAt = [](RunRig& rig) { return rig.Records().size() == 1 && At(0, CRunMachine::Phase::kNextTrial)(rig); },
+     .attempts = {kEarly},
+     .categories = {kCatAnticipation, kCatHit, kCatHit, kCatHit},
+     .given = {"T1", "T2", "T1", "T3"},
+     .replace = kReplaceSwapNext,
+     .interruptAfter = 0},
 };
 
 }  // namespace
@@ -830,7 +878,14 @@ TEST_P(BreakStoresTest, TheTrialInHandIsTakenAndGivenAgain) {
   rig.m_script.trials = c.attempts;
   rig.m_script.otherTrials = TrialScript{300, 50, 1};
   rig.SetTrials(c.codes);
-  rig.SetSecondList({"S1"});
+  if (c.secondList) rig.SetSecondList({"S1"});
+  if (c.catchTrials) {
+    rig.m_script.onTimeout = [] { return static_cast<int32_t>(kNoResponseExclude); };
+    rig.m_script.classify = [](int32_t category, int32_t, int32_t* out) {
+      *out = category == kCatExcluded ? 26 : category;
+      return true;
+    };
+  }
   ASSERT_TRUE(rig.Start());
   int breaks = 0;
   if (c.escapeAt) {
