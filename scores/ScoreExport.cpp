@@ -275,7 +275,7 @@ bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std
       SetScoreIdentity(rs, testee, options.noTesteeName, sex, pref, birth, s.assessmentDate, ageText, model, task,
                        number);
       for (size_t i = 0; i < names.size() && i < s.values.size(); ++i) {
-        if (HasValue(s.values[i])) rs.SetValue(names[i], FormatValue(s.values[i], formats[i]));
+        if (IsWrittenValue(s.values[i])) rs.SetValue(names[i], FormatValue(s.values[i], formats[i]));
       }
       if (!rs.InsertRow()) return false;  // a row that cannot be written ends the table
     }

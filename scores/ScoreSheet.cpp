@@ -265,11 +265,11 @@ void CScoreSheet::Fill(ScoreView view) {
       AddBasicRow(i);
     }
     m_names.push_back(v.name);
-    m_valueTexts.push_back(HasValue(value) ? FormatValue(value, v.format) : std::string());
+    m_valueTexts.push_back(IsWrittenValue(value) ? FormatValue(value, v.format) : std::string());
     if (HasNormRow(i) && m_task->HasZName(i)) {
       const double norm = NormValueAt(i, m_age);
       m_normNames.push_back(v.name);
-      m_normTexts.push_back(HasValue(norm) ? FormatValue(norm, kDefaultValueFormat) : std::string("NULL"));
+      m_normTexts.push_back(IsWrittenValue(norm) ? FormatValue(norm, kDefaultValueFormat) : std::string("NULL"));
     }
   }
 }

@@ -4,6 +4,7 @@
 // anything else prints with "%.2f". 9999.0 is "no value" everywhere.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "include/qel/ModelTask.h"
@@ -13,6 +14,9 @@ namespace qel {
 inline constexpr const char* kDefaultValueFormat = "%.2f";
 
 inline bool HasValue(double v) { return v != kNoValue; }
+// Whether a score table writes the value: not a number (NaN, +-Inf) is no
+// value there, as 9999.0 is, in every file.
+inline bool IsWrittenValue(double v) { return HasValue(v) && std::isfinite(v); }
 
 // True when the format prints one double and nothing else is read.
 bool IsValueFormat(const std::string& format);

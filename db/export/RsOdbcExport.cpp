@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
 #include "common/TextEncoding.h"
@@ -37,20 +35,6 @@ std::string OneField(const std::string& value) {
     if (c == '|' || c == '\r' || c == '\n') c = ' ';
   }
   return text;
-}
-
-// A number that is no finite number, as printf writes one ("nan", "-nan",
-// "inf", "-inf").
-bool IsNonFiniteNumber(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  const size_t last = text.find_last_not_of(" \t");
-  if (first == std::string::npos) return false;
-  const char* begin = text.data() + first;
-  const char* end = text.data() + last + 1;
-  if (*begin == '+') ++begin;
-  double number = 0.0;
-  const auto [at, error] = std::from_chars(begin, end, number);
-  return error == std::errc() && at == end && !std::isfinite(number);
 }
 
 }  // namespace
@@ -153,11 +137,7 @@ bool CRsOdbcExport::SetIntValue(const std::string& name, int32_t value) {
 bool CRsOdbcExport::SetValue(const std::string& name, const std::string& text) {
   const int i = FindColumn(name);
   if (i < 0) return false;
-  const Column& column = m_columns[static_cast<size_t>(i)];
-  if (static_cast<size_t>(column.size) < ShownLength(text)) return false;
-  // A value that is not a number is no value, as 9999.0 is: an empty field,
-  // an empty cell, a NULL, in every file.
-  if (IsSqlNumberType(column.type) && IsNonFiniteNumber(text)) return Store(i, std::string());
+  if (static_cast<size_t>(m_columns[static_cast<size_t>(i)].size) < ShownLength(text)) return false;
   return Store(i, text);
 }
 

@@ -39,11 +39,9 @@ class CRsOdbcExport : public CRsOdbc {
   // Each stores the value and marks it set, only when the column exists
   // and takes it (type and size in characters as they are shown, as below);
   // false otherwise, nothing changed.
-  bool SetTextValue(const std::string& column, const std::string& text);  // VARCHAR, fitting
-  bool SetIntValue(const std::string& column, int32_t value);             // INTEGER, "%d" fitting
-  // Any type, fitting; a number column takes the text of a number that is
-  // not finite ("nan", "inf") as no value (an empty value).
-  bool SetValue(const std::string& column, const std::string& text);
+  bool SetTextValue(const std::string& column, const std::string& text);          // VARCHAR, fitting
+  bool SetIntValue(const std::string& column, int32_t value);                     // INTEGER, "%d" fitting
+  bool SetValue(const std::string& column, const std::string& text);              // any type, fitting
   virtual bool SetDateValue(const std::string& column, const QelDateTime& date);  // DATE or TIMESTAMP
   // "Ttime": the time of the date ("HH:MM"); "AssNo": the number ("%u").
   bool SetTtimeValue(const QelDateTime& date);

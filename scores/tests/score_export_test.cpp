@@ -67,9 +67,9 @@ class ScoreExportTest : public ScoreProjectTest {
   // Testees "<prefix>1000", "<prefix>1001"... with one stored score each of
   // three variables, written straight into the project (many in seconds),
   // which is then opened again. Their ids in order.
-  // Each score holds `values` when given.
-  std::vector<std::string> AddStoredScores(int count, const std::string& prefix,
-                                           const std::vector<double>& values = {}) {
+  // Each score holds `values` and `formats` when given.
+  std::vector<std::string> AddStoredScores(int count, const std::string& prefix, const std::vector<double>& values = {},
+                                           const std::vector<std::string>& formats = {}) {
     std::vector<std::string> testees;
     {
       SqliteConnection db;
@@ -82,7 +82,7 @@ class ScoreExportTest : public ScoreProjectTest {
       set.variables = 3;
       set.attributes = PackedDWords(std::vector<int32_t>(3, static_cast<int32_t>(kVarValid)));
       set.names = PackedTexts({"Nlu_tp", "Tlu_tp", "Slu_tp"});
-      set.formats = PackedTexts({"%.0f", "%.1f", "%.2f"});
+      set.formats = PackedTexts(formats.empty() ? std::vector<std::string>{"%.0f", "%.1f", "%.2f"} : formats);
       set.labels = PackedTexts({"Taps", "Time", "SD"});
       for (int i = 0; i < count; ++i) {
         set.testee = prefix + std::to_string(1000 + i);
@@ -177,14 +177,16 @@ TEST_F(ScoreExportTest, OneAndManyScoresToDbase) {
 
 // A value that is not a number (as a plug-in may compute it: NaN, +-Inf)
 // is no value in every format, as 9999.0 is: an empty field in text, an
-// empty cell in Excel, a NULL in dBase; of one score and of many.
+// empty cell in Excel, a NULL in dBase; of one score and of many, whatever
+// the variable's format prints beside the number.
 TEST_F(ScoreExportTest, AValueThatIsNotANumberIsNoValueInEveryFormat) {
+  if (!Have("openpyxl") || !Have("dbfread")) GTEST_SKIP() << "python3-openpyxl or python3-dbfread is missing";
   const double kNaN = std::numeric_limits<double>::quiet_NaN();
   const double kInf = std::numeric_limits<double>::infinity();
   const std::vector<double> values = {kNaN, kInf, -kInf};
   for (size_t i = 0; i < values.size(); ++i) project_->runData->values[i] = values[i];
   document_ = Computed(task_);
-  const std::vector<std::string> testees = AddStoredScores(1, "M", values);
+  const std::vector<std::string> testees = AddStoredScores(1, "M", values, {"%.0f", "%.1f%%", "%.2f ms"});
   ScoreExportSource many;
   many.store = store_.get();
   many.testees = testees;
@@ -201,18 +203,14 @@ TEST_F(ScoreExportTest, AValueThatIsNotANumberIsNoValueInEveryFormat) {
     ASSERT_TRUE(ExportScoreTable(ScoreExportType::kText, text, from.source, {}));
     const std::string written = Slurp(text);
     EXPECT_EQ(written.substr(written.size() - 7), "|1|||\r\n") << written;
-    if (Have("openpyxl")) {
-      const std::string excel = dir_.File(std::string(from.name) + ".xlsx");
-      ASSERT_TRUE(ExportScoreTable(ScoreExportType::kExcel, excel, from.source, {}));
-      const std::string read = Python(kReadXlsx, excel);
-      EXPECT_NE(read.find(", 1, None, None, None]\n"), std::string::npos) << read;
-    }
-    if (Have("dbfread")) {
-      const std::string dbase = dir_.File(std::string(from.name) + ".dbf");
-      ASSERT_TRUE(ExportScoreTable(ScoreExportType::kDbase, dbase, from.source, {}));
-      const std::string read = Python(kReadDbf, dbase);
-      EXPECT_NE(read.find(", 1.0, None, None, None]\n"), std::string::npos) << read;
-    }
+    const std::string excel = dir_.File(std::string(from.name) + ".xlsx");
+    ASSERT_TRUE(ExportScoreTable(ScoreExportType::kExcel, excel, from.source, {}));
+    const std::string cells = Python(kReadXlsx, excel);
+    EXPECT_NE(cells.find(", 1, None, None, None]\n"), std::string::npos) << cells;
+    const std::string dbase = dir_.File(std::string(from.name) + ".dbf");
+    ASSERT_TRUE(ExportScoreTable(ScoreExportType::kDbase, dbase, from.source, {}));
+    const std::string fields = Python(kReadDbf, dbase);
+    EXPECT_NE(fields.find(", 1.0, None, None, None]\n"), std::string::npos) << fields;
   }
 }
 
