@@ -184,16 +184,14 @@ void CRunMachine::ResolveDisposition() {
     if (count > 0) {
       m_secondIndex.store(0);
       m_secondPhase.store(1);
-    } else {
-      // No list to switch to: the trial counts as any other. Kept pending,
-      // a trial its score leaves alone (an excluded one) would be given
-      // again and again until the arrays are full.
-      disposition = Disposition::kCounted;
     }
-  } else {
-    disposition = Disposition::kCounted;
   }
-  m_disposition.store(disposition);
+  // The trial set up counts as any other once the switch to the second
+  // list is made (or there is no list to switch to). Left pending, the
+  // switch would come again after a trial its score leaves alone (an
+  // excluded one): that trial again and again, without end in the second
+  // list, until the arrays are full in the first.
+  m_disposition.store(Disposition::kCounted);
 }
 
 void CRunMachine::OnScore() {

@@ -23,12 +23,15 @@
 // trial in hand: a response that came in it is not scored. Once scored (in
 // its feedback, or in the beat before it moves on) the trial keeps its
 // record and is taken all the same, the part's last trial too; between
-// trials the break takes the one that comes next. No break comes once the
-// part's last trial has moved on, nor once its arrays are full (the part
-// ends at its next trial). The break is posted in the beat that sees it. When the break dialog opens, the trial
-// is stored as skipped at once; where none can open (a run in a window, a
-// display without one) the break ends at once and a trial it took before
-// its score is scored as skipped when it ends.
+// trials the break takes the one that comes next. The break is posted in
+// the beat that sees it whenever a trial is there to take (before the
+// part's first trial it waits for it, and in the beat the score handler
+// takes the trial, for the next). No break comes once the part's last
+// trial has moved on, nor once its arrays are full (the part ends at its
+// next trial). When the break dialog opens, the trial is stored as skipped
+// at once; where none can open (a run in a window, a display without one)
+// the break ends at once and a trial it took before its score is scored as
+// skipped when it ends.
 //
 // Use by the run dialog, in this order:
 //   1. open the devices (the signal port open), the set-up command

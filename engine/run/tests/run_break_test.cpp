@@ -381,6 +381,8 @@ TEST_P(BreakUnderLagTest, BreakTakesTheTrialItFellOn) {
 
   EXPECT_EQ(rig.m_display.m_title, c.title);
   EXPECT_EQ(rig.Records(), c.records);
+  EXPECT_EQ(rig.m_script.Count(kCmdFeedbackOff), rig.m_script.Count(kCmdFeedbackOn))
+      << "a feedback shown is hidden before the break shows";
   if (BreakOnScreen(rig)) {
     // The operator's monitor tells why the run is held, the whole break long.
     const std::string title = c.title;
@@ -543,6 +545,36 @@ const LagCase kLagCases[] = {
             .afterContinue = {kHit, kFalseAlarm, kSkipped, kFalseAlarm, kHit},
             .codes = {"T1", "N2", "T3"},
             .feedback = kFeedbackVisual},
+    // The beat right after a false alarm's score: its feedback is not shown.
+    [] {
+      LagCase c = OnSecond("FeedbackRequested", At(1, Phase::kAfterScore), 0);
+      c.codes = {"T1", "N2", "T3"};
+      c.feedback = kFeedbackVisual;
+      c.records = {kHit, kFalseAlarm, kSkipped};
+      c.shown = {"S1", "T1", "N2", "S1", "N2", "T3"};
+      c.afterContinue = {kHit, kFalseAlarm, kSkipped, kFalseAlarm, kHit};
+      return c;
+    }(),
+    // Its feedback's event waits when the break comes (shown, then hidden
+    // before the break), and its end's event.
+    [] {
+      LagCase c = OnSecond("FeedbackOnQueued", At(1, Phase::kAfterScore), 1);
+      c.codes = {"T1", "N2", "T3"};
+      c.feedback = kFeedbackVisual;
+      c.records = {kHit, kFalseAlarm, kSkipped};
+      c.shown = {"S1", "T1", "N2", "S1", "N2", "T3"};
+      c.afterContinue = {kHit, kFalseAlarm, kSkipped, kFalseAlarm, kHit};
+      return c;
+    }(),
+    [] {
+      LagCase c = OnSecond("FeedbackOffQueued", DuringFeedback(1), 201);
+      c.codes = {"T1", "N2", "T3"};
+      c.feedback = kFeedbackVisual;
+      c.records = {kHit, kFalseAlarm, kSkipped};
+      c.shown = {"S1", "T1", "N2", "S1", "N2", "T3"};
+      c.afterContinue = {kHit, kFalseAlarm, kSkipped, kFalseAlarm, kHit};
+      return c;
+    }(),
     // The beat between the second trial's score and its advance.
     LagCase{.name = "BeatAfterTheScore",
             .at = At(1, Phase::kAfterScore),
@@ -912,7 +944,9 @@ TEST_P(BreakStoresTest, TheTrialInHandIsTakenAndGivenAgain) {
   if (c.dialog) {
     EXPECT_EQ(ShownCodes(rig.m_script), c.shown.empty() ? c.given : c.shown);
   }
-  if (*c.title) EXPECT_EQ(rig.m_display.m_title, c.title);
+  if (*c.title) {
+    EXPECT_EQ(rig.m_display.m_title, c.title);
+  }
   EXPECT_EQ(rig.m_script.Count(kCmdFeedbackOff), rig.m_script.Count(kCmdFeedbackOn)) << "a shown feedback is hidden";
   EXPECT_FALSE(rig.m_machine->WasStopped());
 }

@@ -120,6 +120,37 @@ TEST(RunPart, ErrorOutcomeSwitchesToTheSecondList) {
   EXPECT_EQ(records[3].category, kCatHit);
 }
 
+// After the switch to the second list every trial is excluded (the testee
+// answers none, and the plug-in excludes a trial without an answer under a
+// category of its own, as a catch trial's): the first dummy trial, or the
+// first trial where the plug-in has no dummy trials, counts, and the part
+// goes on to its end.
+TEST(RunPart, AnExcludedTrialAfterTheSwitchToTheSecondListCounts) {
+  const struct {
+    const char* what;
+    std::vector<std::string> secondList;
+    std::vector<std::string> given;
+  } cases[] = {{"the first dummy trial", {"S1", "S2"}, {"S1", "S2", "T1", "T2"}},
+               {"no dummy trials", {}, {"T1", "T2"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunRig rig;
+    rig.Words().TaskFlags = kTaskFlagSecondListFirst;
+    rig.m_script.poll = [] { return 0; };
+    rig.m_script.onTimeout = [] { return static_cast<int32_t>(kNoResponseExclude); };
+    rig.m_script.classify = [](int32_t category, int32_t, int32_t* out) {
+      *out = category == kCatExcluded ? 26 : category;
+      return true;
+    };
+    rig.SetTrials({"T1", "T2"});
+    rig.SetSecondList(c.secondList);
+    ASSERT_TRUE(rig.Start(false));
+    ASSERT_TRUE(rig.RunToEnd(60000));
+    EXPECT_EQ(TrialCodes(rig.m_script), c.given);
+    EXPECT_EQ(rig.Records(), (std::vector<Record>(2, Record{kCatExcluded, 0, 0, 26})));
+  }
+}
+
 struct CapacityCase {
   uint32_t trials;
   uint32_t capacity;
