@@ -71,14 +71,13 @@ bool CRunMachine::CheckBreak() {
 
 bool CRunMachine::TakeTrialForBreak() {
   switch (m_phase.load()) {
+    case Phase::kAfterScore:
+      // Scored, in its feedback or in the beat before it moves on: the
+      // trial keeps its record and is given again (the part's last one too).
     case Phase::kNextTrial:
     case Phase::kWaitNextTrial:
       // Between trials: the one that comes next (its handler sets it up).
-      return m_responseCount.load() < m_capacity.load();
-    case Phase::kAfterScore:
-      // Scored, in its feedback or in the beat before it moves on: the
-      // trial keeps its record and is given again (the part's last one
-      // too), unless the arrays are full and the part ends at the next trial.
+      // Neither once the arrays are full: the part ends at the next trial.
       return m_responseCount.load() < m_capacity.load();
     case Phase::kTrial:
     case Phase::kTrialEnded:

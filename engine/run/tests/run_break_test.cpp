@@ -440,6 +440,18 @@ LagCase OnSecondShown(const char* name, std::function<bool(RunRig&)> at, uint32_
   return c;
 }
 
+// The break falls after the second trial's score, a false alarm with its
+// feedback: the trial keeps its record and is given again.
+LagCase AfterSecondsFalseAlarm(const char* name, std::function<bool(RunRig&)> at, uint32_t queuedBeats) {
+  LagCase c = OnSecond(name, std::move(at), queuedBeats);
+  c.codes = {"T1", "N2", "T3"};
+  c.feedback = kFeedbackVisual;
+  c.records = {kHit, kFalseAlarm, kSkipped};
+  c.shown = {"S1", "T1", "N2", "S1", "N2", "T3"};
+  c.afterContinue = {kHit, kFalseAlarm, kSkipped, kFalseAlarm, kHit};
+  return c;
+}
+
 // The part is over: no break.
 LagCase OnNone(const char* name, std::function<bool(RunRig&)> at) {
   return LagCase{.name = name,
@@ -536,45 +548,13 @@ const LagCase kLagCases[] = {
     // A false alarm's feedback: the break takes the scored trial, which
     // keeps its record and is given again; its feedback is hidden before
     // the break shows.
-    LagCase{.name = "DuringFeedback",
-            .at = DuringFeedback(1),
-            .queuedBeats = 0,
-            .title = "Trial 2 from 3: User Break!",
-            .records = {kHit, kFalseAlarm, kSkipped},
-            .shown = {"S1", "T1", "N2", "S1", "N2", "T3"},
-            .afterContinue = {kHit, kFalseAlarm, kSkipped, kFalseAlarm, kHit},
-            .codes = {"T1", "N2", "T3"},
-            .feedback = kFeedbackVisual},
-    // The beat right after a false alarm's score: its feedback is not shown.
-    [] {
-      LagCase c = OnSecond("FeedbackRequested", At(1, Phase::kAfterScore), 0);
-      c.codes = {"T1", "N2", "T3"};
-      c.feedback = kFeedbackVisual;
-      c.records = {kHit, kFalseAlarm, kSkipped};
-      c.shown = {"S1", "T1", "N2", "S1", "N2", "T3"};
-      c.afterContinue = {kHit, kFalseAlarm, kSkipped, kFalseAlarm, kHit};
-      return c;
-    }(),
+    AfterSecondsFalseAlarm("DuringFeedback", DuringFeedback(1), 0),
+    // The beat right after the false alarm's score: its feedback is not shown.
+    AfterSecondsFalseAlarm("FeedbackRequested", At(1, Phase::kAfterScore), 0),
     // Its feedback's event waits when the break comes (shown, then hidden
     // before the break), and its end's event.
-    [] {
-      LagCase c = OnSecond("FeedbackOnQueued", At(1, Phase::kAfterScore), 1);
-      c.codes = {"T1", "N2", "T3"};
-      c.feedback = kFeedbackVisual;
-      c.records = {kHit, kFalseAlarm, kSkipped};
-      c.shown = {"S1", "T1", "N2", "S1", "N2", "T3"};
-      c.afterContinue = {kHit, kFalseAlarm, kSkipped, kFalseAlarm, kHit};
-      return c;
-    }(),
-    [] {
-      LagCase c = OnSecond("FeedbackOffQueued", DuringFeedback(1), 201);
-      c.codes = {"T1", "N2", "T3"};
-      c.feedback = kFeedbackVisual;
-      c.records = {kHit, kFalseAlarm, kSkipped};
-      c.shown = {"S1", "T1", "N2", "S1", "N2", "T3"};
-      c.afterContinue = {kHit, kFalseAlarm, kSkipped, kFalseAlarm, kHit};
-      return c;
-    }(),
+    AfterSecondsFalseAlarm("FeedbackOnQueued", At(1, Phase::kAfterScore), 1),
+    AfterSecondsFalseAlarm("FeedbackOffQueued", DuringFeedback(1), 201),
     // The beat between the second trial's score and its advance.
     LagCase{.name = "BeatAfterTheScore",
             .at = At(1, Phase::kAfterScore),

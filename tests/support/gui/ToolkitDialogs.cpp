@@ -9,47 +9,40 @@ namespace test {
 
 namespace {
 
-// The shown top-level window of the toolkit with the title.
-GtkWindow* ShownWindow(const std::string& title) {
+// The last shown top-level window of the toolkit that `wanted` takes.
+template <typename Wanted>
+GtkWindow* LastShown(Wanted wanted) {
   GtkWindow* found = nullptr;
   GList* windows = gtk_window_list_toplevels();
   for (GList* at = windows; at; at = at->next) {
     GtkWindow* window = GTK_WINDOW(at->data);
-    const char* name = gtk_window_get_title(window);
-    if (name && title == name && gtk_widget_get_visible(GTK_WIDGET(window))) found = window;
+    if (gtk_widget_get_visible(GTK_WIDGET(window)) && wanted(window)) found = window;
   }
   g_list_free(windows);
   return found;
+}
+
+bool Titled(GtkWindow* window, const std::string& title) {
+  const char* name = gtk_window_get_title(window);
+  return name && title == name;
+}
+
+// The shown top-level window of the toolkit with the title.
+GtkWindow* ShownWindow(const std::string& title) {
+  return LastShown([&](GtkWindow* window) { return Titled(window, title); });
 }
 
 // The shown file chooser with the title (a program's own dialog of the
 // same title passed over).
 GtkWindow* ShownChooser(const std::string& title) {
-  GtkWindow* found = nullptr;
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* at = windows; at; at = at->next) {
-    GtkWindow* window = GTK_WINDOW(at->data);
-    const char* name = gtk_window_get_title(window);
-    if (name && title == name && GTK_IS_FILE_CHOOSER(window) && GTK_IS_DIALOG(window) &&
-        gtk_widget_get_visible(GTK_WIDGET(window))) {
-      found = window;
-    }
-  }
-  g_list_free(windows);
-  return found;
+  return LastShown(
+      [&](GtkWindow* window) { return Titled(window, title) && GTK_IS_FILE_CHOOSER(window) && GTK_IS_DIALOG(window); });
 }
 
 // The shown question of the toolkit's own (a message dialog).
 GtkMessageDialog* ShownQuestion() {
-  GtkMessageDialog* found = nullptr;
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* at = windows; at; at = at->next) {
-    if (GTK_IS_MESSAGE_DIALOG(at->data) && gtk_widget_get_visible(GTK_WIDGET(at->data))) {
-      found = GTK_MESSAGE_DIALOG(at->data);
-    }
-  }
-  g_list_free(windows);
-  return found;
+  GtkWindow* question = LastShown([](GtkWindow* window) { return GTK_IS_MESSAGE_DIALOG(window); });
+  return question ? GTK_MESSAGE_DIALOG(question) : nullptr;
 }
 
 // The first list (tree view) inside the widget.
