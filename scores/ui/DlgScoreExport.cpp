@@ -142,9 +142,6 @@ void CDlgScoreExport::Build() {
     m_types[t]->Show(shown);
     top->Add(m_types[t], 0, wxLEFT | wxRIGHT | wxTOP, 4);
   }
-  if (!m_graph && !m_tableViews && (m_type == ScoreExportType::kTableBitmap || m_type == ScoreExportType::kTableText)) {
-    m_type = ScoreExportType::kText;
-  }
   m_types[2]->SetToolTip("Select export to text file");
   m_types[3]->SetToolTip("Select export to Excel file");
   m_dataOnly = new wxCheckBox(this, kIdDataOnly, "Data only (no heading)");
@@ -207,6 +204,8 @@ void CDlgScoreExport::SetTarget(const std::string& path, int type) {
 
 void CDlgScoreExport::SetType(ScoreExportType type) {
   const int t = static_cast<int>(type);
+  // A table view the score dialog does not offer, or a file the table does
+  // not fit: text with "|" between values (a graph: its bitmap).
   if (!m_types[t]->IsShown() || !m_types[t]->IsEnabled())
     type = m_graph ? ScoreExportType::kTableBitmap : ScoreExportType::kText;
   m_type = type;
