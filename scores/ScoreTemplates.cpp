@@ -9,8 +9,7 @@ namespace {
 IScoreTemplates* g_templates = nullptr;
 }  // namespace
 
-IScoreTemplates::Result CNormScoreTemplates::ReadTemplate(const std::string& task, int language,
-                                                          std::string* bytes) {
+IScoreTemplates::Result CNormScoreTemplates::ReadTemplate(const std::string& task, int language, std::string* bytes) {
   if (bytes) bytes->clear();
   if (!m_norms.Open(true)) return Result::kNoStore;
   int size = -1;

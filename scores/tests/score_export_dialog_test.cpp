@@ -231,26 +231,51 @@ TEST_F(ScoreExportDialogTest, TheTemplateComesFromTheNormsFileInTheLanguageSet) 
     const char* what;
     std::vector<StoredFile> files;
     int language;
-    bool norms;       // a norms file is there
-    bool dataFiles;   // it has its table of data files
-    std::string told; // "%s": the file chosen; empty: written, nothing told
+    bool norms;               // a norms file is there
+    bool dataFiles;           // it has its table of data files
+    std::string told;         // "%s": the file chosen; empty: written, nothing told
     std::string before = "";  // what the database told before, in its own words
   } const cases[] = {
       {"a template for the task and language", {{"TP", 1, workbook}, {"XX", 1, "other"}}, 1, true, true, ""},
       {"the Dutch template, Dutch set", {{"TP", 1, "english"}, {"TP", 2, workbook}}, 2, true, true, ""},
-      {"none for the language set", {{"TP", 1, workbook}}, 2, true, true,
+      {"none for the language set",
+       {{"TP", 1, workbook}},
+       2,
+       true,
+       true,
        "Missing template:\r\nlanguage \"Dutch\"\r\ntask \"TP\"!"},
-      {"none for the default language", {{"TP", 1, workbook}}, 0, true, true,
+      {"none for the default language",
+       {{"TP", 1, workbook}},
+       0,
+       true,
+       true,
        "Missing template:\r\nlanguage \"Default\"\r\ntask \"TP\"!"},
-      {"none for the task", {{"XX", 3, workbook}}, 3, true, true,
+      {"none for the task",
+       {{"XX", 3, workbook}},
+       3,
+       true,
+       true,
        "Missing template:\r\nlanguage \"Italian\"\r\ntask \"TP\"!"},
-      {"a damaged template", {{"TP", 1, workbook.substr(0, workbook.size() / 2)}}, 1, true, true,
+      {"a damaged template",
+       {{"TP", 1, workbook.substr(0, workbook.size() / 2)}},
+       1,
+       true,
+       true,
        "The stored template of task \"TP\" (language \"English\") cannot be opened as an Excel workbook (.xlsx): it "
        "is damaged.\n%s\nNo file was made."},
-      {"an Excel 97-2000 template", {{"TP", 1, oldExcel}}, 1, true, true,
+      {"an Excel 97-2000 template",
+       {{"TP", 1, oldExcel}},
+       1,
+       true,
+       true,
        "The stored template of task \"TP\" (language \"English\") is an Excel 97-2000 workbook (.xls); the program "
        "fills Excel workbooks (.xlsx) only.\n%s\nNo file was made."},
-      {"a norms file without stored files", {}, 1, true, false, "Error while reading templates!",
+      {"a norms file without stored files",
+       {},
+       1,
+       true,
+       false,
+       "Error while reading templates!",
        "no such table: DataFiles"},
       {"no norms file", {}, 1, false, false, "Missing template:\r\nlanguage \"English\"\r\ntask \"TP\"!"},
   };
@@ -323,9 +348,12 @@ TEST_F(ScoreExportDialogTest, HelpExplainsTheTableOrTheGraphExportInTheLanguageS
     uint32_t text;
     const char* words;  // a phrase of the text
   } cases[] = {
-      {false, 1, 256, "Append data to file"}, {false, 0, 256, "at most 256 characters for the table views"},
-      {false, 2, 354, "Meerdere proefpersonen"}, {false, 3, 355, "Esportare i punteggi"},
-      {true, 1, 257, "Graph export"},          {true, 2, 356, "Grafiek exporteren"},
+      {false, 1, 256, "Append data to file"},
+      {false, 0, 256, "at most 256 characters for the table views"},
+      {false, 2, 354, "Meerdere proefpersonen"},
+      {false, 3, 355, "Esportare i punteggi"},
+      {true, 1, 257, "Graph export"},
+      {true, 2, 356, "Grafiek exporteren"},
       {true, 3, 357, "Esportare il grafico"},
   };
   for (const auto& c : cases) {

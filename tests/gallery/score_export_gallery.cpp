@@ -71,7 +71,8 @@ class ScoreExportWindows : public ::testing::Test {
     rd.SetTask(&m_task);
     rd.testDate = QelDateTime::FromDate(2026, 3, 4, 9, 15, 0);
     const int count = std::min(rd.scoreVariableCount, kMaxVariables);
-    for (int i = 0; i < count; ++i) rd.values[i] = m_task.HasZScore(i) ? ((i * 37) % 90 - 45) / 10.0 : 40.0 + (i * 7) % 50;
+    for (int i = 0; i < count; ++i)
+      rd.values[i] = m_task.HasZScore(i) ? ((i * 37) % 90 - 45) / 10.0 : 40.0 + (i * 7) % 50;
     rd.variableCount = count;
   }
   void TearDown() override {
@@ -121,9 +122,9 @@ TEST_F(ScoreExportWindows, GraphListHelpAndTablePicture) {
 
   // The grouped table as the export saves it: every column, the header lines above and below.
   if (dialog->GroupListBox()->IsShown()) dialog->SetListOption(true, false, false);
-  auto* table = new CDlgScoreList(
-      dialog, {&dialog->Document(), dialog->GetView(), false, ScoreHeaderData::Mode::kExported}, "/tmp/Table_TP.bmp",
-      false);
+  auto* table =
+      new CDlgScoreList(dialog, {&dialog->Document(), dialog->GetView(), false, ScoreHeaderData::Mode::kExported},
+                        "/tmp/Table_TP.bmp", false);
   ExpectDrawn(Snap(table, "score_table_save"), "table to save");
   table->Destroy();
   dialog->Destroy();
