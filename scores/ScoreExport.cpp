@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 #include "common/AtomicFile.h"
 #include "common/FileErrorText.h"
 #include "common/Prompt.h"
 #include "core/lists/ListOutput.h"
 #include "core/rundata/TaskRunData.h"
+#include "core/text/Languages.h"
 #include "db/DbDriver.h"
 #include "db/DbException.h"
 #include "db/NewFile.h"
@@ -68,6 +70,20 @@ int BeginNewFileOf(CFileReplacement& file, const std::string& path, const std::s
 }
 
 void Stop(const std::string& text) { ShowPrompt(text, "Qel", kPromptOk | kPromptIconStop); }
+
+// The stored template named in words.
+std::string TemplateOf(const std::string& task, const std::string& language) {
+  return "The stored template of task \"" + task + "\" (language \"" + language + "\")";
+}
+
+// Whether the bytes are an Excel 97-2000 file (a compound document), which
+// the program does not fill.
+bool IsOldExcelFile(const std::string& bytes) {
+  static const unsigned char kCompoundDocument[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  return bytes.size() >= sizeof kCompoundDocument &&
+         std::equal(std::begin(kCompoundDocument), std::end(kCompoundDocument), bytes.begin(),
+                    [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
+}
 
 // A failed export, in words.
 void StopFailed(const DbException& e, const std::string& path, bool existed) {
@@ -142,6 +158,35 @@ std::string CheckExportTitle(const std::string& path, ScoreExportType type, bool
   const int max = MaxExportTitleLength(type, graph);
   if (static_cast<int>(FileTitle(path).size()) <= max) return std::string();
   return "Too long file name! MaxLen=" + std::to_string(max) + " chars!";
+}
+
+std::string ExportFileFilter(ScoreExportType type, bool graph) {
+  if (graph && type != ScoreExportType::kTableBitmap) return std::string();
+  switch (type) {
+    case ScoreExportType::kTableBitmap:
+      return "Bitmap files (*.bmp)|*.bmp";
+    case ScoreExportType::kTableText:
+    case ScoreExportType::kText:
+      return "Text files (*.txt)|*.txt";
+    case ScoreExportType::kExcel:
+      return "Excel workbooks (*.xlsx)|*.xlsx";
+    case ScoreExportType::kDbase:
+      return "Files dBase IV (*.dbf)|*.dbf";
+  }
+  return std::string();
+}
+
+uint32_t ScoreExportHelpTextId(bool graph, int language) {
+  // The help texts of a table export and of a graph export: English, Dutch, Italian.
+  struct HelpText {
+    uint32_t english, dutch, italian;
+  };
+  constexpr HelpText kTableExportHelp{256, 354, 355};
+  constexpr HelpText kGraphExportHelp{257, 356, 357};
+  constexpr int kDutch = 2;
+  constexpr int kItalian = 3;
+  const HelpText& text = graph ? kGraphExportHelp : kTableExportHelp;
+  return language == kDutch ? text.dutch : language == kItalian ? text.italian : text.english;
 }
 
 bool WriteScoreTable(CRsOdbcExport& rs, const CScoreDocument& score, const ScoreExportOptions& options,
@@ -441,44 +486,61 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
 }
 
 bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, const ScoreExportOptions& options,
-                         IScoreTemplates* templates, const std::string& language) {
+                         IScoreTemplates* templates, int language) {
   const std::string& task = score.m_taskId;
   const bool exists = FileExists(path);
+  const char* name = GetLanguageName(language);
+  const std::string languageName = name ? name : std::to_string(language);
+  const std::string missing = "Missing template:\r\nlanguage \"" + languageName + "\"\r\ntask \"" + task + "\"!";
   // A new workbook is the template written beside the target, filled there
   // and put in place when complete; an existing one is filled where it is
   // (its connection replaces it whole when it closes).
   CFileReplacement made;
   std::string workbook = path;
-  if (templates) {
-    std::string bytes;
-    switch (templates->ReadTemplate(task, language, &bytes)) {
-      case IScoreTemplates::Result::kError:
-        Stop("Error while reading templates!");
+  std::string bytes;
+  switch (templates ? templates->ReadTemplate(task, language, &bytes) : IScoreTemplates::Result::kNoStore) {
+    case IScoreTemplates::Result::kError:
+      Stop("Error while reading templates!");
+      return false;
+    case IScoreTemplates::Result::kMissing:
+    case IScoreTemplates::Result::kNoStore:
+      // Without a template an existing workbook is still filled.
+      if (!exists) {
+        Stop(missing);
         return false;
-      case IScoreTemplates::Result::kMissing:
-        if (!exists) {
-          Stop("Missing template:\r\nlanguage \"" + language + "\"\r\ntask \"" + task + "\"!");
+      }
+      break;
+    case IScoreTemplates::Result::kFound:
+      if (!exists) {
+        if (IsOldExcelFile(bytes)) {
+          Stop(TemplateOf(task, languageName) +
+               " is an Excel 97-2000 workbook (.xls); the program fills Excel workbooks (.xlsx) only.\n" + path +
+               "\nNo file was made.");
           return false;
         }
-        break;
-      case IScoreTemplates::Result::kFound:
-        if (!exists) {
-          const int err = BeginNewFileOf(made, path, bytes);
-          if (err != 0) {
-            Stop(SystemErrorText(err) + "\r\nError while writing template!");
-            return false;
-          }
-          workbook = made.WritePath();
+        const int err = BeginNewFileOf(made, path, bytes);
+        if (err != 0) {
+          Stop(SystemErrorText(err) + "\r\nError while writing template!");
+          return false;
         }
-        break;
-    }
-  } else if (!exists) {
-    Stop("Missing template:\r\nlanguage \"" + language + "\"\r\ntask \"" + task + "\"!");
-    return false;
+        workbook = made.WritePath();
+      }
+      break;
   }
   try {
     CDbOdbcExcel db;
-    if (!db.Open(workbook, kDbOpenNone)) return false;
+    bool opened = false;
+    try {
+      opened = db.Open(workbook, kDbOpenNone);
+    } catch (const DbException& e) {
+      // A stored template that is no workbook the program reads is the
+      // template's fault, not the chosen file's.
+      if (!made.IsActive() || e.SystemErrno() != 0) throw;
+      Stop(TemplateOf(task, languageName) + " cannot be opened as an Excel workbook (.xlsx): it is damaged.\n" + path +
+           "\nNo file was made.");
+      return false;
+    }
+    if (!opened) return false;
     bool written = false;
     {
       CRsOdbcExportExcel layout(&db);

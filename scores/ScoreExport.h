@@ -34,6 +34,13 @@ std::string ExportDefaultName(ScoreExportType type, bool graph, bool normCurve, 
                               const std::string& task);
 // The message for a title that is too long, empty when it fits.
 std::string CheckExportTitle(const std::string& path, ScoreExportType type, bool graph);
+// The file chooser's filter of the type ("<description>|<pattern>", the
+// file type the export writes); graphs: the bitmap's for type 0, empty
+// otherwise.
+std::string ExportFileFilter(ScoreExportType type, bool graph);
+// The program's help text of the export dialog: the table export's or the
+// graph export's, in the language (2 Dutch, 3 Italian, else English).
+uint32_t ScoreExportHelpTextId(bool graph, int language);
 
 struct ScoreExportOptions {
   bool dataOnly = false;       // no heading line (text)
@@ -86,12 +93,15 @@ inline constexpr int kMaxExportVariables = 240;
 // tester columns can pass.
 bool ScoreTableFits(ScoreExportType type, int variables, int columns);
 
-// A stored template workbook of a task (the norms database's data files).
+// A stored template workbook of a task in a language (the Language
+// setting: 0 default, 1 English, 2 Dutch, 3 Italian): found, none stored,
+// the store could not be read, or there is no store to read (no norms
+// file could be opened).
 class IScoreTemplates {
  public:
   virtual ~IScoreTemplates() = default;
-  enum class Result { kFound, kMissing, kError };
-  virtual Result ReadTemplate(const std::string& task, const std::string& language, std::string* bytes) = 0;
+  enum class Result { kFound, kMissing, kError, kNoStore };
+  virtual Result ReadTemplate(const std::string& task, int language, std::string* bytes) = 0;
 };
 
 // The file of a score table (types table text, text, Excel, dBase). The
@@ -110,13 +120,17 @@ class IScoreTemplates {
 // stays as it was and nothing is left beside it (false, nothing told).
 bool ExportScoreTable(ScoreExportType type, const std::string& path, const ScoreExportSource& source,
                       const ScoreExportOptions& options, const ProgressReport& progress = {});
-// An Excel workbook from the task's template: where no file is, the
-// template is written beside the path, its task's sheet filled with the
-// rows and the "norm" row, and the workbook put in place when complete; an
-// existing file is filled only when it is a workbook with the task's sheet,
-// never written over. A failure leaves the path as it was (no file where
-// none was) and is told, naming the file.
+// An Excel workbook from the task's template in the language: where no file
+// is, the template is written beside the path, its task's sheet filled with
+// the rows and the "norm" row, and the workbook put in place when complete;
+// an existing file is filled only when it is a workbook with the task's
+// sheet, never written over (with no store of templates, the existing file
+// is filled as it is). A template missing for the language names the
+// language ("Default", "English", "Dutch", "Italian"); a stored template
+// that is no workbook the program can fill (damaged, or an Excel 97-2000
+// file) is told so. A failure leaves the path as it was (no file where none
+// was) and is told, naming the file.
 bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, const ScoreExportOptions& options,
-                         IScoreTemplates* templates, const std::string& language);
+                         IScoreTemplates* templates, int language);
 
 }  // namespace qel

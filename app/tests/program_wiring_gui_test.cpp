@@ -3,12 +3,17 @@
 // object answers and adds the project's users.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include "app/services/ProgramServices.h"
 #include "app/ui/ProgramWiring.h"
 #include "core/startup/AppStartup.h"
+#include "db/SqliteConnection.h"
+#include "db/norms/NormDatabase.h"
 #include "project/DocProject.h"
 #include "project/QelProject.h"
+#include "scores/ScoreTemplates.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
 
@@ -87,6 +92,45 @@ TEST_F(ProgramWiringTest, TheProgramsProjectAddsProjectUsers) {
   again.SetPassword("pw");
   ASSERT_TRUE(again.Project().Open(path, false, false));
   EXPECT_TRUE(again.IsProjectUser("bo"));
+}
+
+// "Template with graph" of every score export takes the task's template
+// from the program's norms file, read when it is asked for: the norms file
+// is opened for it and closed again.
+TEST_F(ProgramWiringTest, TheScoreExportReadsItsTemplatesFromTheProgramsNormsFile) {
+  const std::string norms = m_folder.File("Qel.qen");
+  {
+    std::ofstream(norms).close();  // the empty file a new database is made in
+    SqliteConnection db;
+    db.OpenNew(norms, "");
+    db.Execute(
+        "CREATE TABLE Zfunctions (Task VARCHAR(255), Function VARCHAR(255), FunIndex INTEGER, AgeMinIndex INTEGER, "
+        "AgeMaxIndex INTEGER, Num INTEGER, \"Values\" BLOB)");
+    db.Execute(
+        "CREATE TABLE DataFiles (Task VARCHAR(255), Language INTEGER, DataType INTEGER, FileType INTEGER, "
+        "FileAttr INTEGER, FileCode INTEGER, FileName VARCHAR(255), FileTime DATETIME, FileLen INTEGER, "
+        "FileData BLOB)");
+    db.Execute("INSERT INTO DataFiles VALUES ('TP', 2, 1, 1, 0, 0, 'TP.xlsx', NULL, 3, ?)",
+               {DbValue(DbBytes{'P', 'K', 3})});
+    db.Close();
+  }
+  CNormDatabase& database = GetNormDatabase();
+  database.SetPath(norms.c_str(), "");
+  EXPECT_EQ(GetScoreTemplates(), nullptr);
+  {
+    CProgramWiring wiring;
+    wiring.Install();
+    IScoreTemplates* templates = GetScoreTemplates();
+    ASSERT_NE(templates, nullptr);
+    std::string bytes;
+    EXPECT_EQ(templates->ReadTemplate("TP", 2, &bytes), IScoreTemplates::Result::kFound);
+    EXPECT_EQ(bytes, "PK\x03");
+    EXPECT_FALSE(database.IsOpen());
+    EXPECT_EQ(templates->ReadTemplate("TP", 1, &bytes), IScoreTemplates::Result::kMissing);
+    EXPECT_TRUE(bytes.empty());
+  }
+  EXPECT_EQ(GetScoreTemplates(), nullptr);
+  database.SetPath("", "");
 }
 
 }  // namespace

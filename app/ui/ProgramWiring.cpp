@@ -202,7 +202,7 @@ bool CProgramSystemConfig::Run(SystemConfigValues* values) {
   return true;
 }
 
-CProgramWiring::CProgramWiring() : m_norms(GetNormDatabase()) {}
+CProgramWiring::CProgramWiring() : m_norms(GetNormDatabase()), m_scoreTemplates(GetNormDatabase()) {}
 
 CProgramWiring::~CProgramWiring() { Uninstall(); }
 
@@ -226,6 +226,7 @@ void CProgramWiring::Install() {
   SetModelsPageServices(&m_modelsPage);
   SetProjectsPageServices(&m_projectsPage);
   SetScoreVersionsDialog(&m_scoreVersions);
+  SetScoreTemplates(&m_scoreTemplates);
   // The history lists of the Data page and of the pages are the page services' ones.
   m_dataPages.SetAssessmentsDialog([this](wxWindow* parent, const DataPageScore& filter) {
     m_pageServices.ShowAssessments(parent, false, filter.testee, filter.model, filter.task);
@@ -262,6 +263,7 @@ void CProgramWiring::Uninstall() {
   SetModelsPageServices(nullptr);
   SetProjectsPageServices(nullptr);
   if (GetScoreVersionsDialog() == &m_scoreVersions) SetScoreVersionsDialog(nullptr);
+  if (GetScoreTemplates() == &m_scoreTemplates) SetScoreTemplates(nullptr);
   m_dataPages.SetAssessmentsDialog(nullptr);
   m_dataPages.SetScoreHistoryDialog(nullptr);
   m_pageServices.SetScoreViewer(nullptr);

@@ -15,6 +15,7 @@
 #include "app/ui/ProgramDataPages.h"
 #include "app/ui/ProgramPageServices.h"
 #include "app/ui/ProgramPages.h"
+#include "scores/ScoreTemplates.h"
 #include "scores/ScoreVersions.h"
 #include "ui/ui/LeftView.h"
 
@@ -79,6 +80,7 @@ class CProgramWiring {
   CStartupNorms m_norms;
   CWorkstationUsersService m_users;
   CProgramScoreVersions m_scoreVersions;
+  CNormScoreTemplates m_scoreTemplates;  // over the program's norms database
   CProgramSystemConfig m_systemConfig;
   CProgramDataPages m_dataPages;
   CProgramAssessments m_assessments{CProgramAssessments::ProgramSources()};

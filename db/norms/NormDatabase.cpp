@@ -139,13 +139,17 @@ int CNormDatabase::ReadDataFile(const std::string& task, int language, std::stri
       .Equal("DataType", DbValue(kDataTypeFile))
       .Equal("FileType", DbValue(kFileTypeFile));
   rs.m_sort.clear();
-  if (!rs.Open(DbRecordset::kForwardOnly, std::string(), DbRecordset::kReadOnly)) return -1;
+  if (!rs.Open(DbRecordset::kForwardOnly, std::string(), DbRecordset::kReadOnly)) return kDataFileUnreadable;
   int size = -1;
-  if (!rs.IsEOF() && rs.m_fileData.size() <= kMaxNormDataFileBytes) {
-    if (name) *name = rs.m_fileName;
-    if (time) *time = rs.m_fileTime;
-    if (data) *data = rs.m_fileData;
-    size = static_cast<int>(rs.m_fileData.size());
+  if (!rs.IsEOF()) {
+    if (rs.m_fileData.size() > kMaxNormDataFileBytes) {
+      size = kDataFileUnreadable;
+    } else {
+      if (name) *name = rs.m_fileName;
+      if (time) *time = rs.m_fileTime;
+      if (data) *data = rs.m_fileData;
+      size = static_cast<int>(rs.m_fileData.size());
+    }
   }
   rs.Close();
   return size;

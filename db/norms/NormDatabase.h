@@ -46,8 +46,12 @@ class CNormsProvider : public INormsProvider {
                    double* /*coefficients*/, int /*maxBands*/) override {
     return 0;
   }
+  // ReadDataFile's answer for a table of data files that cannot be read
+  // (told as the database tells it) or a file larger than a row holds.
+  static constexpr int kDataFileUnreadable = -2;
   // The file stored for a task and language: its name, time (null without
-  // one) and bytes; returns the byte count, -1 when there is none.
+  // one) and bytes; returns the byte count, -1 when there is none,
+  // kDataFileUnreadable when it cannot be read.
   virtual int ReadDataFile(const std::string& /*task*/, int /*language*/, std::string* /*name*/, QelDateTime* /*time*/,
                            DbBytes* /*data*/) {
     return 0;
@@ -80,7 +84,8 @@ class CNormDatabase final : public CNormsProvider {
   bool Close() override;
   int GetZFunction(const char* task, const char* name, int kind, double* ageLows, double* ageHighs,
                    double* coefficients, int maxBands) override;
-  // The file of DataType 1 and FileType 1 for the task and language.
+  // The file of DataType 1 and FileType 1 for the task and language (the
+  // first such row).
   int ReadDataFile(const std::string& task, int language, std::string* name, QelDateTime* time, DbBytes* data) override;
 
   // Empties the norm functions of every loaded plug-in, then hands each

@@ -423,7 +423,7 @@ TEST(ScoreExportDialog, ExcelAndDbaseAreOfferedOnlyWhenTheScoreTableFitsThem) {
     CDlgScoreExport dialog(nullptr, store, {"T01", "T02"}, "Model A", "TP");
     // The Export page hands over the dBase choice of an earlier export.
     dialog.SetTarget("/studies/T_TP.dbf", static_cast<int>(ScoreExportType::kDbase));
-    wxWindow* excel = wxWindow::FindWindowByLabel("Excel  97-2000  (<= 240 vars)", &dialog);
+    wxWindow* excel = wxWindow::FindWindowByLabel("Excel  .xlsx  (<= 240 vars)", &dialog);
     wxWindow* dbase = wxWindow::FindWindowByLabel("Dbase  IV  (<= 240 vars)", &dialog);
     ASSERT_TRUE(excel && dbase);
     EXPECT_EQ(excel->IsEnabled(), c.excel);
@@ -549,6 +549,52 @@ TEST(ScoreDialogColumns, EveryColumnHoldsItsLongestText) {
   list->GetColumn(2, side);
   ASSERT_EQ(side.GetText(), "<OLD>  ->  ");
   check("grouped C");
+}
+
+// The score dialog lets its table views be exported unless it offers
+// "Group list" unticked: the export dialog then hides "Table view (bitmap)"
+// and "Table view (text)", and a table view chosen before becomes text with
+// "|" between values. A graph is exported as a bitmap only.
+TEST(ScoreExportDialogViews, TableViewsAreOfferedOnlyWhereTheScoreDialogAllowsThem) {
+  VersionedScoreStore store;
+  CScoreDocument::Saved saved;
+  saved.store = &store;
+  saved.key = {kTestee, kModel, kCode, 1};
+  CDlgScore dialog(nullptr, std::make_unique<CScoreDocument>(saved, ScoreUser{"clin1", "Clara", "Jansen", true}));
+  ASSERT_TRUE(dialog.GroupListBox()->IsShown());
+  const struct {
+    bool grouped;  // "Group list" ticked
+    bool offered;
+  } cases[] = {{false, false}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grouped ? "grouped" : "not grouped");
+    dialog.SetListOption(c.grouped, false, false);
+    ASSERT_EQ(dialog.GroupListBox()->GetValue(), c.grouped);
+    for (const ScoreExportType chosen : {ScoreExportType::kTableBitmap, ScoreExportType::kTableText}) {
+      CDlgScoreExport exporter(&dialog, dialog, false);
+      EXPECT_EQ(exporter.TableViewsAllowed(), c.offered);
+      EXPECT_EQ(exporter.FindWindow(CDlgScoreExport::kIdTableBitmap)->IsShown(), c.offered);
+      EXPECT_EQ(exporter.FindWindow(CDlgScoreExport::kIdTableText)->IsShown(), c.offered);
+      // The score dialog hands over the type of its last export.
+      exporter.SetTarget("/studies/Table_TP.bmp", static_cast<int>(chosen));
+      EXPECT_EQ(exporter.GetType(), static_cast<int>(c.offered ? chosen : ScoreExportType::kText));
+      EXPECT_EQ(exporter.GetPath(), c.offered ? "/studies/Table_TP" + ExportExtension(chosen, false)
+                                              : std::string("/studies/Table_TP.txt"));
+    }
+  }
+  dialog.SetListOption(false, false, false);
+  // A graph: its bitmap only, whatever the list options.
+  dialog.ShowView(ScoreView::kZ);
+  CDlgScoreExport graph(&dialog, dialog, true);
+  EXPECT_FALSE(graph.TableViewsAllowed());
+  EXPECT_TRUE(graph.FindWindow(CDlgScoreExport::kIdTableBitmap)->IsShown());
+  EXPECT_EQ(static_cast<wxWindow*>(graph.FindWindow(CDlgScoreExport::kIdTableBitmap))->GetLabel(),
+            "Bitmap image (.bmp)");
+  for (int id : {CDlgScoreExport::kIdTableText, CDlgScoreExport::kIdText, CDlgScoreExport::kIdExcel,
+                 CDlgScoreExport::kIdDbase}) {
+    EXPECT_FALSE(graph.FindWindow(id)->IsShown()) << id;
+  }
+  dialog.ShowView(ScoreView::kBasic);
 }
 
 TEST_F(ScoreDialogTest, TableToSaveCaptionsAndALongTableShrunkToTheScreen) {

@@ -219,7 +219,7 @@ class OneTemplate : public IScoreTemplates {
  public:
   Result result = Result::kFound;
   std::string bytes;
-  Result ReadTemplate(const std::string&, const std::string&, std::string* out) override {
+  Result ReadTemplate(const std::string&, int, std::string* out) override {
     *out = bytes;
     return result;
   }
@@ -241,7 +241,7 @@ TEST_F(ScoreExportTest, TemplateCellsFilledAtTheirPlacesAndNothingUnrelatedOverw
   OneTemplate templates;
   templates.bytes = Slurp(made);
   const std::string path = dir_.File("S_TP.xlsx");
-  ASSERT_TRUE(ExportScoreTemplate(path, *document_, {}, &templates, "English"));
+  ASSERT_TRUE(ExportScoreTemplate(path, *document_, {}, &templates, 1));
   const std::string out = Python(kReadXlsx, path);
   EXPECT_EQ(out,
             "Graph\n['keep me']\n"
@@ -252,12 +252,12 @@ TEST_F(ScoreExportTest, TemplateCellsFilledAtTheirPlacesAndNothingUnrelatedOverw
   // An unrelated file at the target is never written over.
   const std::string notes = dir_.File("notes.xlsx");
   std::ofstream(notes) << "my notes";
-  EXPECT_FALSE(ExportScoreTemplate(notes, *document_, {}, &templates, "English"));
+  EXPECT_FALSE(ExportScoreTemplate(notes, *document_, {}, &templates, 1));
   EXPECT_EQ(Slurp(notes), "my notes");
 
   // A missing template with no workbook to fill.
   templates.result = IScoreTemplates::Result::kMissing;
-  EXPECT_FALSE(ExportScoreTemplate(dir_.File("new.xlsx"), *document_, {}, &templates, "Dutch"));
+  EXPECT_FALSE(ExportScoreTemplate(dir_.File("new.xlsx"), *document_, {}, &templates, 2));
   ASSERT_FALSE(prompts_.ShownTexts().empty());
   EXPECT_EQ(prompts_.ShownTexts().back(), "Missing template:\r\nlanguage \"Dutch\"\r\ntask \"TP\"!");
   EXPECT_FALSE(std::filesystem::exists(dir_.File("new.xlsx")));
@@ -296,7 +296,7 @@ TEST_F(ScoreExportTest, TemplateWithGraphKeepsItsChartFormulaTitleAndLayout) {
   OneTemplate templates;
   templates.bytes = Slurp(made);
   const std::string path = dir_.File("S_TP.xlsx");
-  ASSERT_TRUE(ExportScoreTemplate(path, *document_, {}, &templates, "English"));
+  ASSERT_TRUE(ExportScoreTemplate(path, *document_, {}, &templates, 1));
   EXPECT_TRUE(prompts_.ShownTexts().empty());
 
   // Only the task's sheet differs from the template: the chart, its drawing
@@ -371,7 +371,7 @@ TEST_F(ScoreExportTest, ATemplateWhoseSheetClaimsAHugeGridIsRefusedWithAMessage)
   OneTemplate templates;
   templates.bytes = Slurp(made);
   const std::string path = dir_.File("S_TP.xlsx");
-  EXPECT_FALSE(ExportScoreTemplate(path, *document_, {}, &templates, "English"));
+  EXPECT_FALSE(ExportScoreTemplate(path, *document_, {}, &templates, 1));
   ASSERT_EQ(prompts_.ShownTexts().size(), 1u);
   EXPECT_EQ(prompts_.ShownTexts().back(),
             "The sheet \"TP\" is larger than a score table can be (at most 65536 rows and 256 columns); it is not "
@@ -713,7 +713,7 @@ TEST_F(ScoreExportTest, AFailedExportLeavesTheTargetAsItWasWhateverTheCauseForma
         const auto exportIt = [&] {
           PromptRecorder prompts;
           const bool written = format == Format::kTemplate
-                                   ? ExportScoreTemplate(path, *document_, options, &templates, "English")
+                                   ? ExportScoreTemplate(path, *document_, options, &templates, 1)
                                    : ExportScoreTable(type, path, source, options);
           std::string out = written ? "written" : "not written";
           for (const std::string& text : prompts.ShownTexts()) out += "\n" + text;

@@ -9,6 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
+#include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -17,13 +18,16 @@
 #include "common/Prompt.h"
 #include "common/ui/WxProgress.h"
 #include "common/ui/WxText.h"
+#include "core/settings/SystemSettings.h"
 #include "db/export/DbaseDriver.h"
 #include "scores/ScoreStore.h"
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgScoreList.h"
+#include "scores/ui/ExportWindowIcon.h"
 #include "scores/ui/ScoreGraphsDraw.h"
 #include "scores/ui/ScoreSheetPage.h"
 #include "ui/ui/ChooserFit.h"
+#include "ui/ui/DlgHelp.h"
 
 namespace qel {
 
@@ -31,10 +35,14 @@ namespace {
 
 constexpr int kPreviewWidth = 360;
 constexpr int kPreviewHeight = 200;
-constexpr int kBitmapWidth = 900;
-constexpr int kGraphBitmapHeight = 600;
+constexpr int kTesteeListWidth = 150;
+constexpr int kTesteeListRows = 5;
+constexpr int kHelpPercent = 100;
+// The Excel choice names the file it writes: an Excel workbook (.xlsx).
 const char* const kTypeCaptions[5] = {"Table view (bitmap)", "Table view (text)", "Text (\"|\" between values)",
-                                      "Excel  97-2000  (<= 240 vars)", "Dbase  IV  (<= 240 vars)"};
+                                      "Excel  .xlsx  (<= 240 vars)", "Dbase  IV  (<= 240 vars)"};
+constexpr int kTypeIds[5] = {CDlgScoreExport::kIdTableBitmap, CDlgScoreExport::kIdTableText, CDlgScoreExport::kIdText,
+                             CDlgScoreExport::kIdExcel, CDlgScoreExport::kIdDbase};
 
 std::string WithExtension(const std::string& path, const std::string& extension) {
   if (extension.empty()) return path;
@@ -51,9 +59,12 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
-CDlgScoreExport::CDlgScoreExport(wxWindow* parent, CDlgScore& score, bool graph)
-    : wxDialog(parent, wxID_ANY, "Export to external file"), m_score(&score), m_graph(graph) {
+CDlgScoreExport::CDlgScoreExport(wxWindow* parent, CDlgScore& score, bool graph, IScoreTemplates* templates)
+    : wxDialog(parent, wxID_ANY, "Export to external file"), m_score(&score), m_graph(graph), m_templates(templates) {
   m_task = score.Document().m_taskId;
+  // The score dialog offers its table views unless "Group list" is offered and unchecked.
+  const wxCheckBox* groupList = score.GroupListBox();
+  m_tableViews = !graph && !(groupList && groupList->IsShown() && !groupList->GetValue());
   m_options.noTesteeName = score.NoTesteeName();
   m_options.testerColumns = !score.Document().m_testerId.empty() && score.Document().m_user.cfrMode;
   m_type = graph ? ScoreExportType::kTableBitmap : ScoreExportType::kText;
@@ -72,10 +83,15 @@ CDlgScoreExport::CDlgScoreExport(wxWindow* parent, IScoreStore& store, std::vect
 }
 
 void CDlgScoreExport::Build() {
+  SetIcons(ScoreExportIcons());
   auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* ids = new wxFlexGridSizer(2, wxSize(8, 2));
+  constexpr int kRowGap = 2;
+  constexpr int kBorder = 8;
+  auto* ids = new wxFlexGridSizer(2, wxSize(8, kRowGap));
+  int rowHeight = 0;
   auto add = [&](const char* caption, const std::string& value, const char* tip) {
     auto* c = new wxStaticText(this, wxID_ANY, caption);
+    rowHeight = c->GetBestSize().y;
     auto* v = new wxStaticText(this, wxID_ANY, ToWx(value.empty() ? std::string(" ") : value));
     c->SetToolTip(tip);
     v->SetToolTip(tip);
@@ -93,32 +109,46 @@ void CDlgScoreExport::Build() {
       add("AssNo", std::to_string(d.m_assessment), "No. of assessment for this score");
     }
   } else {
-    add("Project", m_store->GetPath(), "Project file path for this score");
+    const std::string path = m_store->GetPath();
+    add("Project", path, path.empty() ? "Project not defined" : "Project file path for this score");
     add("Testee", m_testees.size() == 1 ? m_testees[0] : "<<" + std::to_string(m_testees.size()) + " in list>>",
         "Testee Id for this score");
     add("Model", m_model, "Model Id for this score");
     add("Task", m_task, "Task Id for this score");
-    add("AssNo", "<<All available>>", "No. of assessment for this score");
+    if (!path.empty()) add("AssNo", "<<All available>>", "No. of assessment for this score");
   }
-  top->Add(ids, 0, wxALL, 8);
+  // The testees of a list, beside the identification: whom the file will
+  // hold, the arrow level with the testee field.
+  auto* head = new wxBoxSizer(wxHORIZONTAL);
+  head->Add(ids, 0, wxALL, kBorder);
+  m_testeesArrow = new wxStaticText(this, kIdTesteesArrow, "->");
+  m_testeeList = new wxListBox(this, kIdTestees, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
+  for (const std::string& id : m_testees) m_testeeList->Append(ToWx(id));
+  m_testeeList->SetToolTip("The testees whose scores the file will hold");
+  const int listRow = m_testeeList->GetCharHeight() + 4;
+  m_testeeList->SetMinSize(FromDIP(wxSize(kTesteeListWidth, 0)) + wxSize(0, kTesteeListRows * listRow));
+  head->Add(m_testeesArrow, 0, wxTOP | wxLEFT, kBorder + rowHeight + kRowGap);
+  head->Add(m_testeeList, 0, wxALL, kBorder);
+  top->Add(head);
 
-  const bool tableViews = m_score && !m_graph;
   m_variables = Source().VariableCount();
   for (int t = 0; t < 5; ++t) {
     const char* caption = (m_graph && t == 0) ? "Bitmap image (.bmp)" : kTypeCaptions[t];
-    m_types[t] = new wxRadioButton(this, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, t == 0 ? wxRB_GROUP : 0);
+    m_types[t] =
+        new wxRadioButton(this, kTypeIds[t], caption, wxDefaultPosition, wxDefaultSize, t == 0 ? wxRB_GROUP : 0);
     m_types[t]->Bind(wxEVT_RADIOBUTTON, [this, t](wxCommandEvent&) { SetType(static_cast<ScoreExportType>(t)); });
-    const bool shown = m_graph ? t == 0 : (t >= 2 || tableViews);
+    // The table views only where the score dialog offers them; a graph is a bitmap.
+    const bool shown = m_graph ? t == 0 : (t >= 2 || m_tableViews);
     m_types[t]->Show(shown);
     top->Add(m_types[t], 0, wxLEFT | wxRIGHT | wxTOP, 4);
   }
   m_types[2]->SetToolTip("Select export to text file");
   m_types[3]->SetToolTip("Select export to Excel file");
-  m_dataOnly = new wxCheckBox(this, wxID_ANY, "Data only (no heading)");
-  m_append = new wxCheckBox(this, wxID_ANY, "Append data to file");
-  m_noName = new wxCheckBox(this, wxID_ANY, "No testee name");
+  m_dataOnly = new wxCheckBox(this, kIdDataOnly, "Data only (no heading)");
+  m_append = new wxCheckBox(this, kIdAppend, "Append data to file");
+  m_noName = new wxCheckBox(this, kIdNoTesteeName, "No testee name");
   m_noName->SetToolTip("Exclude testee name from the exported/printed data");
-  m_withTemplate = new wxCheckBox(this, wxID_ANY, "Template with graph");
+  m_withTemplate = new wxCheckBox(this, kIdTemplate, "Template with graph");
   m_dataOnly->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
     m_options.dataOnly = m_dataOnly->GetValue();
     if (!m_options.dataOnly) m_options.append = false;
@@ -135,7 +165,7 @@ void CDlgScoreExport::Build() {
   m_noName->Enable(!m_score);
   m_name = new wxStaticText(this, wxID_ANY, " ");
   top->Add(m_name, 0, wxALL, 6);
-  m_preview = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(kPreviewWidth, kPreviewHeight));
+  m_preview = new wxPanel(this, kIdPreview, wxDefaultPosition, wxSize(kPreviewWidth, kPreviewHeight));
   m_preview->SetToolTip("Z-score bars of marked variables");
   m_preview->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
     wxPaintDC dc(m_preview);
@@ -151,12 +181,20 @@ void CDlgScoreExport::Build() {
   save->SetToolTip("Save data into file");
   auto* close = new wxButton(this, wxID_CANCEL, "Close");
   close->SetToolTip("Close this window without saving");
+  m_help = new wxButton(this, kIdHelp, "Help");
+  m_help->SetToolTip("Some explanations for this dialog");
   save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSave(); });
+  m_help->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnHelp(); });
   buttons->Add(save, 0, wxRIGHT, 6);
-  buttons->Add(close);
+  buttons->Add(close, 0, wxRIGHT, 6);
+  buttons->Add(m_help);
   top->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
-  SetSizerAndFit(top);
+  SetSizer(top);
   UpdateControls();
+  // As large as the controls shown need; Save is the default button.
+  Fit();
+  save->SetDefault();
+  save->SetFocus();
 }
 
 void CDlgScoreExport::SetTarget(const std::string& path, int type) {
@@ -166,6 +204,8 @@ void CDlgScoreExport::SetTarget(const std::string& path, int type) {
 
 void CDlgScoreExport::SetType(ScoreExportType type) {
   const int t = static_cast<int>(type);
+  // A table view the score dialog does not offer, or a file the table does
+  // not fit: text with "|" between values (a graph: its bitmap).
   if (!m_types[t]->IsShown() || !m_types[t]->IsEnabled())
     type = m_graph ? ScoreExportType::kTableBitmap : ScoreExportType::kText;
   m_type = type;
@@ -175,11 +215,6 @@ void CDlgScoreExport::SetType(ScoreExportType type) {
 void CDlgScoreExport::SetOptions(const ScoreExportOptions& options) {
   m_options = options;
   UpdateControls();
-}
-
-void CDlgScoreExport::SetTemplates(IScoreTemplates* templates, std::string language) {
-  m_templates = templates;
-  m_language = std::move(language);
 }
 
 std::string CDlgScoreExport::DefaultName() const {
@@ -228,6 +263,9 @@ void CDlgScoreExport::UpdateControls() {
   m_dataOnly->SetValue(m_options.dataOnly);
   m_append->SetValue(m_options.append);
   m_noName->SetValue(m_options.noTesteeName);
+  const bool testees = !m_score && m_testees.size() > 1;
+  m_testeesArrow->Show(testees);
+  m_testeeList->Show(testees);
   m_name->SetLabel(ToWx(DefaultName() + ExportExtension(m_type, m_graph)));
   if (m_preview->IsShown()) m_preview->Refresh();
   Layout();
@@ -241,7 +279,8 @@ void CDlgScoreExport::OnSave() {
   // does not ask whether to replace it, which it is not.
   const bool appending = !m_graph && m_type == ScoreExportType::kText && m_options.append;
   for (;;) {
-    wxFileDialog files(this, "Export to external file", "", ToWx(DefaultName() + extension), ToWx("*" + extension),
+    wxFileDialog files(this, "Export to external file", "", ToWx(DefaultName() + extension),
+                       ToWx(ExportFileFilter(m_type, m_graph)),
                        appending ? wxFD_SAVE : wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     KeepOnScreen(files);
     if (files.ShowModal() != wxID_OK) return;
@@ -262,7 +301,8 @@ bool CDlgScoreExport::ExportTo(const std::string& chosen) {
   if (m_graph || m_type == ScoreExportType::kTableBitmap) {
     ok = m_score && SaveBitmap(EndsWith(chosen, ".png") ? chosen : path);
   } else if (m_type == ScoreExportType::kExcel && m_template && m_score) {
-    ok = ExportScoreTemplate(path, m_score->Document(), m_options, m_templates, m_language);
+    // The template of the task in the Language setting's language.
+    ok = ExportScoreTemplate(path, m_score->Document(), m_options, m_templates, g_Language);
   } else if (m_score) {
     ok = ExportScoreTable(m_type, path, Source(), m_options);
   } else {
@@ -273,6 +313,13 @@ bool CDlgScoreExport::ExportTo(const std::string& chosen) {
   }
   if (ok) m_path = path;
   return ok;
+}
+
+uint32_t CDlgScoreExport::HelpTextId() const { return ScoreExportHelpTextId(m_graph, g_Language); }
+
+void CDlgScoreExport::OnHelp() {
+  CDlgHelp help(HelpTextId(), "Score export Help", this, kHelpPercent);
+  help.ShowModal();
 }
 
 bool CDlgScoreExport::SaveBitmap(const std::string& path) const {

@@ -10,8 +10,11 @@
 #include <wx/dialog.h>
 
 #include "scores/ScoreExport.h"
+#include "scores/ScoreTemplates.h"
 
+class wxButton;
 class wxCheckBox;
+class wxListBox;
 class wxRadioButton;
 class wxStaticText;
 class wxPanel;
@@ -23,8 +26,25 @@ class IScoreStore;
 
 class CDlgScoreExport : public wxDialog {
  public:
-  // One score of the score dialog: its table view (graph false) or its graph.
-  CDlgScoreExport(wxWindow* parent, CDlgScore& score, bool graph);
+  // The controls by their ids.
+  static constexpr int kIdTableBitmap = 1218;  // the graph's bitmap in graph mode
+  static constexpr int kIdTableText = 1219;
+  static constexpr int kIdText = 1215;
+  static constexpr int kIdExcel = 1212;
+  static constexpr int kIdDbase = 1214;
+  static constexpr int kIdDataOnly = 1225;
+  static constexpr int kIdAppend = 1226;
+  static constexpr int kIdNoTesteeName = 1377;
+  static constexpr int kIdTemplate = 1227;
+  static constexpr int kIdTestees = 1189;
+  static constexpr int kIdTesteesArrow = 1237;
+  static constexpr int kIdPreview = 1235;
+  static constexpr int kIdHelp = 1335;
+
+  // One score of the score dialog: its table view (graph false) or its
+  // graph. "Template with graph" takes the task's template from the
+  // templates (by default the program's, from its norms file).
+  CDlgScoreExport(wxWindow* parent, CDlgScore& score, bool graph, IScoreTemplates* templates = GetScoreTemplates());
   // The stored scores of the testees for one model and task.
   CDlgScoreExport(wxWindow* parent, IScoreStore& store, std::vector<std::string> testees, std::string model,
                   std::string task);
@@ -32,7 +52,6 @@ class CDlgScoreExport : public wxDialog {
   void SetTarget(const std::string& path, int type);
   void SetType(ScoreExportType type);
   void SetOptions(const ScoreExportOptions& options);
-  void SetTemplates(IScoreTemplates* templates, std::string language);
   const std::string& GetPath() const { return m_path; }
   const ScoreExportOptions& GetOptions() const { return m_options; }
   int GetType() const { return static_cast<int>(m_type); }
@@ -40,6 +59,14 @@ class CDlgScoreExport : public wxDialog {
   // Writes the file (the extension of the type replaces the path's); the
   // operator is told what went wrong. True when written.
   bool ExportTo(const std::string& path);
+  // Whether the score dialog lets its table views be exported ("Group
+  // list" offered and unchecked: it does not).
+  bool TableViewsAllowed() const { return m_tableViews; }
+  // The help of the dialog: the table export's or the graph export's text
+  // in the Language setting's language.
+  uint32_t HelpTextId() const;
+  wxButton* HelpButton() { return m_help; }
+  wxListBox* TesteeList() { return m_testeeList; }
   // A bitmap is saved at once, without showing the "Table to save" dialog
   // first (for the program's tests and scripted exports).
   void SaveBitmapsWithoutAsking(bool on) { m_saveWithoutAsking = on; }
@@ -49,6 +76,7 @@ class CDlgScoreExport : public wxDialog {
   ScoreExportSource Source() const;
   void UpdateControls();
   void OnSave();
+  void OnHelp();
   bool SaveBitmap(const std::string& path) const;
 
   CDlgScore* m_score = nullptr;
@@ -57,13 +85,13 @@ class CDlgScoreExport : public wxDialog {
   std::string m_model, m_task;
   int m_variables = 0;  // the score table's variable columns
   bool m_graph = false;
+  bool m_tableViews = false;  // the table views are offered
   std::string m_path;
   ScoreExportType m_type = ScoreExportType::kText;
   ScoreExportOptions m_options;
   bool m_template = false;
   bool m_saveWithoutAsking = false;
   IScoreTemplates* m_templates = nullptr;
-  std::string m_language = "Default";
   wxRadioButton* m_types[5] = {};
   wxCheckBox* m_dataOnly = nullptr;
   wxCheckBox* m_append = nullptr;
@@ -71,6 +99,9 @@ class CDlgScoreExport : public wxDialog {
   wxCheckBox* m_withTemplate = nullptr;
   wxStaticText* m_name = nullptr;
   wxPanel* m_preview = nullptr;
+  wxStaticText* m_testeesArrow = nullptr;
+  wxListBox* m_testeeList = nullptr;
+  wxButton* m_help = nullptr;
 };
 
 }  // namespace qel

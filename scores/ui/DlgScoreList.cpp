@@ -21,15 +21,14 @@
 #include "common/Prompt.h"
 #include "common/ui/WholeOnScreen.h"
 #include "common/ui/WxText.h"
+#include "scores/ui/ExportWindowIcon.h"
 
 namespace qel {
 
 namespace {
 
-constexpr int kPictureWidth = 900;
+constexpr int kGraphWidth = 900;
 constexpr int kGraphHeight = 600;
-constexpr int kLineExtra = 2;
-constexpr int kHeaderLines = 6;
 constexpr int kScreenMargin = 120;
 
 bool IsGraph(ScoreView v) { return v == ScoreView::kZ || v == ScoreView::kZNorm; }
@@ -49,24 +48,31 @@ CDlgScoreList::CDlgScoreList(wxWindow* parent, const ScoreSheetPrint& sheet, con
       m_sheet(sheet),
       m_path(path),
       m_print(print) {
-  int width = kPictureWidth;
+  SetIcons(ScoreExportIcons());
+  const bool graph = IsGraph(sheet.view);
+  int width = kGraphWidth;
   int height = kGraphHeight;
-  if (IsGraph(sheet.view) && sheet.graphSize.x > 0 && sheet.graphSize.y > 0) {
+  if (graph && sheet.graphSize.x > 0 && sheet.graphSize.y > 0) {
     width = sheet.graphSize.x;
     height = sheet.graphSize.y;
-  } else if (!IsGraph(sheet.view) && sheet.document) {
+  } else if (!graph && sheet.document) {
+    // A table is as wide as its widest line and as high as its rows.
     wxBitmap probe(1, 1, 24);
     wxMemoryDC dc(probe);
-    dc.SetFont(ScoreSheetFont());
-    height =
-        (static_cast<int>(sheet.document->Sheet().Rows().size()) + kHeaderLines) * (dc.GetCharHeight() + kLineExtra);
+    const wxSize size = ScoreTablePictureSize(dc, sheet);
+    width = size.x;
+    height = size.y;
   }
   m_picture = wxBitmap(width, height, 24);
   {
     wxMemoryDC dc(m_picture);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    DrawScoreSheetPage(dc, wxRect(0, 0, width, height), sheet, 0);
+    if (graph) {
+      DrawScoreSheetPage(dc, wxRect(0, 0, width, height), sheet, 0);
+    } else {
+      DrawScoreTablePicture(dc, sheet);
+    }
   }
   const wxRect screen = wxDisplay(0u).GetClientArea();
   wxSize shown(width, height);

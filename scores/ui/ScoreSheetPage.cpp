@@ -120,6 +120,65 @@ void DrawScoreSheetPage(wxDC& dc, const wxRect& page, const ScoreSheetPrint& s, 
   dc.DrawText(footer, page.x, page.GetBottom() - l.lineHeight);
 }
 
+namespace {
+
+constexpr int kPictureMargin = 6;
+
+// The picture's lines: head, caption, headings, the rows, a free line, foot.
+struct PictureLayout {
+  Layout table;
+  std::string head, caption, foot;
+  wxSize size;
+};
+
+PictureLayout MeasurePicture(wxDC& dc, const ScoreSheetPrint& s) {
+  PictureLayout p;
+  const CScoreDocument& doc = *s.document;
+  const ScoreHeaderData headers = doc.Headers(s.mode, s.noTesteeName);
+  p.head = FormatTesteeHeader(headers);
+  p.caption = doc.Caption();
+  p.foot = FormatTaskHeader(headers);
+  p.table = Measure(dc, wxRect(kPictureMargin, kPictureMargin, 0, 0), s);
+  const int lh = p.table.lineHeight;
+  p.table.tableTop = kPictureMargin + 2 * lh;
+  const int rows = static_cast<int>(doc.Sheet().Rows().size());
+  int width = p.table.columnX.back() - kColumnGap - kPictureMargin;
+  for (const std::string* text : {&p.head, &p.caption, &p.foot}) {
+    width = std::max(width, dc.GetTextExtent(ToWx(*text)).x);
+  }
+  p.size = wxSize(width + 2 * kPictureMargin, (rows + 5) * lh + 2 * kPictureMargin);
+  return p;
+}
+
+}  // namespace
+
+wxSize ScoreTablePictureSize(wxDC& dc, const ScoreSheetPrint& s) {
+  if (!s.document) return wxSize(0, 0);
+  return MeasurePicture(dc, s).size;
+}
+
+void DrawScoreTablePicture(wxDC& dc, const ScoreSheetPrint& s) {
+  if (!s.document) return;
+  const PictureLayout p = MeasurePicture(dc, s);
+  const Layout& l = p.table;
+  const CScoreSheet& sheet = s.document->Sheet();
+  dc.SetTextForeground(*wxBLACK);
+  dc.DrawText(ToWx(p.head), kPictureMargin, kPictureMargin);
+  dc.DrawText(ToWx(p.caption), kPictureMargin, kPictureMargin + l.lineHeight);
+  std::vector<std::string> headings;
+  for (const ScoreColumn& c : sheet.Columns()) headings.push_back(c.heading);
+  DrawCells(dc, l, headings, sheet.Columns(), l.tableTop);
+  dc.SetPen(*wxBLACK_PEN);
+  dc.DrawLine(kPictureMargin, l.tableTop + l.lineHeight - 1, l.columnX.back() - kColumnGap,
+              l.tableTop + l.lineHeight - 1);
+  int y = l.tableTop + l.lineHeight;
+  for (const ScoreRow& row : sheet.Rows()) {
+    DrawCells(dc, l, row.cells, sheet.Columns(), y);
+    y += l.lineHeight;
+  }
+  dc.DrawText(ToWx(p.foot), kPictureMargin, y + l.lineHeight);
+}
+
 bool WriteScoreSheetPdf(const std::string& path, const ScoreSheetPrint& s) {
   const std::string temp = path + ".new";
   cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), kA4WidthPt, kA4HeightPt);

@@ -30,6 +30,12 @@ struct ScoreSheetPrint {
 // The font of the sheet's table and header lines: the one the score list
 // shows on the screen.
 wxFont ScoreSheetFont();
+// A table view as one picture: the head text (the testee's header line),
+// the caption, the table's headings and every row, then the foot text (the
+// task's header line), with a margin around; as wide as the widest of them
+// and as high as they all are.
+wxSize ScoreTablePictureSize(wxDC& dc, const ScoreSheetPrint& sheet);
+void DrawScoreTablePicture(wxDC& dc, const ScoreSheetPrint& sheet);
 // The number of pages the sheet needs on a page rectangle of that size.
 int ScoreSheetPageCount(wxDC& dc, const wxRect& page, const ScoreSheetPrint& sheet);
 // Draws page number (0-based).

@@ -430,7 +430,7 @@ struct ExportKind {
   const char* extension;
   bool limited;  // offered only for a task of at most 240 variables
 };
-constexpr ExportKind kExportKinds[] = {{"Excel  97-2000  (<= 240 vars)", "xlsx", ".xlsx", true},
+constexpr ExportKind kExportKinds[] = {{"Excel  .xlsx  (<= 240 vars)", "xlsx", ".xlsx", true},
                                        {"Dbase  IV  (<= 240 vars)", "dbf", ".dbf", true},
                                        {"Text (\"|\" between values)", "text", ".txt", false}};
 constexpr int kExportPageTab = kPageExport;

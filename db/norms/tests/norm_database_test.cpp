@@ -450,6 +450,33 @@ TEST_F(NormDatabaseTest, StoredFilesAreFoundByTaskAndLanguage) {
   EXPECT_EQ(m_norms.ReadDataFile("XX", 1, &name, &time, &data), -1);
 }
 
+// A stored file larger than a row holds, and a norms file without its table
+// of data files (told as the database tells it), cannot be read: that is
+// not the same as no file stored.
+TEST_F(NormDatabaseTest, AStoredFileThatCannotBeReadIsNotTakenForNone) {
+  const std::string large(kMaxNormDataFileBytes + 1, 'x');
+  std::string hex;
+  for (char c : large) hex += c == 'x' ? "78" : "00";
+  MakeNorms(BandRows(), "INSERT INTO DataFiles VALUES ('TP', 1, 1, 1, 0, 7, 'big.xlsx', NULL, 1, X'" + hex + "');\n");
+  m_norms.SetPath(m_normsPath.c_str(), "");
+  ASSERT_TRUE(m_norms.Open(true));
+  std::string name;
+  QelDateTime time;
+  DbBytes data;
+  PromptRecorder prompts;
+  EXPECT_EQ(m_norms.ReadDataFile(kTask, 1, &name, &time, &data), CNormsProvider::kDataFileUnreadable);
+  EXPECT_TRUE(data.empty());
+  EXPECT_TRUE(prompts.Shown().empty());
+  m_norms.Close();
+
+  std::filesystem::remove(m_normsPath);
+  ASSERT_EQ(RunSqlShell("sqlite3", m_normsPath, NormFileSql(BandRows()) + "DROP TABLE DataFiles;\n").exitCode, 0);
+  ASSERT_TRUE(m_norms.Open(true));
+  EXPECT_EQ(m_norms.ReadDataFile(kTask, 1, &name, &time, &data), CNormsProvider::kDataFileUnreadable);
+  ASSERT_EQ(prompts.Shown().size(), 1u);
+  EXPECT_NE(prompts.Shown()[0].text.find("DataFiles"), std::string::npos) << prompts.Shown()[0].text;
+}
+
 }  // namespace
 }  // namespace test
 

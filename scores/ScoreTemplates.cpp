@@ -1,0 +1,36 @@
+#include "scores/ScoreTemplates.h"
+
+#include "db/DbException.h"
+#include "db/norms/NormDatabase.h"
+
+namespace qel {
+
+namespace {
+IScoreTemplates* g_templates = nullptr;
+}  // namespace
+
+IScoreTemplates::Result CNormScoreTemplates::ReadTemplate(const std::string& task, int language, std::string* bytes) {
+  if (bytes) bytes->clear();
+  if (!m_norms.Open(true)) return Result::kNoStore;
+  int size = -1;
+  std::string name;
+  QelDateTime time;
+  DbBytes data;
+  try {
+    size = m_norms.ReadDataFile(task, language, &name, &time, &data);
+  } catch (const DbException&) {
+    // A norms file without its table of data files, or one that cannot be read.
+    m_norms.Close();
+    return Result::kError;
+  }
+  m_norms.Close();
+  if (size == CNormsProvider::kDataFileUnreadable) return Result::kError;
+  if (size < 0) return Result::kMissing;
+  if (bytes) bytes->assign(data.begin(), data.end());
+  return Result::kFound;
+}
+
+void SetScoreTemplates(IScoreTemplates* templates) { g_templates = templates; }
+IScoreTemplates* GetScoreTemplates() { return g_templates; }
+
+}  // namespace qel
