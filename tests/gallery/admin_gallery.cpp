@@ -13,6 +13,7 @@
 #include "admin/ui/MySysCfg.h"
 #include "core/settings/SystemSettings.h"
 #include "core/ui/ListCtrlQel.h"
+#include "ui/ui/ProjectLists.h"
 #include "engine/input/InputDevices.h"
 #include "engine/sound/SoundDevices.h"
 #include "tests/gallery/Gallery.h"
