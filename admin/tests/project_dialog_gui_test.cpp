@@ -16,12 +16,14 @@
 
 #include "admin/ui/DlgProject.h"
 #include "admin/ui/DlgUser.h"
+#include "admin/ui/DlgUsers.h"
 #include "common/AtomicFile.h"
 #include "project/QelProject.h"
 #include "project/TaskAvailability.h"
 #include "project/TesteeInfo.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/gui/ModalDrive.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
 
@@ -704,8 +706,19 @@ TEST_F(ProjectDialogTest, TheUserDialogRegistersProjectUsersThroughTheProject) {
   Type(dialog, CDlgUser::kIdConfirmation, "pw2");
   Type(dialog, CDlgUser::kIdFirstName, "Ann");
   Type(dialog, CDlgUser::kIdSurname, "Smith");
-  Press(dialog, CDlgUser::kIdSave);
-  EXPECT_EQ(m_messages.ShownTexts().back(), "! Duplicate User Id, try another one !");
+  // The creator's Id is taken: the project's users show it; nothing is written.
+  const size_t shown = m_messages.ShownTexts().size();
+  wxTEST_DIALOG(Press(dialog, CDlgUser::kIdSave), ModalDrive<CDlgUsers>([](CDlgUsers* list) {
+                  EXPECT_EQ(list->GetTitle(), "Project users: Search for user ann");
+                  EXPECT_EQ(list->GetFoundRow(), 0);
+                  EXPECT_TRUE(list->FindWindow(CDlgUsers::kIdNotice)->IsShown());
+                  EXPECT_EQ(list->FindWindow(CDlgUsers::kIdNotice)->GetLabel(),
+                            "! Duplicate User Id, try another one !");
+                  return wxID_CANCEL;
+                }));
+  EXPECT_EQ(m_messages.ShownTexts().size(), shown);
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_EQ(project.GetUsers().size(), 1u);
   Type(dialog, CDlgUser::kIdUserId, "bo");
   Press(dialog, CDlgUser::kIdSave);
   EXPECT_EQ(m_messages.ShownTexts().back(), "User \"bo\"\nsuccessfully registered in\nproject \"" + path + "\"!");
