@@ -74,6 +74,37 @@ std::string ProjectPropertiesText(const CProjectInfo& info) {
   return "Version: " + version + "\n Created: " + created + "\n User: " + user + "\n" + counts + users;
 }
 
+std::string ProjectDetailsText(const CProjectInfo& info) {
+  auto count = [](uint32_t n) { return std::to_string(n); };
+  std::string created = info.creationDate.empty() && info.creationTime.empty()
+                            ? std::string()
+                            : info.creationDate + (info.creationTime.empty() ? "" : " " + info.creationTime);
+  if (!created.empty() && !info.creationUser.empty()) created += " by " + info.creationUser;
+  std::string text;
+  text += "File: " + OrUnknown(info.path) + "\n";
+  text += "Size: " + (info.fileSize >= 0 ? std::to_string(info.fileSize) + " bytes" : std::string(kUnknownText)) + "\n";
+  text += "Last written: " + OrUnknown(info.lastWritten) + "\n";
+  text += std::string("Password: ") + (info.passwordProtected ? "protected" : "none") + "\n";
+  text += std::string("Format: ") + (info.isCfr ? "audited (21CFR part11)" : "plain") + ", version " +
+          (info.versionText.empty() ? std::string(kDefaultVersion) : info.versionText) + "\n";
+  text += "Created: " + OrUnknown(created) + "\n";
+  text += "Department/Institute: " + info.owner + "\n";
+  text += "Comment: " + info.comment + "\n";
+  text += "Testees: " + count(info.testees) + "\n";
+  text += "Testee codes: " + count(info.testeeCodes) + "\n";
+  text += "Models: " + count(info.models) + "\n";
+  text += "Tasks: " + count(info.tasks) + "\n";
+  text += "Scores: " + count(info.scores) + "\n";
+  if (info.isCfr) {
+    text += "Users: " + count(info.users) + "\n";
+    text += "Kept changes of testees: " + count(info.testeeChanges) + "\n";
+    text += "Kept changes of scores: " + count(info.scoreChanges) + "\n";
+  }
+  return text;
+}
+
+std::string ProjectDetailsCaption(const std::string& projectName) { return "Project " + projectName + " details"; }
+
 CProjectForm::CProjectForm(ProjectDlgMode mode, bool loggedIn, bool cfrMode)
     : m_mode(mode), m_loggedIn(loggedIn), m_cfrMode(cfrMode) {}
 
@@ -91,6 +122,7 @@ void CProjectForm::SetProjectKind(bool isCfr, bool hasTesteeHistory, bool hasSco
 
 void CProjectForm::SetProperties(const CProjectInfo& info) {
   m_properties = ProjectPropertiesText(info);
+  m_details = ProjectDetailsText(info);
   m_propertiesRead = true;
   m_isCfr = info.isCfr;
   m_fields.institute = info.owner;

@@ -52,6 +52,15 @@ struct CProjectInfo {
   uint32_t tasks = 0;
   uint32_t scores = 0;
   uint32_t users = 0;
+  // What "Details" adds: the file, its protection, and what the project
+  // holds beyond the counts above.
+  std::string path;
+  int64_t fileSize = -1;    // bytes; -1 when unknown
+  std::string lastWritten;  // the file's modification date and time; empty when unknown
+  bool passwordProtected = false;
+  uint32_t testeeCodes = 0;
+  uint32_t testeeChanges = 0;  // kept versions of testee rows
+  uint32_t scoreChanges = 0;   // kept versions of score sets
 };
 
 // "Version: %s\n Created: %s\n User: %s\nTestees: %d, Models: %d, Tasks:
@@ -60,6 +69,12 @@ struct CProjectInfo {
 // and user count when the project has a version text; "<Unknown>" for what
 // it does not record.
 std::string ProjectPropertiesText(const CProjectInfo& info);
+
+// The text of "Details": one line a fact, from the file to the kept
+// changes (those only for an audited project).
+std::string ProjectDetailsText(const CProjectInfo& info);
+// Its caption: "Project %s details" with the project name.
+std::string ProjectDetailsCaption(const std::string& projectName);
 
 // The fields the operator sees.
 struct CProjectFormFields {
@@ -136,6 +151,8 @@ class CProjectForm {
   // explanatory text is the project information.
   void SetProperties(const CProjectInfo& info);
   bool PropertiesRead() const { return m_propertiesRead; }
+  // The details of the project last read ("" before).
+  const std::string& DetailsText() const { return m_details; }
   // The browse buttons are offered for fields that were empty at the start.
   void SetBrowseOffered(bool path, bool newPath);
 
@@ -167,6 +184,7 @@ class CProjectForm {
   CProjectFormFields m_fields;
   std::string m_projectName;
   std::string m_properties;
+  std::string m_details;
   bool m_propertiesRead = false;
   bool m_passwordRequired = false;
   bool m_isCfr = false;

@@ -17,7 +17,7 @@ void CTesteeSearch::SetPatterns(const std::string& id, const std::string& code, 
   m_searchPending = true;
 }
 
-std::vector<CTesteeSearchRow> CTesteeSearch::Search(const CProjectData* data) {
+const CTesteeFilter& CTesteeSearch::BeginSearch() {
   m_filter = CTesteeFilter();
   m_selected.clear();
   m_id = TrimText(m_id);
@@ -28,20 +28,28 @@ std::vector<CTesteeSearchRow> CTesteeSearch::Search(const CProjectData* data) {
   m_filter.m_surname = m_surname;
   m_filter.m_ignoreCase = m_ignoreCase ? 1 : 0;
   m_filter.m_wholeMatch = 0;
+  return m_filter;
+}
 
+void CTesteeSearch::SearchFound(int found) {
+  m_found = found > 0 ? found : 0;
+  m_marked = 0;
+  m_searchPending = false;
+}
+
+std::vector<CTesteeSearchRow> CTesteeSearch::Search(const CProjectData* data) {
+  const CTesteeFilter& filter = BeginSearch();
   std::vector<CTesteeSearchRow> rows;
   if (data) {
     std::vector<std::string> ids, codes, firstNames, surnames, handednessSex;
     std::vector<QelDateTime> birthDates;
-    const int n = data->GetTesteeRows(ids, &m_filter, &codes, &firstNames, &surnames, &birthDates, &handednessSex,
+    const int n = data->GetTesteeRows(ids, &filter, &codes, &firstNames, &surnames, &birthDates, &handednessSex,
                                       nullptr, nullptr, nullptr);
     rows.reserve(static_cast<size_t>(n > 0 ? n : 0));
     for (size_t i = 0; i < ids.size(); ++i)
       rows.push_back({ids[i], codes[i], firstNames[i], surnames[i], birthDates[i], handednessSex[i]});
   }
-  m_found = static_cast<int>(rows.size());
-  m_marked = 0;
-  m_searchPending = false;
+  SearchFound(static_cast<int>(rows.size()));
   return rows;
 }
 

@@ -51,6 +51,11 @@ class CTesteeSearch {
   // Clears the filter and the selection, then lists the testees whose Id,
   // code and surname begin with the trimmed patterns (none when data is null).
   std::vector<CTesteeSearchRow> Search(const CProjectData* data);
+  // The same in two steps, for a list that fills itself through the
+  // filter: the search's filter (the selection cleared, the patterns
+  // trimmed), then the number of testees found through it.
+  const CTesteeFilter& BeginSearch();
+  void SearchFound(int found);
 
   void Select(const std::string& id) { m_selected = id; }
   const std::string& Selected() const { return m_selected; }

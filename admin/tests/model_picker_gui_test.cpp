@@ -9,9 +9,11 @@
 #include "admin/tests/AdminTestProject.h"
 #include "admin/ui/DlgModelsAvailable.h"
 #include "core/ui/ListCtrlQel.h"
+#include "project/ModelData.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
+#include "ui/ui/ProjectLists.h"
 
 namespace qel {
 
@@ -74,6 +76,41 @@ TEST_F(ModelPickerTest, TheChosenModelOpensInTheEditorAndThePickerStaysOpen) {
   EXPECT_EQ(m_dialog->GetChosenModel(), "Memory");
   EXPECT_EQ(m_edited, std::vector<std::string>{"Memory"});
   EXPECT_TRUE(m_dialog->IsShown());
+}
+
+// The columns of the models list: the Id marked "*" and the comment naming
+// the tasks whose plug-ins are missing, the version as a number.
+TEST_F(ModelPickerTest, TheListShowsTheModelsAsTheModelListsDo) {
+  CModelData* attention =
+      m_project.m_data.AddModel("Attention", 4, "04.00", "admin", QelDateTime::FromDate(2024, 1, 1));
+  ASSERT_NE(attention, nullptr);
+  attention->AddTask(1, "TP", "Tapping");
+  attention->AddTask(2, "SRT", "Simple reaction");
+  m_project.m_data.AddModel("Memory", 3, "03.10", "jdoe", QelDateTime::FromDate(2024, 2, 1));
+  Open();
+  CListCtrlQel& list = m_dialog->List();
+  const std::vector<std::string> captions = {"No.", "Id", "Version", "Tasks", "User", "Date", "Comment"};
+  ASSERT_EQ(list.GetColumnCount(), static_cast<int>(captions.size()));
+  for (int c = 0; c < list.GetColumnCount(); ++c) {
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(list.GetColumn(c, column));
+    EXPECT_EQ(column.GetText().utf8_string(), captions[static_cast<size_t>(c)]) << c;
+  }
+  ASSERT_EQ(list.GetItemCount(), 2);
+  EXPECT_EQ(list.GetCellText(0, 1), "Attention*");
+  EXPECT_EQ(list.GetCellText(0, 2), "4");
+  EXPECT_EQ(list.GetCellText(0, 3), "2");
+  EXPECT_EQ(list.GetCellText(0, 4), "admin");
+  EXPECT_EQ(list.GetCellText(0, 6), "Tasks not available: 2");
+  EXPECT_EQ(list.GetCellText(1, 1), "Memory");
+  EXPECT_EQ(list.GetCellText(1, 2), "3");
+  EXPECT_EQ(list.GetCellText(1, 3), "0");
+  EXPECT_EQ(list.GetCellText(1, 6), "");
+  // The key stays the model's own Id: "View" reads "Attention", not "Attention*".
+  list.SelectRow(0);
+  Pump(30);
+  EXPECT_EQ(m_dialog->GetChosenModel(), "Attention");
 }
 
 }  // namespace

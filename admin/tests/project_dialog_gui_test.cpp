@@ -16,12 +16,14 @@
 
 #include "admin/ui/DlgProject.h"
 #include "admin/ui/DlgUser.h"
+#include "admin/ui/DlgUsers.h"
 #include "common/AtomicFile.h"
 #include "project/QelProject.h"
 #include "project/TaskAvailability.h"
 #include "project/TesteeInfo.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/gui/ModalDrive.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
 
@@ -615,6 +617,50 @@ TEST_F(ProjectDialogTest, PropertiesAskForThePasswordThenShowTheProject) {
   EXPECT_FALSE(working.IsOpenCfr());
 }
 
+// "Details" shows the properties read, with the file and what the
+// project holds, in one message; it waits for the password like the rest.
+TEST_F(ProjectDialogTest, DetailsTellTheFileAndWhatTheProjectHolds) {
+  const std::string path = MakePlainProject("details.qep", 2);
+  CQelProject working(m_tasks);
+  working.SetPath(path.c_str());
+  ASSERT_EQ(Open(ProjectDlgMode::kProperties, &working), 0);
+  wxWindow* details = m_dialog->FindWindow(CDlgProject::kIdDetails);
+  ASSERT_NE(details, nullptr);
+  EXPECT_TRUE(details->IsShown());
+  const size_t before = m_messages.Shown().size();
+  Press(m_dialog, CDlgProject::kIdDetails);
+  ASSERT_EQ(m_messages.Shown().size(), before + 1);
+  const auto shown = m_messages.Shown().back();
+  EXPECT_EQ(shown.caption, "Project details details");
+  EXPECT_EQ(shown.style & kPromptIconInfo, kPromptIconInfo);
+  EXPECT_EQ(shown.text.rfind("File: " + path + "\nSize: " + std::to_string(FileSize(path)) + " bytes\n", 0), 0u)
+      << shown.text;
+  for (const char* line : {"\nPassword: none\n", "\nFormat: plain, version ", "\nDepartment/Institute: Neurology\n",
+                           "\nComment: pilot\n", "\nTestees: 2\n", "\nTestee codes: 1\n", "\nModels: 0\n"}) {
+    EXPECT_NE(shown.text.find(line), std::string::npos) << line << " in " << shown.text;
+  }
+  EXPECT_EQ(shown.text.find("Kept changes"), std::string::npos) << "a plain project keeps none";
+  EXPECT_TRUE(m_dialog->IsShown());
+
+  // A protected audited project: no details until the password opened it.
+  LogIn();
+  const std::string audited = m_folder.File("audited.qep");
+  ASSERT_TRUE(CQelProject::CreateProject(audited, "Neurology", "", "pw", true, false));
+  CQelProject other(m_tasks);
+  other.SetPath(audited.c_str());
+  ASSERT_EQ(Open(ProjectDlgMode::kProperties, &other), 0);
+  EXPECT_FALSE(m_dialog->FindWindow(CDlgProject::kIdDetails)->IsShown());
+  Type(m_dialog, CDlgProject::kIdPassword, "pw");
+  Press(m_dialog, wxID_OK);
+  ASSERT_TRUE(m_dialog->FindWindow(CDlgProject::kIdDetails)->IsShown());
+  Press(m_dialog, CDlgProject::kIdDetails);
+  const std::string text = m_messages.Shown().back().text;
+  for (const char* line : {"\nPassword: protected\n", "\nFormat: audited (21CFR part11), version ", " by ann\n",
+                           "\nUsers: 1\n", "\nKept changes of testees: 0\n", "\nKept changes of scores: 0\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+  }
+}
+
 TEST_F(ProjectDialogTest, TheUsersListAndThePropertiesButtonsOpenTheInstalledWindows) {
   LogIn();
   const std::string path = m_folder.File("listed.qep");
@@ -704,8 +750,19 @@ TEST_F(ProjectDialogTest, TheUserDialogRegistersProjectUsersThroughTheProject) {
   Type(dialog, CDlgUser::kIdConfirmation, "pw2");
   Type(dialog, CDlgUser::kIdFirstName, "Ann");
   Type(dialog, CDlgUser::kIdSurname, "Smith");
-  Press(dialog, CDlgUser::kIdSave);
-  EXPECT_EQ(m_messages.ShownTexts().back(), "! Duplicate User Id, try another one !");
+  // The creator's Id is taken: the project's users show it; nothing is written.
+  const size_t shown = m_messages.ShownTexts().size();
+  wxTEST_DIALOG(Press(dialog, CDlgUser::kIdSave), ModalDrive<CDlgUsers>([](CDlgUsers* list) {
+                  EXPECT_EQ(list->GetTitle(), "Project users: Search for user ann");
+                  EXPECT_EQ(list->GetFoundRow(), 0);
+                  EXPECT_TRUE(list->FindWindow(CDlgUsers::kIdNotice)->IsShown());
+                  EXPECT_EQ(list->FindWindow(CDlgUsers::kIdNotice)->GetLabel(),
+                            "! Duplicate User Id, try another one !");
+                  return wxID_CANCEL;
+                }));
+  EXPECT_EQ(m_messages.ShownTexts().size(), shown);
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_EQ(project.GetUsers().size(), 1u);
   Type(dialog, CDlgUser::kIdUserId, "bo");
   Press(dialog, CDlgUser::kIdSave);
   EXPECT_EQ(m_messages.ShownTexts().back(), "User \"bo\"\nsuccessfully registered in\nproject \"" + path + "\"!");

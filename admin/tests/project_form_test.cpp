@@ -298,6 +298,42 @@ TEST(ProjectForm, PropertiesText) {
       "Version: 04.00\n Created: <Unknown>\n User: <Unknown>\nTestees: 0, Models: 0, Tasks: 0, Scores: 0, Users: 0");
 }
 
+// The text of "Details": every fact on its own line, what is not known said
+// so, and the kept changes only for an audited project.
+TEST(ProjectForm, DetailsText) {
+  CProjectInfo none;
+  EXPECT_EQ(ProjectDetailsText(none),
+            "File: <Unknown>\nSize: <Unknown>\nLast written: <Unknown>\nPassword: none\nFormat: plain, version "
+            "3.00\nCreated: <Unknown>\nDepartment/Institute: \nComment: \nTestees: 0\nTestee codes: 0\nModels: "
+            "0\nTasks: 0\nScores: 0\n");
+  CProjectInfo cfr;
+  cfr.path = "/data/Study.qep";
+  cfr.fileSize = 40960;
+  cfr.lastWritten = "2026.12.11 10:20:00";
+  cfr.passwordProtected = true;
+  cfr.isCfr = true;
+  cfr.versionText = "01.00";
+  cfr.creationDate = "2026-12-11";
+  cfr.creationTime = "10:15:00";
+  cfr.creationUser = "ann";
+  cfr.owner = "Neurology";
+  cfr.comment = "first study";
+  cfr.testees = 3;
+  cfr.testeeCodes = 2;
+  cfr.models = 1;
+  cfr.tasks = 4;
+  cfr.scores = 5;
+  cfr.users = 2;
+  cfr.testeeChanges = 6;
+  cfr.scoreChanges = 7;
+  EXPECT_EQ(ProjectDetailsText(cfr),
+            "File: /data/Study.qep\nSize: 40960 bytes\nLast written: 2026.12.11 10:20:00\nPassword: protected\n"
+            "Format: audited (21CFR part11), version 01.00\nCreated: 2026-12-11 10:15:00 by ann\n"
+            "Department/Institute: Neurology\nComment: first study\nTestees: 3\nTestee codes: 2\nModels: 1\n"
+            "Tasks: 4\nScores: 5\nUsers: 2\nKept changes of testees: 6\nKept changes of scores: 7\n");
+  EXPECT_EQ(ProjectDetailsCaption("Study"), "Project Study details");
+}
+
 // A typed new file path gets the extension of project files when its name
 // has none, as the file chooser gives it.
 TEST(ProjectForm, ATypedNewPathWithoutExtensionGetsTheProjectExtension) {

@@ -172,8 +172,9 @@ TEST_F(SysConfigTest, TheSoundTestPlaysTheTestSoundOnTheChosenDeviceAndEndsByIts
   EXPECT_TRUE(m_messages.ShownTexts().empty());
 }
 
+// The display page is not on the sheet; made with it, it still does what it does.
 TEST_F(SysConfigTest, TheDisplayTestShowsTheCentredSquaresForTwoSeconds) {
-  OpenSheet(CMySysCfg::kPageDisplay);
+  OpenSheet();
   CMySysCfgScr* page = m_sheet->DisplayPage();
   ASSERT_TRUE(page->IsEnumerated());
   auto* devices = FindControl<wxComboBox>(page, CMySysCfgScr::kIdDevice);
@@ -217,12 +218,31 @@ TEST_F(SysConfigTest, ItalianShowsItsHelpBookAtOnceAndTheProtocolBoxCannotBeChec
   EXPECT_EQ(m_sheet->GetValues().signalSync, 1);
 }
 
-TEST_F(SysConfigTest, EveryPageIsOfferedTheFeedbackPageWithoutDevicesOffersNoTest) {
-  OpenSheet();
+// Button, Sound and Options are offered; the display and feedback pages are
+// made with the sheet, carry their values through it, and never show.
+TEST_F(SysConfigTest, ButtonSoundAndOptionsAreOfferedTheDisplayAndFeedbackPagesAreNot) {
+  OpenSheet(CMySysCfg::kPageOptions);
   wxBookCtrlBase* book = m_sheet->GetBookCtrl();
-  ASSERT_EQ(book->GetPageCount(), 5u);
-  const char* const names[] = {"Button", "Sound", "Display", "Feedback", "Options"};
-  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(book->GetPageText(i), names[i]);
+  ASSERT_EQ(book->GetPageCount(), 3u);
+  const char* const names[] = {"Button", "Sound", "Options"};
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(book->GetPageText(i), names[i]);
+  EXPECT_EQ(book->GetSelection(), CMySysCfg::kPageOptions);
+  EXPECT_EQ(book->GetPage(CMySysCfg::kPageOptions), m_sheet->OptionsPage());
+  for (int i = 0; i < static_cast<int>(book->GetPageCount()); ++i) {
+    EXPECT_NE(book->GetPage(static_cast<size_t>(i)), m_sheet->DisplayPage());
+    EXPECT_NE(book->GetPage(static_cast<size_t>(i)), m_sheet->FeedbackPage());
+  }
+  ASSERT_NE(m_sheet->DisplayPage(), nullptr);
+  ASSERT_NE(m_sheet->FeedbackPage(), nullptr);
+  EXPECT_FALSE(m_sheet->DisplayPage()->IsShown());
+  EXPECT_FALSE(m_sheet->FeedbackPage()->IsShown());
+  // Going through every offered page shows neither of them.
+  for (size_t i = 0; i < book->GetPageCount(); ++i) {
+    book->SetSelection(i);
+    Pump(10);
+    EXPECT_FALSE(m_sheet->DisplayPage()->IsShownOnScreen()) << i;
+    EXPECT_FALSE(m_sheet->FeedbackPage()->IsShownOnScreen()) << i;
+  }
   CMySysCfgFbk* page = m_sheet->FeedbackPage();
   EXPECT_FALSE(FindControl<wxButton>(page, CMySysCfgFbk::kIdTest)->IsEnabled());
   EXPECT_FALSE(FindControl<wxComboBox>(page, CMySysCfgFbk::kIdDevice)->IsEnabled());
@@ -247,6 +267,7 @@ TEST_F(SysConfigTest, OkMakesTheChoicesTheProgramsSettingsCancelChangesNothing) 
   ASSERT_EQ(EnumInputDevices(), kInputOk);
   g_ScreenInd = 0;
   g_VideoMode = 5;
+  g_FeedbackDevice = 1;
   ChooseThenPress(wxID_CANCEL);
   EXPECT_FALSE(RunSystemConfig(nullptr));
   EXPECT_EQ(g_ButtonType, kButtonTypeMouse);
@@ -260,6 +281,8 @@ TEST_F(SysConfigTest, OkMakesTheChoicesTheProgramsSettingsCancelChangesNothing) 
   EXPECT_EQ(g_Language, 2);
   EXPECT_EQ(g_SignalSync, 1);
   EXPECT_EQ(g_VideoMode, 5);  // carried through unchanged
+  EXPECT_EQ(g_ScreenInd, 0);
+  EXPECT_EQ(g_FeedbackDevice, 1);
   Pump(20);
 }
 

@@ -16,15 +16,19 @@
 #include <vector>
 
 #include "admin/tests/AdminTestProject.h"
+#include "admin/ui/DlgHistory.h"
 #include "admin/ui/DlgTestee.h"
 #include "admin/ui/DlgTesteeCode.h"
+#include "core/lists/ListRows.h"
 #include "core/ui/ListCtrlQel.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/gui/ModalDrive.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
 #include "tests/support/x11/XTestInput.h"
 #include "tests/support/x11/XWindows.h"
+#include "ui/ui/ProjectLists.h"
 
 namespace qel {
 
@@ -362,13 +366,11 @@ TEST_F(TesteeDialogTest, AnEditedTesteeChangesOnlyBirthDatePreferenceAndComment)
   EXPECT_EQ(m_dialog->Record().m_code, "Clinic");
 }
 
-TEST_F(TesteeDialogTest, AViewedTesteeIsReadOnlyAndOffersItsChanges) {
+TEST_F(TesteeDialogTest, AViewedTesteeIsReadOnlyAndItsChangesOpenTheTesteeUpdates) {
   m_project.m_data.AddTestee("T07", "Clinic", "Ben", "Jones", QelDateTime::FromDate(1975, 3, 2), 2, 0, nullptr, {});
   m_project.m_data.AddTesteeChange("T07", QelDateTime::FromDate(1975, 3, 1), 0, "admin",
                                    QelDateTime::FromDate(2024, 1, 1));
-  std::string opened;
   Open(RecordMode::kView, Stored());
-  m_dialog->SetChangesOpener([&](wxWindow*, const std::string& testee) { opened = testee; });
   EXPECT_EQ(m_dialog->GetTitle(), "View Testee data");
   EXPECT_FALSE(m_dialog->FindWindow(wxID_OK)->IsShown());
   EXPECT_FALSE(Editable(m_dialog, CDlgTestee::kIdComment));
@@ -376,8 +378,68 @@ TEST_F(TesteeDialogTest, AViewedTesteeIsReadOnlyAndOffersItsChanges) {
   EXPECT_FALSE(m_dialog->FindWindow(CDlgTestee::kIdGetComment)->IsShown());
   ASSERT_TRUE(m_dialog->FindWindow(CDlgTestee::kIdChanges)->IsShown());
   ASSERT_TRUE(m_dialog->FindWindow(CDlgTestee::kIdChanges)->IsEnabled());
-  Press(m_dialog, CDlgTestee::kIdChanges);
-  EXPECT_EQ(opened, "T07");
+  // "Changes": the testee's kept updates, from the project the dialog was given.
+  wxTEST_DIALOG(Press(m_dialog, CDlgTestee::kIdChanges), ModalDrive<CDlgTesteeUpdates>([](CDlgTesteeUpdates* updates) {
+                  EXPECT_EQ(updates->GetTitle(), "Project Study, testee T07: History of updates of testees data");
+                  EXPECT_EQ(updates->GetRowCount(), 1);
+                  EXPECT_EQ(updates->List().GetItemCount(), 1);
+                  EXPECT_EQ(updates->List().GetCellText(0, 6), "admin");  // the version kept
+                  return wxID_CANCEL;
+                }));
+  EXPECT_TRUE(m_dialog->IsShown());
+}
+
+// "Changes" shows only when viewing, and is offered only for a testee whose
+// changes the project keeps.
+TEST_F(TesteeDialogTest, ChangesAreOfferedOnlyForAViewedTesteeWithKeptChanges) {
+  m_project.m_data.AddTestee("T07", "Clinic", "Ben", "Jones", QelDateTime::FromDate(1975, 3, 2), 2, 0, nullptr, {});
+  struct Case {
+    RecordMode mode;
+    bool changed;
+    bool shown, enabled;
+  };
+  const Case cases[] = {{RecordMode::kView, false, true, false},
+                        {RecordMode::kView, true, true, true},
+                        {RecordMode::kEdit, true, false, false},
+                        {RecordMode::kNew, true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.changed);
+    if (c.changed && m_project.m_data.GetTesteeChangeCount("T07") == 0) {
+      m_project.m_data.AddTesteeChange("T07", QelDateTime::FromDate(1975, 3, 1), 0, "admin",
+                                       QelDateTime::FromDate(2024, 1, 1));
+    }
+    Open(c.mode, c.mode == RecordMode::kNew ? NewTesteeRecord() : Stored());
+    wxWindow* changes = m_dialog->FindWindow(CDlgTestee::kIdChanges);
+    EXPECT_EQ(changes->IsShown(), c.shown);
+    EXPECT_EQ(changes->IsEnabled(), c.enabled);
+    m_dialog->Destroy();
+    m_dialog = nullptr;
+    Pump(10);
+  }
+}
+
+// The codes list is the project's testee codes list: who wrote each code and when.
+TEST_F(TesteeDialogTest, TheCodesListShowsTheCodesWithTheirUserAndDate) {
+  m_project.m_data.AddTesteeCode("Research", nullptr, "Study group", QelDateTime::FromDate(2024, 3, 4), "admin");
+  Open(RecordMode::kNew, NewTesteeRecord());
+  CListCtrlTesteeCodes& codes = m_dialog->CodesList();
+  const std::vector<std::string> captions = {"No.", "Code", "Label", "User", "Date"};
+  ASSERT_EQ(codes.GetColumnCount(), static_cast<int>(captions.size()));
+  for (int c = 0; c < codes.GetColumnCount(); ++c) {
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(codes.GetColumn(c, column));
+    EXPECT_EQ(column.GetText().utf8_string(), captions[static_cast<size_t>(c)]) << c;
+  }
+  ASSERT_EQ(codes.GetItemCount(), 3);
+  EXPECT_EQ(codes.GetCellText(2, 1), "Research");
+  EXPECT_EQ(codes.GetCellText(2, 2), "Study group");
+  EXPECT_EQ(codes.GetCellText(2, 3), "admin");
+  EXPECT_EQ(codes.GetCellText(2, 4), ListDateText(QelDateTime::FromDate(2024, 3, 4)));
+  // A code chosen in the list is the new testee's code.
+  codes.SelectRow(2);
+  Pump(20);
+  EXPECT_EQ(m_dialog->Record().m_code, "Research");
 }
 
 TEST_F(TesteeDialogTest, AProjectWithoutTesteeCodesOffersNoEditableField) {

@@ -13,10 +13,12 @@
 #include "admin/ui/DlgTesteeSearch.h"
 #include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
+#include "core/lists/ListRows.h"
 #include "core/ui/ListCtrlQel.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
+#include "ui/ui/ProjectLists.h"
 
 namespace qel {
 
@@ -114,6 +116,34 @@ TEST_F(TesteeSearchDialogTest, TwoDigitsFindExactlyTheIdsBeginningWithThem) {
   EXPECT_EQ(m_dialog->GetSelectedId(), "12ab");
   EXPECT_EQ(m_dialog->GetReturnCode(), wxID_OK);
   EXPECT_FALSE(m_dialog->IsShown());
+}
+
+// The testees found show as the project's testee lists show them.
+TEST_F(TesteeSearchDialogTest, TheTesteesFoundShowAsTheTesteeListsShowThem) {
+  m_project.m_data.AddTestee("1250", "Clinic", "Ann", "O'Neil", QelDateTime::FromDate(1961, 7, 4), 1, 1, nullptr, {});
+  Open({true, true, false}, &m_project);
+  Find("125");
+  CListCtrlTestees& list = m_dialog->List();
+  const std::vector<std::string> captions = {"No.",     "Id",   "Code", "Birth date", "First name",
+                                             "Surname", "Pref", "User", "Date",       "Comment"};
+  ASSERT_EQ(list.GetColumnCount(), static_cast<int>(captions.size()));
+  for (int c = 0; c < list.GetColumnCount(); ++c) {
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(list.GetColumn(c, column));
+    EXPECT_EQ(column.GetText().utf8_string(), captions[static_cast<size_t>(c)]) << c;
+  }
+  ASSERT_EQ(Rows(), std::vector<std::string>{"1250"});
+  EXPECT_EQ(list.GetCellText(0, 1), "1250");
+  EXPECT_EQ(list.GetCellText(0, 2), "Clinic");
+  EXPECT_EQ(list.GetCellText(0, 3), ListDateText(QelDateTime::FromDate(1961, 7, 4)));
+  EXPECT_EQ(list.GetCellText(0, 4), "Ann");
+  EXPECT_EQ(list.GetCellText(0, 5), "O'Neil");
+  EXPECT_EQ(list.GetCellText(0, 6), "L, Female");
+  // The marking boxes are the list's own.
+  list.SetRowCheck(0, true, false);
+  Pump(30);
+  EXPECT_EQ(m_dialog->FindWindow(CDlgTesteeSearch::kIdMarked)->GetLabel(), "Marked 1");
 }
 
 TEST_F(TesteeSearchDialogTest, MarkAllThenUnmarkAllLeavesNoneMarkedAndOkDisabled) {

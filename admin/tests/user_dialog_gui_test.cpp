@@ -2,18 +2,23 @@
 // registering through the caller's writer, picking users, and the texts of
 // its checks as a table of cases.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "admin/ui/DlgUser.h"
+#include "admin/ui/DlgUsers.h"
 #include "tests/support/common/PromptRecorder.h"
+#include "tests/support/gui/ModalDrive.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
 #include "tests/support/x11/XTestInput.h"
 #include "tests/support/x11/XWindows.h"
+#include "ui/ui/ProjectLists.h"
 
 namespace qel {
 
@@ -41,6 +46,18 @@ void Press(wxWindow* dialog, int id) {
   ASSERT_NE(button, nullptr) << id;
   SendControlEvent(button, wxEVT_BUTTON, 0);
   Pump(20);
+}
+
+// The users list as it shows a taken Id: looked for in the caption, its row
+// marked and selected, the duplicate notice shown, nothing to choose.
+void ExpectShowsTakenId(CDlgUsers* list, const std::string& source, const std::string& id, int row) {
+  EXPECT_EQ(list->GetTitle().utf8_string(), source + ": Search for user " + id);
+  EXPECT_EQ(list->GetFoundRow(), row);
+  EXPECT_EQ(list->List().GetSelectedRow(), row);
+  wxWindow* notice = list->FindWindow(CDlgUsers::kIdNotice);
+  EXPECT_TRUE(notice->IsShown());
+  EXPECT_EQ(notice->GetLabel(), "! Duplicate User Id, try another one !");
+  EXPECT_FALSE(list->FindWindow(wxID_OK)->IsShown());
 }
 
 class UserDialogTest : public testing::Test {
@@ -169,8 +186,11 @@ TEST_F(UserDialogTest, RegisteringWritesTheHashedPassword) {
   Press(m_dialog, CDlgUser::kIdSave);
   EXPECT_EQ(m_messages.Shown().back().text, "Wrong confirmation of 'New password'!\n");
   Type(m_dialog, CDlgUser::kIdConfirmation, "pw");
-  Press(m_dialog, CDlgUser::kIdSave);  // a listed Id is never written
-  EXPECT_EQ(m_messages.Shown().back().text, "! Duplicate User Id, try another one !");
+  // A listed Id is never written: the users list shows it.
+  wxTEST_DIALOG(Press(m_dialog, CDlgUser::kIdSave), ModalDrive<CDlgUsers>([](CDlgUsers* list) {
+                  ExpectShowsTakenId(list, "Qel workstation", "ann", 0);
+                  return wxID_CANCEL;
+                }));
   EXPECT_TRUE(m_written.empty());
   Type(m_dialog, CDlgUser::kIdUserId, "bo");
   m_writeSucceeds = false;
@@ -204,7 +224,6 @@ TEST_F(UserDialogTest, ARegistrationTheUsersTableWouldRefuseStaysInTheDialog) {
       {"Id of 200", std::string(200, 'u'), "Bo", "Lee", "", "'User Id' holds at most 64 characters!\n",
        std::string(200, 'u')},
       {"comment of 300", "bo", "Bo", "Lee", std::string(300, 'c'), "'Comment' holds at most 255 characters!\n", "bo"},
-      {"listed in capitals", "ANN", "Bo", "Lee", "", "! Duplicate User Id, try another one !", "ANN"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,6 +260,52 @@ TEST_F(UserDialogTest, ARegistrationTheUsersTableWouldRefuseStaysInTheDialog) {
   EXPECT_EQ(m_written[0].m_surname, "Lee");
   EXPECT_EQ(m_messages.Shown().back().text, "User \"bo\"\nsuccessfully registered in\nQel workstation!");
   EXPECT_TRUE(Ended());
+}
+
+// An Id listed in another letter case is taken too: the list looks for the
+// Id as it is listed, and nothing is written.
+TEST_F(UserDialogTest, AnIdListedInAnotherLetterCaseOpensTheListAtThatUser) {
+  Open(UserDlgMode::kRegister);
+  Type(m_dialog, CDlgUser::kIdUserId, "KIOSK");
+  Type(m_dialog, CDlgUser::kIdNewPassword, "pw");
+  Type(m_dialog, CDlgUser::kIdConfirmation, "pw");
+  Type(m_dialog, CDlgUser::kIdFirstName, "Bo");
+  Type(m_dialog, CDlgUser::kIdSurname, "Lee");
+  wxTEST_DIALOG(Press(m_dialog, CDlgUser::kIdSave), ModalDrive<CDlgUsers>([](CDlgUsers* list) {
+                  ExpectShowsTakenId(list, "Qel workstation", "kiosk", 1);
+                  return wxID_CANCEL;
+                }));
+  EXPECT_TRUE(m_written.empty());
+  EXPECT_TRUE(m_messages.Shown().empty());
+  EXPECT_TRUE(m_dialog->IsShown());
+  EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgUser::kIdUserId)->GetValue(), "KIOSK");
+}
+
+// A project's user logging in with the offer to join the workstation's
+// list: an Id the workstation lists already opens that list at it, and the
+// dialog stays open; with the box not ticked the user logs in.
+TEST_F(UserDialogTest, JoiningTheWorkstationListWithATakenIdShowsThatListAndStaysOpen) {
+  const std::string project = "Study";
+  std::vector<CUserRecord> workstation{Listed("bo", "x", 0), Listed("ann", "other", 0)};
+  m_dialog = new CDlgUser(nullptr, m_users, nullptr, UserDlgMode::kLogin, true, &project);
+  m_dialog->SetWorkstationUsers(workstation);
+  m_dialog->Show();
+  Pump(30);
+  ASSERT_TRUE(m_dialog->FindWindow(CDlgUser::kIdAddCheck)->IsShown());
+  Type(m_dialog, CDlgUser::kIdUserId, "ann");
+  Type(m_dialog, CDlgUser::kIdPassword, "secret");
+  Tick(FindControl<wxCheckBox>(m_dialog, CDlgUser::kIdAddCheck), true);
+  wxTEST_DIALOG(Press(m_dialog, wxID_OK), ModalDrive<CDlgUsers>([](CDlgUsers* list) {
+                  ExpectShowsTakenId(list, "Qel workstation", "ann", 1);
+                  return wxID_CANCEL;
+                }));
+  EXPECT_TRUE(m_dialog->IsShown());
+  EXPECT_NE(m_dialog->GetReturnCode(), wxID_OK);
+  EXPECT_TRUE(m_messages.Shown().empty());
+  Tick(FindControl<wxCheckBox>(m_dialog, CDlgUser::kIdAddCheck), false);
+  Press(m_dialog, wxID_OK);
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(m_dialog->Record().m_id, "ann");
 }
 
 TEST_F(UserDialogTest, PickingAFixedUserLogsInWithoutTyping) {

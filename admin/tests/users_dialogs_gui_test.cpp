@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "admin/ui/DlgUsers.h"
+#include "admin/ui/UserDialogs.h"
 #include "core/startup/AppStartup.h"
+#include "tests/support/gui/ModalDrive.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/IconIndex.h"
@@ -85,6 +87,34 @@ TEST(UsersDialogTest, OkHandsBackTheSelectedUser) {
   ASSERT_NE(dialog.GetChosenUser(), nullptr);
   EXPECT_EQ(dialog.GetChosenUser()->m_id, "carl");
   EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+}
+
+// The workstation's users as the program's user dialogs list them for a
+// taken Id: the list of the workstation's users service, at that Id.
+TEST(UsersDialogTest, TheProgramsWorkstationListShowsTheIdLookedFor) {
+  struct Workstation final : IWorkstationUsers {
+    std::string GetFilePath() const override { return "/users.qeu"; }
+    bool Create(const std::string&) override { return true; }
+    bool SetFileAccessForUsers(const std::string&) override { return true; }
+    bool Load(const std::string&) override { return true; }
+    const std::vector<CUserRecord>& Users() const override { return kWorkstation; }
+    bool SaveUser(const CUserRecord&, const std::string&, bool) override { return false; }
+  } workstation;
+  const AppServices saved = GetAppServices();
+  AppServices services = saved;
+  services.users = &workstation;
+  SetAppServices(services);
+  CUserDialogs dialogs;
+  wxTEST_DIALOG(dialogs.ShowWorkstationUsers("carl"), ModalDrive<CDlgUsers>([](CDlgUsers* list) {
+                  EXPECT_EQ(list->GetTitle(), "Qel workstation: Search for user carl");
+                  EXPECT_EQ(Label(list, CDlgUsers::kIdCount), "3");
+                  EXPECT_EQ(list->GetFoundRow(), 2);
+                  EXPECT_EQ(list->List().GetSelectedRow(), 2);
+                  EXPECT_TRUE(Shown(list, CDlgUsers::kIdNotice));
+                  EXPECT_FALSE(Shown(list, wxID_OK));
+                  return wxID_CANCEL;
+                }));
+  SetAppServices(saved);
 }
 
 TEST(UsersCompareDialogTest, ADifferentSurnameIsMarkedAndToldAMissingUserOnlyMarked) {

@@ -5,24 +5,18 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "admin/ui/AdminDialogSupport.h"
-#include "admin/ui/AdminListKinds.h"
 #include "common/ui/QelNotify.h"
 #include "common/ui/WxText.h"
 #include "core/model/ExpModel.h"
-#include "core/text/DateTimeText.h"
-#include "core/ui/ListCtrlQel.h"
 #include "project/AdminProject.h"
 #include "project/ProjectData.h"
+#include "ui/ui/ProjectLists.h"
 
 namespace qel {
 
 namespace {
-
-const char* const kCaptions[] = {"No.", "Model", "Tasks", "Not available", "Version", "User", "Date"};
-const int kWidths[] = {40, 160, 50, 90, 80, 90, 90};
 
 const CControlTip kTips[] = {
     {CDlgModelsAvailable::kIdList, "Models stored in the project"},
@@ -37,8 +31,8 @@ CDlgModelsAvailable::CDlgModelsAvailable(wxWindow* parent, IAdminProject* projec
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_project(project),
       m_editor(std::move(editor)) {
-  m_list = new CListCtrlQel(this, kIdList, wxDefaultPosition, wxSize(560, 220));
-  SetListKind(*m_list, kListKindModels);
+  m_list = new CListCtrlModels;
+  m_list->Create(this, kIdList, wxDefaultPosition, wxSize(560, 220));
   m_list->m_keyList.m_ownerWindow = this;
 
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
@@ -73,25 +67,7 @@ CDlgModelsAvailable::CDlgModelsAvailable(wxWindow* parent, IAdminProject* projec
 CDlgModelsAvailable::~CDlgModelsAvailable() = default;
 
 void CDlgModelsAvailable::FillList() {
-  m_list->SetColumns(kCaptions, kWidths, static_cast<int>(std::size(kCaptions)), false);
-  if (!m_project) return;
-  std::vector<std::string> names, versionTexts, users;
-  std::vector<int32_t> taskCounts;
-  std::vector<uint32_t> unavailable;
-  std::vector<QelDateTime> dates;
-  m_project->GetData().GetModelRows(names, taskCounts, &unavailable, nullptr, &versionTexts, &users, &dates);
-  for (size_t i = 0; i < names.size(); ++i) {
-    const int row = static_cast<int>(i);
-    if (!m_list->InsertRow(row, names[i].c_str(), false)) continue;
-    m_list->SetItem(row, 1, ToWx(names[i]));
-    m_list->SetItem(row, 2, wxString::Format("%d", taskCounts[i]));
-    m_list->SetItem(row, 3, wxString::Format("%u", unavailable[i]));
-    m_list->SetItem(row, 4, ToWx(versionTexts[i]));
-    m_list->SetItem(row, 5, ToWx(users[i]));
-    m_list->SetItem(row, 6, ToWx(FormatDateDots(dates[i])));
-  }
-  m_rowCount = static_cast<int>(names.size());
-  m_list->AutoSizeColumns();
+  m_rowCount = std::max(m_list->Refill(m_project ? &m_project->GetData() : nullptr, -1), 0);
 }
 
 void CDlgModelsAvailable::OnNotify(CQelNotifyEvent& event) {

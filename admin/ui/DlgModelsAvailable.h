@@ -14,7 +14,7 @@ class wxStaticText;
 namespace qel {
 
 class CExpModel;
-class CListCtrlQel;
+class CListCtrlModels;
 class CQelNotifyEvent;
 class IAdminProject;
 
@@ -32,7 +32,7 @@ class CDlgModelsAvailable : public wxDialog {
 
   const std::string& GetChosenModel() const { return m_chosen; }
   int GetRowCount() const { return m_rowCount; }
-  CListCtrlQel& List() { return *m_list; }
+  CListCtrlModels& List() { return *m_list; }
   // "View": reads the chosen model and runs the editor on it; false when
   // nothing was opened.
   bool ViewChosen();
@@ -44,7 +44,7 @@ class CDlgModelsAvailable : public wxDialog {
 
   IAdminProject* m_project;
   ModelEditorRunner m_editor;
-  CListCtrlQel* m_list = nullptr;
+  CListCtrlModels* m_list = nullptr;
   int m_rowCount = 0;
   std::string m_chosen;
 };

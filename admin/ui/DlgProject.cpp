@@ -11,7 +11,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <ctime>
 #include <map>
 
 #include "admin/ui/AdminDialogSupport.h"
@@ -21,6 +23,7 @@
 #include "common/ui/WxProgress.h"
 #include "common/ui/WxText.h"
 #include "core/startup/AppStartup.h"
+#include "core/text/DateTimeText.h"
 #include "project/QelProject.h"
 #include "ui/ui/ChooserFit.h"
 
@@ -43,6 +46,7 @@ const CControlTip kTips[] = {
     {CDlgProject::kIdConfirmation, "Type the new password again"},
     {CDlgProject::kIdInstitute, "Department or institute owning the project"},
     {CDlgProject::kIdComment, "Comment of the project"},
+    {CDlgProject::kIdDetails, "Details of the project file and of what it holds"},
     {CDlgProject::kIdModels, "Models stored in the project"},
     {CDlgProject::kIdTestees, "Testees of the project"},
     {CDlgProject::kIdAssessments, "Assessments of the project"},
@@ -154,6 +158,7 @@ CDlgProject::CDlgProject(wxWindow* parent, CQelProject* project, ProjectDlgMode 
   for (const WindowButton& button : kWindowButtons) {
     Bind(wxEVT_BUTTON, &CDlgProject::OnWindowButton, this, button.id);
   }
+  Bind(wxEVT_BUTTON, &CDlgProject::OnDetails, this, kIdDetails);
 }
 
 CDlgProject::~CDlgProject() {
@@ -203,6 +208,7 @@ void CDlgProject::BuildControls() {
   row(kIdCommentLabel, "Comment", m_commentCtrl, nullptr);
 
   auto* windows = new wxWrapSizer(wxHORIZONTAL);
+  windows->Add(new wxButton(this, kIdDetails, "Details"), 0, wxRIGHT | wxBOTTOM, kGap / 2);
   for (const WindowButton& button : kWindowButtons) {
     windows->Add(new wxButton(this, button.id, button.label), 0, wxRIGHT | wxBOTTOM, kGap / 2);
   }
@@ -311,6 +317,7 @@ void CDlgProject::UpdateControls() {
   ShowWithLabel(this, kIdCommentLabel, m_commentCtrl, l.details);
   m_instituteCtrl->SetEditable(!l.detailsReadOnly);
   m_commentCtrl->SetEditable(!l.detailsReadOnly);
+  FindWindow(kIdDetails)->Show(l.detailButtons);
   for (const WindowButton& button : kWindowButtons) {
     bool shown = l.detailButtons;
     if (button.window == ProjectWindow::kUsers) shown = l.usersButton;
@@ -388,6 +395,21 @@ bool CDlgProject::ReadProperties() {
   info.scores = static_cast<uint32_t>(p.GetScoreRows(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                      nullptr, nullptr, nullptr, nullptr, nullptr));
   info.users = static_cast<uint32_t>(p.GetUserCount());
+  info.path = p.GetPath();
+  struct stat st {};
+  if (::stat(info.path.c_str(), &st) == 0) {
+    info.fileSize = static_cast<int64_t>(st.st_size);
+    struct tm local {};
+    if (localtime_r(&st.st_mtime, &local)) {
+      const QelDateTime written = QelDateTime::FromDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                                        local.tm_hour, local.tm_min, local.tm_sec);
+      info.lastWritten = FormatDateDots(written) + " " + FormatTimeColons(written, true);
+    }
+  }
+  info.passwordProtected = !m_form.Fields().password.empty();
+  info.testeeCodes = static_cast<uint32_t>(p.GetTesteeCodeCount());
+  info.testeeChanges = static_cast<uint32_t>(std::max(p.GetTesteeChangeCount(nullptr), 0));
+  info.scoreChanges = static_cast<uint32_t>(std::max(p.GetScoreChangeTotal(), 0));
   m_form.SetProjectName(p.GetName());
   m_form.SetProjectKind(info.isCfr, p.GetTesteeChangeCount(nullptr) > 0, p.GetScoreChangeTotal() > 0);
   m_form.SetProperties(info);
@@ -506,6 +528,11 @@ void CDlgProject::OnBrowseNew(wxCommandEvent&) {
     m_form.SetConfirmedNewPath(chosen);  // the chooser asked before a file is replaced
   }
   UpdateControls();
+}
+
+void CDlgProject::OnDetails(wxCommandEvent&) {
+  if (!m_form.PropertiesRead()) return;
+  ShowPrompt(m_form.DetailsText(), ProjectDetailsCaption(m_form.ProjectName()), kPromptOk | kPromptIconInfo);
 }
 
 void CDlgProject::OnWindowButton(wxCommandEvent& event) {

@@ -116,6 +116,8 @@ class CDlgProject : public wxDialog {
   void OnBrowse(wxCommandEvent& event);
   void OnBrowseNew(wxCommandEvent& event);
   void OnWindowButton(wxCommandEvent& event);
+  // "Details": the project file and what it holds, in one message.
+  void OnDetails(wxCommandEvent& event);
 
   CProjectForm m_form;
   std::unique_ptr<CQelProject> m_ownProject;

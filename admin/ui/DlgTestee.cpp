@@ -13,15 +13,15 @@
 #include <functional>
 #include <vector>
 
-#include "admin/ui/AdminListKinds.h"
+#include "admin/HistoryProject.h"
+#include "admin/ui/DlgHistory.h"
 #include "common/Prompt.h"
 #include "common/ui/QelNotify.h"
 #include "common/ui/WxText.h"
 #include "core/text/DateTimeText.h"
-#include "core/ui/ListCtrlQel.h"
-#include "project/AdminProject.h"
 #include "project/ProjectData.h"
 #include "project/TesteeTexts.h"
+#include "ui/ui/ProjectLists.h"
 
 namespace qel {
 
@@ -42,9 +42,6 @@ const CControlTip kTips[] = {
     {wxID_CANCEL, "Close this window"},
 };
 
-const char* const kCodeCaptions[] = {"No.", "Code", "Label"};
-const int kCodeWidths[] = {40, 120, 200};
-
 wxDateTime ToWxDate(const QelDateTime& date) {
   int y = 0, m = 0, d = 0;
   if (!date.Split(&y, &m, &d)) return wxInvalidDateTime;
@@ -60,7 +57,7 @@ std::string Text(const wxTextCtrl* edit) { return edit->GetValue().utf8_string()
 
 }  // namespace
 
-CDlgTestee::CDlgTestee(wxWindow* parent, IAdminProject* project, RecordMode mode, const CTesteeInfo& record)
+CDlgTestee::CDlgTestee(wxWindow* parent, IHistoryProject* project, RecordMode mode, const CTesteeInfo& record)
     : wxDialog(parent, wxID_ANY, "Testee data", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_projectRef(project),
@@ -74,8 +71,8 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IAdminProject* project, RecordMode mode
       new wxComboBox(this, kIdPreference, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxCB_READONLY);
   m_sexCtrl =
       new wxComboBox(this, kIdSex, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxCB_READONLY);
-  m_codesCtrl = new CListCtrlQel(this, kIdCodes, wxDefaultPosition, wxSize(380, 130));
-  SetListKind(*m_codesCtrl, kListKindTesteeCodes);
+  m_codesCtrl = new CListCtrlTesteeCodes;
+  m_codesCtrl->Create(this, kIdCodes, wxDefaultPosition, wxSize(380, 130));
   m_codesCtrl->m_keyList.m_ownerWindow = this;
   m_commentCtrl = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(380, 80), wxTE_MULTILINE);
 
@@ -169,18 +166,8 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IAdminProject* project, RecordMode mode
 }
 
 void CDlgTestee::FillCodes() {
-  m_codesCtrl->DeleteAllRows();
-  m_codesCtrl->SetColumns(kCodeCaptions, kCodeWidths, static_cast<int>(std::size(kCodeCaptions)), false);
-  std::vector<std::string> codes, descriptions;
-  if (m_projectRef) m_projectRef->GetData().GetTesteeCodes(&codes, nullptr, &descriptions, nullptr);
-  for (size_t i = 0; i < codes.size(); ++i) {
-    const int row = static_cast<int>(i);
-    if (!m_codesCtrl->InsertRow(row, codes[i].c_str(), false)) continue;
-    m_codesCtrl->SetItem(row, 1, ToWx(codes[i]));
-    m_codesCtrl->SetItem(row, 2, ToWx(descriptions[i]));
-  }
-  m_codesCtrl->AutoSizeColumns();
-  m_codesReady = !codes.empty();
+  const int rows = m_codesCtrl->Refill(m_projectRef ? &m_projectRef->GetData() : nullptr, -1);
+  m_codesReady = rows > 0;
 }
 
 void CDlgTestee::ShowTexts() {
@@ -367,8 +354,12 @@ void CDlgTestee::OnPutComment(wxCommandEvent&) {
   if (!WriteCommentFile(path, m_form.Info().m_comment, &error)) ShowStopMessage(error);
 }
 
-void CDlgTestee::OnChanges(wxCommandEvent&) {
-  if (m_changesOpener) m_changesOpener(this, m_form.Info().m_testee);
+void CDlgTestee::OnChanges(wxCommandEvent&) { ShowChanges(); }
+
+void CDlgTestee::ShowChanges() {
+  if (!m_projectRef || m_form.Info().m_testee.empty()) return;
+  CDlgTesteeUpdates updates(this, m_projectRef, m_form.Info().m_testee);
+  updates.ShowModal();
 }
 
 }  // namespace qel

@@ -8,7 +8,8 @@
 // or by the caller after OK. A record is written at most once: a Save or a
 // close that comes while a Save is in flight waits on its outcome, and one
 // that comes after the record was written ends the dialog
-// (admin/DialogSave.h).
+// (admin/DialogSave.h). Viewing, "Changes" opens the updates of the testee
+// kept by the project (the testee updates dialog), from every opener.
 #pragma once
 
 #include <wx/dialog.h>
@@ -30,9 +31,9 @@ class wxTextCtrl;
 
 namespace qel {
 
-class CListCtrlQel;
+class CListCtrlTesteeCodes;
 class CQelNotifyEvent;
-class IAdminProject;
+class IHistoryProject;
 
 class CDlgTestee : public wxDialog {
  public:
@@ -51,21 +52,22 @@ class CDlgTestee : public wxDialog {
     kIdNoticeIcon = 1424,
     kIdChanges = 1428,
   };
-  // Opens the change history of a testee (the testee updates dialog).
-  using ChangesOpener = std::function<void(wxWindow* parent, const std::string& testee)>;
   // Writes the saved record; false when the write failed (the writer
   // reports its own errors), and the dialog stays open with the record.
   using TesteeWriter = std::function<bool(const CTesteeInfo& record)>;
 
   // A new testee (mode kNew, record from NewTesteeRecord()), an edited one
-  // (kEdit) or a viewed one (kView) of the project.
-  CDlgTestee(wxWindow* parent, IAdminProject* project, RecordMode mode, const CTesteeInfo& record);
+  // (kEdit) or a viewed one (kView) of the project; the project's kept
+  // updates of the testee are what "Changes" shows.
+  CDlgTestee(wxWindow* parent, IHistoryProject* project, RecordMode mode, const CTesteeInfo& record);
 
   const CTesteeInfo& Record() const { return m_form.Info(); }
   const CTesteeForm& Form() const { return m_form; }
   bool IsComplete() const { return m_complete; }
 
-  void SetChangesOpener(ChangesOpener opener) { m_changesOpener = std::move(opener); }
+  CListCtrlTesteeCodes& CodesList() { return *m_codesCtrl; }
+  // "Changes": the testee updates dialog for this testee on the project.
+  void ShowChanges();
   void SetFileChooser(CommentFileChooser chooser) { m_chooser = std::move(chooser); }
   // With a writer, "Save" ends the dialog only once the record is written.
   void SetWriter(TesteeWriter writer) { m_writer = std::move(writer); }
@@ -96,7 +98,7 @@ class CDlgTestee : public wxDialog {
   void OnChanges(wxCommandEvent& event);
   void AskAndClose();
 
-  IAdminProject* m_projectRef;
+  IHistoryProject* m_projectRef;
   CTesteeForm m_form;
   bool m_codesReady = false;
   bool m_complete = false;
@@ -104,7 +106,6 @@ class CDlgTestee : public wxDialog {
   int m_codeNotices = 0;  // row-selected notices of the codes list so far
   int m_showing = 0;      // fields being shown: their change events are ours
   wxString m_birthText;   // the birth date field's text as last typed
-  ChangesOpener m_changesOpener;
   TesteeWriter m_writer;
   CDialogSave m_save;
   CommentFileChooser m_chooser = ChooseCommentFile;
@@ -115,7 +116,7 @@ class CDlgTestee : public wxDialog {
   wxDatePickerCtrl* m_birth = nullptr;
   wxComboBox* m_preferenceCtrl = nullptr;
   wxComboBox* m_sexCtrl = nullptr;
-  CListCtrlQel* m_codesCtrl = nullptr;
+  CListCtrlTesteeCodes* m_codesCtrl = nullptr;
   wxTextCtrl* m_commentCtrl = nullptr;
 };
 

@@ -6,19 +6,22 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 #include "admin/ui/AdminDialogSupport.h"
-#include "admin/ui/AdminListKinds.h"
 #include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
 #include "common/ui/WxText.h"
-#include "core/text/DateTimeText.h"
 #include "core/ui/ListCtrlQel.h"
 #include "project/AdminProject.h"
 #include "project/ProjectData.h"
+#include "ui/ui/ProjectLists.h"
 
 namespace qel {
 
 namespace {
+
+constexpr int kListMargin = 60;  // the check boxes and a scroll bar beside the columns
 
 const CControlTip kTips[] = {
     {CDlgTesteeSearch::kIdPath, "Qel project's file path"},
@@ -34,9 +37,6 @@ const CControlTip kTips[] = {
     {wxID_OK, "Confirm selection"},
     {wxID_CANCEL, "Close this window"},
 };
-
-const char* const kCaptions[] = {"No.", "Id", "Code", "First name", "Surname", "Birth date", "Preference"};
-const int kWidths[] = {40, 80, 80, 100, 100, 90, 90};
 
 }  // namespace
 
@@ -54,10 +54,10 @@ CDlgTesteeSearch::CDlgTesteeSearch(wxWindow* parent, IAdminProject* project, con
   m_codeCtrl = new wxTextCtrl(this, kIdCode);
   m_surnameCtrl = new wxTextCtrl(this, kIdSurname);
   m_ignoreCaseCtrl = new wxCheckBox(this, kIdIgnoreCase, "Ignore case");
-  m_list = new CListCtrlQel(this, kIdList, wxDefaultPosition, wxSize(600, 220));
-  SetListKind(*m_list, kListKindTestees);
+  m_list = new CListCtrlTestees;
+  m_list->Create(this, kIdList, wxDefaultPosition, wxSize(600, 220));
   m_list->m_keyList.m_ownerWindow = this;
-  m_list->SetColumns(kCaptions, kWidths, static_cast<int>(std::size(kCaptions)), options.marking);
+  m_list->SetColumns(options.marking);
   m_selectedCtrl = new wxTextCtrl(this, kIdSelected, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
 
   auto* fields = new wxFlexGridSizer(2, 5, 8);
@@ -113,6 +113,7 @@ CDlgTesteeSearch::CDlgTesteeSearch(wxWindow* parent, IAdminProject* project, con
   m_selectedCtrl->Show(options.selectOne);
   SetToolTips(this, kTips, std::size(kTips));
   Fit();
+  WidenToColumns();
   UpdateControls(true);
 
   for (int id : {kIdIdPattern, kIdCode, kIdSurname}) Bind(wxEVT_TEXT, &CDlgTesteeSearch::OnPattern, this, id);
@@ -158,23 +159,26 @@ void CDlgTesteeSearch::OnPattern(wxCommandEvent&) {
 void CDlgTesteeSearch::StartSearch() {
   if (!HasProject()) return;
   TakePatterns();
-  const std::vector<CTesteeSearchRow> rows = m_search.Search(&m_projectRef->GetData());
+  const CTesteeFilter& filter = m_search.BeginSearch();
   ++m_filling;
   m_idPattern->ChangeValue(ToWx(m_search.IdPattern()));
-  m_list->DeleteAllRows();
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const CTesteeSearchRow& r = rows[i];
-    const int row = static_cast<int>(i);
-    if (!m_list->InsertRow(row, r.id.c_str(), false)) continue;
-    m_list->SetItem(row, 1, ToWx(r.id));
-    m_list->SetItem(row, 2, ToWx(r.code));
-    m_list->SetItem(row, 3, ToWx(r.firstName));
-    m_list->SetItem(row, 4, ToWx(r.surname));
-    m_list->SetItem(row, 5, ToWx(FormatDateDots(r.birthDate)));
-    m_list->SetItem(row, 6, ToWx(r.handednessSex));
-  }
+  m_search.SearchFound(m_list->Fill(&m_projectRef->GetData(), &filter, -1));
   --m_filling;
+  WidenToColumns();
   UpdateControls(true);
+}
+
+void CDlgTesteeSearch::WidenToColumns() {
+  int columns = 0;
+  for (int c = 0; c < m_list->GetColumnCount(); ++c) columns += m_list->GetColumnWidth(c);
+  // Room for the check boxes and a scroll bar.
+  const int wanted = columns + kListMargin;
+  if (wanted <= m_list->GetSize().GetWidth()) return;
+  m_list->SetMinSize(wxSize(wanted, m_list->GetMinSize().GetHeight()));
+  const wxSize best = GetBestSize();
+  const wxSize now = GetSize();
+  SetSize(wxSize(std::max(now.GetWidth(), best.GetWidth()), std::max(now.GetHeight(), best.GetHeight())));
+  Layout();
 }
 
 void CDlgTesteeSearch::OnSearch(wxCommandEvent&) { StartSearch(); }

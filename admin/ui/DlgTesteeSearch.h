@@ -19,6 +19,7 @@ class wxTextCtrl;
 namespace qel {
 
 class CListCtrlQel;
+class CListCtrlTestees;
 class CQelNotifyEvent;
 class IAdminProject;
 
@@ -49,13 +50,15 @@ class CDlgTesteeSearch : public wxDialog {
 
   const std::string& GetSelectedId() const { return m_search.Selected(); }
   const CTesteeSearch& Search() const { return m_search; }
-  CListCtrlQel& List() { return *m_list; }
+  CListCtrlTestees& List() { return *m_list; }
 
  private:
   bool HasProject() const;
   void UpdateControls(bool focusPattern);
   void TakePatterns();
   void StartSearch();
+  // The list as wide as its columns: the dialog grows when they do.
+  void WidenToColumns();
   void OnPattern(wxCommandEvent& event);
   void OnSearch(wxCommandEvent& event);
   void OnNotify(CQelNotifyEvent& event);
@@ -73,7 +76,7 @@ class CDlgTesteeSearch : public wxDialog {
   wxTextCtrl* m_surnameCtrl = nullptr;
   wxCheckBox* m_ignoreCaseCtrl = nullptr;
   wxTextCtrl* m_selectedCtrl = nullptr;
-  CListCtrlQel* m_list = nullptr;
+  CListCtrlTestees* m_list = nullptr;
 };
 
 }  // namespace qel

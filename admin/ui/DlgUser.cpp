@@ -25,7 +25,6 @@ namespace {
 constexpr int kFieldWidth = 220;
 constexpr int kCommentHeight = 60;
 constexpr int kGap = 8;
-constexpr const char* kDuplicateMessage = "! Duplicate User Id, try another one !";
 
 const CControlTip kTips[] = {
     {CDlgUser::kIdPick, "Pick a user from the list of users"},
@@ -48,6 +47,7 @@ CDlgUser::CDlgUser(wxWindow* parent, const std::vector<CUserRecord>& users, cons
       m_users(users),
       m_form(mode, projectName != nullptr, offerAdd),
       m_sourceName(UserSourceName(projectName ? *projectName : std::string(), projectName != nullptr)),
+      m_projectName(projectName ? std::optional<std::string>(*projectName) : std::nullopt),
       m_picker([project = projectName ? std::optional<std::string>(*projectName) : std::nullopt](
                    wxWindow* parent, const std::vector<CUserRecord>& users, CUserRecord* chosen) {
         return PickUserFromList(parent, users, project ? &*project : nullptr, chosen);
@@ -63,6 +63,7 @@ CDlgUser::CDlgUser(wxWindow* parent, CQelProject* project, const CUserRecord* re
       m_taskAvailability(&tasks),
       m_form(mode, project != nullptr, offerAdd),
       m_sourceName(UserSourceName(project ? project->GetName() : std::string(), project != nullptr)),
+      m_projectName(project ? std::optional<std::string>(project->GetName()) : std::nullopt),
       m_picker([project](wxWindow* parent, const std::vector<CUserRecord>& users, CUserRecord* chosen) {
         const std::string name = project ? project->GetName() : std::string();
         return PickUserFromList(parent, users, project ? &name : nullptr, chosen);
@@ -287,13 +288,14 @@ void CDlgUser::OnOk(wxCommandEvent&) {
     return;
   }
   // The check box adds the user to the workstation's list: an Id listed
-  // there already is not added twice.
+  // there already is not added twice, and the list shows it.
   const std::string& id = m_form.Fields().id;
-  const bool listed = m_projectRef ? IsUserNameListed(id)
-                                   : FindSameUser(m_hasWorkstationUsers ? m_workstationUsers : m_users, id) != nullptr;
-  if (AddChecked() && listed) {
-    ShowStopMessage(kDuplicateMessage);
-    return;
+  if (AddChecked()) {
+    const std::vector<CUserRecord> workstation = WorkstationUsers();
+    if (FindSameUser(workstation, id)) {
+      ShowTakenId(workstation, false, id);
+      return;
+    }
   }
   m_record = m_form.LoginRecord(m_users);
   FinishDialog(this, wxID_OK);
@@ -319,7 +321,7 @@ bool CDlgUser::SaveOnce(CDialogSave::Saving& saving) {
   // An Id the users table holds already, in any letter case, is not added.
   const bool add = m_form.Mode() == UserDlgMode::kRegister;
   if (add && FindSameUser(m_users, m_form.Fields().id)) {
-    ShowStopMessage(kDuplicateMessage);
+    ShowTakenId(m_users, m_projectName.has_value(), m_form.Fields().id);
     return false;
   }
   const CUserRecord record = m_form.SaveRecord(m_users, CurrentLocalDateTime());
@@ -338,6 +340,22 @@ bool CDlgUser::SaveOnce(CDialogSave::Saving& saving) {
   return true;
 }
 
+std::vector<CUserRecord> CDlgUser::WorkstationUsers() const {
+  if (m_hasWorkstationUsers) return m_workstationUsers;
+  // The workstation form's users are the workstation's.
+  if (!m_projectName) return m_users;
+  IWorkstationUsers* service = GetAppServices().users;
+  return service ? service->Users() : std::vector<CUserRecord>();
+}
+
+void CDlgUser::ShowTakenId(const std::vector<CUserRecord>& users, bool projectUsers, const std::string& id) {
+  // The list looks for the Id as it is listed (it may differ in letter case).
+  const CUserRecord* listed = FindSameUser(users, id);
+  const std::string name = m_projectName.value_or(std::string());
+  CDlgUsers list(this, users, projectUsers ? &name : nullptr, true, listed ? listed->m_id : id);
+  list.ShowModal();
+}
+
 bool CDlgUser::RegisterInProject(const CUserRecord& record, CDialogSave::Saving& saving) {
   // The project is opened first (its password asked for when needed), so
   // that the Id is checked against the users it holds now.
@@ -345,7 +363,7 @@ bool CDlgUser::RegisterInProject(const CUserRecord& record, CDialogSave::Saving&
     return false;
   m_users = m_projectRef->GetUsers();
   if (m_projectRef->IsUser(record.m_id.c_str()) || FindSameUser(m_users, record.m_id)) {
-    ShowStopMessage(kDuplicateMessage);
+    ShowTakenId(m_users, true, record.m_id);
     return false;
   }
   const CUserRecord* acting = CQelProject::GetLoggedUser();

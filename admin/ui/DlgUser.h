@@ -9,6 +9,7 @@
 #include <wx/dialog.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,12 @@ class CDlgUser : public wxDialog {
   bool RegisterInProject(const CUserRecord& record, CDialogSave::Saving& saving);
   // Save's checks and write; true when the user was written.
   bool SaveOnce(CDialogSave::Saving& saving);
+  // An Id that is taken: the users list (the project's when projectUsers,
+  // else the workstation's) looking for it, its row selected and the
+  // duplicate notice shown.
+  void ShowTakenId(const std::vector<CUserRecord>& users, bool projectUsers, const std::string& id);
+  // The workstation's users, as the check box adds to them.
+  std::vector<CUserRecord> WorkstationUsers() const;
   void ShowFields();
   void TakeFields();
   void UpdateControls();
@@ -116,6 +123,7 @@ class CDlgUser : public wxDialog {
   CUserForm m_form;
   CUserRecord m_record;
   std::string m_sourceName;
+  std::optional<std::string> m_projectName;  // the project whose users these are; none: the workstation's
   UserPicker m_picker;
   UserWriter m_writer;
   CDialogSave m_save;

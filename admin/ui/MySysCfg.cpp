@@ -21,16 +21,17 @@ CMySysCfg::CMySysCfg(const wxString& caption, wxWindow* parent, const CSysCfgVal
   Create(parent, wxID_ANY, caption);
   CreateButtons(wxOK | wxCANCEL);
   wxBookCtrlBase* book = GetBookCtrl();
-  // Every page is offered, so that the display and the feedback device can be chosen too.
   m_button = new CMySysCfgBtn(this, book);
   m_sound = new CMySysCfgSnd(this, book);
-  m_displayPage = new CMySysCfgScr(this, book);
-  m_feedback = new CMySysCfgFbk(this, book);
+  // The display and feedback pages carry their values through the sheet
+  // but are not offered on it: made hidden, outside the book.
+  m_displayPage = new CMySysCfgScr(this, this);
+  m_displayPage->Hide();
+  m_feedback = new CMySysCfgFbk(this, this);
+  m_feedback->Hide();
   m_options = new CMySysCfgOpt(this, book);
   book->AddPage(m_button, "Button");
   book->AddPage(m_sound, "Sound");
-  book->AddPage(m_displayPage, "Display");
-  book->AddPage(m_feedback, "Feedback");
   book->AddPage(m_options, "Options");
   if (selectPage >= 0 && selectPage < kPageCount) book->SetSelection(static_cast<size_t>(selectPage));
   LayoutDialog();

@@ -1,6 +1,8 @@
 // The "System Config" sheet: the response device, the sound output, the
-// display, the force-feedback device, the language and external sync, each
-// on its page with its live device test. The sheet edits a copy of the eight
+// language and external sync, each on its page with its live device test.
+// The display page and the force-feedback page are made with the sheet and
+// carry the display, its video mode and the feedback device through it
+// unchanged, but are not on the sheet. The sheet edits a copy of the eight
 // values; the caller makes them the program's settings after OK
 // (RunSystemConfig does both).
 #pragma once
@@ -42,7 +44,7 @@ class CMySysCfgOpt;
 class CMySysCfg : public wxPropertySheetDialog {
  public:
   // The pages in their order on the sheet.
-  enum Page : int { kPageButton = 0, kPageSound, kPageDisplay, kPageFeedback, kPageOptions, kPageCount };
+  enum Page : int { kPageButton = 0, kPageSound, kPageOptions, kPageCount };
 
   CMySysCfg(const wxString& caption, wxWindow* parent, const CSysCfgValues& values, int selectPage = kPageButton);
   ~CMySysCfg() override;
@@ -54,6 +56,7 @@ class CMySysCfg : public wxPropertySheetDialog {
 
   CMySysCfgBtn* ButtonPage() { return m_button; }
   CMySysCfgSnd* SoundPage() { return m_sound; }
+  // Made with the sheet, never shown on it.
   CMySysCfgScr* DisplayPage() { return m_displayPage; }
   CMySysCfgFbk* FeedbackPage() { return m_feedback; }
   CMySysCfgOpt* OptionsPage() { return m_options; }

@@ -61,6 +61,11 @@ void CUserDialogs::ShowProjectUsers(const std::vector<CUserRecord>& users, const
   dialog.ShowModal();
 }
 
+void CUserDialogs::ShowWorkstationUsers(const std::string& idToFind) {
+  CDlgUsers dialog(TopWindow(), WorkstationUsers(), nullptr, true, idToFind);
+  dialog.ShowModal();
+}
+
 void CUserDialogs::CompareProjectUsers(const std::vector<CUserRecord>& projectUsers, const std::string& projectName,
                                        const std::string& projectPath) {
   CDlgUsersCompare dialog(TopWindow(), WorkstationUsers(), projectUsers, true, projectName, projectPath);

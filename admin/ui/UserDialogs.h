@@ -18,6 +18,7 @@ class CUserDialogs : public IUserDialogs {
   void ShowUser(const CUserRecord& user) override;
   void ShowProjectUsers(const std::vector<CUserRecord>& users, const std::string& projectName,
                         const std::string& idToFind) override;
+  void ShowWorkstationUsers(const std::string& idToFind) override;
   void CompareProjectUsers(const std::vector<CUserRecord>& projectUsers, const std::string& projectName,
                            const std::string& projectPath) override;
 };

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "admin/ui/DlgModelsAvailable.h"
+#include "admin/ui/DlgProject.h"
 #include "admin/ui/DlgTestee.h"
 #include "admin/ui/DlgUser.h"
 #include "app/services/ProgramServices.h"
@@ -32,6 +34,7 @@
 #include "core/rundata/TaskRunData.h"
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
+#include "editors/ui/DlgModel.h"
 #include "editors/ui/DlgTaskPar.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/input/InputDevices.h"
@@ -374,6 +377,68 @@ TEST_F(ProgramRunViewsTest, ATestRunFromTheAssessmentsPageShowsInTheDataPageAndT
   });
   tree->OpenItem(ChildNamed(tree, ChildNamed(tree, wxTreeItemId(models->m_item), kModel), kTask));
   EXPECT_EQ(taskShown, "Tapping with runs");
+  CloseAndExit(program);
+}
+
+// Project properties > Models > View: the model editor the picker opens on
+// the model read from the project runs its task's practice, as the Models
+// page's editor does; the run tells the editor when it starts and ends.
+TEST_F(ProgramRunViewsTest, TheEditorOfTheProjectsModelPickerRunsThePractice) {
+  CProgramWiring wiring;
+  wiring.Install();
+  const std::string usersPath = m_config.File("Users.qeu");
+  CWorkstationUsersService users(usersPath);
+  CQelProgram program(Folder(), SettingsPath());
+  StartLoggedIn(program, users);
+  if (HasFatalFailure()) return;
+  CMainFrame* frame = program.GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  frame->Move(m_x.ScreenWidth() / 2 + kCentreMargin, m_x.ScreenHeight() / 2 + kCentreMargin);
+  OpenProject(program);
+  auto* working = dynamic_cast<CProgramProject*>(GetProgramProject());
+  ASSERT_NE(working, nullptr);
+
+  // A practice run ends with its score dialog, which offers no saving: closed as the operator closes it.
+  PromptRecorder prompts(kAnswerNo);
+  wxTimer closer;
+  closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<CDlgScore*>(w);
+      if (dialog && dialog->IsModal()) dialog->CloseAsked();
+    }
+  });
+  closer.Start(kCloserMs);
+
+  auto* properties = new CDlgProject(frame, &working->Project(), ProjectDlgMode::kProperties, working->Tasks());
+  ASSERT_EQ(properties->Start(), 0);
+  properties->Show();
+  Pump(30);
+  std::vector<int> notices;
+  bool practiceOffered = false;
+  WhenShown<CDlgModelsAvailable>([&](CDlgModelsAvailable* picker) {
+    picker->List().SelectRow(0);
+    PumpUntil([&] { return picker->GetChosenModel() == kModel; });
+    WhenShown<CDlgModel>([&](CDlgModel* editor) {
+      practiceOffered = Click(editor, CDlgModel::kIdPractice);
+      if (practiceOffered) {
+        PumpUntil([] { return IsAnyRunInProgress(); }, kScreenUpMs);
+        PumpUntil([&] { return program.Host().Display().GetWndDD()->GetWindow() != nullptr; }, kScreenUpMs);
+        program.AbortTaskRun();
+        PumpUntil([] { return !IsAnyRunInProgress(); }, kRunEndMs);
+        PumpUntil([&] { return editor->RunNotices().size() >= 2; }, kRunEndMs);
+      }
+      notices = editor->RunNotices();
+      editor->EndModal(wxID_CANCEL);
+    });
+    picker->ViewChosen();
+    picker->EndModal(wxID_CANCEL);
+  });
+  SendControlEvent(properties->FindWindow(CDlgProject::kIdModels), wxEVT_BUTTON, 0);
+  closer.Stop();
+  EXPECT_TRUE(practiceOffered) << "Practice is shown and enabled in the picker's editor";
+  EXPECT_EQ(notices, (std::vector<int>{kNotifyRunStarted, kNotifyRunEnded})) << "the practice ran";
+  EXPECT_FALSE(IsAnyRunInProgress());
+  properties->Destroy();
   CloseAndExit(program);
 }
 

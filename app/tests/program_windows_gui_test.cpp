@@ -17,12 +17,15 @@
 #include "admin/ui/DlgHistory.h"
 #include "admin/ui/DlgModelsAvailable.h"
 #include "admin/ui/DlgProject.h"
+#include "admin/ui/DlgTestee.h"
 #include "admin/ui/DlgUsers.h"
 #include "admin/ui/UserDialogs.h"
 #include "app/services/ProgramServices.h"
+#include "app/ui/AssessmentsServices.h"
 #include "app/ui/ProgramWiring.h"
 #include "core/startup/AppStartup.h"
 #include "editors/ui/DlgModel.h"
+#include "project/TesteeInfo.h"
 #include "project/tests/CfrProjectSupport.h"
 #include "scores/ScoreDocument.h"
 #include "scores/ScoreVersions.h"
@@ -221,6 +224,32 @@ TEST_F(ProgramWindowsTest, TheStandingScoreViewedListsItsSavedVersionsInTheAsses
   other.task = kCfrCode;
   other.assessment = 1;
   EXPECT_EQ(GetScoreVersionsDialog()->ChooseVersion(other), -1);
+}
+
+// "Changes" of a testee viewed from the Assessments page and from the
+// project tree: the testee updates of the program's project.
+TEST_F(ProgramWindowsTest, ATesteeViewedFromTheAssessmentsPageOrTheTreeOpensItsChanges) {
+  CTesteeInfo testee;
+  ASSERT_TRUE(m_project->Project().ReadTestee(kCfrTestee, &testee));
+  auto changes = [](CDlgTestee* dialog) {
+    EXPECT_EQ(dialog->GetTitle(), "View Testee data");
+    wxWindow* button = dialog->FindWindow(CDlgTestee::kIdChanges);
+    EXPECT_TRUE(button->IsShown());
+    EXPECT_TRUE(button->IsEnabled());
+    Press(dialog, CDlgTestee::kIdChanges);
+    return wxID_CANCEL;
+  };
+  auto updates = [](CDlgTesteeUpdates* dialog) {
+    EXPECT_EQ(dialog->GetTitle(),
+              std::string("Project Runs, testee ") + kCfrTestee + ": History of updates of testees data");
+    EXPECT_EQ(dialog->GetRowCount(), 1);
+    EXPECT_EQ(dialog->List().GetCellText(0, 2), "anna");
+    return wxID_CANCEL;
+  };
+  CProgramAssessments assessments(CProgramAssessments::ProgramSources());
+  wxTEST_DIALOG(assessments.ViewTestee(m_frame, testee), Drive<CDlgTestee>(changes), Drive<CDlgTesteeUpdates>(updates));
+  CProgramTreeActions tree;
+  wxTEST_DIALOG(tree.ViewTestee(kCfrTestee), Drive<CDlgTestee>(changes), Drive<CDlgTesteeUpdates>(updates));
 }
 
 TEST_F(ProgramWindowsTest, TheProjectDialogsDetailButtonsOpenTheProjectsWindows) {

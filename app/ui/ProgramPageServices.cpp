@@ -60,10 +60,6 @@ bool CProgramPageServices::EditTestee(wxWindow* parent, std::string* testee, boo
   CTesteeInfo before = NewTesteeRecord();
   if (!isNew && !project->Project().ReadTestee(*testee, &before)) return false;
   CDlgTestee dialog(parent, project, isNew ? RecordMode::kNew : RecordMode::kEdit, before);
-  dialog.SetChangesOpener([project](wxWindow* owner, const std::string& id) {
-    CDlgTesteeUpdates updates(owner, project, id);
-    updates.ShowModal();
-  });
   // Written while the dialog is open: a testee the project refuses stays in it.
   bool added = false;
   bool written = false;

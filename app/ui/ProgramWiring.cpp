@@ -88,7 +88,7 @@ CProgramProject* OpenProgramProject() {
 
 // The window of the project dialog's detail buttons for which (null: none),
 // on the project that dialog read.
-ProjectWindowOpener MakeProjectWindow(ProjectWindow which, CProgramAssessments& assessments) {
+ProjectWindowOpener MakeProjectWindow(ProjectWindow which) {
   switch (which) {
     case ProjectWindow::kUsers:
       return [](wxWindow*, CQelProject& project) {
@@ -115,11 +115,11 @@ ProjectWindowOpener MakeProjectWindow(ProjectWindow which, CProgramAssessments& 
                                            ScoreViewerOn(project));
       };
     case ProjectWindow::kModels:
-      return [&assessments](wxWindow* parent, CQelProject& project) {
+      // The editor runs its tasks' Instruct and Practice as the Models page's does.
+      return [runs = CProgramEditorRuns()](wxWindow* parent, CQelProject& project) mutable {
         CHistoryProjectView view(project);
-        CDlgModelsAvailable dialog(parent, &view, [&assessments](wxWindow* owner, CExpModel& model) {
-          assessments.RunModelEditor(owner, model, true);
-        });
+        CDlgModelsAvailable dialog(
+            parent, &view, [&runs](wxWindow* owner, CExpModel& model) { RunProgramModelEditor(owner, &model, &runs); });
         dialog.ShowModal();
       };
   }
@@ -238,7 +238,7 @@ void CProgramWiring::Install() {
     if (CProgramProject* project = OpenProgramProject()) ScoreViewerOn(project->Project())(parent, score, asOf);
   });
   for (ProjectWindow which : kProjectWindows) {
-    SetProjectWindow(which, MakeProjectWindow(which, m_assessments));
+    SetProjectWindow(which, MakeProjectWindow(which));
   }
   m_installed = true;
 }

@@ -88,6 +88,8 @@ class IUserDialogs {
   // A project's users (projectName names it), an Id looked for or "":
   virtual void ShowProjectUsers(const std::vector<CUserRecord>& /*users*/, const std::string& /*projectName*/,
                                 const std::string& /*idToFind*/) {}
+  // The workstation's users, an Id looked for or "":
+  virtual void ShowWorkstationUsers(const std::string& /*idToFind*/) {}
   // The workstation's users beside the project's, those of the project that
   // differ or are missing marked:
   virtual void CompareProjectUsers(const std::vector<CUserRecord>& /*projectUsers*/, const std::string& /*projectName*/,

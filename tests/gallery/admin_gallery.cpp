@@ -15,9 +15,11 @@
 #include "core/ui/ListCtrlQel.h"
 #include "engine/input/InputDevices.h"
 #include "engine/sound/SoundDevices.h"
+#include "project/ModelData.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/WxPump.h"
+#include "ui/ui/ProjectLists.h"
 
 namespace qel {
 
@@ -30,8 +32,7 @@ TEST(AdminWindows, SystemConfigPages) {
   ResetSystemSettings();
   EnumInputDevices();
   EnumSoundDevices();
-  const char* const names[CMySysCfg::kPageCount] = {"sys_config_button", "sys_config_sound", "sys_config_display",
-                                                    "sys_config_feedback", "sys_config_options"};
+  const char* const names[CMySysCfg::kPageCount] = {"sys_config_button", "sys_config_sound", "sys_config_options"};
   for (int page = 0; page < CMySysCfg::kPageCount; ++page) {
     auto* sheet = new CMySysCfg("System Config", nullptr, ReadSystemConfig(), page);
     ExpectDrawn(Snap(sheet, names[page]), names[page]);
@@ -42,8 +43,8 @@ TEST(AdminWindows, SystemConfigPages) {
 
 // A small study: two testee codes, a testee with one earlier birth date.
 void FillStudy(AdminTestProject& project) {
-  project.m_data.AddTesteeCode("Default", nullptr, "Everyone", {});
-  project.m_data.AddTesteeCode("Clinic", nullptr, "Outpatients", {});
+  project.m_data.AddTesteeCode("Default", nullptr, "Everyone", QelDateTime::FromDate(2023, 9, 1), "admin");
+  project.m_data.AddTesteeCode("Clinic", nullptr, "Outpatients", QelDateTime::FromDate(2023, 10, 2), "jdoe");
   project.m_data.AddTestee("T07", "Clinic", "Ben", "Jones", QelDateTime::FromDate(1975, 3, 2), 1, 0, nullptr, {});
   project.m_data.AddTesteeChange("T07", QelDateTime::FromDate(1975, 3, 1), 1, "admin",
                                  QelDateTime::FromDate(2024, 1, 9));
@@ -94,7 +95,10 @@ TEST(AdminWindows, TesteeSearch) {
 TEST(AdminWindows, ModelPicker) {
   PromptRecorder messages;
   AdminTestProject project;
-  project.m_data.AddModel("Attention", 4, "04.00", "admin", QelDateTime::FromDate(2024, 1, 1));
+  // Attention's two tasks have no plug-in on this workstation.
+  CModelData* attention = project.m_data.AddModel("Attention", 4, "04.00", "admin", QelDateTime::FromDate(2024, 1, 1));
+  attention->AddTask(1, "TP", "Tapping");
+  attention->AddTask(2, "SRT", "Simple reaction time");
   project.m_data.AddModel("Memory screening", 4, "04.00", "jdoe", QelDateTime::FromDate(2024, 2, 12));
   auto* dialog = new CDlgModelsAvailable(nullptr, &project, nullptr);
   dialog->List().SelectRow(1);

@@ -117,6 +117,33 @@ TEST(ProgramPrompts, PromptBoxes) {
                                      "Qel", kPromptOk | kPromptIconWarning);
                         }),
               "long path box");
+  // The project dialog's "Details" of an audited project.
+  CProjectInfo details;
+  details.path = "/home/clinic/Projects/Study 2024.qep";
+  details.fileSize = 1236992;
+  details.lastWritten = "2024.11.05 16:42:10";
+  details.passwordProtected = true;
+  details.isCfr = true;
+  details.versionText = "01.00";
+  details.creationDate = "2024.01.08";
+  details.creationTime = "09:12:44";
+  details.creationUser = "admin";
+  details.owner = "Neurology, memory clinic";
+  details.comment = "Second wave of the attention study";
+  details.testees = 48;
+  details.testeeCodes = 3;
+  details.models = 2;
+  details.tasks = 9;
+  details.scores = 212;
+  details.users = 4;
+  details.testeeChanges = 6;
+  details.scoreChanges = 17;
+  ExpectDrawn(SnapModal(ProjectDetailsCaption("Study 2024"), "prompt_project_details",
+                        [&] {
+                          ShowPrompt(ProjectDetailsText(details), ProjectDetailsCaption("Study 2024"),
+                                     kPromptOk | kPromptIconInfo);
+                        }),
+              "project details box");
   // The question before a typed path's file is replaced (No is the default).
   ExpectDrawn(SnapModal("Qel", "prompt_replace_question",
                         [&] {

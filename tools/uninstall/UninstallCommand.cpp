@@ -151,14 +151,14 @@ bool SetFileModeList(const std::string& folder, int mode, const std::string& lis
   return all;
 }
 
-int RunPermissionForm(const std::string& folder, const std::string& commandLine, std::vector<std::string>* refusals) {
+bool RunPermissionForm(const std::string& folder, const std::string& commandLine, std::vector<std::string>* refusals) {
   bool all = true;
   for (const PermissionToken& token : ParsePermissionTokens(commandLine)) {
     // An empty list changes nothing and is no failure.
     if (Trim(token.list).empty()) continue;
     all = SetFileModeList(folder, token.mode, token.list, refusals) && all;
   }
-  return all ? kExitDone : kExitRefused;
+  return all;
 }
 
 std::string FindProductCode(const std::string& commandLine) {
@@ -186,6 +186,50 @@ std::vector<std::string> BuildRemovalCommand(const std::string& package, bool qu
   return argv;
 }
 
+namespace {
+
+// The environment of the package manager: the tool has no terminal, so it
+// asks nothing.
+std::vector<std::string> CommandEnvironment() {
+  std::vector<std::string> environment;
+  for (char** e = environ; e && *e; ++e) {
+    if (std::strncmp(*e, "DEBIAN_FRONTEND=", std::strlen("DEBIAN_FRONTEND=")) != 0) environment.emplace_back(*e);
+  }
+  environment.emplace_back(kNonInteractive);
+  return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& t : texts) pointers.push_back(t.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+bool StartCommand(const std::vector<std::string>& argv) {
+  if (argv.empty()) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // A session of its own: it goes on when the tool's terminal closes.
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  std::vector<std::string> environment = CommandEnvironment();
+  std::vector<char*> envp = Pointers(environment);
+  std::vector<std::string> args = argv;
+  std::vector<char*> argp = Pointers(args);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argp[0], &actions, &attributes, argp.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0;
+}
+
 int RunCommand(const std::vector<std::string>& argv, std::string* output) {
   if (argv.empty()) return -1;
   int pipeFds[2];
@@ -196,19 +240,10 @@ int RunCommand(const std::vector<std::string>& argv, std::string* output) {
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
-  // The tool has no terminal: the package manager asks nothing.
-  std::vector<std::string> environment;
-  for (char** e = environ; e && *e; ++e) {
-    if (std::strncmp(*e, "DEBIAN_FRONTEND=", std::strlen("DEBIAN_FRONTEND=")) != 0) environment.emplace_back(*e);
-  }
-  environment.emplace_back(kNonInteractive);
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::vector<std::string> environment = CommandEnvironment();
+  std::vector<char*> envp = Pointers(environment);
   std::vector<std::string> args = argv;
-  std::vector<char*> argp;
-  for (std::string& a : args) argp.push_back(a.data());
-  argp.push_back(nullptr);
+  std::vector<char*> argp = Pointers(args);
 
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());

@@ -10,8 +10,13 @@
 //   for the owner and the group, never for everyone.
 // - The removal form (anything else): the product code "{...}" (38
 //   characters with its braces) names the installed package to remove; the
-//   package manager removes it. "/quiet" (any case) removes it without a
-//   question; otherwise a window asks first.
+//   package manager removes it. "/quiet" (any case) starts the removal
+//   without a question and does not wait for it; otherwise a window asks
+//   first and shows how the removal ended.
+//
+// The tool reports nothing and always exits with status 0: a name it
+// refuses, a file it cannot change, a command line without our product
+// code or a package manager that cannot be started is passed over.
 //
 // Thread contract: one thread; no shared state.
 #pragma once
@@ -27,16 +32,6 @@ namespace uninstall {
 enum FileMode : int {
   kReadOnlyMode = 0x100,
   kWritableMode = 0x80,
-};
-
-// Exit statuses of the tool.
-enum ExitStatus : int {
-  kExitDone = 0,
-  kExitRefused = 1,     // a file could not be changed, or a name was refused
-  kExitNoProduct = 2,   // no valid product code, or one of no package of ours
-  kExitNotStarted = 3,  // the package manager could not be started
-  kExitCancelled = 4,   // the operator did not confirm the removal
-  kExitRemovalFailed = 5,
 };
 
 // This product: its code in the removal form and its Debian package.
@@ -72,8 +67,9 @@ std::vector<PermissionToken> ParsePermissionTokens(const std::string& commandLin
 // name was done; false for another mode, an empty folder or an empty list.
 bool SetFileModeList(const std::string& folder, int mode, const std::string& list, std::vector<std::string>* refusals);
 
-// Runs the permission form; returns the exit status, reasons in refusals.
-int RunPermissionForm(const std::string& folder, const std::string& commandLine, std::vector<std::string>* refusals);
+// Runs the permission form; whether every listed name was done (a bare
+// "/r" or "/w" lists none), the reasons of the others in refusals.
+bool RunPermissionForm(const std::string& folder, const std::string& commandLine, std::vector<std::string>* refusals);
 
 // The text from the first "{" when the first "}" stands exactly 37
 // characters after it; empty otherwise.
@@ -89,6 +85,10 @@ std::vector<std::string> BuildRemovalCommand(const std::string& package, bool qu
 // Runs the command (found on the PATH) and waits for it: its exit status,
 // -1 when it could not be started. Its output goes to output when given.
 int RunCommand(const std::vector<std::string>& argv, std::string* output);
+// Starts the command (found on the PATH) in a session of its own, its
+// input and output on /dev/null, and does not wait for it; false when it
+// could not be started.
+bool StartCommand(const std::vector<std::string>& argv);
 
 }  // namespace uninstall
 

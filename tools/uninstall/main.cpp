@@ -1,13 +1,12 @@
 // QelUninstall: sets the access rights of files of the program folder, or
 // removes the installed product through the package manager
-// (tools/uninstall/UninstallCommand.h). Every refusal is told on the
-// standard error stream; the exit status tells failure from success.
+// (tools/uninstall/UninstallCommand.h). It reports nothing and always exits
+// with status 0; only the removal window, shown when the removal is not
+// quiet, tells the operator how the removal ended.
 #include <wx/app.h>
 #include <wx/init.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "common/ProgramFolder.h"
 #include "tools/uninstall/UninstallCommand.h"
@@ -18,30 +17,18 @@ using namespace qel::uninstall;
 
 namespace {
 
-void Tell(const std::string& text) { std::fprintf(stderr, "QelUninstall: %s\n", text.c_str()); }
-
-int ExitOfRemoval(int status) {
-  if (status < 0) return kExitNotStarted;
-  return status == 0 ? kExitDone : kExitRemovalFailed;
-}
-
-// The operator confirms in the removal window first.
-int RemoveWithWindow(int argc, char** argv, const std::string& package) {
+// The operator confirms in the removal window first; without a display
+// nothing is removed.
+void RemoveWithWindow(int argc, char** argv, const std::string& package) {
   wxApp::SetInstance(new wxApp());
-  if (!wxEntryStart(argc, argv)) {
-    Tell("no display for the removal window; use /quiet to remove without it");
-    return kExitNotStarted;
-  }
-  int result = CRemovalDialog::kNotRun;
+  if (!wxEntryStart(argc, argv)) return;
   {
     CRemovalDialog dialog(nullptr, kProductName, package, [&package](std::string* output) {
       return RunCommand(BuildRemovalCommand(package, false), output);
     });
     dialog.ShowModal();
-    result = dialog.GetResult();
   }
   wxEntryCleanup();
-  return result == CRemovalDialog::kNotRun ? kExitCancelled : ExitOfRemoval(result);
 }
 
 }  // namespace
@@ -49,28 +36,17 @@ int RemoveWithWindow(int argc, char** argv, const std::string& package) {
 int main(int argc, char** argv) {
   const std::string commandLine = JoinArguments(argc, argv);
   if (IsPermissionForm(commandLine)) {
+    // Without the program folder there is nothing to change.
     const std::string folder = ProgramFolder();
-    if (folder.empty()) {
-      Tell("the program folder cannot be read");
-      return kExitRefused;
-    }
-    std::vector<std::string> refusals;
-    const int status = RunPermissionForm(folder, commandLine, &refusals);
-    for (const std::string& reason : refusals) Tell(reason);
-    return status;
+    if (!folder.empty()) RunPermissionForm(folder, commandLine, nullptr);
+    return 0;
   }
-  const std::string code = FindProductCode(commandLine);
-  const std::string package = PackageOfProductCode(code);
-  if (package.empty()) {
-    Tell(code.empty() ? "no product code {...} of 38 characters in the command line"
-                      : code + " is not the product code of " + kProductName);
-    return kExitNoProduct;
+  const std::string package = PackageOfProductCode(FindProductCode(commandLine));
+  if (package.empty()) return 0;
+  if (IsQuietRemoval(commandLine)) {
+    StartCommand(BuildRemovalCommand(package, true));
+  } else {
+    RemoveWithWindow(argc, argv, package);
   }
-  if (!IsQuietRemoval(commandLine)) return RemoveWithWindow(argc, argv, package);
-  std::string output;
-  const int status = RunCommand(BuildRemovalCommand(package, true), &output);
-  std::fputs(output.c_str(), stdout);
-  if (status < 0) Tell(std::string("the package manager \"") + kPackageManager + "\" could not be started");
-  else if (status != 0) Tell("the package manager ended with status " + std::to_string(status));
-  return ExitOfRemoval(status);
+  return 0;
 }

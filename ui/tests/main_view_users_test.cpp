@@ -10,7 +10,10 @@
 
 #include "common/ui/QelNotify.h"
 #include "core/startup/AppStartup.h"
+#include "project/AdminProject.h"
 #include "project/DocProject.h"
+#include "project/ProjectData.h"
+#include "project/TaskAvailability.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/ui/QelViewTab.h"
@@ -22,6 +25,19 @@ namespace {
 using test::PromptRecorder;
 using test::Pump;
 
+// The project's users as the administration dialogs read them.
+struct UsersCache final : IAdminProject {
+  struct NoTasks final : ITaskAvailability {
+    bool IsTaskLibraryLoaded(const std::string&) const override { return false; }
+  };
+  std::string GetPath() const override { return "/data/Study.qep"; }
+  std::string GetName() const override { return "Study"; }
+  const CProjectData& GetData() const override { return data; }
+  bool ReadModel(const std::string&, CExpModel*) override { return false; }
+  NoTasks tasks;
+  CProjectData data{tasks};
+};
+
 struct UsersProject final : IDocProject {
   void SetPath(const std::string& p) override { path = p; }
   void SetPassword(const std::string&) override {}
@@ -31,6 +47,7 @@ struct UsersProject final : IDocProject {
   bool IsOpenCfr() const override { return true; }
   int GetVersionNumber() const override { return 1; }
   int GetLastOpenResult() const override { return 0; }
+  IAdminProject* GetAdminProject() override { return &cache; }
   bool IsProjectUser(const std::string& id) const override {
     for (const std::string& user : users) {
       if (user == id) return true;
@@ -47,6 +64,21 @@ struct UsersProject final : IDocProject {
   std::vector<std::string> users{"ann"};
   std::vector<std::string> writes;
   bool writable = true;
+  UsersCache cache;
+};
+
+// The users lists the view opens: what each was asked to show.
+struct UsersLists final : IUserDialogs {
+  bool Login(const std::vector<CUserRecord>&, CUserRecord*) override { return false; }
+  bool RegisterUser(CUserRecord*) override { return false; }
+  void ShowProjectUsers(const std::vector<CUserRecord>& users, const std::string& projectName,
+                        const std::string& idToFind) override {
+    shown.push_back("project " + projectName + " of " + std::to_string(users.size()) + " looking for " + idToFind);
+  }
+  void ShowWorkstationUsers(const std::string& idToFind) override {
+    shown.push_back("workstation looking for " + idToFind);
+  }
+  std::vector<std::string> shown;
 };
 
 struct Workstation final : IWorkstationUsers {
@@ -88,7 +120,10 @@ class MainViewUsersTest : public testing::Test {
     m_saved = GetAppServices();
     AppServices services = m_saved;
     services.users = &m_workstation;
+    services.userDialogs = &m_lists;
     SetAppServices(services);
+    CUserRecord ann = User("ann");
+    m_project.cache.data.AddUser(&ann);
     m_frame = new wxFrame(nullptr, wxID_ANY, "view");
     m_view = new CQelViewTab(m_frame);
     m_tree = new TreeRecorder(m_frame);
@@ -115,6 +150,7 @@ class MainViewUsersTest : public testing::Test {
 
   AppServices m_saved;
   Workstation m_workstation;
+  UsersLists m_lists;
   UsersProject m_project;
   PromptRecorder m_messages;
   wxFrame* m_frame = nullptr;
@@ -140,10 +176,13 @@ TEST_F(MainViewUsersTest, AProjectUserLogsIn) {
 
 TEST_F(MainViewUsersTest, JoiningTheWorkstationListComesBeforeTheLogin) {
   m_addAsked = true;
-  // An Id the list holds already is not written twice, and nobody logs in.
+  // An Id the list holds already is not written twice: the list shows it,
+  // and nobody logs in.
   m_workstation.list.push_back(User("bo"));
   EXPECT_FALSE(m_view->LoginProjectUser(&m_project));
-  EXPECT_EQ(m_messages.ShownTexts().back(), "! Duplicate User Id, try another one !");
+  EXPECT_EQ(m_lists.shown, std::vector<std::string>{"workstation looking for bo"});
+  EXPECT_TRUE(m_messages.ShownTexts().empty());
+  EXPECT_TRUE(m_workstation.saves.empty());
   EXPECT_FALSE(IsUserLoggedIn());
   m_workstation.list.clear();
   // A write that fails keeps the user out.
@@ -159,9 +198,11 @@ TEST_F(MainViewUsersTest, JoiningTheWorkstationListComesBeforeTheLogin) {
 TEST_F(MainViewUsersTest, TheLoggedUserJoinsTheProject) {
   EXPECT_FALSE(m_view->AddLoggedUserToProject(&m_project));  // nobody logged in
   g_LoggedUser = User("ann");
-  EXPECT_FALSE(m_view->AddLoggedUserToProject(&m_project));  // already a project user
-  EXPECT_EQ(m_messages.ShownTexts().back(), "! Duplicate User Id, try another one !");
+  EXPECT_FALSE(m_view->AddLoggedUserToProject(&m_project));  // already a project user: the list shows it
+  EXPECT_EQ(m_lists.shown, std::vector<std::string>{"project Study of 1 looking for ann"});
+  EXPECT_TRUE(m_messages.ShownTexts().empty());
   EXPECT_TRUE(m_modes.empty());
+  EXPECT_TRUE(m_project.writes.empty());
   g_LoggedUser = User("cy");
   m_dialogAnswer = false;  // the project was not opened (its password not given)
   EXPECT_FALSE(m_view->AddLoggedUserToProject(&m_project));

@@ -35,7 +35,6 @@ namespace {
 
 CQelViewTab* g_mainView = nullptr;
 constexpr const char* kFrameTitle = "Qel Task Battery";
-constexpr const char* kDuplicateUserText = "! Duplicate User Id, try another one !";
 constexpr int kMargin = 6;
 constexpr int kTabIconSize = 16;
 constexpr const char* kRtfHeader =
@@ -338,15 +337,19 @@ bool CQelViewTab::ChangeLogin() {
   return IsUserLoggedIn();
 }
 
+namespace {
+const std::vector<CUserRecord>* ProjectUsers(IDocProject* project);
+}  // namespace
+
 bool CQelViewTab::LoginProjectUser(IDocProject* project) {
   CUserRecord user;
   bool addToWorkstation = false;
   if (!project || !RunProjectUserLogin(project, &user, &addToWorkstation)) return false;
   if (addToWorkstation) {
-    // An Id of the workstation's list is never written twice; the login
-    // waits until the user is on the list.
+    // An Id of the workstation's list is never written twice: the list
+    // shows it, and the login waits until the user is on the list.
     if (IsUserNameListed(user.m_id)) {
-      ShowPrompt(kDuplicateUserText, "Qel", kPromptOk | kPromptIconStop);
+      if (IUserDialogs* dialogs = GetAppServices().userDialogs) dialogs->ShowWorkstationUsers(user.m_id);
       return false;
     }
     if (!SaveWorkstationUser(user, IsUserLoggedIn() ? g_LoggedUser.m_id : user.m_id, true)) return false;
@@ -360,7 +363,10 @@ bool CQelViewTab::LoginProjectUser(IDocProject* project) {
 bool CQelViewTab::AddLoggedUserToProject(IDocProject* project) {
   if (!project || !IsUserLoggedIn()) return false;
   if (project->IsProjectUser(g_LoggedUser.m_id)) {
-    ShowPrompt(kDuplicateUserText, "Qel", kPromptOk | kPromptIconStop);
+    // The project's users show the one listed.
+    IUserDialogs* dialogs = GetAppServices().userDialogs;
+    const std::vector<CUserRecord>* users = ProjectUsers(project);
+    if (dialogs && users) dialogs->ShowProjectUsers(*users, project->GetName(), g_LoggedUser.m_id);
     return false;
   }
   if (!RunProjectDialog(project, kProjectOpenPath)) return false;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/tests/support/DbTestTools.h"
@@ -162,16 +164,29 @@ TEST_F(PackageTest, TheDebInstallsAndTheInstalledToolRemovesIt) {
   std::ofstream(m_root + "/var/lib/qel/Qel.qeu") << "the workstation users list";
 
   // The package manager the installed tool starts: a stand-in that hands
-  // the removal to dpkg in this root.
+  // the removal to dpkg in this root and then leaves dpkg's status in a file.
   const std::string bin = m_dir.File("bin");
+  const std::string done = m_dir.File("removal-done");
   fs::create_directories(bin);
   std::ofstream(bin + "/apt-get") << "#!/bin/sh\n[ \"$1\" = remove ] || exit 9\nfor p; do last=$p; done\n"
-                                  << "exec dpkg --root='" << m_root
-                                  << "' --force-script-chrootless --force-depends --remove \"$last\"\n";
+                                  << "dpkg --root='" << m_root
+                                  << "' --force-script-chrootless --force-depends --remove \"$last\"\n"
+                                  << "echo $? > '" << done << ".part' && mv '" << done << ".part' '" << done << "'\n";
   ASSERT_EQ(::chmod((bin + "/apt-get").c_str(), 0755), 0);
   ::setenv("PATH", (bin + ":" + m_savedPath).c_str(), 1);
+  // The tool starts the removal, says nothing and does not wait for it.
   const ProgramResult removed = RunProgram({tool, uninstall::kProductCode, "/quiet"});
-  EXPECT_EQ(removed.exitCode, uninstall::kExitDone) << removed.output << removed.errors;
+  EXPECT_EQ(removed.exitCode, 0) << removed.output << removed.errors;
+  EXPECT_EQ(removed.output + removed.errors, "");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (!fs::exists(done) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(fs::exists(done)) << "the removal did not end";
+  std::ifstream status(done);
+  std::string dpkgStatus;
+  std::getline(status, dpkgStatus);
+  EXPECT_EQ(dpkgStatus, "0");
   EXPECT_FALSE(fs::exists(tool));
   EXPECT_FALSE(fs::exists(m_root + "/usr/lib/qel"));
   EXPECT_FALSE(fs::exists(m_root + "/usr/share/applications/qel.desktop"));

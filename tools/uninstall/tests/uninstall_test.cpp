@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/tests/support/DbTestTools.h"
@@ -132,7 +134,7 @@ class PermissionFormTest : public ::testing::Test {
 
 TEST_F(PermissionFormTest, ListedFilesBecomeReadOnlyOrGroupWritableAndOpenToTheUsersGroup) {
   std::vector<std::string> refusals;
-  EXPECT_EQ(RunPermissionForm(m_folder, "/ra.txt,b.txt /wc.txt /rrun.sh", &refusals), kExitDone);
+  EXPECT_TRUE(RunPermissionForm(m_folder, "/ra.txt,b.txt /wc.txt /rrun.sh", &refusals));
   EXPECT_TRUE(refusals.empty());
   for (const char* name : {"a.txt", "b.txt"}) {
     EXPECT_EQ(Mode(m_folder + name), 0444u) << name;
@@ -159,7 +161,7 @@ TEST_F(PermissionFormTest, NamesOutsideTheFolderMissingFilesAndEmptyNamesAreRefu
 
   std::vector<std::string> refusals;
   const std::string folder = m_dir.File("sub") + "/";
-  EXPECT_EQ(RunPermissionForm(folder, "/r../outside.txt,in.txt,missing.txt,,sub/in.txt", &refusals), kExitRefused);
+  EXPECT_FALSE(RunPermissionForm(folder, "/r../outside.txt,in.txt,missing.txt,,sub/in.txt", &refusals));
   ASSERT_EQ(refusals.size(), 4u);
   EXPECT_NE(refusals[0].find("../outside.txt"), std::string::npos) << refusals[0];
   EXPECT_NE(refusals[1].find("missing.txt"), std::string::npos) << refusals[1];
@@ -170,9 +172,9 @@ TEST_F(PermissionFormTest, NamesOutsideTheFolderMissingFilesAndEmptyNamesAreRefu
 
   // Nothing to do is no failure; a folder is not a file.
   refusals.clear();
-  EXPECT_EQ(RunPermissionForm(m_folder, "/r /xa.txt", &refusals), kExitDone);
+  EXPECT_TRUE(RunPermissionForm(m_folder, "/r /xa.txt", &refusals));
   EXPECT_EQ(Mode(m_folder + "a.txt"), 0666u);
-  EXPECT_EQ(RunPermissionForm(m_dir.Path().string() + "/", "/wsub", &refusals), kExitRefused);
+  EXPECT_FALSE(RunPermissionForm(m_dir.Path().string() + "/", "/wsub", &refusals));
   EXPECT_FALSE(SetFileModeList(m_folder, 0x40, "a.txt", &refusals));
   EXPECT_FALSE(SetFileModeList("", kReadOnlyMode, "a.txt", &refusals));
   EXPECT_FALSE(SetFileModeList(m_folder, kReadOnlyMode, "   ", &refusals));
@@ -193,7 +195,7 @@ TEST_F(PermissionFormTest, AFileWithAnotherNameOrALinkToOneIsLeftAsItIs) {
   for (const char* form : {"/whard.txt", "/rhard.txt", "/wsoft.txt"}) {
     SCOPED_TRACE(form);
     std::vector<std::string> refusals;
-    EXPECT_EQ(RunPermissionForm(m_folder, form, &refusals), kExitRefused);
+    EXPECT_FALSE(RunPermissionForm(m_folder, form, &refusals));
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_NE(refusals[0].find(std::string(form).substr(2)), std::string::npos) << refusals[0];
     EXPECT_EQ(Mode(secret), 0600u);
@@ -203,7 +205,7 @@ TEST_F(PermissionFormTest, AFileWithAnotherNameOrALinkToOneIsLeftAsItIs) {
   // Once the file has only its name in the folder, it is done.
   ASSERT_EQ(::unlink(secret.c_str()), 0);
   std::vector<std::string> refusals;
-  EXPECT_EQ(RunPermissionForm(m_folder, "/whard.txt", &refusals), kExitDone);
+  EXPECT_TRUE(RunPermissionForm(m_folder, "/whard.txt", &refusals));
   EXPECT_TRUE(refusals.empty());
   EXPECT_EQ(Mode(m_folder + "hard.txt"), 0664u);
 }
@@ -231,6 +233,16 @@ class FakePackageManager : public ::testing::Test {
     std::ifstream in(m_log);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  // Waits until the log holds the text (a started command writes it in its
+  // own time); false when it does not within a generous time.
+  bool WaitForLog(const std::string& text) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Log().find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
   // The program as installed: its own copy in a folder of its own.
   ProgramResult RunTool(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {std::string(QEL_OUTPUT_DIR) + "/QelUninstall"};
@@ -253,40 +265,57 @@ TEST_F(FakePackageManager, TheQuietRemovalRunsThePackageManagerWithoutQuestions)
   EXPECT_EQ(RunCommand({"qel-no-such-program-here"}, &output), -1);
 }
 
-TEST_F(FakePackageManager, TheProgramRemovesOnlyItsOwnProductAndTellsHowItEnded) {
-  ProgramResult r = RunTool({"remove", kProductCode, "/QUIET"});
-  EXPECT_EQ(r.exitCode, kExitDone) << r.errors;
-  EXPECT_EQ(Log(), "remove --yes --quiet qel-task-battery frontend=noninteractive\n");
-
-  std::filesystem::remove(m_log);
-  r = RunTool({"{3B8E6F0A-52C4-4D7E-9A1B-C6F2D8E40A5}", "/quiet"});
-  EXPECT_EQ(r.exitCode, kExitNoProduct);
-  EXPECT_NE(r.errors.find("no product code"), std::string::npos) << r.errors;
-  r = RunTool({"{00000000-0000-0000-0000-000000000000}", "/quiet"});
-  EXPECT_EQ(r.exitCode, kExitNoProduct);
-  EXPECT_NE(r.errors.find("is not the product code"), std::string::npos) << r.errors;
-  EXPECT_FALSE(std::filesystem::exists(m_log));  // nothing was started
-
+// The tool says nothing and ends with status 0 whatever happens; the
+// quiet removal is started, not waited for, and goes on by itself.
+TEST_F(FakePackageManager, TheProgramRemovesOnlyItsOwnProductSilentlyAndAlwaysEndsWithZero) {
+  // No product code of ours: nothing is started.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"{3B8E6F0A-52C4-4D7E-9A1B-C6F2D8E40A5}", "/quiet"},
+        std::vector<std::string>{"{00000000-0000-0000-0000-000000000000}", "/quiet"},
+        std::vector<std::string>{"remove", "it", "all"}}) {
+    const ProgramResult r = RunTool(args);
+    EXPECT_EQ(r.exitCode, 0) << args[0];
+    EXPECT_EQ(r.output + r.errors, "") << args[0];
+  }
+  // A package manager that fails, or that cannot be started, changes nothing of that.
   WriteFake(1);
-  r = RunTool({kProductCode, "/quiet"});
-  EXPECT_EQ(r.exitCode, kExitRemovalFailed);
-  EXPECT_NE(r.errors.find("status 1"), std::string::npos) << r.errors;
+  ProgramResult r = RunTool({"remove", kProductCode, "/QUIET"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output + r.errors, "");
+  EXPECT_TRUE(WaitForLog("remove --yes --quiet qel-task-battery frontend=noninteractive\n"))
+      << "the removal goes on after the tool ended: " << Log();
   ::setenv("PATH", "/nonexistent-folder", 1);
   r = RunTool({kProductCode, "/quiet"});
-  EXPECT_EQ(r.exitCode, kExitNotStarted);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output + r.errors, "");
 }
 
-TEST_F(FakePackageManager, ThePermissionFormWorksInTheProgramsOwnFolder) {
+TEST_F(FakePackageManager, StartingACommandDoesNotWaitForIt) {
+  // The fake goes on until the test lets it end: a start that waited would never return.
+  const std::string gate = m_dir.File("gate");
+  const std::string fake = m_dir.File("waiting-manager");
+  std::ofstream(fake) << "#!/bin/sh\nwhile [ ! -e '" << gate << "' ]; do sleep 0.05; done\necho \"$@\" >> '" << m_log
+                      << "'\n";
+  ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);
+  EXPECT_TRUE(StartCommand({"waiting-manager", "remove", "pkg"}));
+  std::ofstream(gate) << "go";
+  EXPECT_TRUE(WaitForLog("remove pkg\n")) << Log();
+  EXPECT_FALSE(StartCommand({"qel-no-such-program-here"}));
+  EXPECT_FALSE(StartCommand({}));
+}
+
+TEST_F(FakePackageManager, ThePermissionFormWorksInTheProgramsOwnFolderAndSaysNothing) {
   const std::string tool = m_dir.File("QelUninstall");
   std::filesystem::copy_file(std::string(QEL_OUTPUT_DIR) + "/QelUninstall", tool);
   std::ofstream(m_dir.File("a.txt")) << "a";
   ASSERT_EQ(::chmod(m_dir.File("a.txt").c_str(), 0666), 0);
-  ProgramResult r = RunProgram({tool, "/ra.txt", "/wmissing.txt"});
-  EXPECT_EQ(r.exitCode, kExitRefused);
-  EXPECT_NE(r.errors.find("missing.txt"), std::string::npos) << r.errors;
+  // A missing file and a name outside the folder are passed over.
+  ProgramResult r = RunProgram({tool, "/ra.txt", "/wmissing.txt,../a.txt"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output + r.errors, "");
   EXPECT_EQ(Mode(m_dir.File("a.txt")), 0444u);
   r = RunProgram({tool, "/wa.txt"});
-  EXPECT_EQ(r.exitCode, kExitDone) << r.errors;
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(Mode(m_dir.File("a.txt")), 0664u);
 }
 
