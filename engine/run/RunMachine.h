@@ -34,12 +34,14 @@
 // skipped when it ends; a scored trial's feedback then runs to its end (it
 // is hidden only when a dialog opens, before the dialog's first redraw).
 //
-// A shown signal is hidden once: by a response, at its off time (the end
-// of the response window with an irrelevant duration), also after its
-// trial has ended, and at the latest just before the next warning or
-// signal is shown or the part ends. A signal still on when the next trial
-// is set up is the past signal: the next trial's warning and signal wait
-// until it has been hidden, so every onset on the port follows its 0.
+// A shown signal is hidden by a response, or at its off time (the end of
+// the response window with an irrelevant duration) also after its trial
+// has ended, and at the latest just before the next warning or signal is
+// shown or the part ends; under a break's dialog nothing is hidden (the
+// signal of the trial taken is hidden once the break is over). A signal
+// still on when the next trial is set up is the past signal: the next
+// trial's warning and signal wait until it has been hidden, so every onset
+// on the port follows its 0.
 //
 // Use by the run dialog, in this order:
 //   1. open the devices (the signal port open), the set-up command
