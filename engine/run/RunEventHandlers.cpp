@@ -97,6 +97,7 @@ RunEventAction CRunMachine::OnRunEvent(int32_t code, intptr_t lParam) {
 
 RunEventAction CRunMachine::OnPartEnd() {
   if (m_phase.load() != Phase::kWaitPartEnd) return RunEventAction::kNone;
+  HideSignalsAtPartEnd();
   m_task->EndPart();
   // The plug-in's extra responses, bounded by the response arrays.
   const int64_t total = int64_t{m_responseCount.load()} + m_task->GetExtraResponseCount();
@@ -253,11 +254,42 @@ void CRunMachine::OnSignalOn() {
 }
 
 void CRunMachine::OnSignalOff() {
-  // A shown signal is always hidden, also when the trial has ended since.
+  // A shown signal is always hidden, also when the trial has ended since;
+  // the past signal first (the next is not shown before it has gone).
+  if (m_pastSignal.load() == PastSignalState::kOffPosted) {
+    HidePastSignal();
+    return;
+  }
   if (m_signalState.load() != SignalState::kOffPosted) return;
   if (m_voiceKeyOn.load()) m_devices.voiceKey->Stop();
   SignalOff();
   WritePort(0);
+}
+
+void CRunMachine::HidePastSignal() {
+  if (m_voiceKeyOn.load()) m_devices.voiceKey->Stop();
+  m_task->HideSignal(m_pastSignalCode);
+  WritePort(0);
+  m_indicators[kIndWarning] = "";
+  m_indicators[kIndSignal] = "";
+  // Last: the beat then lets the next warning or signal come.
+  m_pastSignal.store(PastSignalState::kNone);
+}
+
+void CRunMachine::HideSignalsAtPartEnd() {
+  if (m_pastSignal.load() != PastSignalState::kNone) HidePastSignal();
+  switch (m_signalState.load()) {
+    case SignalState::kShown:
+    case SignalState::kOn:
+    case SignalState::kOnUntilDeadline:
+    case SignalState::kOffPosted:
+      if (m_voiceKeyOn.load()) m_devices.voiceKey->Stop();
+      SignalOff();
+      WritePort(0);
+      break;
+    default:
+      break;
+  }
 }
 
 void CRunMachine::SignalOff() {
@@ -267,6 +299,9 @@ void CRunMachine::SignalOff() {
   m_indicators[kIndSignal] = "";
   m_warningState.store(WarningState::kNone);
   m_signalState.store(SignalState::kEnded);
+  // What the plug-in shows is hidden: the past signal too (a trial a
+  // break without a dialog took goes on with its signal).
+  m_pastSignal.store(PastSignalState::kNone);
 }
 
 void CRunMachine::OnResponse() {
@@ -368,8 +403,6 @@ RunEventAction CRunMachine::OnBreak() {
   // A break still pending from before (one that ended at once, without a
   // dialog) is this one: the two are one break when the trial is set up.
   if (coming && m_disposition.load() != Disposition::kBreak) ResolveDisposition();
-  // A scored trial's feedback ends with the break that takes it.
-  if (scored) EndFeedback();
   const BreakReason reason = m_breakReason.load();
   FormatBreakTitle();
   m_status = ReasonText(reason);
@@ -378,13 +411,19 @@ RunEventAction CRunMachine::OnBreak() {
   // Every redraw of the display under the break, the bar's first as it
   // opens among them, shows the task's break screen.
   m_host->SetRestoreDisplay(&CRunMachine::OnBreakShown, this);
+  // A scored trial's feedback ends with the break's dialog: its first
+  // redraw, as it opens, hides the feedback before it draws the break
+  // screen, so nothing of the trial is under the bar.
+  m_feedbackEndsAtOpening.store(scored ? 1 : 0);
   const intptr_t opened = m_display ? m_display->PostMessageA(kDispCmdOpenBreak, 0) : 0;
+  m_feedbackEndsAtOpening.store(0);
   m_disposition.store(Disposition::kBreak);
   if (opened == 0) {
     // No dialog came up (a run in a window, a display that shows none):
     // the break is over at once. The trial it took goes on and is scored
-    // as skipped when it ends; a scored trial is given again when it would
-    // move on; a coming trial takes the break's outcome when it is set up.
+    // as skipped when it ends; a scored trial's feedback runs to its end
+    // and the trial is given again when it would move on; a coming trial
+    // takes the break's outcome when it is set up.
     if (inHand) {
       m_trialHold.store(TrialHold::kOpen);
       // Its score event came while the break waited: the beat posts it again.
@@ -393,6 +432,8 @@ RunEventAction CRunMachine::OnBreak() {
     OnBreakAnswered();
     return RunEventAction::kBreakAnswered;
   }
+  // A display that did not redraw as the dialog opened.
+  if (scored) EndFeedback();
   m_stepBack = AsDuration(m_task->OnBreak());
   RecordSkippedTrial();
   m_trialHold.store(TrialHold::kNone);
@@ -427,6 +468,9 @@ void CRunMachine::OnBreakAnswered() {
 bool CRunMachine::OnBreakShown(void* context) {
   if (context) {
     auto* self = static_cast<CRunMachine*>(context);
+    // The dialog's first redraw: the break's handler waits for it (on its
+    // own thread or on this one), so the feedback is the handler's here.
+    if (self->m_feedbackEndsAtOpening.exchange(0)) self->EndFeedback();
     if (self->m_task) self->m_task->OnBreak();
   }
   return true;

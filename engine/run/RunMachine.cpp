@@ -75,6 +75,8 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
   m_breakState.store(BreakState::kNone);
   m_warningState.store(WarningState::kNone);
   m_signalState.store(SignalState::kNone);
+  m_pastSignal.store(PastSignalState::kNone);
+  m_pastSignalOffTime.store(0);
   m_responseState.store(ResponseState::kIdle);
   m_feedbackState.store(FeedbackState::kNone);
   m_disposition.store(Disposition::kCounted);
@@ -109,6 +111,8 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
   m_validEnd.store(0);
   m_feedbackDuration = kFeedbackDurationMs;
   m_stepBack = 0;
+  m_pastSignalCode = 0;
+  m_feedbackEndsAtOpening.store(0);
   m_target = false;
   m_expected = 0;
   std::fill(std::begin(m_categoryCounts), std::end(m_categoryCounts), 0);
@@ -141,7 +145,23 @@ void CRunMachine::AnswerBreak(bool stop) {
   if (m_display) m_display->BreakSetState(stop ? kBreakStop : kBreakContinue);
 }
 
+uint32_t CRunMachine::SignalEndTime() const {
+  return m_words.TaskSDType == kSignalDurationIrrelevant ? m_validEnd.load() : m_signalOffTime.load();
+}
+
 void CRunMachine::ScheduleTrial(uint32_t t) {
+  // A signal still on (no response hid it, its off time has not come, or
+  // a break took its trial) becomes the past signal, hidden at its own off
+  // time or before this trial's warning or signal; one whose hiding is
+  // asked for already is hidden as the past signal.
+  const uint32_t pastOff = SignalEndTime();
+  const SignalState was = m_signalState.exchange(SignalState::kNone);
+  if (was == SignalState::kShown || was == SignalState::kOn || was == SignalState::kOnUntilDeadline ||
+      was == SignalState::kOffPosted) {
+    m_pastSignalCode = m_responseCode.load();
+    m_pastSignalOffTime.store(pastOff);
+    m_pastSignal.store(was == SignalState::kOffPosted ? PastSignalState::kOffPosted : PastSignalState::kOn);
+  }
   const QelTaskWords& w = m_words;
   const uint32_t interval =
       w.TaskIntType == kIntervalRandom ? m_random.Interval(w.TaskIntLow, w.TaskIntHigh) : w.TaskIntLow;

@@ -31,7 +31,17 @@
 // next trial). When the break dialog opens, the trial is stored as skipped
 // at once; where none can open (a run in a window, a display without one)
 // the break ends at once and a trial it took before its score is scored as
-// skipped when it ends.
+// skipped when it ends; a scored trial's feedback then runs to its end (it
+// is hidden only when a dialog opens, before the dialog's first redraw).
+//
+// A shown signal is hidden by a response, or at its off time (the end of
+// the response window with an irrelevant duration) also after its trial
+// has ended, and at the latest just before the next warning or signal is
+// shown or the part ends; under a break's dialog nothing is hidden (the
+// signal of the trial taken is hidden once the break is over). A signal
+// still on when the next trial is set up is the past signal: the next
+// trial's warning and signal wait until it has been hidden, so every onset
+// on the port follows its 0.
 //
 // Use by the run dialog, in this order:
 //   1. open the devices (the signal port open), the set-up command
@@ -155,6 +165,13 @@ class CRunMachine {
     kEnded = 6,
     kOnUntilDeadline = 7,  // an irrelevant duration: on until the response window ends
   };
+  // The signal of a trial that has been followed by the set-up of the next
+  // (or by its own again after a break) while it was still on.
+  enum class PastSignalState : int32_t {
+    kNone = 0,
+    kOn = 1,
+    kOffPosted = 2,  // the signal-off event is posted for it
+  };
   enum class ResponseState : int32_t {
     kIdle = 0,
     kArmed = 1,
@@ -203,6 +220,9 @@ class CRunMachine {
   // With a present gate: how long before the planned onset the signal is
   // asked for (its drawing must fit in it; the frame then waits for the onset).
   static constexpr uint32_t kSignalLeadMs = 3;
+  // How long before the next warning or signal is asked for a past signal
+  // still on is hidden (its hiding must be handled by then).
+  static constexpr uint32_t kPastSignalLeadMs = 5;
 
   explicit CRunMachine(const RunMachineDevices& devices);
   CRunMachine(const CRunMachine&) = delete;
@@ -299,6 +319,13 @@ class CRunMachine {
   bool StepPhase(uint32_t now);   // the part's phases, which drive the steps below
   void StepWarning(uint32_t now);
   void StepSignal(uint32_t now);
+  // A signal still on after its trial has ended: hidden at its off time.
+  void StepSignalAfterTrial(uint32_t now);
+  // The past signal: hidden at its off time.
+  void StepPastSignal(uint32_t now);
+  // Whether the past signal is gone, so that what is shown at `showAt` may
+  // be asked for at `now`; when it is due, its hiding is asked for.
+  bool PastSignalGone(uint32_t showAt, uint32_t now);
   bool StepFeedback(uint32_t now);  // true once the feedback is over
   void AdvanceTrial();              // the next trial, or the part's end
   bool PollTrialEnded(int64_t nowNs);
@@ -328,6 +355,13 @@ class CRunMachine {
   void OnBreakAnswered();
   static bool OnBreakShown(void* context);
 
+  // When the current signal ends by itself: its off time, or the end of
+  // the response window with an irrelevant duration.
+  uint32_t SignalEndTime() const;
+  // Hides a signal still shown (the current one, the past one) at the
+  // part's end.
+  void HideSignalsAtPartEnd();
+  void HidePastSignal();
   void NextTrial(uint32_t t);
   // Which trial comes next: a break's outcome, the switch to the second list.
   void ResolveDisposition();
@@ -365,6 +399,8 @@ class CRunMachine {
   std::atomic<Phase> m_phase{Phase::kIdle};
   std::atomic<WarningState> m_warningState{WarningState::kNone};
   std::atomic<SignalState> m_signalState{SignalState::kNone};
+  std::atomic<PastSignalState> m_pastSignal{PastSignalState::kNone};
+  std::atomic<uint32_t> m_pastSignalOffTime{0};
   std::atomic<ResponseState> m_responseState{ResponseState::kIdle};
   std::atomic<FeedbackState> m_feedbackState{FeedbackState::kNone};
   std::atomic<Disposition> m_disposition{Disposition::kCounted};
@@ -406,6 +442,10 @@ class CRunMachine {
   std::atomic<uint32_t> m_validEnd{0};
   uint32_t m_feedbackDuration = kFeedbackDurationMs;
   uint32_t m_stepBack = 0;
+  int32_t m_pastSignalCode = 0;  // the response code its hiding is told
+  // Set while the break dialog is being opened for a scored trial: the
+  // dialog's first redraw hides the trial's feedback before it draws.
+  std::atomic<uint32_t> m_feedbackEndsAtOpening{0};
   bool m_target = false;
   int32_t m_expected = 0;
   bool m_responseRequired = false;

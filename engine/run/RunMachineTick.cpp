@@ -104,6 +104,8 @@ void CRunMachine::OnTrialTick() {
   const bool breakDue = CheckBreak();
 
   if (!StepBreak(breakDue)) return;
+  StepPastSignal(now);
+  if (m_phase.load() != Phase::kTrial) StepSignalAfterTrial(now);
   if (!StepPhase(now)) return;
   if (!PollTrialEnded(nowNs)) return;
   // Responses and the deadline belong to a running trial only.
@@ -195,8 +197,11 @@ bool CRunMachine::StepPhase(uint32_t now) {
 
 void CRunMachine::StepWarning(uint32_t now) {
   const WarningState ws = m_warningState.load();
-  if (ws == WarningState::kArmed && now >= m_warningTime.load()) {
-    if (Move(m_warningState, WarningState::kArmed, WarningState::kDue)) Post(kRunEventWarning);
+  if (ws == WarningState::kArmed) {
+    const uint32_t at = m_warningTime.load();
+    if (PastSignalGone(at, now) && now >= at && Move(m_warningState, WarningState::kArmed, WarningState::kDue)) {
+      Post(kRunEventWarning);
+    }
   } else if (ws == WarningState::kShown) {
     // The response window opens with the warning.
     Move(m_responseState, ResponseState::kArmed, ResponseState::kWindowOpen);
@@ -213,7 +218,8 @@ void CRunMachine::StepSignal(uint32_t now) {
   const WarningState ws = m_warningState.load();
   const uint32_t lead = m_devices.presentGate ? kSignalLeadMs : 0;
   if (ss == SignalState::kArmed) {
-    if (ws != WarningState::kArmed && ws != WarningState::kDue && now + lead >= m_signalOnTime.load() &&
+    const uint32_t at = m_signalOnTime.load();
+    if (ws != WarningState::kArmed && ws != WarningState::kDue && PastSignalGone(at, now + lead) && now + lead >= at &&
         Move(m_signalState, SignalState::kArmed, SignalState::kDue)) {
       Post(kRunEventSignalOn);
     }
@@ -231,6 +237,47 @@ void CRunMachine::StepSignal(uint32_t now) {
       Post(kRunEventSignalOff);
     }
   }
+}
+
+void CRunMachine::StepSignalAfterTrial(uint32_t now) {
+  // The trial has ended (its score, its feedback, the next trial's set-up)
+  // with its signal still on: no response hid it, or the plug-in ended the
+  // trial. The signal keeps its own off time.
+  switch (m_phase.load()) {
+    case Phase::kTrialEnded:
+    case Phase::kWaitScore:
+    case Phase::kAfterScore:
+    case Phase::kNextTrial:
+    case Phase::kWaitNextTrial:
+      break;
+    default:
+      return;  // before the part's first trial; the part's end hides it itself
+  }
+  const SignalState ss = m_signalState.load();
+  if (ss == SignalState::kShown) {
+    Move(m_signalState, SignalState::kShown, SignalState::kOn);
+  } else if ((ss == SignalState::kOn || ss == SignalState::kOnUntilDeadline) && now >= SignalEndTime() &&
+             Move(m_signalState, ss, SignalState::kOffPosted)) {
+    Post(kRunEventSignalOff);
+  }
+}
+
+void CRunMachine::StepPastSignal(uint32_t now) {
+  if (m_pastSignal.load() == PastSignalState::kOn && now >= m_pastSignalOffTime.load() &&
+      Move(m_pastSignal, PastSignalState::kOn, PastSignalState::kOffPosted)) {
+    Post(kRunEventSignalOff);
+  }
+}
+
+bool CRunMachine::PastSignalGone(uint32_t showAt, uint32_t now) {
+  const PastSignalState past = m_pastSignal.load();
+  if (past == PastSignalState::kNone) return true;
+  // Hidden a little ahead, so that what comes next is shown on time.
+  if (past == PastSignalState::kOn && LaterMs(now, kPastSignalLeadMs) >= showAt &&
+      Move(m_pastSignal, PastSignalState::kOn, PastSignalState::kOffPosted)) {
+    Post(kRunEventSignalOff);
+  }
+  return false;
 }
 
 bool CRunMachine::StepFeedback(uint32_t now) {

@@ -57,7 +57,7 @@ static_assert(kKeyBitLeft == kButtonBitLeft && kKeyBitRight == kButtonBitRight &
 
 // What ReadDigitKey (17) answers besides the characters '0'..'9'.
 constexpr int kDigitKeyNone = 0;
-constexpr int kDigitKeyEscape = kScanEscape;  // Escape held: the entry is given up
+constexpr int kDigitKeyEscape = kScanEscape;  // Escape held (each read while it is down)
 constexpr int kDigitKeyBackspace = 8;
 constexpr int kDigitKeyEnter = 10;  // Enter or keypad Enter
 

@@ -170,6 +170,23 @@ TEST_P(BlinkStep, AKeyEndsTheBlinkingAndEscapeTheDemonstration) {
   for (int p : c.shown) ExpectGlyph(front, kLeft[p], kTop[p], 2, qel::GetMaskGlyph(), false, "irrelevant: mask");
 }
 
+// Space during the blinking ends the demonstration as Escape does: no
+// memory letters, no further wait.
+TEST(LetterDemonstration, SpaceDuringTheBlinkingEndsTheDemonstration) {
+  LoadedTask t("FA4L");
+  ASSERT_TRUE(t.Loaded());
+  ASSERT_TRUE(t.Setup(1, 1));  // j, n, s
+  t.m_host.m_spaceKey = [](uint32_t now) { return now >= 1200 ? 57 : 0; };
+  t.m_host.m_spaceChange = 57;
+  ASSERT_TRUE(t.Command(kCmdDemonstrate, reinterpret_cast<intptr_t>(t.m_runData.get())));
+  EXPECT_EQ(t.m_host.m_now, 1200u);
+  EXPECT_EQ(t.m_display.m_presents, 3) << "three blinks, then nothing more";
+  MemoryDC& front = t.m_display.Surface(kSurfaceFront);
+  ExpectGlyph(front, 320 - 44 - 11, 240 - 23, 2, nullptr, false, "no memory letter j");
+  ExpectGlyph(front, 320 + 44 - 11, 240 - 23, 2, nullptr, false, "no memory letter s");
+  EXPECT_EQ(t.m_display.m_cursorShown, 1) << "the run is ended";
+}
+
 INSTANTIATE_TEST_SUITE_P(Diagonals, BlinkStep,
                          testing::Values(BlinkCase{0, {0, 3}, {1, 2}}, BlinkCase{1, {2, 1}, {0, 3}}));
 

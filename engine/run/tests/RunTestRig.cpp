@@ -51,6 +51,7 @@ intptr_t TestDisplay::PostMessageA(int command, intptr_t) {
   if (command != kDispCmdOpenBreak || !m_breaksAllowed) return 0;
   ++m_opened;
   m_restoreAtOpening = m_restore != nullptr;
+  if (m_redrawAtOpening && m_restore) m_restore(m_restoreContext);
   m_state.store(kBreakOnScreen);
   return 1;
 }

@@ -86,6 +86,9 @@ class TestDisplay final : public IDDDisplay {
   bool m_breaksAllowed = true;
   int m_opened = 0;
   bool m_restoreAtOpening = false;  // the dialog's first redraw, as it opens, has the restore callback
+  // The dialog's first redraw, as it opens, runs the restore callback (as
+  // the program's display does) before the dialog is on the screen.
+  bool m_redrawAtOpening = false;
   std::string m_title;
   QelRestoreCallback m_restore = nullptr;
   void* m_restoreContext = nullptr;

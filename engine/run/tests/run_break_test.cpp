@@ -3,6 +3,7 @@
 // replacement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -31,6 +32,26 @@ std::vector<std::string> ShownCodes(const PluginScript& s) {
 }
 
 bool BreakOnScreen(RunRig& rig) { return rig.m_display.m_opened > 0 && rig.m_display.m_state.load() == kBreakOnScreen; }
+
+// How long each feedback shown was on.
+std::vector<uint32_t> FeedbackDurations(const PluginScript& s) {
+  const std::vector<PluginCall> on = s.Calls(kCmdFeedbackOn);
+  const std::vector<PluginCall> off = s.Calls(kCmdFeedbackOff);
+  std::vector<uint32_t> durations;
+  for (size_t i = 0; i < on.size() && i < off.size(); ++i) durations.push_back(off[i].at - on[i].at);
+  return durations;
+}
+
+// Whenever the plug-in is asked for its break screen, no feedback is on.
+bool NoFeedbackUnderTheBreakScreen(const PluginScript& s) {
+  int on = 0;
+  for (uint32_t command : s.Commands()) {
+    if (command == kCmdFeedbackOn) ++on;
+    if (command == kCmdFeedbackOff) --on;
+    if (command == kCmdBreakBegin && on != 0) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -357,6 +378,7 @@ std::function<bool(RunRig&)> ArraysFull() {
 TEST_P(BreakUnderLagTest, BreakTakesTheTrialItFellOn) {
   const auto& [c, answer] = GetParam();
   RunRig rig;
+  rig.m_display.m_redrawAtOpening = true;
   rig.Words().TaskFlags = kTaskFlagSecondListFirst | c.flags;
   rig.Words().TaskIntrContinue = kContinueDummyTrials;
   rig.Words().TaskIntrAfterTrials = c.interruptAfter;
@@ -383,6 +405,7 @@ TEST_P(BreakUnderLagTest, BreakTakesTheTrialItFellOn) {
   EXPECT_EQ(rig.Records(), c.records);
   EXPECT_EQ(rig.m_script.Count(kCmdFeedbackOff), rig.m_script.Count(kCmdFeedbackOn))
       << "a feedback shown is hidden before the break shows";
+  EXPECT_TRUE(NoFeedbackUnderTheBreakScreen(rig.m_script)) << "hidden before the break screen is drawn";
   if (BreakOnScreen(rig)) {
     // The operator's monitor tells why the run is held, the whole break long.
     const std::string title = c.title;
@@ -641,6 +664,9 @@ struct StoredCase {
   uint32_t flags = 0;
   std::vector<std::string> codes = {"T1", "T2", "T3"};
   uint32_t feedback = kFeedbackNone;
+  // How long each feedback shown was on, when the case checks it: one the
+  // break's dialog ends, then its whole 200 ms.
+  std::vector<uint32_t> feedbackMs = {};
   const char* title = "";  // the break dialog's title, when the case checks it
   bool secondList = true;
   // An unanswered trial is excluded, which the plug-in classifies as a
@@ -784,6 +810,7 @@ const StoredCase kStoredCases[] = {
      .given = {"T1", "N2", "N2", "T3"},
      .codes = {"T1", "N2", "T3"},
      .feedback = kFeedbackVisual,
+     .feedbackMs = {51, 200},
      .title = "Trial 2 from 3: User Break!"},
     {.name = "NoDialogFeedbackAfterAnError",
      .dialog = false,
@@ -792,7 +819,8 @@ const StoredCase kStoredCases[] = {
      .categories = {kCatHit, kCatFalseAlarm, kCatFalseAlarm, kCatHit},
      .given = {"T1", "N2", "N2", "T3"},
      .codes = {"T1", "N2", "T3"},
-     .feedback = kFeedbackVisual},
+     .feedback = kFeedbackVisual,
+     .feedbackMs = {200, 200}},
     {.name = "BeatAfterTheScore",
      .dialog = true,
      .escapeAt = At(0, CRunMachine::Phase::kAfterScore),
@@ -821,6 +849,7 @@ const StoredCase kStoredCases[] = {
      .given = {"T1", "T2", "N3", "N3"},
      .codes = {"T1", "T2", "N3"},
      .feedback = kFeedbackVisual,
+     .feedbackMs = {51, 200},
      .title = "Trial 3 from 3: User Break!"},
     {.name = "NoDialogLastTrialFeedback",
      .dialog = false,
@@ -829,7 +858,8 @@ const StoredCase kStoredCases[] = {
      .categories = {kCatHit, kCatHit, kCatFalseAlarm, kCatFalseAlarm},
      .given = {"T1", "T2", "N3", "N3"},
      .codes = {"T1", "T2", "N3"},
-     .feedback = kFeedbackVisual},
+     .feedback = kFeedbackVisual,
+     .feedbackMs = {200, 200}},
     // Dummy trials asked for where the plug-in has none: the trial taken is
     // given again once, and counts, also an excluded catch trial (its score
     // leaves its disposition alone).
@@ -882,6 +912,7 @@ TEST_P(BreakStoresTest, TheTrialInHandIsTakenAndGivenAgain) {
   const StoredCase& c = GetParam();
   RunRig rig;
   rig.m_display.m_breaksAllowed = c.dialog;
+  rig.m_display.m_redrawAtOpening = true;
   rig.Words().TaskFlags = c.flags;
   rig.Words().TaskIntrReplaceTrial = c.replace;
   rig.Words().TaskIntrContinue = c.next;
@@ -928,6 +959,10 @@ TEST_P(BreakStoresTest, TheTrialInHandIsTakenAndGivenAgain) {
     EXPECT_EQ(rig.m_display.m_title, c.title);
   }
   EXPECT_EQ(rig.m_script.Count(kCmdFeedbackOff), rig.m_script.Count(kCmdFeedbackOn)) << "a shown feedback is hidden";
+  EXPECT_TRUE(NoFeedbackUnderTheBreakScreen(rig.m_script));
+  if (!c.feedbackMs.empty()) {
+    EXPECT_EQ(FeedbackDurations(rig.m_script), c.feedbackMs);
+  }
   EXPECT_FALSE(rig.m_machine->WasStopped());
 }
 
@@ -983,5 +1018,96 @@ TEST_P(BreakInItsBeatTest, TheBreakIsPostedAndItsDialogOpensInTheBeatThatSeesEsc
 
 INSTANTIATE_TEST_SUITE_P(Break, BreakInItsBeatTest, testing::ValuesIn(kBeatCases),
                          [](const testing::TestParamInfo<BeatCase>& info) { return info.param.name; });
+
+// A break falls while a long signal is on (fixed 2000 ms, the first trial
+// unanswered): nothing is written to the port under the break's dialog;
+// the signal is hidden after it (at its off time, or just before the trial
+// taken is shown again), and without a dialog before the trial's signal
+// comes again. Every onset on the port follows its 0; what is stored stays
+// as it was. Trials T1, T2, T3, the others hits 300 ms after their onset.
+namespace {
+
+struct SignalBreakCase {
+  const char* name;
+  bool dialog;
+  uint32_t holdMs;  // how long the dialog stays up
+  std::vector<uint8_t> port;
+  std::vector<int32_t> categories;
+  std::vector<std::string> shown;
+};
+
+void PrintTo(const SignalBreakCase& c, std::ostream* os) { *os << c.name; }
+
+class SignalUnderABreakTest : public testing::TestWithParam<SignalBreakCase> {};
+
+std::vector<uint32_t> TimesOf(const PluginScript& s, uint32_t command) {
+  std::vector<uint32_t> times;
+  for (const PluginCall& c : s.Calls(command)) times.push_back(c.at);
+  return times;
+}
+
+const SignalBreakCase kSignalBreakCases[] = {
+    {"DialogPastTheOffTime",
+     true,
+     3000,
+     {0, 128, 0, 128, 1, 128, 1, 128, 1},
+     {kCatSkipped, kCatHit, kCatHit, kCatHit},
+     {"T1", "T1", "T2", "T3"}},
+    {"DialogAnsweredAtOnce",
+     true,
+     1,
+     {0, 128, 0, 128, 1, 128, 1, 128, 1},
+     {kCatSkipped, kCatHit, kCatHit, kCatHit},
+     {"T1", "T1", "T2", "T3"}},
+    // The trial goes on and its signal comes again (unanswered, scored as
+    // skipped when it ends); then the trial once more.
+    {"NoDialog",
+     false,
+     0,
+     {0, 128, 0, 128, 0, 128, 1, 128, 1, 128, 1},
+     {kCatSkipped, kCatHit, kCatHit, kCatHit},
+     {"T1", "T1", "T1", "T2", "T3"}},
+};
+
+}  // namespace
+
+TEST_P(SignalUnderABreakTest, TheSignalIsHiddenOnceAndEveryOnsetFollowsItsZero) {
+  const SignalBreakCase& c = GetParam();
+  RunRig rig;
+  rig.m_display.m_breaksAllowed = c.dialog;
+  rig.Words().TaskSDLow = rig.Words().TaskSDHigh = 2000;
+  rig.m_script.trials = {kNoResponse};
+  rig.m_script.otherTrials = TrialScript{300, 50, 1};
+  rig.SetTrials({"T1", "T2", "T3"});
+  ASSERT_TRUE(rig.Start());
+  ASSERT_TRUE(rig.RunUntil([&] { return AfterOnset(0, 500)(rig); }));
+  rig.m_keyboard.m_escape = true;
+  rig.Step(1);
+  rig.m_keyboard.m_escape = false;
+  if (c.dialog) {
+    ASSERT_TRUE(BreakOnScreen(rig));
+    const std::vector<uint8_t> atOpening = rig.PortBytes();
+    EXPECT_EQ(atOpening, (std::vector<uint8_t>{0, 128}));
+    rig.Step(c.holdMs);
+    EXPECT_EQ(rig.PortBytes(), atOpening) << "nothing written under the break";
+    EXPECT_EQ(rig.m_script.Count(kCmdHideSignal), 0);
+    rig.m_display.m_state.store(kBreakContinue);
+  }
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.PortBytes(), c.port);
+  EXPECT_EQ(Categories(rig.Records()), c.categories);
+  EXPECT_EQ(ShownCodes(rig.m_script), c.shown);
+  // Each signal is hidden before the next is shown.
+  const std::vector<uint32_t> shows = TimesOf(rig.m_script, kCmdShowSignal);
+  const std::vector<uint32_t> hides = TimesOf(rig.m_script, kCmdHideSignal);
+  for (size_t i = 0; i < shows.size(); ++i) {
+    const uint32_t next = i + 1 < shows.size() ? shows[i + 1] : UINT32_MAX;
+    EXPECT_TRUE(std::any_of(hides.begin(), hides.end(), [&](uint32_t h) { return h >= shows[i] && h < next; }))
+        << "signal " << i << " shown at " << shows[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Break, SignalUnderABreakTest, testing::ValuesIn(kSignalBreakCases),
+                         [](const testing::TestParamInfo<SignalBreakCase>& info) { return info.param.name; });
 
 }  // namespace qel

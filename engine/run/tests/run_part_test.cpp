@@ -315,7 +315,9 @@ TEST(RunPart, ResponseEventForAnEndedTrialIsIgnored) {
   ASSERT_TRUE(rig.RunToEnd());
   EXPECT_TRUE(rig.m_script.Calls(kCmdOnResponse).empty());
   EXPECT_EQ(rig.Records()[0], (Record{kCatNone, 0, 1, kCatExcluded}));
-  EXPECT_EQ(rig.PortBytes(), (std::vector<uint8_t>{0, 128, 128, 0})) << "no response byte";
+  // No response byte; T1's signal, still on when the plug-in ended its
+  // trial, is hidden (its 0) before T2's is shown.
+  EXPECT_EQ(rig.PortBytes(), (std::vector<uint8_t>{0, 128, 0, 128, 0})) << "no response byte";
 }
 
 }  // namespace qel

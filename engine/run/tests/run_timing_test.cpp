@@ -2,6 +2,8 @@
 // response windows and the base from which the next interval counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/run/tests/RunTestRig.h"
 
 namespace qel {
@@ -343,5 +345,178 @@ INSTANTIATE_TEST_SUITE_P(
         HugeWordCase{
             "VariableDurationWithoutEnd", 1000, 0xFFFFFFF0u, kSignalDurationVariable, 2, {kCatHit, 300, 1, kCatHit}}),
     [](const testing::TestParamInfo<HugeWordCase>& info) { return std::string(info.param.name); });
+
+// A signal longer than what is left of its trial (no response came, or the
+// plug-in ended the trial) is hidden at its own off time after the trial
+// has ended, at the latest just before the next warning or signal is
+// shown: every onset on the port follows its 0, and no trial's signal is
+// on when the next one's comes. A response still hides it at once. Three
+// trials: the first without a response, the others hits 300 ms after their
+// onset; valid window 100..1500, interval 1000 from the response (or the
+// deadline). The first trial starts 1000 ms after the part's start at 1.
+namespace {
+
+struct PastSignalCase {
+  const char* name;
+  uint32_t sdType, sdLow, sdHigh;
+  std::vector<uint32_t> shows;  // the signal's show and hide commands (run clock)
+  std::vector<uint32_t> hides;  // the first trial's hide 0: its onset plus its drawn duration
+  std::vector<uint8_t> port;
+  std::vector<int32_t> categories;
+  uint32_t flags = 0;
+  int32_t endAfterMs = -1;  // the plug-in ends the first trial this long after its onset
+  std::vector<uint32_t> warnings = {};
+};
+
+void PrintTo(const PastSignalCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<uint8_t> kHiddenThenHits{0, 128, 0, 128, 1, 128, 1};
+
+const PastSignalCase kPastSignalCases[] = {
+    {"Fixed2000",
+     kSignalDurationFixed,
+     2000,
+     2000,
+     {1001, 3501, 4801},
+     {3001, 3801, 5101},
+     kHiddenThenHits,
+     {kCatMiss, kCatHit, kCatHit}},
+    {"Random1600To2400",
+     kSignalDurationRandom,
+     1600,
+     2400,
+     {1001, 3501, 4801},
+     {0, 3801, 5101},
+     kHiddenThenHits,
+     {kCatMiss, kCatHit, kCatHit}},
+    // Ended before the response, which asks to hide it again (as always).
+    {"Fixed200",
+     kSignalDurationFixed,
+     200,
+     200,
+     {1001, 3501, 4801},
+     {1201, 3701, 3801, 5001, 5101},
+     {0, 128, 0, 128, 0, 1, 128, 0, 1},
+     {kCatMiss, kCatHit, kCatHit}},
+    {"VariableTheWindow",
+     kSignalDurationVariable,
+     0,
+     0,
+     {1001, 3501, 4801},
+     {2501, 3801, 5101},
+     kHiddenThenHits,
+     {kCatMiss, kCatHit, kCatHit}},
+    // On past the next onset: hidden just before it.
+    {"Fixed5000",
+     kSignalDurationFixed,
+     5000,
+     5000,
+     {1001, 3501, 4801},
+     {3496, 3801, 5101},
+     kHiddenThenHits,
+     {kCatMiss, kCatHit, kCatHit}},
+    // On past the next warning: hidden just before the warning.
+    {.name = "Fixed2200BeforeTheWarning",
+     .sdType = kSignalDurationFixed,
+     .sdLow = 2200,
+     .sdHigh = 2200,
+     .shows = {1501, 4001, 5301},
+     .hides = {3496, 4301, 5601},
+     .port = kHiddenThenHits,
+     .categories = {kCatMiss, kCatHit, kCatHit},
+     .flags = kTaskFlagExtraWarning,
+     .warnings = {1001, 3501, 4801}},
+    // The plug-in ends the first trial 500 ms after its onset; the next
+    // interval counts from that onset.
+    {.name = "PluginEndsTheTrialFixed2000",
+     .sdType = kSignalDurationFixed,
+     .sdLow = 2000,
+     .sdHigh = 2000,
+     .shows = {1001, 2001, 3301},
+     .hides = {1996, 2301, 3601},
+     .port = kHiddenThenHits,
+     .categories = {kCatNone, kCatHit, kCatHit},
+     .endAfterMs = 500},
+    {.name = "PluginEndsTheTrialFixed800",
+     .sdType = kSignalDurationFixed,
+     .sdLow = 800,
+     .sdHigh = 800,
+     .shows = {1001, 2001, 3301},
+     .hides = {1801, 2301, 3601},
+     .port = kHiddenThenHits,
+     .categories = {kCatNone, kCatHit, kCatHit},
+     .endAfterMs = 500},
+    // On until its window ends, which the trial's end cut short.
+    {.name = "PluginEndsTheTrialIrrelevant",
+     .sdType = kSignalDurationIrrelevant,
+     .sdLow = 0,
+     .sdHigh = 0,
+     .shows = {1001, 2001, 3301},
+     .hides = {1996, 2301, 3601},
+     .port = kHiddenThenHits,
+     .categories = {kCatNone, kCatHit, kCatHit},
+     .endAfterMs = 500},
+};
+
+class PastSignalTest : public testing::TestWithParam<PastSignalCase> {};
+
+}  // namespace
+
+TEST_P(PastSignalTest, IsHiddenAtItsOffTimeAndBeforeTheNextTrialShowsAnything) {
+  const PastSignalCase& c = GetParam();
+  RunRig rig;
+  rig.Words().TaskSDType = c.sdType;
+  rig.Words().TaskSDLow = c.sdLow;
+  rig.Words().TaskSDHigh = c.sdHigh;
+  rig.Words().TaskFlags = c.flags;
+  rig.m_script.trials = {TrialScript{-1, 0, 0}};
+  rig.m_script.otherTrials = TrialScript{300, 50, 1};
+  if (c.endAfterMs >= 0) {
+    rig.m_script.trialEnded = [&rig, &c](uint32_t now) {
+      return rig.m_script.sequence == 0 && rig.m_script.shown && now >= rig.m_script.shownAt + c.endAfterMs ? 1 : 0;
+    };
+  }
+  rig.SetTrials({"T1", "T2", "T3"});
+  ASSERT_TRUE(rig.Start());
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.m_script.Calls(kCmdShowSignal).size() == 1; }));
+  const CRunMachine::TrialTimes first = rig.m_machine->GetTimes();
+  if (c.sdType == kSignalDurationFixed || c.sdType == kSignalDurationRandom) {
+    EXPECT_GE(first.signalDuration, c.sdLow);
+    EXPECT_LE(first.signalDuration, std::max(c.sdLow, c.sdHigh));
+  }
+  ASSERT_TRUE(rig.RunToEnd());
+
+  std::vector<uint32_t> hides = c.hides;
+  if (hides[0] == 0) hides[0] = first.signalOn + first.signalDuration;
+  EXPECT_EQ(CallTimes(rig.m_script, kCmdShowSignal), c.shows);
+  EXPECT_EQ(CallTimes(rig.m_script, kCmdHideSignal), hides);
+  EXPECT_EQ(CallTimes(rig.m_script, kCmdShowWarning), c.warnings);
+  EXPECT_EQ(rig.PortBytes(), c.port);
+  std::vector<int32_t> categories;
+  for (const Record& r : rig.Records()) categories.push_back(r.category);
+  EXPECT_EQ(categories, c.categories) << "what is stored stays as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(SignalAfterItsTrial, PastSignalTest, testing::ValuesIn(kPastSignalCases),
+                         [](const testing::TestParamInfo<PastSignalCase>& info) { return info.param.name; });
+
+// The part's last trial ends with its signal on: the part's end hides it
+// (its 0 on the port) before the end-of-part command.
+TEST(TrialTiming, TheLastTrialsSignalStillOnIsHiddenAtThePartsEnd) {
+  RunRig rig;
+  rig.Words().TaskSDLow = rig.Words().TaskSDHigh = 5000;
+  rig.m_script.trials = {TrialScript{300, 50, 1}, TrialScript{-1, 0, 0}};
+  rig.SetTrials({"T1", "T2"});
+  ASSERT_TRUE(rig.Start());
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.PortBytes(), (std::vector<uint8_t>{0, 128, 1, 128, 0}));
+  const std::vector<uint32_t> commands = rig.m_script.Commands();
+  const auto hide = std::find(commands.rbegin(), commands.rend(), kCmdHideSignal);
+  const auto end = std::find(commands.rbegin(), commands.rend(), kCmdEndRun);
+  ASSERT_NE(hide, commands.rend());
+  ASSERT_NE(end, commands.rend());
+  EXPECT_GT(hide - commands.rbegin(), end - commands.rbegin()) << "hidden before the end-of-part command";
+  EXPECT_EQ(rig.m_script.Count(kCmdHideSignal), 2);
+}
 
 }  // namespace qel

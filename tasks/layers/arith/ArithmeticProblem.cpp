@@ -91,8 +91,11 @@ QelRect AnswerEraseArea(int left, int top, int widestWidth, int height) {
 }
 
 CAnswerField::Outcome CAnswerField::Feed(int key) {
+  // The reader answers Escape as long as it is held: one press, one beep.
+  const bool escapeHeld = m_escapeHeld;
+  m_escapeHeld = key == kDigitKeyEscape;
+  if (key == kDigitKeyEscape) return escapeHeld ? Outcome::kNothing : Outcome::kRefused;
   if (key == kDigitKeyNone) return Outcome::kNothing;
-  if (key == kDigitKeyEscape) return Outcome::kAborted;
   if (key == kDigitKeyEnter) return m_text.empty() ? Outcome::kNothing : Outcome::kDone;
   if (key == kDigitKeyBackspace) {
     if (m_text.empty()) return Outcome::kRefused;

@@ -88,14 +88,15 @@ class CAnswerField {
  public:
   static constexpr int kMaxDigits = 2;
   // Keys: '0'..'9' and the other answers of the digit-key reader
-  // (kDigitKey...: Escape aborts).
+  // (kDigitKey...). Escape is not a key of the field: the run's own break
+  // takes the trial (the run engine reads Escape too); the field refuses
+  // it once per press, however many reads find it held.
 
   enum class Outcome {
-    kNothing,  // no key, or Enter on an empty field
+    kNothing,  // no key, Enter on an empty field, or Escape still held
     kChanged,  // a digit added or the last one taken away
-    kRefused,  // a third digit, any other key, or Backspace on an empty field: a beep
+    kRefused,  // a third digit, any other key, Escape, or Backspace on an empty field: a beep
     kDone,     // Enter after at least one digit
-    kAborted,  // Escape: the entry ends without an answer
   };
 
   Outcome Feed(int key);
@@ -105,6 +106,7 @@ class CAnswerField {
 
  private:
   std::string m_text;
+  bool m_escapeHeld = false;  // the last read found Escape
 };
 
 }  // namespace arith

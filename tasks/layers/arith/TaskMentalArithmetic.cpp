@@ -145,10 +145,6 @@ int32_t CTaskMentalArithmetic::OnResponse(int32_t, int32_t) {
         DrawAnswer(field.Text(), false);
         m_answer = field.Value();
         return 0;
-      case arith::CAnswerField::Outcome::kAborted:
-        // The operator gave up on this answer: the trial counts as skipped.
-        DrawAnswer(field.Text(), false);
-        return kCatSkipped;
       case arith::CAnswerField::Outcome::kNothing:
         break;
     }

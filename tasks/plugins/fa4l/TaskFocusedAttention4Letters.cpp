@@ -144,7 +144,9 @@ bool CTaskFocusedAttention4Letters::Demonstrate(ITaskRunData* runData) {
   if (!CTaskBase::BeginRun(runData)) return false;
   ReadParameter();
   // The relevant positions blink: off on even steps, on again on odd ones.
-  for (int step = 0; step < kBlinkSteps; ++step) {
+  // A key (Space or Escape) during the blinking ends the demonstration.
+  bool keyed = false;
+  for (int step = 0; step < kBlinkSteps && !keyed; ++step) {
     const uint32_t start = GetRunTime();
     DrawEmptyDisplay();
     if (step % 2 == 0) {
@@ -155,9 +157,9 @@ bool CTaskFocusedAttention4Letters::Demonstrate(ITaskRunData* runData) {
       }
     }
     Present();
-    if (WaitKeyUntil(start + kBlinkStepMs) != 0) break;
+    keyed = WaitKeyUntil(start + kBlinkStepMs) != 0;
   }
-  if (WaitSpaceChange() != kScanEscape) {
+  if (!keyed && WaitSpaceChange() != kScanEscape) {
     ClearBackSurface();
     if (CDC* dc = m_host->SurfaceGetDC(kSurfaceBack)) {
       DrawLetterRow(dc, MemorySet(m_versionIndex, m_partIndex), MemorySetSize(m_partIndex));

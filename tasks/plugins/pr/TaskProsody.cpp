@@ -131,7 +131,7 @@ bool CTaskProsody::RedrawCallback(void* context) {
   return true;
 }
 
-int CTaskProsody::WaitClick(bool spaceEnds) {
+int CTaskProsody::WaitClick(KeysEnd keys) {
   // A press or release made before the wait does not count: a click while
   // the sentence plays is no answer.
   while (m_host->NextInputEvent(nullptr)) {
@@ -157,8 +157,8 @@ int CTaskProsody::WaitClick(bool spaceEnds) {
     const int drawnPressed = m_pressed;
     for (;;) {
       const int change = m_host->NextInputChange(nullptr);
-      const int key = PollKey();
-      if (key == kScanEscape || (spaceEnds && key == kScanSpace)) return kEndedByKey;
+      const int key = keys == KeysEnd::kNone ? 0 : PollKey();
+      if (key == kScanEscape || (keys == KeysEnd::kEscapeOrSpace && key == kScanSpace)) return kEndedByKey;
       int x = m_pointer.x;
       int y = m_pointer.y;
       MovePointer(x, y);
@@ -187,11 +187,10 @@ bool CTaskProsody::BeginRun(ITaskRunData* runData) {
   PrepareButtonScreen();
   m_presented = pr::kNoEmotion;
   m_chosen = pr::kNoEmotion;
-  // The part goes on when the operator clicks "Start" (or gives up with Escape).
+  // The part goes on when the operator clicks "Start", only then: an
+  // Escape meanwhile is the run's break, which takes the part's first trial.
   m_inputActive = true;
-  for (;;) {
-    const int clicked = WaitClick(false);
-    if (clicked == 0 || clicked == kEndedByKey) break;
+  while (WaitClick(KeysEnd::kNone) != 0) {
   }
   m_labels[0] = pr::kLabelCancel;
   m_pressed = -1;
@@ -253,7 +252,7 @@ int32_t CTaskProsody::OnResponse(int32_t, int32_t) {
   if (!m_host) return kCatSkipped;
   m_labels[0] = pr::kLabelNext;
   m_inputActive = true;
-  const int clicked = WaitClick(false);
+  const int clicked = WaitClick(KeysEnd::kEscape);
   m_chosen = clicked >= 1 && clicked <= pr::kEmotions ? clicked : pr::kNoEmotion;
   if (m_host->IsSoundPlaying()) m_host->StopSound();
   m_inputActive = false;
@@ -323,7 +322,7 @@ bool CTaskProsody::Demonstrate(ITaskRunData* runData) {
   // The operator may click the emotions until Space; a wrong one gives feedback.
   m_inputActive = true;
   for (;;) {
-    const int clicked = WaitClick(true);
+    const int clicked = WaitClick(KeysEnd::kEscapeOrSpace);
     if (clicked == kEndedByKey) break;
     if (clicked >= 1 && clicked <= pr::kEmotions && clicked != emotion && FeedbackOn()) {
       m_host->SleepMs(kFeedbackMs);

@@ -72,12 +72,13 @@ class CTaskProsody final : public CTaskBase {
   // their labels and, while the operator may click, the pointer; presented.
   void DrawButtonScreen();
   static bool RedrawCallback(void* context);
+  // Which keys end the operator's click wait besides the click.
+  enum class KeysEnd { kNone, kEscape, kEscapeOrSpace };
   // The operator clicks: the pointer follows the mouse from its start (what
   // the mouse moved before is dropped) until a mouse button is released
-  // after a press. The button under the pointer
-  // then (-1 for none), or kEndedByKey when Escape or, with spaceEnds,
-  // Space ended the loop.
-  int WaitClick(bool spaceEnds);
+  // after a press. The button under the pointer then (-1 for none), or
+  // kEndedByKey when one of `keys` ended the loop.
+  int WaitClick(KeysEnd keys);
   void StartFeedbackThread();
   void JoinThreads();
   void JoinWarningThread();

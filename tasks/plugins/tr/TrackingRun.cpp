@@ -30,23 +30,6 @@ bool CTaskTracking::MovePointerVertical(int step) {
   return true;
 }
 
-void CTaskTracking::Discard(const char* reason) {
-  m_host->breakFlag = 1;
-  if (m_record) m_record->runText = reason;
-  SetFeedback(false);
-  ClearBackSurface();
-  if (CDC* dc = m_host->SurfaceGetDC(kSurfaceBack)) {
-    dc->SetBkMode(kBkTransparent);
-    dc->SetTextColor(m_textColour);
-    const QelRect box{m_centreX / 4, m_centreY - m_centreY / 4, m_maxX - m_centreX / 4, m_centreY + m_centreY / 4};
-    dc->DrawText(reason, box, kDtCenter | kDtVCenter | kDtWordBreak);
-    ReleaseBackDC(dc);
-  }
-  Present();
-  // The operator acknowledges with Space (or Escape) before the part ends.
-  WaitSpaceChange();
-}
-
 int CTaskTracking::RunTracking() {
   const uint32_t start = GetRunTime();
   uint32_t previous = start;
@@ -99,12 +82,11 @@ int CTaskTracking::RunTracking() {
     const double cy = m_pointerY - m_centreY;
     const double r = std::sqrt(cx * cx + cy * cy);
     const uint32_t now = GetRunTime();
-    if (now - previous > m_longestGapMs) {
-      Discard(kGapText);
-      return -1;
-    }
-    if (std::fabs(angleSum) >= kGiveUpDegrees) {
-      Discard(kTurnText);
+    // Too long a pause, or a turn and a half: the part ends at once with
+    // nothing stored, as with Escape.
+    if (now - previous > m_longestGapMs || std::fabs(angleSum) >= kGiveUpDegrees) {
+      SetFeedback(false);
+      m_host->breakFlag = 1;
       return -1;
     }
 

@@ -61,13 +61,6 @@ class CTaskTracking final : public CTaskMouse {
   // 1: counterclockwise is forward in this part; 0: clockwise.
   int32_t DirectionFlag() const { return m_directionFlag; }
 
-  // The texts shown (and left in the record's run text) when a part ends
-  // with its samples discarded.
-  static constexpr const char* kGapText =
-      "Tracking stopped: more than 30 seconds passed without a sample. Nothing was stored for this part.";
-  static constexpr const char* kTurnText =
-      "Tracking stopped: the pointer went one and a half turns around the track. Nothing was stored for this part.";
-
  private:
   void BindArrays(ITaskRunData* runData);
   static void DrawCircleOutline(CDC* dc, int left, int top, int right, int bottom, COLORREF colour, int width);
@@ -79,11 +72,9 @@ class CTaskTracking final : public CTaskMouse {
   bool MovePointerVertical(int step);
   void SetMarkerColours(bool onMarker);
   // The tracking loop: the samples stored, or -1 when the part's samples
-  // are discarded.
+  // are discarded (Escape, too long a pause, a turn and a half; the break
+  // flag is set).
   int RunTracking();
-  // Ends a part whose samples are discarded: the break flag, the reason
-  // on the testee's screen (until Space) and in the run text.
-  void Discard(const char* reason);
 
   CTaskPageTracking m_pageObject;
   int32_t* m_categories = nullptr;

@@ -28,8 +28,8 @@ const QelModelTask g_ModelDefault = {
           .TaskIntType = kIntervalVariable,
           .TaskIntLow = 0,
           .TaskIntHigh = 0},
-    // TaskPartTrials: the 24 series of the one part
-    .TaskPartTrials = {24},
+    // TaskPartTrials: 24, 16, 16 (the run gives the 24 series of its one part)
+    .TaskPartTrials = {24, 16, 16},
     // TaskParam: mouse word, hand pointer, show 1000 ms, interval 750 ms, user-based stop
     .TaskParam = {MouseWord::kDefault, 0, 1000, 750, 0},
 };

@@ -49,7 +49,14 @@ int ScriptedOperator::ReadKey(char* out) {
   m_keys.pop_front();
   // Escape answers 1 and leaves no character; every other key is its character.
   if (key > 1) *out = static_cast<char>(key);
+  if (key == 1) ++m_escapesUnseen;
   return key;
+}
+
+bool ScriptedOperator::TakeEscape() {
+  if (m_escapesUnseen == 0) return false;
+  --m_escapesUnseen;
+  return true;
 }
 
 void ScriptedOperator::Move(int* dx, int* dy) {

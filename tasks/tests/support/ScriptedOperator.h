@@ -36,6 +36,9 @@ class ScriptedOperator {
   void Click(QelPoint start, QelPoint at);
 
   size_t PendingKeys() const { return m_keys.size(); }
+  // Whether the task has read an Escape since the last call (one per
+  // Escape read): the Escape key as the run's engine sees it.
+  bool TakeEscape();
   // Clicks not yet let go (the one under way included).
   size_t PendingClicks() const { return m_clicks.size(); }
 
@@ -52,6 +55,7 @@ class ScriptedOperator {
 
   FakeTaskHost& m_host;
   std::deque<int> m_keys;
+  int m_escapesUnseen = 0;
   std::deque<ClickScript> m_clicks;
   State m_state = State::kIdle;
   QelPoint m_pointer{0, 0};

@@ -14,6 +14,7 @@ ScriptedRun::ScriptedRun(LoadedTask& task) : m_t(task) {
   devices.clock = &m_timer;
   devices.events = this;
   devices.voiceKey = &m_voiceKey;
+  devices.keyboard = &m_keyboard;
   m_machine = std::make_unique<CRunMachine>(devices);
 }
 
@@ -94,6 +95,8 @@ bool ScriptedRun::RunPart(int part, bool practice, const Testee& testee, uint32_
     const uint32_t next = Now() + 1;
     m_t.m_host.m_now = next;
     m_voiceKey.m_bits = m_answer.voice ? ButtonsAt(next) : 0;
+    m_keyboard.m_escape = m_escape && m_escape();
+    if (m_t.m_display.m_breakState == kBreakOnScreen) m_t.m_display.m_breakState = kBreakContinue;
     m_source.RunMs(1);
     Pump();
   }

@@ -63,6 +63,11 @@ class ScriptedRun : private IRunEventSink {
   uint32_t Now() const { return m_timer.GetElapsedMs(); }
   // The voice key the machine reads (threshold and restarts as the run set them).
   const TestVoiceKey& VoiceKey() const { return m_voiceKey; }
+  // The Escape key as the machine reads it, asked before every beat: true
+  // holds it down for that beat (the operator's Escape, which the program's
+  // run engine reads from the same keyboard as the plug-in). A break
+  // dialog the display opens is answered "Continue" at the next beat.
+  void SetEscape(std::function<bool()> down) { m_escape = std::move(down); }
 
  private:
   void PostRunEvent(int32_t code, intptr_t lParam) override;
@@ -76,6 +81,8 @@ class ScriptedRun : private IRunEventSink {
   qel::ManualTickSource m_source;
   qel::CTimerMs m_timer{&m_source};
   TestVoiceKey m_voiceKey;
+  TestKeyboard m_keyboard;
+  std::function<bool()> m_escape;
   std::unique_ptr<CRunMachine> m_machine;
   std::deque<std::pair<int32_t, intptr_t>> m_events;
   std::vector<std::string> m_shown;

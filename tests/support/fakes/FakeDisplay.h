@@ -30,7 +30,13 @@ class FakeDisplay final : public IDDDisplay {
   long TaskDlgCreate(IQelDialog*, QelResModule, int, bool) override { return 0; }
   void SetCursor(bool show) override;
   long TaskDlgDestroy(IQelDialog*, QelResModule, int) override { return 0; }
-  intptr_t PostMessageA(int, intptr_t) override { return 0; }
+  // The break dialog opens (its state on the screen) only with m_breaksOpen.
+  intptr_t PostMessageA(int command, intptr_t) override {
+    if (command != kDispCmdOpenBreak || !m_breaksOpen) return 0;
+    ++m_breaksOpened;
+    m_breakState = kBreakOnScreen;
+    return 1;
+  }
   void SetRestoreDisplay(QelRestoreCallback, void*) override {}
 
   // The surface's context (made on first use).
@@ -43,6 +49,8 @@ class FakeDisplay final : public IDDDisplay {
   bool m_bltFails = false;
   bool m_dcFails = false;
   int m_breakState = 0;
+  bool m_breaksOpen = false;
+  int m_breaksOpened = 0;
   int m_presents = 0;
   int m_cursorShown = -1;  // last SetCursor argument
 

@@ -102,7 +102,13 @@ TEST(ArithmeticAnswerField, KeysAndWhatTheyDo) {
       {"BackspaceOnAnEmptyFieldIsRefused", {8, '3', 10}, {O::kRefused, O::kChanged, O::kDone}, "3", 3},
       {"NoKeyDoesNothing", {0, 0, '9'}, {O::kNothing, O::kNothing, O::kChanged}, "9", 9},
       {"AnyOtherKeyIsRefused", {'+', 13, '5'}, {O::kRefused, O::kRefused, O::kChanged}, "5", 5},
-      {"EscapeAborts", {'4', 1}, {O::kChanged, O::kAborted}, "4", 4},
+      // Escape is the run's break, not a key of the field: refused once
+      // however long it is held, and the entry goes on.
+      {"EscapeIsRefusedOncePerPress",
+       {'4', 1, 1, 1, 0, 1, '2', 10},
+       {O::kChanged, O::kRefused, O::kNothing, O::kNothing, O::kNothing, O::kRefused, O::kChanged, O::kDone},
+       "42",
+       42},
       {"LeadingZeroReadsAsTheNumber", {'0', '7', 10}, {O::kChanged, O::kChanged, O::kDone}, "07", 7},
       {"EmptyFieldHasNoAnswer", {}, {}, "", arith::kNoAnswer},
   };

@@ -146,7 +146,10 @@ TEST_F(ArithmeticPlugin, TypedAnswersAreJudgedByKindAndResult) {
       {"AThirdDigitIsNotTaken", "MAA1", "1215", "273\n", 0, 12},
       {"BackspaceCorrectsADigit", "MAA1", "1215", "28\b7\n", 0, 12},
       {"EnterOnAnEmptyFieldWaitsForDigits", "MAM1", "36", "\n..18\n", 0, 10},
-      {"EscapeGivesUpTheAnswer", "MAA1", "1215", "2\x1b", kCatSkipped, 13},
+      {"EscapeIsNoKeyOfTheAnswer", "MAA1", "1215",
+       "2\x1b"
+       "7\n",
+       0, 12},
   };
   for (const JudgedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -458,8 +461,10 @@ TEST(ArithmeticRun, WholeTestListEveryVariableAndZScore) {
 }
 
 // A practice list (one problem of each kind): the first problem is not
-// answered in time, then answered too early, then given up by the operator
-// with Escape; each time it comes again, and all three are counted. No
+// answered in time, then answered too early, then broken off by the
+// operator's Escape during the answer's entry (the run's own break, without
+// a dialog here: the entry goes on to its Enter and the trial is scored as
+// skipped); each time it comes again, and all three are counted. No
 // Z-scores in a practice run.
 TEST(ArithmeticRun, PracticeWithOmissionAnticipationAndAbortedAnswer) {
   LoadedTask t("MAA1");
@@ -469,6 +474,7 @@ TEST(ArithmeticRun, PracticeWithOmissionAnticipationAndAbortedAnswer) {
   ScriptedOperator op(t.m_host);
   int turn = 0;
   ScriptedRun run(t);
+  run.SetEscape([&] { return op.TakeEscape(); });
   ASSERT_TRUE(run.RunPart(0, true, [&](const std::string& code) {
     const int result = ResultOf(code, ProblemType::kAdditionOne);
     switch (turn++) {
@@ -478,7 +484,7 @@ TEST(ArithmeticRun, PracticeWithOmissionAnticipationAndAbortedAnswer) {
         op.Type(std::to_string(result) + "\n");
         return Answer{.rtMs = 150, .bits = 1, .holdMs = 300, .voice = true};  // before 300 ms
       case 2:
-        op.Type("\x1b");
+        op.Type("\x1b" + std::to_string(result) + "\n");
         return Answer{.rtMs = 900, .bits = 1, .holdMs = 300, .voice = true};
       default:
         op.Type(std::to_string(result) + "\n");
@@ -508,6 +514,45 @@ TEST(ArithmeticRun, PracticeWithOmissionAnticipationAndAbortedAnswer) {
                    {"No_a1", 1},
                    {"Np_a1", 1},
                    {"Ni_a1", 1}});
+}
+
+// The operator's Escape while typing the answer is the run's own break, as
+// at any other moment of the trial: the field refuses it with one beep and
+// the entry goes on to its Enter; the break takes the trial, which is
+// stored once as skipped (with the break's dialog when it opens, scored as
+// skipped without one) and given again. Its typed answer is not judged.
+TEST(ArithmeticRun, EscapeDuringTheAnswerIsTheRunsBreakAndStoresOneSkippedRecord) {
+  for (const bool dialog : {true, false}) {
+    SCOPED_TRACE(dialog ? "with the break dialog" : "without a dialog");
+    LoadedTask t("MAA1");
+    ASSERT_TRUE(t.Loaded());
+    ASSERT_TRUE(t.Setup(2, 0, true));
+    t.m_display.m_breaksOpen = dialog;
+    ScriptedOperator op(t.m_host);
+    int turn = 0;
+    ScriptedRun run(t);
+    run.SetEscape([&] { return op.TakeEscape(); });
+    ASSERT_TRUE(run.RunPart(0, true, [&](const std::string& code) {
+      const int result = ResultOf(code, ProblemType::kAdditionOne);
+      // The first answer is broken off; every other one is right.
+      op.Type(turn++ == 0 ? "2\x1b\b" + std::to_string(result) + "\n" : std::to_string(result) + "\n");
+      return Answer{.rtMs = 1000, .bits = 1, .holdMs = 300, .voice = true};
+    }));
+    EXPECT_EQ(op.PendingKeys(), 0u) << "every key went to the entry it was typed in";
+    ASSERT_EQ(run.Shown().size(), 5u);
+    EXPECT_EQ(run.Shown()[1], run.Shown()[0]) << "the problem broken off comes again";
+    EXPECT_EQ(t.m_display.m_breaksOpened, dialog ? 1 : 0);
+    EXPECT_EQ(t.m_host.m_tones.size(), 1u) << "one beep for the Escape";
+    const uint32_t n = t.m_task.trialCounts[0];
+    ASSERT_EQ(n, 5u);
+    const int32_t* stored = t.m_runData->category[0];
+    EXPECT_EQ(std::vector<int32_t>(stored, stored + n),
+              (std::vector<int32_t>{kCatSkipped, kCatHit, kCatHit, kCatHit, kCatHit}))
+        << "one skipped record, never two";
+    const int32_t* revised = t.m_runData->taskCategory[0];
+    EXPECT_EQ(revised[0], kCatSkipped);
+    for (uint32_t i = 1; i < n; ++i) EXPECT_EQ(revised[i] % 2, 0) << "right answer " << i;
+  }
 }
 
 }  // namespace

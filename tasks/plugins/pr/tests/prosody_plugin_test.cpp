@@ -133,6 +133,16 @@ TEST_F(ProsodyPlugin, ThePartWaitsForStartAndShowsTheLabels) {
   EXPECT_FALSE(Has(texts, "==>"));
 }
 
+// Escape does not start the part (it is the run's break, which then takes
+// the part's first trial): only the click on "Start" does, however long
+// Escape is held before it.
+TEST_F(ProsodyPlugin, EscapeDoesNotStartThePart) {
+  m_t->m_host.m_spaceKey = [](uint32_t) { return kScanEscape; };
+  Begin({2});
+  EXPECT_EQ(m_op->PendingClicks(), 0u) << "the wait went on through Escape to the click on Start";
+  m_t->m_host.m_spaceKey = nullptr;
+}
+
 TEST_F(ProsodyPlugin, DutchLabels) {
   Begin({}, 2);
   const std::vector<std::string> texts = TextsOn(m_t->m_display.Surface(kSurfaceBack));

@@ -201,6 +201,7 @@ class Operator {
     while (!m_stop) {
       if (!WaitShown(true, std::chrono::seconds(1))) continue;
       if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the sentence plays on
+      const bool start = first;
       if (first || m_drags.empty()) {
         Click(first ? 0 : 2);
       } else {
@@ -208,9 +209,14 @@ class Operator {
       }
       first = false;
       if (!WaitShown(false, std::chrono::seconds(5)) && !m_stop) {
-        // The click did not reach the task: Escape ends its wait (and the
-        // run breaks), so the test fails instead of hanging.
         ++m_lost;
+        // A lost click on "Start" (which only a click ends) is made again;
+        // after any other, Escape ends the task's wait (and the run
+        // breaks): the test fails instead of hanging.
+        if (start) {
+          first = true;
+          continue;
+        }
         m_x.KeyNamed("Escape", true);
         m_x.Sync();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

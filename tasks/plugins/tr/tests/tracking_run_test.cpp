@@ -257,17 +257,18 @@ TEST_F(TrackingRun, TheFirstSampleMayComeUpTo30SecondsAfterTheStart) {
   ExpectSamples(0, LeftWay(), true, 29991);
 }
 
+// A part whose samples are discarded ends at once, as with Escape: the
+// break flag, nothing stored, nothing shown or waited for.
 struct DiscardCase {
   const char* what;
   uint32_t marker;
   uint32_t first;
   bool around;  // a turn and a half outside the track
-  const char* text;
 };
 
 class TrackingDiscard : public TrackingRun, public ::testing::WithParamInterface<DiscardCase> {};
 
-TEST_P(TrackingDiscard, ThePartSaysWhyNothingWasStored) {
+TEST_P(TrackingDiscard, ThePartEndsAtOnceWithNothingStored) {
   const DiscardCase& c = GetParam();
   std::vector<Waypoint> way;
   if (c.around) {
@@ -280,25 +281,19 @@ TEST_P(TrackingDiscard, ThePartSaysWhyNothingWasStored) {
   EXPECT_FALSE(m_t.RunPart(0));
   EXPECT_EQ(m_t.Stored(0), 0u);
   EXPECT_EQ(m_t.m_host.breakFlag, 1) << "not offered as a complete run";
-  EXPECT_EQ(m_t.m_library.runText, c.text);
-  // The reason stands on the testee's screen until the operator's key.
-  ASSERT_FALSE(m_t.m_display.Shown().texts.empty());
-  EXPECT_EQ(m_t.m_display.Shown().texts[0].text, c.text);
-  EXPECT_EQ(m_t.m_host.m_waits, 1);
+  EXPECT_TRUE(m_t.m_library.runText.empty());
+  EXPECT_TRUE(m_t.m_display.Shown().texts.empty()) << "no message on the testee's screen";
+  EXPECT_EQ(m_t.m_host.m_waits, 0) << "no key awaited";
   ASSERT_EQ(m_t.Compute(), 168);
   EXPECT_FALSE(m_t.Valid(0)) << "its rows stay empty";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reasons, TrackingDiscard,
-    ::testing::Values(
-        DiscardCase{
-            "first sample after 30 s", 29000, 30000, false,
-            "Tracking stopped: more than 30 seconds passed without a sample. Nothing was stored for this part."},
-        DiscardCase{"a turn and a half", 500, 520, true,
-                    "Tracking stopped: the pointer went one and a half turns around the track. Nothing was stored "
-                    "for this part."}),
-    [](const auto& info) { return std::string(info.param.around ? "TurnAndAHalf" : "ThirtySeconds"); });
+INSTANTIATE_TEST_SUITE_P(Reasons, TrackingDiscard,
+                         ::testing::Values(DiscardCase{"first sample after 30 s", 29000, 30000, false},
+                                           DiscardCase{"a turn and a half", 500, 520, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.around ? "TurnAndAHalf" : "ThirtySeconds");
+                         });
 
 TEST_F(TrackingRun, APauseBetweenSamplesOfMoreThan30SecondsDiscardsThePart) {
   std::vector<Waypoint> way = LeftWay();
@@ -315,7 +310,9 @@ TEST_F(TrackingRun, APauseBetweenSamplesOfMoreThan30SecondsDiscardsThePart) {
   EXPECT_FALSE(m_t.RunPart(0));
   EXPECT_EQ(m_t.Stored(0), 0u);
   EXPECT_EQ(m_t.m_host.breakFlag, 1);
-  EXPECT_NE(m_t.m_library.runText.find("30 seconds"), std::string::npos);
+  EXPECT_TRUE(m_t.m_library.runText.empty());
+  EXPECT_EQ(m_t.m_host.m_waits, 0);
+  EXPECT_LT(m_t.m_host.m_now, 520u + 19 * 20 + 31000 + 100) << "ended with the sample after the pause";
 }
 
 TEST_F(TrackingRun, EscapeEndsThePartAtOnceWithTheBreakFlag) {

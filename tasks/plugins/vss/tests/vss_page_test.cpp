@@ -24,8 +24,10 @@ class VssPage : public test::PluginPageTest {
   }
 };
 
-TEST_F(VssPage, ShowsPointerTypeAndTimesButNoStopCriterionForTheFirstPart) {
+// The one part (index 0) has its stop criterion on the page, to be chosen.
+TEST_F(VssPage, ShowsPointerTypeTimesAndTheStopCriterionOfItsOnePart) {
   m_task.TaskParam[1] = 1;
+  ASSERT_EQ(m_task.currentPart, 0);
   wxWindow* page = Create(true);
   ASSERT_NE(page, nullptr);
   auto* hand = FindControl<wxRadioButton>(page, 1134);
@@ -41,8 +43,32 @@ TEST_F(VssPage, ShowsPointerTypeAndTimesButNoStopCriterionForTheFirstPart) {
   EXPECT_EQ(duration->GetValue(), "1000");
   EXPECT_EQ(interval->GetValue(), "750");
   EXPECT_EQ(stop->GetLabel(), "Stop criterium");
-  EXPECT_FALSE(stop->IsShown());
-  EXPECT_FALSE(user->IsShown());
+  EXPECT_TRUE(stop->IsShown());
+  EXPECT_TRUE(user->IsShown());
+  EXPECT_TRUE(user->IsEnabled());
+  EXPECT_TRUE(user->GetValue()) << "user-based by default";
+  auto* rule = FindControl<wxRadioButton>(page, 1005);
+  ASSERT_NE(rule, nullptr);
+  EXPECT_EQ(rule->GetLabel(), "Rule-based");
+  Click(rule);
+  EXPECT_EQ(m_task.TaskParam[4], 1u);
+  EXPECT_EQ(m_task.modified, 1);
+  EXPECT_TRUE(rule->GetValue());
+}
+
+// A model task with no part chosen (no part index) shows none; once a part
+// is chosen the page's refresh shows it.
+TEST_F(VssPage, WithoutAPartTheStopCriterionIsNotShown) {
+  m_task.currentPart = -1;
+  wxWindow* page = Create(true);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(FindControl<wxStaticBox>(page, 1004)->IsShown());
+  EXPECT_FALSE(FindControl<wxRadioButton>(page, 1003)->IsShown());
+  EXPECT_FALSE(FindControl<wxRadioButton>(page, 1005)->IsShown());
+  m_task.currentPart = 0;
+  m_record.page->Refresh();
+  EXPECT_TRUE(FindControl<wxStaticBox>(page, 1004)->IsShown());
+  EXPECT_TRUE(FindControl<wxRadioButton>(page, 1003)->GetValue());
 }
 
 TEST_F(VssPage, ForAnotherPartTheStopCriterionIsShown) {

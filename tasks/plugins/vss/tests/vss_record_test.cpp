@@ -26,6 +26,9 @@ TEST(VssRecord, TheDefaultModelTaskAndTheListsOfARun) {
   EXPECT_EQ(d.w.TaskIntrContinue, 1u);
   EXPECT_EQ(d.w.TaskSSS, 200u);
   EXPECT_EQ(d.TaskPartTrials[0], 24u);
+  EXPECT_EQ(d.TaskPartTrials[1], 16u);
+  EXPECT_EQ(d.TaskPartTrials[2], 16u);
+  EXPECT_EQ(d.TaskPartTrials[3], 0u);
   EXPECT_EQ(d.TaskParam[0], 0x1220001u);
   EXPECT_EQ(d.TaskParam[1], 0u);
   EXPECT_EQ(d.TaskParam[2], 1000u);

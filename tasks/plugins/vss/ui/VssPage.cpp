@@ -17,7 +17,10 @@ using Task = CTaskVisuoSpatialSequencing;
 }  // namespace
 
 int CTaskPageVisuoSpatialSequencing::StopCriterion() const {
-  if (!GetModelTask() || GetModelTask()->currentPart == 0) return -1;
+  // None without a part: no model task, or no part of it chosen (the
+  // current part is an index from 0).
+  const IExpModelTask* task = GetModelTask();
+  if (!task || task->currentPart < 0 || task->currentPart >= kMaxParts) return -1;
   return ParamWord(Task::kWordStopCriterion) == 1 ? 1 : 0;
 }
 

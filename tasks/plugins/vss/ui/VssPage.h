@@ -1,8 +1,7 @@
 // VisuoSpatial Sequencing's parameter page (template 152): the mouse
 // controls, then the pointer type (TaskParam word 1), the show duration
 // and interval in ms (words 2 and 3) and the stop criterion (word 4, kept
-// with the model; shown only for a model task whose current part is not
-// the first).
+// with the model; shown for a model task with a part chosen).
 #pragma once
 
 #include "tasks/layers/mouse/ui/TaskPageMouse.h"
@@ -22,7 +21,7 @@ class CTaskPageVisuoSpatialSequencing final : public CTaskPageMouse {
 
   CTaskPageVisuoSpatialSequencing() : CTaskPageMouse(kTemplate) {}
 
-  // The stop criterion as the page shows it: -1 (none) for the first part.
+  // The stop criterion as the page shows it: -1 (none) without a part.
   int StopCriterion() const;
 
  protected:
