@@ -52,7 +52,8 @@ void CDlgTaskParPage::AddTypedField(wxTextCtrl* field) {
   // (A value the page shows comes without this event.)
   field->Bind(wxEVT_TEXT, [this, id](wxCommandEvent&) {
     const bool first = m_typed.empty();
-    m_typed.insert(id);
+    const bool started = m_typed.insert(id).second;
+    TypedIntoField(id, started);
     if (first) UpdateOwners();
   });
   field->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
@@ -64,7 +65,16 @@ void CDlgTaskParPage::AddTypedField(wxTextCtrl* field) {
   });
 }
 
+void CDlgTaskParPage::TypedIntoField(int, bool) {}
+
 std::string CDlgTaskParPage::JudgeTypedField(int) { return std::string(); }
+
+void CDlgTaskParPage::UpdatePageTypingInto(int id) {
+  const int outer = m_typingInto;
+  m_typingInto = id;
+  UpdatePage();
+  m_typingInto = outer;
+}
 
 bool CDlgTaskParPage::TakeTypedField(int id) {
   if (!m_typed.erase(id)) return true;
@@ -146,6 +156,7 @@ void CDlgTaskParPage::SetText(int id, const std::string& text) {
   wxWindow* w = FindWindow(id);
   if (!w) return;
   if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
+    if (id == m_typingInto) return;
     if (m_typed.erase(id) && m_typed.empty()) UpdateOwners();
     if (edit->GetValue() != ToWx(text)) edit->ChangeValue(ToWx(text));
   } else if (w->GetLabel() != ToWx(text)) {
