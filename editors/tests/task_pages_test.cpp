@@ -2,9 +2,11 @@
 // tabs, the fields each page edits reaching the model task (tables of
 // action -> word), the owners' OK following the task, closing questions.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/notebook.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -724,13 +726,23 @@ TEST_F(TaskPages, CaptionsAndGroupsHaveTheirToolTips) {
       {kTabGeneral, CDlgTaskParGen::kIdTaskLabel, "Task identifications"},
       {kTabTrials, CDlgTaskParTrl::kIdTrialsGroup, "Actual number of trials for TEST assessment"},
       {kTabTrials, CDlgTaskParTrl::kIdTargetGroup, "Target character(s) in trial"},
+      {kTabTiming, CDlgTaskParTim::kIdSdGroup, "Signal duration option"},
   };
   for (const Tip& t : tips) {
     dlg.Tabs().SelectTab(t.tab);
     Pump(5);
     wxWindow* page = dlg.Tabs().Notebook()->GetPage(static_cast<size_t>(t.tab));
-    ASSERT_NE(page->FindWindow(t.id), nullptr) << t.id;
-    EXPECT_EQ(page->FindWindow(t.id)->GetToolTipText().utf8_string(), t.text) << t.id;
+    wxWindow* control = page->FindWindow(t.id);
+    ASSERT_NE(control, nullptr) << t.id;
+    EXPECT_EQ(control->GetToolTipText().utf8_string(), t.text) << t.id;
+    // A group's tip shows over its caption too.
+    if (dynamic_cast<wxStaticBox*>(control)) {
+      GtkWidget* caption = gtk_frame_get_label_widget(GTK_FRAME(control->GetHandle()));
+      ASSERT_NE(caption, nullptr) << t.id;
+      gchar* tip = gtk_widget_get_tooltip_text(caption);
+      EXPECT_STREQ(tip, t.text) << t.id;
+      g_free(tip);
+    }
   }
 }
 

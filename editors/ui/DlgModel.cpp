@@ -2,12 +2,16 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 #include "common/NotifyCodes.h"
 #include "common/Prompt.h"
@@ -29,6 +33,9 @@ namespace {
 // The task list's row codes: its kind on the family's deselected and selected codes.
 constexpr int kCodeRowDeselected = 310 + CListCtrlTasks::kListKind;
 constexpr int kCodeRowSelected = 320 + CListCtrlTasks::kListKind;
+// The task list's narrowest width, and the dialog's borders and spaces around it and the pages.
+constexpr int kListMinWidth = 420;
+constexpr int kListRoomMargins = 40;
 constexpr int kHandAny = -1;
 constexpr int kPartNext = -1;
 }  // namespace
@@ -44,7 +51,7 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
   auto* left = new wxBoxSizer(wxVERTICAL);
   left->Add(new wxStaticText(this, wxID_ANY, "Tasks list"), 0, wxBOTTOM, 2);
   m_list = new CListCtrlTasks;
-  m_list->Create(this, kIdTaskList, wxDefaultPosition, wxSize(420, 360));
+  m_list->Create(this, kIdTaskList, wxDefaultPosition, wxSize(kListMinWidth, 360));
   m_list->SetColumns(false);
   m_list->SetSingleStyle(wxLC_SINGLE_SEL);
   m_list->m_keyList.m_ownerWindow = this;
@@ -155,6 +162,14 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
   SelectCurrentTask();
   m_initialised = true;
   SetIcon(EditorWindowIcon(EditorIcon::kModel));
+  // The list as wide as its columns, as far as the screen leaves room beside the pages.
+  int columns = 0;
+  for (int c = 0; c < m_list->GetColumnCount(); ++c) columns += m_list->GetColumnWidth(c);
+  const int display = wxDisplay::GetFromWindow(this);
+  const int screen = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea().width;
+  const int room = screen - right->GetMinSize().x - kListRoomMargins;
+  const int wanted = columns + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list) + kListRoomMargins / 2;
+  m_list->SetMinSize(wxSize(std::max(kListMinWidth, std::min(wanted, room)), m_list->GetMinSize().y));
   FitWithinScreen(this);
 }
 

@@ -156,6 +156,7 @@ CDlgTaskParGen::CDlgTaskParGen(wxWindow* parent, const EditorServices& services)
   for (const Tip& t : tips) {
     if (wxWindow* w = FindWindow(t.id)) w->SetToolTip(t.text);
   }
+  ShowGroupToolTipsOnCaptions();
 }
 
 CDlgTaskParGen::~CDlgTaskParGen() {

@@ -1,9 +1,13 @@
 #include "editors/ui/DlgTaskParPage.h"
 
+#include <gtk/gtk.h>
 #include <wx/bookctrl.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+
+#include <functional>
 
 #include "common/Prompt.h"
 #include "common/ui/QelNotify.h"
@@ -150,6 +154,22 @@ void CDlgTaskParPage::ShowControl(int id, bool shown) {
 
 void CDlgTaskParPage::EnableControl(int id, bool enabled) {
   if (wxWindow* w = FindWindow(id)) w->Enable(enabled);
+}
+
+void CDlgTaskParPage::ShowGroupToolTipsOnCaptions() {
+  std::function<void(wxWindow*)> walk = [&walk](wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+      auto* box = dynamic_cast<wxStaticBox*>(child);
+      const wxString tip = box ? box->GetToolTipText() : wxString();
+      if (!tip.empty()) {
+        if (GtkWidget* caption = gtk_frame_get_label_widget(GTK_FRAME(box->GetHandle()))) {
+          gtk_widget_set_tooltip_text(caption, tip.utf8_str());
+        }
+      }
+      walk(child);
+    }
+  };
+  walk(this);
 }
 
 void CDlgTaskParPage::SetText(int id, const std::string& text) {

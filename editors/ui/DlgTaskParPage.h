@@ -99,6 +99,9 @@ class CDlgTaskParPage : public wxPanel {
   void EnableControl(int id, bool enabled);
   // (A value field refilled shows the task again: its typed text is gone.)
   void SetText(int id, const std::string& text);
+  // The tool tip of each group box of the page shows over its caption too
+  // (the toolkit shows a box's own tip only over the box's empty space).
+  void ShowGroupToolTipsOnCaptions();
 
   const EditorServices& m_services;
   CExpModelTask* m_task = nullptr;

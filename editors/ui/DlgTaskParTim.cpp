@@ -114,6 +114,7 @@ CDlgTaskParTim::CDlgTaskParTim(wxWindow* parent, const EditorServices& services)
   for (const Tip& t : tips) {
     if (wxWindow* w = FindWindow(t.id)) w->SetToolTip(t.text);
   }
+  ShowGroupToolTipsOnCaptions();
 }
 
 TimingInput CDlgTaskParTim::Input() const {

@@ -183,6 +183,7 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
   for (const Tip& t : tips) {
     if (wxWindow* w = FindWindow(t.id)) w->SetToolTip(t.text);
   }
+  ShowGroupToolTipsOnCaptions();
 
   // The preview: the primary display drawn windowed into the preview window.
   if (m_display->DisplayEnum() && m_display->AttachWindowed(kPrimaryDisplay, m_preview)) {

@@ -121,6 +121,12 @@ TEST(EditorWindows, ModelEditorWithEveryPlugin) {
   dialog->Tabs().SelectTab(kTabTiming);
   Pump(30);
   ExpectDrawn(Snap(dialog, "model_editor_timing"), "model editor timing");
+  // The task whose plug-in is missing: "*" before its number, not to be run.
+  dialog->Tabs().SelectTab(kTabGeneral);
+  dialog->SelectRow(model.GetTaskCount() - 1);
+  dialog->TaskList().EnsureVisible(model.GetTaskCount() - 1);
+  Pump(30);
+  ExpectDrawn(Snap(dialog, "model_editor_missing_plugin"), "model editor, a plug-in missing");
   dialog->Destroy();
   Pump(30);
   wxTheApp->ProcessIdle();
