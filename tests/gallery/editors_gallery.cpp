@@ -132,7 +132,7 @@ TEST(EditorWindows, ModelEditorWithEveryPlugin) {
   wxTheApp->ProcessIdle();
 }
 
-TEST(EditorWindows, EveryPageOfTheTaskDialogForFiveTasks) {
+TEST(EditorWindows, EveryPageOfTheTaskDialogForSixTasks) {
   Plugins plugins;
   CTaskLibrary* chosen[] = {
       plugins.Find(
