@@ -12,7 +12,7 @@ namespace {
 const char* const kSdNames[] = {"Variable", "Fixed", "Random", "Irrelevant"};
 const char* const kSdCodes[] = {"SD_VAR", "SD_FIX", "SD_RND", "SD_IRR"};
 const char* const kEventsNames[] = {"PostResponse", "EventRate", "PostKeyRelease"};
-const char* const kEventsCodes[] = {"PRI", "RATE", "PKRI"};
+const char* const kEventsCodes[] = {"PRI", "ER", "PKRI"};
 const char* const kIntNames[] = {"Variable", "Fixed", "Random"};
 const char* const kIntCodes[] = {"VAR", "FIX", "RND"};
 
@@ -240,6 +240,33 @@ void ApplyTimingEdit(QelTaskWords& w, TimingField field, int32_t value) {
       w.TaskIntHigh = word;
       break;
   }
+}
+
+void ApplyTypedTiming(QelTaskWords& w, TimingField field, const std::string& typed, const TimingWords& atStart) {
+  switch (field) {
+    case TimingField::kSdLow:
+      w.TaskSDLow = atStart.sdLow;
+      w.TaskSDHigh = atStart.sdHigh;
+      break;
+    case TimingField::kSdHigh:
+      w.TaskSDHigh = atStart.sdHigh;
+      break;
+    case TimingField::kVrLow:
+      w.TaskVRLow = atStart.vrLow;
+      break;
+    case TimingField::kVrHigh:
+      w.TaskVRHigh = atStart.vrHigh;
+      break;
+    case TimingField::kIntLow:
+      w.TaskIntLow = atStart.intLow;
+      w.TaskIntHigh = atStart.intHigh;
+      break;
+    case TimingField::kIntHigh:
+      w.TaskIntHigh = atStart.intHigh;
+      break;
+  }
+  int32_t value = 0;
+  if (ParseTimingEntry(typed, &value) == TimingEntry::kValue) ApplyTimingEdit(w, field, value);
 }
 
 TimingCheck CheckTiming(const TimingInput& in) {

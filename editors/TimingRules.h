@@ -75,6 +75,11 @@ TimingEntry ParseTimingEntry(const std::string& text, int32_t* value);
 std::string TimingFieldName(TimingField field);
 // The message of a refused entry, naming the field.
 std::string TimingEntryMessage(TimingField field);
+// The words as a value field is typed, key by key: the value of what it
+// holds when that is a value (as ApplyTimingEdit stores it), else the words
+// the field's edit writes as they were when the typing began (atStart): a
+// text on its way ("1.", "-") or left empty stores nothing of its own.
+void ApplyTypedTiming(QelTaskWords& w, TimingField field, const std::string& typed, const TimingWords& atStart);
 
 // What the check needs beyond the words.
 struct TimingInput {

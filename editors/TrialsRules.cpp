@@ -59,7 +59,10 @@ int CurrentTrialsRow(const CExpModelTask& task, uint32_t* shownTrials) {
     trials = base > 0 ? static_cast<uint32_t>(base) : 0;
   }
   const int row = task.FindCodeRow(part, trials);
-  if (shownTrials) *shownTrials = row >= 0 ? trials : 0;
+  // Trials that match no allowed count show as 0; a plug-in without a table
+  // of allowed counts has nothing to match, and shows the trials the part runs.
+  const bool noTable = task.GetCodeRowCount() <= 0;
+  if (shownTrials) *shownTrials = row >= 0 || noTable ? trials : 0;
   return row;
 }
 

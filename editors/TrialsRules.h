@@ -39,7 +39,8 @@ std::string ScaleText(uint32_t taskSss);
 // task that keeps one count.
 bool StepTrials(CExpModelTask& task, int delta);
 // The row index of the current trials (-1 none) and the trials shown:
-// the part's trials, else its base count.
+// the part's trials, else its base count; 0 when they match no row of the
+// plug-in's allowed counts, unless the plug-in has no such table.
 int CurrentTrialsRow(const CExpModelTask& task, uint32_t* shownTrials);
 
 // What the page shows for a bound task.

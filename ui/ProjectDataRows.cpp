@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/model/ExpModel.h"
 #include "core/model/ExpModelTask.h"
-#include "core/text/ImageIndex.h"
 #include "include/qel/ModelTask.h"
 #include "project/ProjectData.h"
 #include "project/ProjectHistory.h"
@@ -20,7 +18,6 @@ namespace {
 
 constexpr const char* kTesteeModified = "Testee modified";
 constexpr const char* kRebuildScores = "Maybe some scores must be rebuilt";
-constexpr const char* kTaskNotAvailable = "<TASK NOT AVAILABLE>";
 constexpr const char* kDash = "-";
 constexpr int kMostParts = 16;
 
@@ -158,37 +155,6 @@ CListRows BuildModelRows(const CProjectData* project) {
     out.rows.push_back(std::move(row));
   }
   out.result = std::max(n, 0);
-  return out;
-}
-
-// ---- tasks of an experiment model ---------------------------------------------------------
-
-const std::vector<CListColumn>& TaskListColumns() {
-  static const std::vector<CListColumn> kColumns = {{"No.", -40}, {"Id", 60},     {"Name", 100},
-                                                    {"Ver", -60}, {"Parts", -60}, {"Vars", 200}};
-  return kColumns;
-}
-
-CListRows BuildTaskRows(const CExpModel* model) {
-  CListRows out = WithColumns(TaskListColumns());
-  if (!model) return out;
-  for (int slot = 0; slot < model->GetTaskCount(); ++slot) {
-    const CExpModelTask* task = model->GetTask(slot);
-    if (!task) continue;
-    const bool loaded = task->IsLibraryLoaded();
-    const int i = static_cast<int>(out.rows.size());
-    CListRow row;
-    row.key = task->TaskIdStr;
-    row.image = GetImageIndex(static_cast<int>(task->TaskId));
-    row.cells = {(loaded ? "" : "*") + std::to_string(i + 1),
-                 row.key,
-                 task->TaskName,
-                 NumberText(task->w.TaskVersion),
-                 loaded ? NumberText(static_cast<uint32_t>(task->GetPartCount())) : kDash,
-                 loaded ? NumberText(static_cast<uint32_t>(task->GetScoreVariableCount())) : kTaskNotAvailable};
-    out.rows.push_back(std::move(row));
-  }
-  out.result = static_cast<int>(out.rows.size());
   return out;
 }
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "core/lists/ListRows.h"
+#include "core/lists/TaskListRows.h"
 #include "core/users/UserRecord.h"
 
 namespace qel {
 
-class CExpModel;
 class CExpModelTask;
 class CProjectData;
 class IProjectHistory;
@@ -37,10 +37,7 @@ CListRows BuildTesteeCodeRows(const CProjectData* project);
 const std::vector<CListColumn>& ModelListColumns();
 CListRows BuildModelRows(const CProjectData* project);
 
-// ---- the tasks of an experiment model: key the short code; one row per
-// task slot that holds a task.
-const std::vector<CListColumn>& TaskListColumns();
-CListRows BuildTaskRows(const CExpModel* model);
+// ---- the tasks of an experiment model: core/lists/TaskListRows.h.
 
 // ---- the parts of one model task: one row per part (at most 16), key
 // "%u" of the task's count of stored assessments of the part; completed[p]

@@ -48,6 +48,8 @@
 #include "core/startup/AppStartup.h"
 #include "editors/ui/DlgModel.h"
 #include "editors/ui/DlgTaskPar.h"
+#include "editors/ui/DlgTaskParTab.h"
+#include "editors/ui/DlgTaskParVar.h"
 #include "engine/library/TaskLibraries.h"
 #include "engine/library/TaskLibrary.h"
 #include "project/AdminProject.h"
@@ -855,6 +857,52 @@ struct RecordingPageServices final : IPageServices {
 // The Testee menu's "New..." and "New code..." follow the Testees page's
 // New buttons and carry out their actions; a project just opened shows in
 // the tree the testees the Testees page lists.
+// The model editor of the program, as the Models and Projects pages open
+// it and as the Assessments page and the model picker open it, draws the
+// norm curve of a variable on its Variables page with the score dialog's
+// drawing.
+TEST_F(ProgramPagesTest, TheModelEditorsVariablesPageDrawsTheScoreDialogsNormCurve) {
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  CExpModel model;
+  model.Reset();
+  model.m_name = "Norms";
+  int zRow = -1;
+  for (int i = 0; i < GetTaskLibraryCount() && zRow < 0; ++i) {
+    CExpModelTask task;
+    task.SetFromModelTask(GetTaskLibrary(i)->modelDefault);
+    task.library = GetTaskLibrary(i);
+    for (int row = 0; row < task.GetScoreVariableCount() && zRow < 0; ++row) {
+      if (task.HasZScore(row)) zRow = row;
+    }
+    task.library = nullptr;
+    if (zRow >= 0) model.AddTask(task);
+  }
+  ASSERT_GE(zRow, 0) << "a plug-in with a Z variable";
+  model.SetModified(false, true);
+  PromptRecorder prompts(kAnswerNo);  // nothing is asked of an unchanged model
+  int painted = -1;
+  auto drawGraph = [&](CDlgModel* dialog) {
+    dialog->Tabs().SelectTab(kTabVariables);
+    Pump(20);
+    CDlgTaskParVar& page = dialog->Tabs().Variables();
+    page.OpenGraph(zRow);
+    PumpUntil([&] { return page.GraphPaints() > 0; }, 10000);
+    painted = page.GraphPaints();
+    dialog->OnCancel();
+  };
+  WhenShown<CDlgModel>(drawGraph);
+  RunProgramModelEditor(program.GetMainFrame(), &model, nullptr);
+  EXPECT_GT(painted, 0) << "the Models and Projects pages' editor";
+  painted = -1;
+  CProgramAssessments assessments(CProgramAssessments::ProgramSources());
+  WhenShown<CDlgModel>(drawGraph);
+  assessments.RunModelEditor(program.GetMainFrame(), model, false);
+  EXPECT_GT(painted, 0) << "the Assessments page's and the model picker's editor";
+  EXPECT_TRUE(prompts.ShownTexts().empty());
+  CloseAndExit(program);
+}
+
 TEST_F(ProgramPagesTest, TheTesteeMenuAndTheTreeFollowTheTesteesPage) {
   {
     CQelProject file(m_tasks);

@@ -21,6 +21,7 @@
 #include "scores/ProjectScoreStore.h"
 #include "scores/ScoreDocument.h"
 #include "scores/ui/DlgScore.h"
+#include "scores/ui/ScoreNormGraph.h"
 
 namespace qel {
 
@@ -185,6 +186,7 @@ void CProgramAssessments::RunModelEditor(wxWindow* parent, CExpModel& model, boo
   for (int i = 0; i < GetTaskLibraryCount(); ++i) services.libraries.push_back(GetTaskLibrary(i));
   services.runData = m_sources.runData ? m_sources.runData() : nullptr;
   services.host = m_sources.host ? m_sources.host() : nullptr;
+  services.normGraph = &ScoreNormGraph();
   CDlgModel dialog(parent, &model, canRun, services);
   dialog.ShowModal();
 }

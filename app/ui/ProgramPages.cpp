@@ -16,6 +16,7 @@
 #include "engine/library/TaskLibraries.h"
 #include "engine/library/TaskLibrary.h"
 #include "project/QelProject.h"
+#include "scores/ui/ScoreNormGraph.h"
 #include "ui/ui/ChooserFit.h"
 
 namespace qel {
@@ -64,6 +65,7 @@ EditorServices ProgramEditorServices(IEditorRuns* runs) {
     services.host = &program->Host();
   }
   services.runs = runs;
+  services.normGraph = &ScoreNormGraph();
   return services;
 }
 

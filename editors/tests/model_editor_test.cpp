@@ -3,6 +3,7 @@
 // a duplicate refused, the 40-task limit), its parameters edited on the
 // pages, saved through the model file and read back byte for byte.
 #include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "core/modelfile/ModelFile.h"
+#include "core/text/ImageIndex.h"
 #include "core/ui/ListCtrlQel.h"
 #include "editors/tests/EditorFixture.h"
 #include "editors/ui/DlgModel.h"
 #include "editors/ui/DlgTaskParFbk.h"
 #include "editors/ui/DlgTaskParTim.h"
+#include "editors/ui/EditorIcons.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxPump.h"
 
@@ -207,6 +210,84 @@ TEST_F(ModelEditor, TheTasksListShowsIdsAndNamesWhole) {
       EXPECT_LT(list.GetTextExtent(text).x, list.GetColumnWidth(column)) << "\"" << text << "\" is cut";
     }
   }
+}
+
+// The editor's task list is the program's list of a model's tasks: its
+// columns, the task's icon, and a task whose plug-in is missing marked "*",
+// with "-" parts and "<TASK NOT AVAILABLE>"; it can be moved and deleted,
+// not run. Its rows tell the editor with the task list's codes.
+TEST_F(ModelEditor, TheTaskListMarksATaskWhosePluginIsMissing) {
+  const CTaskLibrary& library = *ProgramLibraries()[0];
+  m_model.AddTask(DefaultTask(library));
+  CExpModelTask gone;
+  gone.TaskId = 97;
+  gone.TaskIdStr = "QQ";
+  gone.TaskName = "Gone";
+  gone.w.TaskVersion = 3;
+  m_model.AddTask(gone);
+  CDlgModel& dlg = Open();
+  CListCtrlQel& list = dlg.TaskList();
+  ASSERT_EQ(list.GetItemCount(), 2);
+  const std::vector<std::string> captions = {"No.", "Id", "Name", "Ver", "Parts", "Vars"};
+  ASSERT_EQ(list.GetColumnCount(), static_cast<int>(captions.size()));
+  auto row = [&](int r) {
+    std::vector<std::string> cells;
+    for (int c = 0; c < list.GetColumnCount(); ++c) cells.push_back(list.GetItemText(r, c).utf8_string());
+    return cells;
+  };
+  for (int c = 0; c < list.GetColumnCount(); ++c) {
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(list.GetColumn(c, column));
+    EXPECT_EQ(column.GetText().utf8_string(), captions[static_cast<size_t>(c)]);
+  }
+  const CExpModelTask& bound = *m_model.GetTask(0);
+  EXPECT_EQ(row(0),
+            (std::vector<std::string>{"1", bound.TaskIdStr, bound.TaskName, std::to_string(bound.w.TaskVersion),
+                                      std::to_string(library.partCount), std::to_string(library.scoreVariableCount)}));
+  EXPECT_EQ(row(1), (std::vector<std::string>{"*2", "QQ", "Gone", "3", "-", "<TASK NOT AVAILABLE>"}));
+  EXPECT_EQ(list.GetRowImage(0), GetImageIndex(static_cast<int>(bound.TaskId)));
+  EXPECT_EQ(list.GetRowImage(1), GetImageIndex(97));
+  EXPECT_EQ(list.m_eventCodes[CListCtrlQel::kEventSelected], 326);
+  EXPECT_EQ(list.m_eventCodes[CListCtrlQel::kEventDeselected], 316);
+
+  // The operator selects the missing task's row: it becomes current.
+  list.SelectRow(1);
+  ASSERT_TRUE(PumpUntil([&] { return m_model.GetCurrentTaskIndex() == 1; }));
+  EXPECT_EQ(dlg.CurrentTaskCaption(), "Current Task 2");
+  EXPECT_FALSE(Enabled(&dlg, CDlgModel::kIdSignals));
+  EXPECT_FALSE(Enabled(&dlg, CDlgModel::kIdPractice));
+  EXPECT_TRUE(Enabled(&dlg, CDlgModel::kIdMoveUp));
+  EXPECT_TRUE(Enabled(&dlg, CDlgModel::kIdDelete));
+  ASSERT_TRUE(dlg.MoveTask(-1));
+  EXPECT_EQ(row(0), (std::vector<std::string>{"*1", "QQ", "Gone", "3", "-", "<TASK NOT AVAILABLE>"}));
+  EXPECT_EQ(row(1)[0], "2");
+  dlg.DeleteTaskAsk(0);
+  ASSERT_EQ(list.GetItemCount(), 1);
+  EXPECT_EQ(row(0)[1], bound.TaskIdStr);
+}
+
+// The editor's own icons: arrows on the move buttons, a model on the window.
+TEST_F(ModelEditor, TheMoveButtonsAndTheWindowShowTheEditorsIcons) {
+  auto pixels = [](const wxBitmap& bitmap) {
+    const wxImage image = bitmap.ConvertToImage();
+    std::string bytes(reinterpret_cast<const char*>(image.GetData()), image.GetWidth() * image.GetHeight() * 3);
+    if (image.HasAlpha())
+      bytes.append(reinterpret_cast<const char*>(image.GetAlpha()), image.GetWidth() * image.GetHeight());
+    return bytes;
+  };
+  CDlgModel& dlg = Open();
+  auto* up = dynamic_cast<wxBitmapButton*>(dlg.FindWindow(CDlgModel::kIdMoveUp));
+  auto* down = dynamic_cast<wxBitmapButton*>(dlg.FindWindow(CDlgModel::kIdMoveDown));
+  ASSERT_TRUE(up && down);
+  EXPECT_EQ(pixels(up->GetBitmapLabel()), pixels(DrawEditorIcon(EditorIcon::kMoveUp, kEditorButtonIconSize)));
+  EXPECT_EQ(pixels(down->GetBitmapLabel()), pixels(DrawEditorIcon(EditorIcon::kMoveDown, kEditorButtonIconSize)));
+  EXPECT_NE(pixels(up->GetBitmapLabel()), pixels(down->GetBitmapLabel()));
+  ASSERT_TRUE(dlg.GetIcon().IsOk());
+  wxBitmap window;
+  window.CopyFromIcon(dlg.GetIcon());
+  EXPECT_EQ(window.GetWidth(), kEditorWindowIconSize);
+  EXPECT_EQ(pixels(window), pixels(DrawEditorIcon(EditorIcon::kModel, kEditorWindowIconSize)));
 }
 
 TEST_F(ModelEditor, FortyTasksAtMostAndAddAndInsertOffNoLonger) {

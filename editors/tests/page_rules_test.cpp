@@ -196,6 +196,36 @@ TEST_F(TrialsStep, UnmatchedTrialsShowZeroAndStepUpToTheFirstRow) {
   EXPECT_EQ(m_task.TaskPartTrials[0], 10u);
 }
 
+// A plug-in without a table of allowed counts shows the trials its part
+// runs: the part's own count, else the plug-in's base count; nothing to step.
+TEST_F(TrialsStep, WithoutATableOfAllowedCountsThePartsTrialsShow) {
+  m_description.codeRowCount = 0;
+  m_description.codeRows = nullptr;
+  struct Case {
+    int part;
+    uint32_t partTrials;
+    uint32_t shown;
+  } cases[] = {{0, 0, 20}, {1, 0, 40}, {0, 17, 17}, {1, 80, 80}, {2, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.part) + " " + std::to_string(c.partTrials));
+    m_task.currentPart = c.part;
+    m_task.TaskPartTrials[c.part] = c.partTrials;
+    uint32_t shown = 99;
+    EXPECT_EQ(CurrentTrialsRow(m_task, &shown), -1);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_FALSE(StepTrials(m_task, 1));
+    EXPECT_FALSE(StepTrials(m_task, -1));
+    EXPECT_EQ(m_task.TaskPartTrials[c.part], c.partTrials);
+  }
+  // Without a task description at all, likewise.
+  m_library.taskDescription = nullptr;
+  m_task.currentPart = 0;
+  m_task.TaskPartTrials[0] = 0;
+  uint32_t shown = 0;
+  EXPECT_EQ(CurrentTrialsRow(m_task, &shown), -1);
+  EXPECT_EQ(shown, 20u);
+}
+
 TEST_F(TrialsStep, OneCountForEveryPartOfTheTaskThatKeepsOne) {
   m_task.TaskId = kSameTrialsForAllPartsTask;
   m_task.TaskPartTrials[0] = 10;

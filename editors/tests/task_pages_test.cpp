@@ -2,8 +2,11 @@
 // tabs, the fields each page edits reaching the model task (tables of
 // action -> word), the owners' OK following the task, closing questions.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/notebook.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -12,9 +15,12 @@
 
 #include "common/ui/QelNotify.h"
 #include "core/rundata/TaskRunData.h"
+#include "core/text/ImageIndex.h"
+#include "core/ui/AppImageLists.h"
 #include "core/ui/ListCtrlQel.h"
 #include "editors/GeneralPageRules.h"
 #include "editors/ModelEditing.h"
+#include "editors/TrialsRules.h"
 #include "editors/tests/EditorFixture.h"
 #include "editors/ui/DlgTaskPar.h"
 #include "editors/ui/DlgTaskParFbk.h"
@@ -23,6 +29,7 @@
 #include "editors/ui/DlgTaskParTim.h"
 #include "editors/ui/DlgTaskParTrl.h"
 #include "editors/ui/DlgTaskParVar.h"
+#include "editors/ui/NormGraph.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "include/qel/TaskLibraryInterface.h"
@@ -287,10 +294,16 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
       const size_t before = m_prompts.ShownTexts().size();
       const std::string typed = c.typed;
       for (size_t keys = 1; keys <= typed.size(); ++keys) {
-        edit->SetValue(wxString::FromUTF8(typed.substr(0, keys)));  // each key's change event follows
+        const std::string prefix = typed.substr(0, keys);
+        edit->SetValue(wxString::FromUTF8(prefix));  // each key's change event follows
         Pump(2);
-        ASSERT_EQ(TimingFieldWord(m_task.w, field), 700u) << "nothing stored after " << keys << " keys";
-        ASSERT_EQ(edit->GetValue().utf8_string(), typed.substr(0, keys)) << "the field keeps what was typed";
+        // Each key stores what the field holds when that is a value; a text
+        // on its way to one leaves the value the field started with.
+        int32_t value = 0;
+        const uint32_t expected =
+            ParseTimingEntry(prefix, &value) == TimingEntry::kValue ? static_cast<uint32_t>(value) : 700u;
+        ASSERT_EQ(TimingFieldWord(m_task.w, field), expected) << "after " << keys << " keys";
+        ASSERT_EQ(edit->GetValue().utf8_string(), prefix) << "the field keeps what was typed";
         ASSERT_EQ(m_prompts.ShownTexts().size(), before) << "no message while typing";
       }
       if (byOk) {
@@ -342,6 +355,55 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
   EXPECT_EQ(edit->GetValue(), "800");
   EXPECT_EQ(m_task.w.TaskIntLow, 800u);
   EXPECT_EQ(m_prompts.ShownTexts().size(), before);
+}
+
+// The description and the time line follow a Timing value as it is typed,
+// key by key, before the field is left: a fault typed shows at once; what
+// is no value yet leaves the task as it was, unmodified.
+TEST_F(TaskPages, TheTimingDescriptionAndPictureFollowWhatIsTyped) {
+  CTaskLibrary* library = nullptr;
+  for (CTaskLibrary* l : ProgramLibraries()) {
+    if (!library && TimingApplies(l->defaultTaskType, l->defaultTaskFlags) && l->modelDefault &&
+        static_cast<int32_t>(l->modelDefault->w.TaskVRLow) >= 0 && l->modelDefault->w.TaskVRHigh >= 100) {
+      library = l;
+    }
+  }
+  ASSERT_NE(library, nullptr) << "a plug-in with a timing";
+  CDlgTaskPar& dlg = Open(library);
+  dlg.Tabs().SelectTab(kTabTiming);
+  Pump(10);
+  CDlgTaskParTim& page = dlg.Tabs().Timing();
+  ASSERT_TRUE(page.HasTiming());
+  auto* high = FindControl<wxTextCtrl>(&page, CDlgTaskParTim::kIdVrHigh);
+  ASSERT_NE(high, nullptr);
+  const uint32_t low = m_task.w.TaskVRLow;
+  const std::string window = std::to_string(low) + "..";
+  high->SetValue("");
+  Pump(2);
+  EXPECT_FALSE(m_task.modified) << "an emptied field stores nothing";
+  EXPECT_FALSE(m_task.HasTimingError());
+  const uint32_t typedValue = low + 4321;
+  const std::string text = std::to_string(typedValue);
+  high->SetValue(wxString::FromUTF8(text));
+  Pump(2);
+  EXPECT_EQ(m_task.w.TaskVRHigh, typedValue);
+  EXPECT_TRUE(m_task.modified);
+  EXPECT_NE(page.Description().find(window + text + " ms"), std::string::npos) << "the description follows";
+  EXPECT_EQ(high->GetValue().utf8_string(), text);
+  // A high value below the low one: the fault shows as it is typed.
+  if (low > 0) {
+    high->SetValue("0");
+    Pump(2);
+    EXPECT_TRUE(m_task.HasTimingError());
+    EXPECT_NE(page.Description().find("Valid responses error"), std::string::npos);
+  }
+  high->SetValue(wxString::FromUTF8(text + "."));
+  Pump(2);
+  EXPECT_EQ(m_task.w.TaskVRHigh, library->modelDefault->w.TaskVRHigh) << "no value: the value it started with";
+  EXPECT_FALSE(m_task.modified) << "back where the typing began";
+  EXPECT_FALSE(m_task.HasTimingError());
+  m_prompts.SetAnswer(kAnswerNo);
+  dlg.OnCancel();
 }
 
 // What the operator types into a Timing field and then presses OK for,
@@ -581,6 +643,211 @@ TEST_F(TaskPages, FeedbackOffersWhatThePluginAllows) {
   if (library->defaultTaskFlags & 0x20000) expected.push_back("Visual");
   EXPECT_EQ(page.OfferedOptions(), expected);
   EXPECT_EQ(page.Description().rfind("{\\rtf", 0), 0u);
+}
+
+// "Trial replacement" shows for every bound, interruptible task; only the
+// "After interruption" box with the task continuation follows the replace
+// and dummy modes. Every plug-in of the program, as its defaults have it.
+TEST_F(TaskPages, TrialReplacementShowsForEveryInterruptibleTask) {
+  int replacementOutsideTheBox = 0;
+  for (CTaskLibrary* library : ProgramLibraries()) {
+    SCOPED_TRACE(library->modelDefault ? library->modelDefault->TaskIdStr : "?");
+    CDlgTaskPar& dlg = Open(library);
+    dlg.Tabs().SelectTab(kTabTrials);
+    Pump(10);
+    CDlgTaskParTrl& page = dlg.Tabs().Trials();
+    const uint32_t continuation = m_task.w.TaskIntrContinue;
+    const bool interruptible = ResponseTypeOf(m_task.w.TaskType) != 0 && (m_task.w.TaskFlags & 0x70) != 0;
+    const bool after = (interruptible && continuation == kContinueReplaceTrial) || continuation == kContinueDummyTrials;
+    auto shown = [&](int id) { return page.FindWindow(id) && page.FindWindow(id)->IsShownOnScreen(); };
+    for (int id :
+         {CDlgTaskParTrl::kIdReplacementLabel, CDlgTaskParTrl::kIdReplacement, CDlgTaskParTrl::kIdInterruptionLabel,
+          CDlgTaskParTrl::kIdInterruptionLimit, CDlgTaskParTrl::kIdBeforeGroup}) {
+      EXPECT_EQ(shown(id), interruptible) << id;
+    }
+    for (int id :
+         {CDlgTaskParTrl::kIdAfterGroup, CDlgTaskParTrl::kIdContinuationLabel, CDlgTaskParTrl::kIdContinuation}) {
+      EXPECT_EQ(shown(id), after) << id;
+    }
+    if (interruptible) {
+      EXPECT_EQ(FindControl<wxTextCtrl>(&page, CDlgTaskParTrl::kIdReplacement)->GetValue().utf8_string(),
+                ReplacementName(m_task.w.TaskIntrReplaceTrial));
+    }
+    if (interruptible && !after) ++replacementOutsideTheBox;
+    m_dialog->Destroy();
+    m_dialog = nullptr;
+    Pump(10);
+  }
+  EXPECT_GE(replacementOutsideTheBox, 1) << "a plug-in whose interruption neither replaces nor gives dummies";
+}
+
+// A plug-in without a table of allowed trial counts shows the trials its
+// part runs, not 0; one with a table shows the counts of its rows.
+TEST_F(TaskPages, TheTrialsOfAPartShowAlsoWithoutATableOfAllowedCounts) {
+  int withoutTable = 0;
+  for (CTaskLibrary* library : ProgramLibraries()) {
+    SCOPED_TRACE(library->modelDefault ? library->modelDefault->TaskIdStr : "?");
+    CDlgTaskPar& dlg = Open(library);
+    dlg.Tabs().SelectTab(kTabTrials);
+    Pump(10);
+    CDlgTaskParTrl& page = dlg.Tabs().Trials();
+    const int part = m_task.currentPart;
+    uint32_t runs = m_task.GetCurrentPartTrials();
+    if (runs == 0) runs = static_cast<uint32_t>(std::max(0, m_task.GetPartTableEntry(false, part + 1)));
+    auto* trials = FindControl<wxTextCtrl>(&page, CDlgTaskParTrl::kIdTrials);
+    ASSERT_NE(trials, nullptr);
+    if (m_task.GetCodeRowCount() == 0) {
+      EXPECT_EQ(trials->GetValue().utf8_string(), std::to_string(runs));
+      EXPECT_EQ(trials->IsShownOnScreen(), runs > 0);
+      EXPECT_FALSE(page.FindWindow(CDlgTaskParTrl::kIdTrialsSpin)->IsShown()) << "nothing to step through";
+      if (runs > 0) ++withoutTable;
+    } else if (m_task.FindCodeRow(part, runs) >= 0) {
+      EXPECT_EQ(trials->GetValue().utf8_string(), std::to_string(runs));
+    }
+    m_dialog->Destroy();
+    m_dialog = nullptr;
+    Pump(10);
+  }
+  EXPECT_GE(withoutTable, 1);
+}
+
+// The tool tips the pages give their captions and groups.
+TEST_F(TaskPages, CaptionsAndGroupsHaveTheirToolTips) {
+  CTaskLibrary* library = LibraryWithFlags(0x10);
+  ASSERT_NE(library, nullptr);
+  CDlgTaskPar& dlg = Open(library);
+  struct Tip {
+    int tab;
+    int id;
+    const char* text;
+  } tips[] = {
+      {kTabGeneral, CDlgTaskParGen::kIdTypeLabel, "Type of task"},
+      {kTabGeneral, CDlgTaskParGen::kIdVersionLabel, "Task parallel version"},
+      {kTabGeneral, CDlgTaskParGen::kIdTaskLabel, "Task identifications"},
+      {kTabTrials, CDlgTaskParTrl::kIdTrialsGroup, "Actual number of trials for TEST assessment"},
+      {kTabTrials, CDlgTaskParTrl::kIdTargetGroup, "Target character(s) in trial"},
+      {kTabTiming, CDlgTaskParTim::kIdSdGroup, "Signal duration option"},
+  };
+  for (const Tip& t : tips) {
+    dlg.Tabs().SelectTab(t.tab);
+    Pump(5);
+    wxWindow* page = dlg.Tabs().Notebook()->GetPage(static_cast<size_t>(t.tab));
+    wxWindow* control = page->FindWindow(t.id);
+    ASSERT_NE(control, nullptr) << t.id;
+    EXPECT_EQ(control->GetToolTipText().utf8_string(), t.text) << t.id;
+    // A group's tip shows over its caption too.
+    if (dynamic_cast<wxStaticBox*>(control)) {
+      GtkWidget* caption = gtk_frame_get_label_widget(GTK_FRAME(control->GetHandle()));
+      ASSERT_NE(caption, nullptr) << t.id;
+      gchar* tip = gtk_widget_get_tooltip_text(caption);
+      EXPECT_STREQ(tip, t.text) << t.id;
+      g_free(tip);
+    }
+  }
+}
+
+// The task dialog's window icon is the task's kind icon.
+TEST_F(TaskPages, TheTaskDialogShowsTheTasksIcon) {
+  auto pixels = [](const wxIcon& icon) {
+    wxBitmap bitmap;
+    bitmap.CopyFromIcon(icon);
+    const wxImage image = bitmap.ConvertToImage();
+    return std::string(reinterpret_cast<const char*>(image.GetData()), image.GetWidth() * image.GetHeight() * 3);
+  };
+  const TaskLibraryList& libraries = ProgramLibraries();
+  ASSERT_GE(libraries.size(), 2u);
+  std::string first;
+  for (size_t i = 0; i < 2; ++i) {
+    CDlgTaskPar& dlg = Open(libraries[i]);
+    ASSERT_TRUE(dlg.GetIcon().IsOk());
+    EXPECT_EQ(pixels(dlg.GetIcon()), pixels(LoadKindIcon(static_cast<int>(m_task.TaskId))));
+    if (i == 0) first = pixels(dlg.GetIcon());
+    if (i == 1 && GetImageIndex(static_cast<int>(m_task.TaskId)) !=
+                      GetImageIndex(static_cast<int>(libraries[0]->modelDefault->TaskId))) {
+      EXPECT_NE(pixels(dlg.GetIcon()), first) << "each task its own";
+    }
+    m_dialog->Destroy();
+    m_dialog = nullptr;
+    Pump(10);
+  }
+}
+
+// A task without a timing shows an empty Timing page: no control and no
+// text of the page is shown.
+TEST_F(TaskPages, TheTimingPageOfATaskWithoutATimingIsEmpty) {
+  CTaskLibrary* library = nullptr;
+  for (CTaskLibrary* l : ProgramLibraries()) {
+    if (!library && !TimingApplies(l->defaultTaskType, l->defaultTaskFlags)) library = l;
+  }
+  ASSERT_NE(library, nullptr) << "a plug-in without a timing";
+  CDlgTaskPar& dlg = Open(library);
+  dlg.Tabs().SelectTab(kTabTiming);
+  Pump(10);
+  CDlgTaskParTim& page = dlg.Tabs().Timing();
+  EXPECT_FALSE(page.HasTiming());
+  std::function<void(wxWindow*)> none = [&](wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+      EXPECT_FALSE(child->IsShownOnScreen()) << child->GetId() << " \"" << child->GetLabel() << "\"";
+      none(child);
+    }
+  };
+  none(&page);
+}
+
+// The Variables page draws the norm curve it is handed (the score dialog's)
+// for the variable chosen, from 0 to 80 years in 8 divisions, the age range
+// set back first; without one it draws nothing of its own.
+TEST_F(TaskPages, TheVariablesPageDrawsTheNormCurveItIsHanded) {
+  struct Graph : INormGraph {
+    void ResetAgeRange() override { ++resets; }
+    void DrawInWindow(const CExpModelTask& task, int zIndex, int divisions, wxWindow* target) override {
+      wxPaintDC dc(target);
+      draws.push_back({&task, zIndex, divisions, target});
+    }
+    struct Draw {
+      const CExpModelTask* task;
+      int zIndex, divisions;
+      wxWindow* target;
+    };
+    int resets = 0;
+    std::vector<Draw> draws;
+  } graph;
+  m_services.normGraph = &graph;
+  CTaskLibrary* library = nullptr;
+  int zRow = -1;
+  for (CTaskLibrary* l : ProgramLibraries()) {
+    CExpModelTask t = DefaultTask(*l);
+    t.library = l;
+    for (int i = 0; i < t.GetScoreVariableCount() && zRow < 0; ++i) {
+      if (t.HasZScore(i)) zRow = i;
+    }
+    if (zRow >= 0) {
+      library = l;
+      break;
+    }
+  }
+  ASSERT_NE(library, nullptr) << "a plug-in with a Z variable";
+  CDlgTaskPar& dlg = Open(library);
+  dlg.Tabs().SelectTab(kTabVariables);
+  Pump(20);
+  CDlgTaskParVar& page = dlg.Tabs().Variables();
+  EXPECT_TRUE(graph.draws.empty()) << "the list shows";
+  page.OpenGraph(zRow);
+  EXPECT_EQ(graph.resets, 1);
+  wxWindow* target = page.FindWindow(CDlgTaskParVar::kIdGraph);
+  ASSERT_NE(target, nullptr);
+  EXPECT_TRUE(target->IsShownOnScreen());
+  ASSERT_TRUE(PumpUntil([&] { return !graph.draws.empty(); })) << "the graph window paints the curve";
+  EXPECT_EQ(graph.draws.back().task, &m_task);
+  EXPECT_EQ(graph.draws.back().zIndex, zRow);
+  EXPECT_EQ(graph.draws.back().divisions, 8);
+  EXPECT_EQ(graph.draws.back().target, target);
+  page.SetGraph(false);
+  EXPECT_FALSE(target->IsShown());
+  EXPECT_EQ(graph.resets, 1);
+  page.SetGraph(true);
+  EXPECT_EQ(graph.resets, 2) << "each time the graph is shown";
+  m_services.normGraph = nullptr;
 }
 
 TEST_F(TaskPages, ClosingAnUnchangedTaskAsksNothing) {

@@ -35,7 +35,9 @@ TEST(TimingNames, TablesAndCodes) {
   EXPECT_EQ(GetEventsIntervalName(3), "?");
   EXPECT_EQ(GetIntervalName(2), "Random");
   EXPECT_EQ(FormatTimingCode(1, 0, 2), "SD_FIX/PRI_RND");
-  EXPECT_EQ(FormatTimingCode(3, 1, 1), "SD_IRR/RATE_FIX");
+  EXPECT_EQ(FormatTimingCode(3, 1, 1), "SD_IRR/ER_FIX");
+  EXPECT_EQ(GetEventsIntervalName(1), "EventRate");
+  EXPECT_EQ(GetEventsIntervalCode(1), "ER");
   EXPECT_EQ(FormatTimingCode(0, 2, 0), "SD_VAR/PKRI_VAR");
   EXPECT_EQ(FormatTimingCode(9, 0, 7), "?/PRI_?");
 }
@@ -100,6 +102,59 @@ TEST(TimingEdits, FixedTypesCarryTheHighValue) {
   w.TaskSDType = kSignalDurationRandom;
   ApplyTimingEdit(w, TimingField::kSdLow, 100);
   EXPECT_EQ(w.TaskSDHigh, 250u);
+}
+
+// Key by key: what the field holds is stored when it is a value; a text on
+// its way to one (or none) leaves the words as they were when the typing
+// began, the fixed type's high word with them.
+TEST(TimingEdits, EveryKeyStoresWhatIsAValueAndOnlyThat) {
+  QelTaskWords start{};
+  start.TaskSDType = kSignalDurationFixed;
+  start.TaskSDLow = start.TaskSDHigh = 300;
+  start.TaskIntType = kIntervalFixed;
+  start.TaskIntLow = start.TaskIntHigh = 700;
+  start.TaskVRLow = 100;
+  start.TaskVRHigh = 900;
+  const TimingWords atStart = TimingWords::From(start);
+  struct Key {
+    TimingField field;
+    const char* typed;
+    uint32_t word;      // the field's word afterwards
+    uint32_t highWord;  // the fixed type's high word afterwards (the field's own high word)
+  };
+  const Key keys[] = {
+      {TimingField::kIntLow, "1", 1, 1},          {TimingField::kIntLow, "15", 15, 15},
+      {TimingField::kIntLow, "1.", 700, 700},     {TimingField::kIntLow, "1.5", 700, 700},
+      {TimingField::kIntLow, "", 700, 700},       {TimingField::kIntLow, "0500", 500, 500},
+      {TimingField::kIntLow, "-", 700, 700},      {TimingField::kIntLow, "2147483648", 700, 700},
+      {TimingField::kSdLow, "45", 45, 45},        {TimingField::kSdLow, "45x", 300, 300},
+      {TimingField::kVrHigh, "1200", 1200, 1200}, {TimingField::kVrHigh, "12 ", 900, 900},
+      {TimingField::kSdHigh, "350", 350, 350},    {TimingField::kIntHigh, "9", 9, 9},
+  };
+  for (const Key& k : keys) {
+    SCOPED_TRACE(std::string("\"") + k.typed + "\"");
+    QelTaskWords w = start;
+    w.TaskIntLow = 123;  // what an earlier key of the same typing stored
+    w.TaskSDLow = 77;
+    w.TaskVRHigh = 5;
+    w.TaskSDHigh = 77;
+    w.TaskIntHigh = 123;
+    ApplyTypedTiming(w, k.field, k.typed, atStart);
+    EXPECT_EQ(TimingFieldWord(w, k.field), k.word);
+    if (k.field == TimingField::kSdLow) {
+      EXPECT_EQ(w.TaskSDHigh, k.highWord);
+    }
+    if (k.field == TimingField::kIntLow) {
+      EXPECT_EQ(w.TaskIntHigh, k.highWord);
+    }
+    // The other words are not the field's.
+    if (k.field != TimingField::kVrLow) {
+      EXPECT_EQ(w.TaskVRLow, 100u);
+    }
+    if (k.field != TimingField::kVrHigh) {
+      EXPECT_EQ(w.TaskVRHigh, 5u);
+    }
+  }
 }
 
 TEST(TimingEntries, OnlyWholeNumbersInRangeAreValues) {

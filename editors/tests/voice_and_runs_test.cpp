@@ -18,6 +18,7 @@
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "engine/rundlg/ui/DlgRun.h"
 #include "engine/sound/SoundDevices.h"
+#include "engine/sound/SoundService.h"
 #include "engine/sound/tests/SoundTestEnvironment.h"
 #include "engine/sound/voicekey/VoiceKey.h"
 #include "engine/sound/voicekey/VoiceKeyChannel.h"
@@ -76,14 +77,18 @@ TEST_F(VoiceTest, TheLevelTestShowsTheLevelsOfTheCaptureInputAndStops) {
     expected[ch] = LevelPercent(detector.Level());
   }
   ASSERT_GT(expected[0], expected[1]);
+  EXPECT_EQ(page.TriggerIcon(), EditorIcon::kVoiceAtRest);
   ASSERT_TRUE(PumpUntil([&] { return page.LeftPercent() >= expected[0] - 3; }));
   Pump(300);
   EXPECT_NEAR(page.LeftPercent(), expected[0], 3);
   EXPECT_NEAR(page.RightPercent(), expected[1], 3);
+  // The left channel at half scale is above the threshold of 30: the indicator lights.
+  EXPECT_TRUE(PumpUntil([&] { return page.TriggerIcon() == EditorIcon::kVoiceTriggered; }));
   // Another tab stops the test and gives the run buttons back.
   dlg->Tabs().SelectTab(kTabFeedback);
   Pump(20);
   EXPECT_FALSE(page.IsTesting());
+  EXPECT_EQ(page.TriggerIcon(), EditorIcon::kVoiceAtRest) << "a test that ends puts the lamp out";
   EXPECT_TRUE(dlg->FindWindow(CDlgTaskPar::kIdSignals)->IsEnabled());
   // Disabling the voice key ends a running test too.
   dlg->Tabs().SelectTab(kTabGeneral);
@@ -112,8 +117,13 @@ TEST_F(VoiceTest, TheSoundTestPlaysTheChosenSoundAndAClickStopsIt) {
   dlg->Tabs().SelectTab(kTabFeedback);
   Pump(20);
   CDlgTaskParFbk& page = dlg->Tabs().Feedback();
+  // The page plays on the first output device, whatever device runs play on.
+  const int runsDevice = g_SoundInd;
+  g_SoundInd = -1;
   page.TestSound(2);
+  g_SoundInd = runsDevice;
   ASSERT_TRUE(page.IsPlaying());
+  EXPECT_EQ(ChosenSoundOutput(), CDlgTaskParFbk::kProbeSoundDevice);
   EXPECT_EQ(page.FindWindow(CDlgTaskParFbk::kProbeIds[2])->GetLabel(), "Stop");
   page.TestSound(4);  // any Probe while playing only stops
   EXPECT_FALSE(page.IsPlaying());

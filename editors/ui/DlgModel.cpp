@@ -1,14 +1,17 @@
 #include "editors/ui/DlgModel.h"
 
-#include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 #include "common/NotifyCodes.h"
 #include "common/Prompt.h"
@@ -16,9 +19,10 @@
 #include "common/ui/WxText.h"
 #include "core/model/ExpModel.h"
 #include "core/rundata/TaskRunData.h"
-#include "core/ui/ListCtrlQel.h"
+#include "core/ui/ListCtrlTasks.h"
 #include "editors/EditorRuns.h"
 #include "editors/ui/DlgTaskParTrl.h"
+#include "editors/ui/EditorIcons.h"
 #include "editors/ui/EditorServices.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/rundlg/ui/DlgTasksAvailable.h"
@@ -26,12 +30,12 @@
 namespace qel {
 
 namespace {
-const char* const kColumns[] = {"No.", "Id", "Name", "Ver", "Part"};
-const int kWidths[] = {-40, 50, 170, -40, -40};
-constexpr int kColumnCount = 5;
-// The task list's row codes: its kind (6) on the family's deselected and selected codes.
-constexpr int kCodeRowDeselected = 316;
-constexpr int kCodeRowSelected = 326;
+// The task list's row codes: its kind on the family's deselected and selected codes.
+constexpr int kCodeRowDeselected = 310 + CListCtrlTasks::kListKind;
+constexpr int kCodeRowSelected = 320 + CListCtrlTasks::kListKind;
+// The task list's narrowest width, and the dialog's borders and spaces around it and the pages.
+constexpr int kListMinWidth = 420;
+constexpr int kListRoomMargins = 40;
 constexpr int kHandAny = -1;
 constexpr int kPartNext = -1;
 }  // namespace
@@ -46,20 +50,20 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   auto* left = new wxBoxSizer(wxVERTICAL);
   left->Add(new wxStaticText(this, wxID_ANY, "Tasks list"), 0, wxBOTTOM, 2);
-  m_list = new CListCtrlQel(this, kIdTaskList, wxDefaultPosition, wxSize(330, 360));
-  m_list->SetColumns(kColumns, kWidths, kColumnCount, false);
+  m_list = new CListCtrlTasks;
+  m_list->Create(this, kIdTaskList, wxDefaultPosition, wxSize(kListMinWidth, 360));
+  m_list->SetColumns(false);
   m_list->SetSingleStyle(wxLC_SINGLE_SEL);
   m_list->m_keyList.m_ownerWindow = this;
-  m_list->m_eventCodes[CListCtrlQel::kEventDeselected] = kCodeRowDeselected;
-  m_list->m_eventCodes[CListCtrlQel::kEventSelected] = kCodeRowSelected;
   left->Add(m_list, 1, wxEXPAND);
   auto* listButtons = new wxBoxSizer(wxHORIZONTAL);
-  listButtons->Add(new wxBitmapButton(this, kIdMoveUp, wxArtProvider::GetBitmap(wxART_GO_UP, wxART_BUTTON)), 0, wxRIGHT,
-                   2);
+  listButtons->Add(new wxBitmapButton(this, kIdMoveUp, DrawEditorIcon(EditorIcon::kMoveUp, kEditorButtonIconSize)), 0,
+                   wxRIGHT, 2);
   listButtons->Add(new wxButton(this, kIdAdd, "Add"), 0, wxRIGHT, 2);
   listButtons->Add(new wxButton(this, kIdInsert, "Insert"), 0, wxRIGHT, 2);
   listButtons->Add(new wxButton(this, kIdDelete, "Delete"), 0, wxRIGHT, 2);
-  listButtons->Add(new wxBitmapButton(this, kIdMoveDown, wxArtProvider::GetBitmap(wxART_GO_DOWN, wxART_BUTTON)), 0);
+  listButtons->Add(new wxBitmapButton(this, kIdMoveDown, DrawEditorIcon(EditorIcon::kMoveDown, kEditorButtonIconSize)),
+                   0);
   left->Add(listButtons, 0, wxTOP, 4);
   top->Add(left, 0, wxEXPAND | wxALL, 4);
 
@@ -157,6 +161,15 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
   if (m_model) SetTitle(ToWx(m_model->m_name.empty() ? "Model" : m_model->m_name));
   SelectCurrentTask();
   m_initialised = true;
+  SetIcon(EditorWindowIcon(EditorIcon::kModel));
+  // The list as wide as its columns, as far as the screen leaves room beside the pages.
+  int columns = 0;
+  for (int c = 0; c < m_list->GetColumnCount(); ++c) columns += m_list->GetColumnWidth(c);
+  const int display = wxDisplay::GetFromWindow(this);
+  const int screen = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea().width;
+  const int room = screen - right->GetMinSize().x - kListRoomMargins;
+  const int wanted = columns + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list) + kListRoomMargins / 2;
+  m_list->SetMinSize(wxSize(std::max(kListMinWidth, std::min(wanted, room)), m_list->GetMinSize().y));
   FitWithinScreen(this);
 }
 
@@ -164,33 +177,15 @@ CDlgModel::~CDlgModel() { m_tabs.HideAllPages(); }
 
 wxWindow* CDlgModel::GetModelListWindow() { return m_list; }
 
-void CDlgModel::SetRow(int row) {
-  const CExpModelTask* task = m_model ? m_model->GetTask(row) : nullptr;
-  if (!task) return;
-  m_list->SetItem(row, 0, std::to_string(row + 1));
-  m_list->SetItem(row, 1, ToWx(task->TaskIdStr));
-  m_list->SetItem(row, 2, ToWx(task->TaskName));
-  m_list->SetItem(row, 3, std::to_string(task->w.TaskVersion));
-  m_list->SetItem(row, 4, std::to_string(task->currentPart + 1));
-}
+CListCtrlQel& CDlgModel::TaskList() const { return *m_list; }
 
 void CDlgModel::FillList(int select) {
-  m_list->DeleteAllRows();
   const int count = m_model ? m_model->GetTaskCount() : 0;
-  for (int i = 0; i < count; ++i) {
-    if (m_list->InsertRow(i, m_model->GetTask(i)->TaskIdStr.c_str(), false)) SetRow(i);
-  }
-  // The columns take the width of their texts: the tasks' names in full.
-  m_list->AutoSizeColumns();
-  if (select >= 0 && select < count) m_list->SelectRow(select);
-  // The columns widen to show every Id and name whole.
-  m_list->AutoSizeColumns();
+  // (The columns take the width of their texts: the tasks' names in full.)
+  m_list->Fill(m_model, select >= 0 && select < count ? select : -1);
 }
 
-void CDlgModel::RefreshModelList() {
-  for (int i = 0; i < m_list->GetItemCount(); ++i) SetRow(i);
-  m_list->AutoSizeColumns();
-}
+void CDlgModel::RefreshModelList() { FillList(m_list->GetSelectedRow()); }
 
 void CDlgModel::SelectRow(int row) {
   if (row < 0 || row >= m_list->GetItemCount()) return;
@@ -259,9 +254,7 @@ void CDlgModel::UpdateControls() {
 
 bool CDlgModel::InsertTask(int index, const CExpModelTask& task) {
   if (!m_editing.InsertTask(index, task)) return false;
-  m_list->InsertRow(index, task.TaskIdStr.c_str(), false);
-  RefreshModelList();
-  m_list->SelectRow(index);
+  FillList(index);
   SelectCurrentTask();
   return true;
 }
@@ -311,7 +304,6 @@ bool CDlgModel::MoveTask(int direction) {
 bool CDlgModel::StepPart(int delta) {
   CExpModelTask* task = m_model ? m_model->GetCurrentTask() : nullptr;
   if (!task || !task->StepPart(delta, false)) return false;
-  SetRow(m_model->GetCurrentTaskIndex());
   SelectCurrentTask();
   return true;
 }

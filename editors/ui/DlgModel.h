@@ -22,6 +22,7 @@ namespace qel {
 
 class CExpModel;
 class CListCtrlQel;
+class CListCtrlTasks;
 class CQelNotifyEvent;
 
 class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor {
@@ -71,7 +72,7 @@ class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor
   void OnCancel();
 
   CDlgTaskParTab& Tabs() { return m_tabs; }
-  CListCtrlQel& TaskList() const { return *m_list; }
+  CListCtrlQel& TaskList() const;
   CModelEditing& Editing() { return m_editing; }
   std::string PartCaption() const { return m_partCaption; }
   std::string CurrentTaskCaption() const { return m_currentCaption; }
@@ -80,7 +81,6 @@ class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor
 
  private:
   void FillList(int select);
-  void SetRow(int row);
   void OnNotify(CQelNotifyEvent& event);
   void EndWith(int code);
 
@@ -88,7 +88,7 @@ class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor
   const EditorServices& m_services;
   CModelEditing m_editing;
   CDlgTaskParTab m_tabs;
-  CListCtrlQel* m_list = nullptr;
+  CListCtrlTasks* m_list = nullptr;
   wxSpinButton* m_partSpin = nullptr;
   std::string m_currentCaption;
   std::string m_partCaption;

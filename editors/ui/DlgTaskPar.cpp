@@ -12,6 +12,7 @@
 #include "common/ui/WxText.h"
 #include "core/model/ExpModelTask.h"
 #include "core/rundata/TaskRunData.h"
+#include "core/ui/AppImageLists.h"
 #include "editors/EditorRuns.h"
 #include "editors/ModelEditing.h"
 #include "editors/ui/DlgTaskParTrl.h"
@@ -115,6 +116,8 @@ void CDlgTaskPar::UpdateTaskTexts() {
       m_partCaption = qel::PartCaption(m_task->currentPart + 1, n);
     }
     if (m_services.host) m_services.host->SetRunFlags(0);
+    // The window's large icon is the task's kind icon.
+    SetIcon(LoadKindIcon(static_cast<int>(m_task->TaskId)));
   }
   FindWindow(kIdPart)->SetLabel(ToWx(m_partCaption));
   static_cast<wxTextCtrl*>(FindWindow(kIdPartName))->ChangeValue(ToWx(partName));

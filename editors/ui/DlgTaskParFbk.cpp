@@ -9,7 +9,6 @@
 
 #include "core/model/ExpModelTask.h"
 #include "core/rundata/TaskRunData.h"
-#include "core/settings/SystemSettings.h"
 #include "editors/TaskTextHelpers.h"
 #include "editors/ui/EditorServices.h"
 #include "editors/ui/RtfView.h"
@@ -128,8 +127,9 @@ void CDlgTaskParFbk::TestSound(int k) {
   }
   const uint16_t resource = FeedbackSoundResource(k);
   if (!resource || !m_hasSound || !m_services.host) return;
-  // The sound plays on the output device chosen in the system configuration, as in runs.
-  if (InitSoundOutput(g_SoundInd, this) != kSoundOk) return;
+  // The page's sound device is the first output device (runs play on the one
+  // the system configuration chooses).
+  if (InitSoundOutput(kProbeSoundDevice, this) != kSoundOk) return;
   if (!m_services.host->LoadWaveResource(resource, nullptr) || PlayCurrentSound(false) != kSoundOk) {
     FreeSoundOutput();
     return;

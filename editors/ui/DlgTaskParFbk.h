@@ -30,6 +30,8 @@ class CDlgTaskParFbk : public CDlgTaskParPage {
   static constexpr int kProbeIds[kFeedbackSoundCount] = {1263, 1264, 1265, 1266, 1267};
   static constexpr int kSoundTimerId = 100;
   static constexpr int kSoundTimerMs = 10;
+  // The output device the "Probe" buttons play on: the first.
+  static constexpr int kProbeSoundDevice = 0;
 
   CDlgTaskParFbk(wxWindow* parent, const EditorServices& services);
   ~CDlgTaskParFbk() override;

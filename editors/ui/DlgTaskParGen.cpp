@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
+#include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -85,8 +86,7 @@ CDlgTaskParGen::CDlgTaskParGen(wxWindow* parent, const EditorServices& services)
 
   auto* testRow = new wxBoxSizer(wxHORIZONTAL);
   testRow->Add(new wxButton(this, kIdTestVoice, "Test voice ->"), 0, wxRIGHT, 6);
-  m_trigger = new wxPanel(this, kIdTrigger, wxDefaultPosition, wxSize(16, 16), wxBORDER_SIMPLE);
-  m_trigger->SetBackgroundColour(kMeterColour);
+  m_trigger = new wxStaticBitmap(this, kIdTrigger, DrawEditorIcon(EditorIcon::kVoiceAtRest, kVoiceIndicatorSize));
   testRow->Add(m_trigger, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
   auto* meters = new wxFlexGridSizer(2, 2, 2, 4);
   const int meterIds[2] = {kIdLeftMeter, kIdRightMeter};
@@ -132,6 +132,9 @@ CDlgTaskParGen::CDlgTaskParGen(wxWindow* parent, const EditorServices& services)
     int id;
     const char* text;
   } tips[] = {{kIdCode, "Task Id"},
+              {kIdTaskLabel, "Task identifications"},
+              {kIdVersionLabel, "Task parallel version"},
+              {kIdTypeLabel, "Type of task"},
               {kIdName, "Task Name"},
               {kIdVersion, "Current task version"},
               {kIdType, "Number of working keys for task)"},
@@ -153,6 +156,7 @@ CDlgTaskParGen::CDlgTaskParGen(wxWindow* parent, const EditorServices& services)
   for (const Tip& t : tips) {
     if (wxWindow* w = FindWindow(t.id)) w->SetToolTip(t.text);
   }
+  ShowGroupToolTipsOnCaptions();
 }
 
 CDlgTaskParGen::~CDlgTaskParGen() {
@@ -280,8 +284,7 @@ void CDlgTaskParGen::ShowLevels(int left, int right, uint32_t bits) {
   m_rightPercent = LevelPercent(right);
   m_meters[kLeftChannel]->SetBackgroundColour((bits & kLeftTrigger) ? kTriggerColour : kMeterColour);
   m_meters[kRightChannel]->SetBackgroundColour((bits & kRightTrigger) ? kTriggerColour : kMeterColour);
-  m_trigger->SetBackgroundColour((bits & (kLeftTrigger | kRightTrigger)) ? kTriggerColour : kMeterColour);
-  m_trigger->Refresh();
+  ShowTriggerIcon((bits & (kLeftTrigger | kRightTrigger)) ? EditorIcon::kVoiceTriggered : EditorIcon::kVoiceAtRest);
   m_meters[kLeftChannel]->SetValue(std::clamp(m_leftPercent, 0, 100));
   m_meters[kRightChannel]->SetValue(std::clamp(m_rightPercent, 0, 100));
   SetText(kIdLeftLevel, std::to_string(m_leftPercent));
@@ -293,8 +296,7 @@ void CDlgTaskParGen::StopVoiceTest() {
   m_testing = false;
   m_timer.Stop();
   m_voiceKey->Close();
-  m_trigger->SetBackgroundColour(kMeterColour);
-  m_trigger->Refresh();
+  ShowTriggerIcon(EditorIcon::kVoiceAtRest);
   SetText(kIdLeftLevel, "");
   SetText(kIdRightLevel, "");
   for (wxGauge* meter : m_meters) {
@@ -302,6 +304,12 @@ void CDlgTaskParGen::StopVoiceTest() {
     meter->SetValue(0);
   }
   RestoreOwnerEnable();
+}
+
+void CDlgTaskParGen::ShowTriggerIcon(EditorIcon icon) {
+  if (icon == m_triggerIcon) return;
+  m_triggerIcon = icon;
+  m_trigger->SetBitmap(DrawEditorIcon(icon, kVoiceIndicatorSize));
 }
 
 std::string CDlgTaskParGen::KeysDescription() const { return m_keysDescription->GetRtf(); }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "editors/ui/DlgTaskParPage.h"
+#include "editors/ui/EditorIcons.h"
 
 class wxGauge;
 class wxSlider;
@@ -18,6 +19,7 @@ class wxSpinButton;
 class wxSpinEvent;
 class wxScrollEvent;
 class wxCheckBox;
+class wxStaticBitmap;
 
 namespace qel {
 
@@ -72,17 +74,21 @@ class CDlgTaskParGen : public CDlgTaskParPage {
   int LeftPercent() const { return m_leftPercent; }
   int RightPercent() const { return m_rightPercent; }
   std::string KeysDescription() const;
+  // The icon the trigger indicator shows.
+  EditorIcon TriggerIcon() const { return m_triggerIcon; }
 
  private:
   void StopVoiceTest();
   void ShowLevels(int left, int right, uint32_t bits);
+  void ShowTriggerIcon(EditorIcon icon);
 
   wxSpinButton* m_versionSpin = nullptr;
   wxSlider* m_thresholdSlider = nullptr;
   wxGauge* m_meters[2] = {nullptr, nullptr};
   wxCheckBox* m_spaceBar = nullptr;
   wxCheckBox* m_voiceEnabled = nullptr;
-  wxWindow* m_trigger = nullptr;
+  wxStaticBitmap* m_trigger = nullptr;
+  EditorIcon m_triggerIcon = EditorIcon::kVoiceAtRest;
   CRtfView* m_keysDescription = nullptr;
   std::unique_ptr<CVoiceKey> m_voiceKey;
   int m_threshold = 10;

@@ -1,9 +1,13 @@
 #include "editors/ui/DlgTaskParPage.h"
 
+#include <gtk/gtk.h>
 #include <wx/bookctrl.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+
+#include <functional>
 
 #include "common/Prompt.h"
 #include "common/ui/QelNotify.h"
@@ -52,7 +56,8 @@ void CDlgTaskParPage::AddTypedField(wxTextCtrl* field) {
   // (A value the page shows comes without this event.)
   field->Bind(wxEVT_TEXT, [this, id](wxCommandEvent&) {
     const bool first = m_typed.empty();
-    m_typed.insert(id);
+    const bool started = m_typed.insert(id).second;
+    TypedIntoField(id, started);
     if (first) UpdateOwners();
   });
   field->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
@@ -64,7 +69,16 @@ void CDlgTaskParPage::AddTypedField(wxTextCtrl* field) {
   });
 }
 
+void CDlgTaskParPage::TypedIntoField(int, bool) {}
+
 std::string CDlgTaskParPage::JudgeTypedField(int) { return std::string(); }
+
+void CDlgTaskParPage::UpdatePageTypingInto(int id) {
+  const int outer = m_typingInto;
+  m_typingInto = id;
+  UpdatePage();
+  m_typingInto = outer;
+}
 
 bool CDlgTaskParPage::TakeTypedField(int id) {
   if (!m_typed.erase(id)) return true;
@@ -142,10 +156,27 @@ void CDlgTaskParPage::EnableControl(int id, bool enabled) {
   if (wxWindow* w = FindWindow(id)) w->Enable(enabled);
 }
 
+void CDlgTaskParPage::ShowGroupToolTipsOnCaptions() {
+  std::function<void(wxWindow*)> walk = [&walk](wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+      auto* box = dynamic_cast<wxStaticBox*>(child);
+      const wxString tip = box ? box->GetToolTipText() : wxString();
+      if (!tip.empty()) {
+        if (GtkWidget* caption = gtk_frame_get_label_widget(GTK_FRAME(box->GetHandle()))) {
+          gtk_widget_set_tooltip_text(caption, tip.utf8_str());
+        }
+      }
+      walk(child);
+    }
+  };
+  walk(this);
+}
+
 void CDlgTaskParPage::SetText(int id, const std::string& text) {
   wxWindow* w = FindWindow(id);
   if (!w) return;
   if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
+    if (id == m_typingInto) return;
     if (m_typed.erase(id) && m_typed.empty()) UpdateOwners();
     if (edit->GetValue() != ToWx(text)) edit->ChangeValue(ToWx(text));
   } else if (w->GetLabel() != ToWx(text)) {

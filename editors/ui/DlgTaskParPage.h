@@ -55,10 +55,11 @@ class CDlgTaskParPage : public wxPanel {
   // The page is shown again (its tab was chosen).
   virtual void OnPageShown() {}
 
-  // What the operator types into a value field is judged when the field is
-  // left and when the dialog's OK is pressed, never key by key; until then
-  // the field keeps the text as typed and the task its value, and the text
-  // counts as a change (the owners' OK is offered for it).
+  // What the operator types into a value field is taken key by key (the
+  // page's TypedIntoField: a value is stored as it is typed) and judged when
+  // the field is left and when the dialog's OK is pressed; until then the
+  // field keeps the text as typed, and the text counts as a change (the
+  // owners' OK is offered for it).
   bool HasTypedValues() const { return !m_typed.empty(); }
   // Judges what is typed in the page's fields; a field refused when it was
   // left, its message not told yet, comes first. The id of the refused
@@ -84,16 +85,23 @@ class CDlgTaskParPage : public wxPanel {
   void Edited();
   // A value field judged by JudgeTypedField (see HasTypedValues).
   void AddTypedField(wxTextCtrl* field);
+  // A key typed into the field (started: the first since it was judged).
+  virtual void TypedIntoField(int id, bool started);
   // The page's rule for what is typed in the field: the value is stored (or
   // the field shows the stored value again) and "" is answered, or it is
   // refused: the field shows the stored value and the message is answered.
   virtual std::string JudgeTypedField(int id);
+  // Refreshes the page while the field is typed into: its text is kept as typed.
+  void UpdatePageTypingInto(int id);
   std::string LoadText(uint32_t id) const;
   // Shows or hides and enables a control of the page by id.
   void ShowControl(int id, bool shown);
   void EnableControl(int id, bool enabled);
   // (A value field refilled shows the task again: its typed text is gone.)
   void SetText(int id, const std::string& text);
+  // The tool tip of each group box of the page shows over its caption too
+  // (the toolkit shows a box's own tip only over the box's empty space).
+  void ShowGroupToolTipsOnCaptions();
 
   const EditorServices& m_services;
   CExpModelTask* m_task = nullptr;
@@ -112,6 +120,7 @@ class CDlgTaskParPage : public wxPanel {
 
   std::vector<int> m_typedFields;  // the value fields, in their order
   std::set<int> m_typed;           // those holding text typed since they were judged
+  int m_typingInto = 0;            // the field whose text a refresh keeps
   int m_refusedField = 0;          // a field refused, its message not told yet
   std::string m_refusal;
 };

@@ -7,6 +7,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <cstring>
+#include <optional>
+
 #include "common/ui/WxText.h"
 #include "core/model/ExpModelTask.h"
 #include "editors/TaskTextHelpers.h"
@@ -82,10 +85,6 @@ CDlgTaskParTim::CDlgTaskParTim(wxWindow* parent, const EditorServices& services)
   groups->Add(interval, 1, wxEXPAND);
   top->Add(groups, 0, wxEXPAND | wxALL, 4);
 
-  top->Add(
-      new wxStaticText(this, kIdNoTiming,
-                       "This task has no timing of its own: its signals and responses are timed by the task itself."),
-      0, wxALL, 8);
   m_description = new CRtfView(this, kIdDescription, wxSize(-1, 110));
   top->Add(m_description, 1, wxEXPAND | wxALL, 4);
   m_picture = new CStaticTaskParTim(this, kIdPicture, this);
@@ -94,8 +93,7 @@ CDlgTaskParTim::CDlgTaskParTim(wxWindow* parent, const EditorServices& services)
   SetSizer(top);
 
   m_preset->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChoosePreset(m_preset->GetSelection()); });
-  // A value is judged when its field is left, never key by key: "1.500"
-  // typed is not "1" stored on the way.
+  // A value is stored as it is typed; what the field holds is judged when it is left.
   for (int id : kValueFields) AddTypedField(static_cast<wxTextCtrl*>(FindWindow(id)));
   struct Tip {
     int id;
@@ -116,6 +114,7 @@ CDlgTaskParTim::CDlgTaskParTim(wxWindow* parent, const EditorServices& services)
   for (const Tip& t : tips) {
     if (wxWindow* w = FindWindow(t.id)) w->SetToolTip(t.text);
   }
+  ShowGroupToolTipsOnCaptions();
 }
 
 TimingInput CDlgTaskParTim::Input() const {
@@ -192,7 +191,6 @@ void CDlgTaskParTim::UpdatePage() {
                  kIdIntName, kIdDescription, kIdPicture, kIdSdValueLabel, kIdIntValueLabel}) {
     ShowControl(id, m_hasTiming);
   }
-  ShowControl(kIdNoTiming, m_task && !m_hasTiming);
   m_descriptionLines = m_hasTiming ? BuildTimingDescription(TimingWords::From(m_task->w)) : std::string();
   const wxSize size = m_picture->GetClientSize();
   DrawTiming(size.x, size.y);
@@ -249,30 +247,58 @@ void CDlgTaskParTim::ShowStoredValue(int id) {
   SetText(id, std::to_string(static_cast<int32_t>(TimingFieldWord(m_task->w, FieldOf(id)))));
 }
 
+void CDlgTaskParTim::TypedIntoField(int id, bool started) {
+  if (started) m_typingStart.erase(id);
+  if (m_filling || !m_task || !m_hasTiming || !IsEditable()) return;
+  auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(id));
+  if (!edit) return;
+  const TypingStart& start =
+      m_typingStart.try_emplace(id, TypingStart{TimingWords::From(m_task->w), m_task->modified}).first->second;
+  const TimingWords before = TimingWords::From(m_task->w);
+  QelTaskWords typed = m_task->w;
+  ApplyTypedTiming(typed, FieldOf(id), edit->GetValue().utf8_string(), start.words);
+  const TimingWords after = TimingWords::From(typed);
+  if (std::memcmp(&after, &before, sizeof after) == 0) return;
+  after.StoreInto(m_task->w);
+  // Back where the typing began, the task is as it was then.
+  const bool asAtStart = std::memcmp(&after, &start.words, sizeof after) == 0;
+  SetModified(asAtStart ? start.modified != 0 : true);
+  UpdatePageTypingInto(id);
+}
+
 std::string CDlgTaskParTim::JudgeTypedField(int id) {
+  const auto start = m_typingStart.find(id);
+  const std::optional<TypingStart> atStart =
+      start != m_typingStart.end() ? std::optional<TypingStart>(start->second) : std::nullopt;
+  if (start != m_typingStart.end()) m_typingStart.erase(start);
   if (m_filling || !m_task || !m_hasTiming || !IsEditable()) return std::string();
   auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(id));
   if (!edit || !edit->IsShown()) return std::string();
   const TimingField field = FieldOf(id);
   int32_t value = 0;
-  switch (ParseTimingEntry(edit->GetValue().utf8_string(), &value)) {
-    case TimingEntry::kValue:
-      // An unchanged value leaves the task unmodified.
-      if (static_cast<uint32_t>(value) != TimingFieldWord(m_task->w, field)) {
-        EditValue(field, value);
-      } else {
-        ShowStoredValue(id);
-      }
-      return std::string();
-    case TimingEntry::kEmpty:
+  const TimingEntry entry = ParseTimingEntry(edit->GetValue().utf8_string(), &value);
+  if (entry == TimingEntry::kValue) {
+    // (Each key stored it; a value set meanwhile by other means is set again.)
+    if (static_cast<uint32_t>(value) != TimingFieldWord(m_task->w, field)) {
+      EditValue(field, value);
+    } else {
       ShowStoredValue(id);
-      return std::string();
-    case TimingEntry::kRefused:
-      break;
+    }
+    return std::string();
   }
-  // Never stored: the field shows the value the task holds.
+  // Nothing of it is stored: the field shows the value the task holds, as
+  // it held it when the typing began.
+  if (atStart) {
+    QelTaskWords restored = m_task->w;
+    ApplyTypedTiming(restored, field, std::string(), atStart->words);
+    if (std::memcmp(&restored, &m_task->w, sizeof restored) != 0) {
+      m_task->w = restored;
+      SetModified(atStart->modified != 0);
+      UpdatePage();
+    }
+  }
   ShowStoredValue(id);
-  return TimingEntryMessage(field);
+  return entry == TimingEntry::kEmpty ? std::string() : TimingEntryMessage(field);
 }
 
 std::string CDlgTaskParTim::Description() const { return m_description->GetRtf(); }

@@ -5,6 +5,8 @@
 // whether or not the picture is drawn.
 #pragma once
 
+#include <map>
+
 #include "editors/TimingRules.h"
 #include "editors/ui/DlgTaskParPage.h"
 
@@ -37,7 +39,6 @@ class CDlgTaskParTim : public CDlgTaskParPage {
     kIdEventsName = 1048,
     kIdDescription = 1226,
     kIdPicture = 1227,
-    kIdNoTiming = 1228,  // the note shown for a task without a timing
   };
 
   CDlgTaskParTim(wxWindow* parent, const EditorServices& services);
@@ -56,10 +57,15 @@ class CDlgTaskParTim : public CDlgTaskParPage {
   int SelectedPreset() const;
 
  protected:
-  // What the operator typed into a value field, judged when the field is
-  // left and at the dialog's OK: a whole number in range is stored, an
-  // empty field shows the stored value again, anything else is refused
-  // with a message naming the field, which then shows the stored value.
+  // Every key typed into a value field: a whole number in range is stored
+  // at once (the description and the picture follow it); a text that is no
+  // such number (on its way to one, or left empty) leaves the task as it
+  // was when the typing began, its modified flag too.
+  void TypedIntoField(int id, bool started) override;
+  // What the field holds when it is left and at the dialog's OK: a value
+  // stays stored and shows as stored, an empty field shows the stored value
+  // again, anything else is refused with a message naming the field, which
+  // then shows the value stored before the typing.
   std::string JudgeTypedField(int id) override;
 
  private:
@@ -74,6 +80,12 @@ class CDlgTaskParTim : public CDlgTaskParPage {
   std::string m_descriptionLines;
   bool m_hasTiming = false;
   bool m_filling = false;
+  // The task as the typing into a field began.
+  struct TypingStart {
+    TimingWords words;
+    uint8_t modified = 0;
+  };
+  std::map<int, TypingStart> m_typingStart;
 };
 
 // The picture of the time line: it paints what its page lays out.

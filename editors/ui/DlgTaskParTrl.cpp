@@ -96,18 +96,22 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
                              wxTE_READONLY));
   rules->Add(before, 0);
   listsColumn->Add(rules, 0, wxTOP, 4);
+  // The trial replacement stands beside the "After interruption" box, not in
+  // it: it shows for every interruptible task, the box only in the modes
+  // that continue the task.
+  auto* interruption = new wxBoxSizer(wxHORIZONTAL);
+  auto* replacement = new wxBoxSizer(wxVERTICAL);
+  replacement->Add(Label(this, kIdReplacementLabel, "Trial replacement"), 0, wxBOTTOM, 2);
+  replacement->Add(new wxTextCtrl(this, kIdReplacement, "", wxDefaultPosition, wxSize(140, -1), wxTE_READONLY));
+  interruption->Add(replacement, 0, wxALIGN_BOTTOM | wxRIGHT, 8);
   auto* after = new wxStaticBoxSizer(wxHORIZONTAL, this, "After interruption");
   after->GetStaticBox()->SetId(kIdAfterGroup);
   after->Add(Label(after->GetStaticBox(), kIdContinuationLabel, "Task continuation"), 0,
              wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
   after->Add(
-      new wxTextCtrl(after->GetStaticBox(), kIdContinuation, "", wxDefaultPosition, wxSize(110, -1), wxTE_READONLY), 0,
-      wxRIGHT, 8);
-  after->Add(Label(after->GetStaticBox(), kIdReplacementLabel, "Trial replacement"), 0,
-             wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-  after->Add(
-      new wxTextCtrl(after->GetStaticBox(), kIdReplacement, "", wxDefaultPosition, wxSize(140, -1), wxTE_READONLY));
-  listsColumn->Add(after, 0, wxTOP, 4);
+      new wxTextCtrl(after->GetStaticBox(), kIdContinuation, "", wxDefaultPosition, wxSize(110, -1), wxTE_READONLY));
+  interruption->Add(after, 0);
+  listsColumn->Add(interruption, 0, wxTOP, 4);
   top->Add(listsColumn, 1, wxEXPAND | wxALL, 4);
 
   auto* previewColumn = new wxBoxSizer(wxVERTICAL);
@@ -156,6 +160,7 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
   } tips[] = {{kIdInterruptionLabel, "Number of ACs or OMs allowed before interruption occurs"},
               {kIdInterruptionLimit, "Number of ACs or OMs allowed before interruption occurs"},
               {kIdTrials, "Actual number of trials for TEST assessment"},
+              {kIdTrialsGroup, "Actual number of trials for TEST assessment"},
               {kIdTrialsSpin, "Actual number of trials control"},
               {kIdTestList, "Base list of trials for TEST assessment"},
               {kIdTestLabel, "Base number of trials for TEST assessment"},
@@ -167,6 +172,7 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
               {kIdScale, "Signal scale control"},
               {kIdScaleText, "Value of signal scaling"},
               {kIdTarget, "Target character(s) in trial"},
+              {kIdTargetGroup, "Target character(s) in trial"},
               {kIdContinuationLabel, "Mode of task continuation after interruption"},
               {kIdContinuation, "Mode of task continuation after interruption"},
               {kIdReplacementLabel, "Mode of trial replacement after interruption"},
@@ -177,6 +183,7 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
   for (const Tip& t : tips) {
     if (wxWindow* w = FindWindow(t.id)) w->SetToolTip(t.text);
   }
+  ShowGroupToolTipsOnCaptions();
 
   // The preview: the primary display drawn windowed into the preview window.
   if (m_display->DisplayEnum() && m_display->AttachWindowed(kPrimaryDisplay, m_preview)) {

@@ -1,12 +1,10 @@
 #include "editors/ui/DlgTaskParVar.h"
 
 #include <wx/checkbox.h>
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "common/ui/QelNotify.h"
@@ -14,6 +12,8 @@
 #include "core/model/ExpModelTask.h"
 #include "core/ui/ListCtrlQel.h"
 #include "editors/VariablesRows.h"
+#include "editors/ui/EditorServices.h"
+#include "editors/ui/NormGraph.h"
 
 namespace qel {
 
@@ -21,9 +21,6 @@ namespace {
 const char* const kColumns[] = {"No.", "Group", "Name", "Fmt", "Col", "Attr", "Label"};
 const int kWidths[] = {-40, 60, 60, -60, -60, 60, 160};
 constexpr int kColumnCount = 7;
-constexpr int kKindMean = 1;
-constexpr int kKindSd = 2;
-constexpr int kGraphMargin = 30;
 }  // namespace
 
 CDlgTaskParVar::CDlgTaskParVar(wxWindow* parent, const EditorServices& services) : CDlgTaskParPage(parent, services) {
@@ -69,6 +66,8 @@ void CDlgTaskParVar::Fill(bool refill) {
   m_list->Show(!m_graphShown);
   m_graph->Show(m_graphShown);
   if (m_graphShown) {
+    // The age axis starts again at 0 to 80 years in 8 divisions.
+    if (m_services.normGraph) m_services.normGraph->ResetAgeRange();
     m_graph->Refresh();
   } else if (refill) {
     m_filledTask = m_task;
@@ -132,57 +131,15 @@ void CDlgTaskParVar::OnPageShown() {
 }
 
 void CDlgTaskParVar::OnPaintGraph(wxPaintEvent&) {
-  wxAutoBufferedPaintDC dc(m_graph);
+  // The score dialog's norm curve of the selected variable, without a testee.
+  if (m_services.normGraph && SelectedHasZScore()) {
+    m_services.normGraph->DrawInWindow(*m_task, m_selected, kAgeDivisions, m_graph);
+    ++m_graphPaints;
+    return;
+  }
+  wxPaintDC dc(m_graph);
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
-  if (!SelectedHasZScore()) return;
-  int position = 0;
-  if (!m_task->FindZVariable(m_selected, &position)) return;
-  const wxSize size = m_graph->GetClientSize();
-  const int left = kGraphMargin, right = size.x - kGraphMargin / 2, top = kGraphMargin / 2,
-            bottom = size.y - kGraphMargin;
-  if (right <= left || bottom <= top) return;
-  // Mean and SD at every year.
-  struct Point {
-    double age, mean, sd;
-  };
-  std::vector<Point> points;
-  for (int age = kAgeLow; age <= kAgeHigh; ++age) {
-    double mean = kNoValue, sd = kNoValue;
-    m_task->GetVariableValue(position, &mean, 0.0, age, kKindMean, false);
-    m_task->GetVariableValue(position, &sd, 0.0, age, kKindSd,
-                             m_task->UsesSdFloor(m_task->GetZSourceIndex(m_selected)));
-    if (mean != kNoValue) points.push_back({static_cast<double>(age), mean, sd == kNoValue ? 0.0 : sd});
-  }
-  dc.SetPen(*wxBLACK_PEN);
-  dc.DrawLine(left, bottom, right, bottom);
-  dc.DrawLine(left, top, left, bottom);
-  dc.SetFont(wxFont(wxFontInfo(8)));
-  for (int d = 0; d <= kAgeDivisions; ++d) {
-    const int x = left + (right - left) * d / kAgeDivisions;
-    dc.DrawLine(x, bottom, x, bottom + 4);
-    dc.DrawText(wxString::Format("%d", kAgeLow + (kAgeHigh - kAgeLow) * d / kAgeDivisions), x - 6, bottom + 5);
-  }
-  dc.DrawText(ToWx(m_task->GetScoreVariableLabel(m_task->GetZSourceIndex(m_selected))), left + 4, top);
-  if (points.empty()) return;
-  double low = points[0].mean - points[0].sd, high = points[0].mean + points[0].sd;
-  for (const Point& p : points) {
-    low = std::min(low, p.mean - p.sd);
-    high = std::max(high, p.mean + p.sd);
-  }
-  if (high <= low) high = low + 1.0;
-  auto x = [&](double age) { return left + static_cast<int>((right - left) * (age - kAgeLow) / (kAgeHigh - kAgeLow)); };
-  auto y = [&](double v) { return bottom - static_cast<int>(std::lround((bottom - top) * (v - low) / (high - low))); };
-  dc.DrawText(wxString::Format("%.1f", high), 2, top);
-  dc.DrawText(wxString::Format("%.1f", low), 2, bottom - 12);
-  for (int line = -1; line <= 1; ++line) {
-    dc.SetPen(wxPen(line == 0 ? *wxBLUE : *wxLIGHT_GREY, line == 0 ? 2 : 1));
-    for (size_t i = 1; i < points.size(); ++i) {
-      const Point& a = points[i - 1];
-      const Point& b = points[i];
-      dc.DrawLine(x(a.age), y(a.mean + line * a.sd), x(b.age), y(b.mean + line * b.sd));
-    }
-  }
 }
 
 }  // namespace qel

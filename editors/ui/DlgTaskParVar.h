@@ -1,6 +1,7 @@
 // The Variables page: the score variables of the task's plug-in with their
-// descriptions, and for a variable with a Z-score its norm values over age
-// (mean and mean +/- SD, 0 to 80 years in 8 divisions) in place of the list.
+// descriptions, and for a variable with a Z-score the score dialog's norm
+// curve over age (EditorServices' norm graph, 0 to 80 years in 8 divisions)
+// in place of the list.
 #pragma once
 
 #include "editors/ui/DlgTaskParPage.h"
@@ -25,8 +26,7 @@ class CDlgTaskParVar : public CDlgTaskParPage {
   };
   // The list's row-selected code (its double-click code stays the family's).
   static constexpr int kCodeRowSelected = 4;
-  static constexpr int kAgeLow = 0;
-  static constexpr int kAgeHigh = 80;
+  // The norm graph's divisions of the age axis.
   static constexpr int kAgeDivisions = 8;
 
   CDlgTaskParVar(wxWindow* parent, const EditorServices& services);
@@ -42,6 +42,8 @@ class CDlgTaskParVar : public CDlgTaskParPage {
   void SetGraph(bool on);   // the "Znorm" check
   CListCtrlQel& List() const { return *m_list; }
   int SelectedRow() const { return m_selected; }
+  // The norm curves drawn into the graph window so far.
+  int GraphPaints() const { return m_graphPaints; }
 
  private:
   void UpdateButtons();
@@ -57,6 +59,7 @@ class CDlgTaskParVar : public CDlgTaskParPage {
   bool m_graphShown = false;
   int m_selected = -1;
   const CExpModelTask* m_filledTask = nullptr;  // the task the list holds
+  int m_graphPaints = 0;
 };
 
 }  // namespace qel

@@ -515,16 +515,15 @@ void CDlgScore::UpdateControls() {
 }
 
 void CDlgScore::PaintGraph() {
-  wxPaintDC dc(m_graph);
-  const wxRect rect(wxPoint(0, 0), m_graph->GetClientSize());
   const CScoreSheet& sheet = m_doc->Sheet();
   if (m_view == ScoreView::kZNorm && m_doc->Task() && sheet.CurrentVariable() >= 0) {
-    const NormCurveInput in = ReadNormCurveInput(*m_doc->Task(), sheet.CurrentVariable(), m_doc->m_age,
-                                                 sheet.CurrentTval(), sheet.CurrentZ());
-    DrawNormCurve(dc, rect, in, NormGraphAgeRange(), rect.height, nullptr);
-  } else {
-    DrawZScoreBars(dc, rect, sheet.MarkedBars(), rect.height, nullptr);
+    DrawNormCurveInWindow(m_doc->Task(), sheet.CurrentVariable(), NormGraphAgeRange().divisions, m_graph, nullptr,
+                          m_doc->m_age, sheet.CurrentTval(), sheet.CurrentZ(), nullptr);
+    return;
   }
+  wxPaintDC dc(m_graph);
+  const wxRect rect(wxPoint(0, 0), m_graph->GetClientSize());
+  DrawZScoreBars(dc, rect, sheet.MarkedBars(), rect.height, nullptr);
 }
 
 std::string CDlgScore::ToolTipOf(const wxWindow* control) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/brush.h>
+#include <wx/dcclient.h>
 #include <wx/font.h>
 #include <wx/pen.h>
 
@@ -190,6 +191,17 @@ int DrawNormCurve(wxDC& dc, const wxRect& r, const NormCurveInput& in, const Nor
   if (g.tvalText) Text(dc, r, g.tvalText->text, g.tvalText->at, Align::kLeft, VAlign::kTop);
   if (!headers) return 0;
   return DrawHeaders(dc, r, g.headerLeft, *headers);
+}
+
+int DrawNormCurveInWindow(const CExpModelTask* task, int zIndex, int divisions, wxWindow* target, wxWindow* sizeWindow,
+                          double age, double value, double z, const GraphHeaders* headers) {
+  if (!target) return 0;
+  wxPaintDC dc(target);
+  if (!task || divisions <= 0) return 0;
+  const wxRect rect(wxPoint(0, 0), target->GetClientSize());
+  const int referenceHeight = (sizeWindow ? sizeWindow : target)->GetClientSize().y;
+  const NormCurveInput in = ReadNormCurveInput(*task, zIndex, age, value, z);
+  return DrawNormCurve(dc, rect, in, NormGraphAgeRange(), referenceHeight, headers);
 }
 
 }  // namespace qel

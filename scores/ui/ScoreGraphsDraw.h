@@ -9,6 +9,7 @@
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
+#include <wx/window.h>
 
 #include "scores/ScoreGraphs.h"
 
@@ -32,5 +33,14 @@ int DrawZScoreBars(wxDC& dc, const wxRect& rect, const std::vector<ZBarInput>& m
                    const GraphHeaders* headers);
 int DrawNormCurve(wxDC& dc, const wxRect& rect, const NormCurveInput& input, const NormAgeRange& range,
                   int referenceHeight, const GraphHeaders* headers);
+// The norm curve of the task's Z variable drawn into a window's client
+// area, on the program-wide age range: called from the window's paint
+// handler (the toolkit draws into a window there only). The font is scaled
+// by the window's height against sizeWindow's (the window's own without
+// one); age 0.0 and value and z 9999.0 mean no testee. Nothing is drawn
+// without a task or a window, or with divisions of 0 or less; the result
+// is DrawNormCurve's.
+int DrawNormCurveInWindow(const CExpModelTask* task, int zIndex, int divisions, wxWindow* target, wxWindow* sizeWindow,
+                          double age, double value, double z, const GraphHeaders* headers);
 
 }  // namespace qel

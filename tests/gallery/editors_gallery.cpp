@@ -1,9 +1,12 @@
 // The editors' windows: the model editor holding every plug-in of the
-// program folder, and every page of the task dialog for five different
-// tasks (a two-key task with trial lists, a mouse task, a one-key task, a
-// task with the plug-in's own page, a task with a timing of its own).
+// program folder and a task whose plug-in is missing, and every page of the
+// task dialog for six different tasks (a two-key task with trial lists, a
+// mouse task, a one-key task, a task with the plug-in's own page, a task
+// with a timing of its own, an interruptible task that neither replaces
+// trials nor gives dummies), with the norm curve of a Z variable.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/imaglist.h>
 #include <wx/notebook.h>
 
 #include <algorithm>
@@ -14,14 +17,17 @@
 #include <sstream>
 
 #include "core/model/ExpModel.h"
+#include "core/ui/AppImageLists.h"
 #include "editors/TaskParHelp.h"
 #include "editors/TimingRules.h"
 #include "editors/ui/DlgModel.h"
 #include "editors/ui/DlgTaskPar.h"
 #include "editors/ui/DlgTaskParTrl.h"
+#include "editors/ui/DlgTaskParVar.h"
 #include "editors/ui/EditorServices.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
+#include "scores/ui/ScoreNormGraph.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"
 
@@ -69,8 +75,13 @@ struct Plugins {
     services.runData = &RunData();
     services.host = &Host();
     services.texts = EditorText;
+    services.normGraph = &ScoreNormGraph();
+    // The lists show the program's icons, as in the program.
+    smallImages.reset(CreateNodeImageList(kSmallIconSize));
+    SetAppSmallImageList(smallImages.get());
   }
   ~Plugins() {
+    SetAppSmallImageList(nullptr);
     for (auto& l : libraries) l->Unload();
   }
   CTaskLibrary* Find(const std::function<bool(const CTaskLibrary&)>& wanted) {
@@ -81,6 +92,7 @@ struct Plugins {
   }
   std::vector<std::unique_ptr<CTaskLibrary>> libraries;
   EditorServices services;
+  std::unique_ptr<wxImageList> smallImages;
 };
 
 const char* const kTabNames[] = {"instruction", "general", "feedback", "timing", "trials", "variables", "parameters"};
@@ -96,18 +108,31 @@ TEST(EditorWindows, ModelEditorWithEveryPlugin) {
     task.SetFromModelTask(l->modelDefault);
     model.AddTask(task);
   }
+  // A task whose plug-in is missing from the program folder.
+  CExpModelTask missing;
+  missing.TaskId = 97;
+  missing.TaskIdStr = "QQ";
+  missing.TaskName = "Retired task";
+  missing.w.TaskVersion = 1;
+  model.AddTask(missing);
   auto* dialog = new CDlgModel(nullptr, &model, true, plugins.services);
   dialog->SelectRow(2);
   ExpectDrawn(Snap(dialog, "model_editor"), "model editor");
   dialog->Tabs().SelectTab(kTabTiming);
   Pump(30);
   ExpectDrawn(Snap(dialog, "model_editor_timing"), "model editor timing");
+  // The task whose plug-in is missing: "*" before its number, not to be run.
+  dialog->Tabs().SelectTab(kTabGeneral);
+  dialog->SelectRow(model.GetTaskCount() - 1);
+  dialog->TaskList().EnsureVisible(model.GetTaskCount() - 1);
+  Pump(30);
+  ExpectDrawn(Snap(dialog, "model_editor_missing_plugin"), "model editor, a plug-in missing");
   dialog->Destroy();
   Pump(30);
   wxTheApp->ProcessIdle();
 }
 
-TEST(EditorWindows, EveryPageOfTheTaskDialogForFiveTasks) {
+TEST(EditorWindows, EveryPageOfTheTaskDialogForSixTasks) {
   Plugins plugins;
   CTaskLibrary* chosen[] = {
       plugins.Find(
@@ -120,6 +145,12 @@ TEST(EditorWindows, EveryPageOfTheTaskDialogForFiveTasks) {
       plugins.Find([](const CTaskLibrary& l) {
         return TimingApplies(l.defaultTaskType, l.defaultTaskFlags) && l.taskDescription &&
                l.taskDescription->presetCount > 0;
+      }),
+      // An interruptible task that neither replaces trials nor gives dummies.
+      plugins.Find([](const CTaskLibrary& l) {
+        const uint32_t continuation = l.modelDefault ? l.modelDefault->w.TaskIntrContinue : 0;
+        return TimingApplies(l.defaultTaskType, l.defaultTaskFlags) && continuation != kContinueDummyTrials &&
+               continuation != kContinueReplaceTrial;
       }),
   };
   int shown = 0;
@@ -140,6 +171,17 @@ TEST(EditorWindows, EveryPageOfTheTaskDialogForFiveTasks) {
       Pump(30);
       const std::string name = "task_dialog_" + code + "_" + kTabNames[tab];
       ExpectDrawn(Snap(dialog, name), name);
+      if (tab == kTabVariables) {
+        // The norm curve of the first variable with a Z-score, in place of the list.
+        for (int row = 0; row < task.GetScoreVariableCount(); ++row) {
+          if (!task.HasZScore(row)) continue;
+          dialog->Tabs().Variables().OpenGraph(row);
+          Pump(30);
+          ExpectDrawn(Snap(dialog, name + "_norm"), name + "_norm");
+          dialog->Tabs().Variables().SetGraph(false);
+          break;
+        }
+      }
     }
     dialog->Destroy();
     Pump(30);

@@ -4,7 +4,7 @@
 
 namespace qel {
 
-// ---- testees, testee codes, models, tasks ------------------------------------------------------
+// ---- testees, testee codes, models ------------------------------------------------------
 
 int CListCtrlTestees::Fill(const CProjectData* project, const CTesteeFilter* filter, int rowToSelect) {
   return ShowRows(BuildTesteeRows(project, filter, false), project, rowToSelect);
@@ -36,22 +36,6 @@ int CListCtrlModels::Fill(const CProjectData* project, int rowToSelect) {
 int CListCtrlModels::Refill(const CProjectData* project, int rowToSelect) {
   SetColumns(false);
   return Fill(project, rowToSelect);
-}
-
-void CListCtrlTasks::ResetRows() {
-  m_expModel = nullptr;
-  CListCtrlQel::ResetRows();
-}
-
-int CListCtrlTasks::Fill(const CExpModel* model, int rowToSelect) {
-  const int shown = ShowRows(BuildTaskRows(model), nullptr, rowToSelect);
-  m_expModel = model;
-  return shown;
-}
-
-int CListCtrlTasks::Refill(const CExpModel* model, int rowToSelect) {
-  SetColumns(false);
-  return Fill(model, rowToSelect);
 }
 
 // ---- parts and assessments of one task ----------------------------------------------------------

@@ -1,5 +1,5 @@
 // The lists that show the open project: testees, testee codes, models, the
-// tasks of an experiment model, the parts and assessments of one model
+// tasks of an experiment model (core/ui/ListCtrlTasks.h), the parts and assessments of one model
 // task, stored assessments (responses), stored scores, users, and the
 // change histories of a testee and of a score set. Each takes its rows
 // from a row builder (ui/ProjectDataRows.h); the testee, response and score
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/ui/ListCtrlQel.h"
+#include "core/ui/ListCtrlTasks.h"
 #include "ui/ProjectDataRows.h"
 
 namespace qel {
@@ -33,7 +34,7 @@ enum ListKind : int {
   kListKindTestees = 3,
   kListKindTesteeCodes = 4,
   kListKindModels = 5,
-  kListKindTasks = 6,
+  kListKindTasks = CListCtrlTasks::kListKind,
   kListKindAssessments = 7,
   kListKindScores = 8,
 };
@@ -67,19 +68,6 @@ class CListCtrlModels : public CListCtrlQel {
   bool SetColumns(bool checkBoxes) { return SetColumnTable(ModelListColumns(), checkBoxes); }
   int Fill(const CProjectData* project, int rowToSelect);
   int Refill(const CProjectData* project, int rowToSelect);
-};
-
-class CListCtrlTasks : public CListCtrlQel {
- public:
-  CListCtrlTasks() { SetListKind(kListKindTasks); }
-  bool SetColumns(bool checkBoxes) { return SetColumnTable(TaskListColumns(), checkBoxes); }
-  int Fill(const CExpModel* model, int rowToSelect);
-  int Refill(const CExpModel* model, int rowToSelect);
-  void ResetRows() override;
-  const CExpModel* GetModel() const { return m_expModel; }
-
- private:
-  const CExpModel* m_expModel = nullptr;
 };
 
 class CListCtrlAssessments : public CListCtrlQel {
