@@ -178,6 +178,12 @@ std::string CScoreDocument::ChangeNoText() const {
   return "ChangeNo: " + std::to_string(n - m_selectedVersion - 1);
 }
 
+std::string CScoreDocument::ChangesListCaption() const {
+  const int n = static_cast<int>(m_versions.size());
+  if (n <= 2) return "<- ChangesList";
+  return "<- Select ChangeNo (from " + std::to_string(n - 1) + ")";
+}
+
 const ITaskRunData* CScoreDocument::ReadResponses() {
   if (m_computed) return m_runData;
   if (!m_store || !m_task) return nullptr;

@@ -75,6 +75,9 @@ class CScoreDocument {
   std::string m_testeeCode, m_firstName, m_surname, m_sexText, m_handednessText, m_ageText;
   std::string m_birthDateText, m_testTimeText, m_savedDateText, m_durationText;
   std::string m_testerId, m_testerFirstName, m_testerSurname;
+  // The caller's note on this score, set before the dialog opens ("Build
+  // score": "was saved %s, recalculated and destined for new saving!");
+  // every caption the dialog sets carries it.
   std::string m_captionNote;
   QelDateTime m_testDate = QelDateTime::Null();
   QelDateTime m_savedDate = QelDateTime::Null();
@@ -83,8 +86,8 @@ class CScoreDocument {
   ScoreUser m_user;
 
   // The caption of a table view: "Test Scores", "Practice Scores" or
-  // "Saved Scores" (with the caller's note), "<TASK NOT AVAILABLE>" when no
-  // row could be listed.
+  // "Saved Scores", followed by ", " and the caption note when there is
+  // one; "<TASK NOT AVAILABLE>" when no row could be listed.
   std::string Caption() const;
   std::string VersionText() const { return "Task version: " + std::to_string(m_taskVersion); }
 
@@ -93,6 +96,9 @@ class CScoreDocument {
   int SelectedVersion() const { return m_selectedVersion; }
   void SelectVersion(int k) { m_selectedVersion = k; }
   std::string ChangeNoText() const;
+  // The caption of the button that lists the versions: with more than two,
+  // "<- Select ChangeNo (from %d)" with the newest ChangeNo; else "<- ChangesList".
+  std::string ChangesListCaption() const;
   // Reads the selected version and the one before it into the changes
   // view; false (the view unchanged) when either has no values.
   bool LoadChange();

@@ -1,5 +1,7 @@
 #include "scores/ScoreHelp.h"
 
+#include <iterator>
+
 #include "editors/TaskTextHelpers.h"
 
 namespace qel {
@@ -45,6 +47,37 @@ std::vector<uint32_t> ScoreHelpTextIds(const ScoreHelpParts& p, int language) {
   add(p.ageRangeShown, kAgeRange);
   add(p.exportShown, kExport);
   return ids;
+}
+
+std::string ScoreHelpTopic(ScoreHelpControl control, int view) {
+  switch (control) {
+    case ScoreHelpControl::kList: {
+      static const char* const kLists[] = {"DialogsScoreListB.htm", "DialogsScoreListZ.htm", "DialogsScoreListZn.htm",
+                                           "DialogsScoreListS.htm"};
+      return view >= 0 && view < static_cast<int>(std::size(kLists)) ? kLists[view] : "";
+    }
+    case ScoreHelpControl::kViewB:
+      return "DialogsScoreB.htm";
+    case ScoreHelpControl::kViewZ:
+      return "DialogsScoreZ.htm";
+    case ScoreHelpControl::kViewZNorm:
+      return "DialogsScoreZn.htm";
+    case ScoreHelpControl::kLongList:
+      return "DialogsScoreLL.htm";
+    case ScoreHelpControl::kGroupList:
+      return "DialogsScoreGL.htm";
+    case ScoreHelpControl::kFullList:
+      return "DialogsScoreFL.htm";
+    case ScoreHelpControl::kMarkZ:
+      return "DialogsScoreMarkZ.htm";
+    case ScoreHelpControl::kAgeRange:
+      return "DialogsScoreAge.htm";
+    case ScoreHelpControl::kExport:
+      return "DialogsScoreExport.htm";
+    case ScoreHelpControl::kOther:
+      break;
+  }
+  return std::string();
 }
 
 std::string BuildScoreHelp(const std::vector<uint32_t>& ids, const std::function<std::string(uint32_t)>& load) {

@@ -449,7 +449,7 @@ TEST_F(AssessmentsPageTest, APracticeRunStoresNothingAndATestRunIsStoredInTheOpe
   // Build score: the plug-in recomputes the score from the stored responses;
   // saved, it is written and shown again as stored.
   ASSERT_TRUE(Enabled(Page::kIdBuildScore));
-  std::vector<std::string> titles;
+  std::vector<std::string> titles, refilledTitles;
   std::vector<std::vector<std::string>> shownValues;
   // Each score dialog that comes up modally is read and closed (as the
   // operator would, answering the save question) on a timer.
@@ -462,6 +462,11 @@ TEST_F(AssessmentsPageTest, APracticeRunStoresNothingAndATestRunIsStoredInTheOpe
       if (std::find(titles.begin(), titles.end(), title) != titles.end()) continue;
       titles.push_back(title);
       shownValues.push_back(dialog->Document().Sheet().ListedValues());
+      // The note belongs to the score: the list filled anew keeps it in the caption.
+      const ScoreListOptions options = dialog->Document().Sheet().Options();
+      dialog->SetMarks(true, false);
+      dialog->SetListOption(options.groupList, options.longList, options.fullList);
+      refilledTitles.push_back(dialog->GetTitle().utf8_string());
       dialog->CloseAsked();
       return;
     }
@@ -475,8 +480,10 @@ TEST_F(AssessmentsPageTest, APracticeRunStoresNothingAndATestRunIsStoredInTheOpe
   }
   closer.Stop();
   ASSERT_EQ(titles.size(), 2u);
-  EXPECT_NE(titles[0].find("recalculated and destined for new saving!"), std::string::npos) << titles[0];
-  EXPECT_NE(titles[1].find("after recalculation!"), std::string::npos) << titles[1];
+  EXPECT_EQ(titles[0].rfind("Test Scores, was saved ", 0), 0u) << titles[0];
+  EXPECT_NE(titles[0].find(", recalculated and destined for new saving!"), std::string::npos) << titles[0];
+  EXPECT_EQ(titles[1], "Saved Scores, after recalculation!");
+  EXPECT_EQ(refilledTitles, titles) << "the note was lost as the list was filled anew";
   ASSERT_FALSE(shownValues[0].empty());
   ASSERT_FALSE(shownValues[1].empty());
   EXPECT_EQ(shownValues[0][0], values[0]) << "the same responses give the same score";

@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/frame.h>
@@ -29,8 +30,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -53,6 +56,7 @@
 #include "engine/rundlg/ui/DlgRun.h"
 #include "engine/sound/SoundDevices.h"
 #include "include/qel/Resources.h"
+#include "scores/ScoreHelp.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxPump.h"
@@ -546,6 +550,83 @@ TEST_F(ProgramTest, TheHelpWindowIsTitledByItsPage) {
     ASSERT_NE(help, nullptr) << "no help window";
     EXPECT_EQ(help->GetTitle().utf8_string(), c.title);
   }
+  CloseAndExit(program);
+}
+
+// Every page the score dialog's F1 opens is in the book of every language,
+// and opens titled by its own title; a page the book does not hold opens
+// nothing. Over a modal dialog the help takes the input until it is closed.
+TEST_F(ProgramTest, EveryPageOfTheScoreDialogsContextHelpIsInEveryBook) {
+  LinkProgramFiles(true, true);
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  auto shownHelp = [] {
+    wxHtmlHelpFrame* help = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+      if (auto* frame = wxDynamicCast(window, wxHtmlHelpFrame); frame && frame->IsShown()) help = frame;
+    }
+    return help;
+  };
+  EXPECT_FALSE(program.ShowHelpTopic("NoSuchPage.htm", nullptr));
+  EXPECT_FALSE(ShowProgramHelpTopic("", program.GetMainFrame()));
+  Pump(50);
+  EXPECT_EQ(shownHelp(), nullptr) << "a page the book does not hold opened the help";
+  std::set<std::string> pages;
+  for (int control = static_cast<int>(ScoreHelpControl::kList); control <= static_cast<int>(ScoreHelpControl::kExport);
+       ++control) {
+    for (int view = 0; view < 5; ++view) {
+      const std::string page = ScoreHelpTopic(static_cast<ScoreHelpControl>(control), view);
+      if (!page.empty()) pages.insert(page);
+    }
+  }
+  ASSERT_EQ(pages.size(), 13u);
+  const struct {
+    int language;
+    const char* book;
+  } books[] = {{1, "EN"}, {2, "DU"}, {3, "IT"}};
+  for (const auto& b : books) {
+    g_Language = b.language;
+    program.SetHelpFilePath();
+    Pump(30);
+    std::set<std::string> titles;
+    for (const std::string& page : pages) {
+      SCOPED_TRACE(std::string(b.book) + " " + page);
+      std::ifstream in(std::string(QEL_SOURCE_DIR) + "/app/resources/help/" + b.book + "/" + page);
+      const std::string text((std::istreambuf_iterator<char>(in)), {});
+      const size_t open = text.find("<title>"), close = text.find("</title>");
+      ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << "no page, or one without a title";
+      const std::string title = text.substr(open + 7, close - open - 7);
+      titles.insert(title);
+      ASSERT_TRUE(ShowProgramHelpTopic(page, program.GetMainFrame()));
+      Pump(50);
+      wxHtmlHelpFrame* help = shownHelp();
+      ASSERT_NE(help, nullptr) << "no help window";
+      EXPECT_EQ(help->GetTitle().utf8_string(), "Help: " + title);
+    }
+    EXPECT_EQ(titles.size(), pages.size()) << "a page stands in for another";
+  }
+  g_Language = 1;
+  program.SetHelpFilePath();
+  Pump(30);
+  // Over a modal dialog (the score dialog asking) the help is modal too:
+  // it takes the input until it is closed, then the dialog has it again.
+  bool shownOverTheDialog = false, grabbedOverTheDialog = false;
+  {
+    wxDialog dialog(program.GetMainFrame(), wxID_ANY, "Score");
+    dialog.CallAfter([&] {
+      wxTheApp->CallAfter([&] {
+        wxHtmlHelpFrame* help = shownHelp();
+        grabbedOverTheDialog = help && help->IsGrabbed();
+        if (help) help->Close(true);
+      });
+      shownOverTheDialog = program.ShowHelpTopic("DialogsScoreB.htm", &dialog);
+      dialog.EndModal(wxID_CANCEL);
+    });
+    dialog.ShowModal();
+  }
+  EXPECT_TRUE(shownOverTheDialog);
+  EXPECT_TRUE(grabbedOverTheDialog) << "the help over a modal dialog would take no input";
   CloseAndExit(program);
 }
 

@@ -36,10 +36,6 @@ ScoreUser LoggedScoreUser() {
   return user;
 }
 
-void AddToCaption(wxWindow* dialog, const std::string& addition) {
-  if (!addition.empty()) dialog->SetLabel(dialog->GetLabel() + " " + wxString::FromUTF8(addition));
-}
-
 }  // namespace
 
 CProgramAssessments::Sources CProgramAssessments::ProgramSources() {
@@ -201,8 +197,9 @@ void CProgramAssessments::ShowScore(wxWindow* parent, const std::string& testee,
   saved.store = &store;
   saved.key = {testee, model, task, assessment};
   saved.partFilter = part;
-  CDlgScore dialog(parent, std::make_unique<CScoreDocument>(saved, LoggedScoreUser()));
-  AddToCaption(&dialog, addition);
+  auto document = std::make_unique<CScoreDocument>(saved, LoggedScoreUser());
+  document->m_captionNote = addition;
+  CDlgScore dialog(parent, std::move(document));
   dialog.ShowModal();
 }
 
@@ -260,8 +257,10 @@ bool CProgramAssessments::RebuildScore(wxWindow* parent, const CTesteeInfo& test
   shown.partFilter = 0;
   shown.maySave = true;
   shown.practice = false;
-  CDlgScore dialog(parent, std::make_unique<CScoreDocument>(shown, LoggedScoreUser()));
-  AddToCaption(&dialog, "was saved " + FormatDateTimeLocale(savedDate) + ", recalculated and destined for new saving!");
+  auto document = std::make_unique<CScoreDocument>(shown, LoggedScoreUser());
+  document->m_captionNote =
+      "was saved " + FormatDateTimeLocale(savedDate) + ", recalculated and destined for new saving!";
+  CDlgScore dialog(parent, std::move(document));
   if (dialog.ShowModal() != wxID_OK) return false;
 
   out->outdatedBefore = static_cast<int>(project.GetOutdatedScoreCount(name.c_str()));

@@ -28,6 +28,7 @@
 #include "include/qel/Resources.h"
 #include "project/DocProject.h"
 #include "ui/ui/AssessmentsPageServices.h"
+#include "ui/ui/DlgHelp.h"
 #include "ui/ui/DocReport.h"
 #include "ui/ui/MainFrame.h"
 #include "ui/ui/MainPages.h"
@@ -126,6 +127,8 @@ bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
   m_windowState = m_settings->LoadWindowState();
   m_settingsLoaded = true;
   SetHelpFilePath();
+  // The windows' context help (F1 on a control) opens its page of the book.
+  SetHelpTopicViewer([this](const std::string& page, wxWindow* owner) { return ShowHelpTopic(page, owner); });
 
   m_frame = new CMainFrame(m_docManager, &m_windowState);
   if (wxTheApp) wxTheApp->SetTopWindow(m_frame);
@@ -204,6 +207,7 @@ int CQelProgram::ExitInstance() {
     ::dlclose(m_displayModule);
     m_displayModule = nullptr;
   }
+  SetHelpTopicViewer(nullptr);
   m_help.reset();
   delete m_docManager;
   m_docManager = nullptr;
@@ -284,6 +288,17 @@ bool CQelProgram::ShowHelpTopic(int topic) {
   const bool shown = m_help->Display(topic);
   if (shown) m_helpPending = false;
   return shown;
+}
+
+bool CQelProgram::ShowHelpTopic(const std::string& page, wxWindow* /*owner*/) {
+  if (page.empty() || !OpenHelpBook()) return false;
+  const wxString name = wxString::FromUTF8(page);
+  if (m_help->GetHelpData()->FindPageByName(name).empty()) return false;
+  // Over a modal dialog the help window is modal itself: this returns when
+  // it is closed (the toolkit gives no input to a window beside a modal one).
+  if (!m_help->Display(name)) return false;
+  m_helpPending = false;
+  return true;
 }
 
 void CQelProgram::ShowHelpContents() {

@@ -63,6 +63,11 @@ class CQelProgram {
   // Shows the book's topic; false for topic 0, without a book or when it
   // cannot be shown.
   bool ShowHelpTopic(int topic);
+  // Shows a page of the book ("DialogsScoreB.htm") for the window asking;
+  // false for an empty name, without a book or when the book has no such
+  // page (nothing opens then). Over a modal dialog the help is modal too:
+  // it returns when the help is closed.
+  bool ShowHelpTopic(const std::string& page, wxWindow* owner);
   void ShowHelpContents();
   bool IsHelpPending() const { return m_helpPending; }
 

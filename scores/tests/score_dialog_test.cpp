@@ -44,6 +44,7 @@
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/x11/XTestInput.h"
 #include "tests/support/x11/XWindowManager.h"
 #include "tests/support/x11/XWindows.h"
 #include "ui/ui/DlgHelp.h"
@@ -90,7 +91,8 @@ class ScoreDialogTest : public ScoreProjectTest {
   }
   // A computed score of the task with norms, Z-scores 2.5 and -1.5; its
   // variables those of kNormVariables or named otherwise.
-  std::unique_ptr<CScoreDocument> NormedScore(const TaskVariableDef (&variables)[3] = kNormVariables) {
+  std::unique_ptr<CScoreDocument> NormedScore(const TaskVariableDef (&variables)[3] = kNormVariables,
+                                              double lastZ = -1.5, const ScoreUser& user = {}) {
     library_.scoreVariables = variables;
     library_.scoreVariableCount = std::size(variables);
     library_.normVariables = kNormEntries;
@@ -104,7 +106,7 @@ class ScoreDialogTest : public ScoreProjectTest {
     project_->runData->variableCount = 3;
     project_->runData->values[0] = 350.0;
     project_->runData->values[1] = 2.5;
-    project_->runData->values[2] = -1.5;
+    project_->runData->values[2] = lastZ;
     project_->runData->testDate = QelDateTime::FromDate(2020, 7, 1, 10, 30, 15);
     CScoreDocument::Computed computed;
     computed.runData = project_->runData.get();
@@ -113,7 +115,7 @@ class ScoreDialogTest : public ScoreProjectTest {
     computed.model = kModel;
     computed.task = &normTask_;
     computed.maySave = true;
-    return std::make_unique<CScoreDocument>(computed);
+    return std::make_unique<CScoreDocument>(computed, user);
   }
   // The score's table written as a table text, as the file holds it.
   std::string TableText(CDlgScore& dialog) {
@@ -477,7 +479,7 @@ class VersionedScoreStore final : public IScoreStore {
   bool IsCfr() const override { return true; }
   bool ReadTestee(const std::string&, CTesteeInfo* out) override {
     out->m_testee = kTestee;
-    out->m_dateBirth = QelDateTime::FromDate(1961, 6, 2);
+    out->m_dateBirth = testeeBirthDate;
     return true;
   }
   bool ReadTask(const std::string&, const std::string&, CExpModelTask* out) override {
@@ -490,7 +492,7 @@ class VersionedScoreStore final : public IScoreStore {
   }
   std::vector<ScoreVersion> GetVersions(const ScoreKey&) override {
     std::vector<ScoreVersion> versions;
-    for (int v = 2; v >= 0; --v) {
+    for (int v = 2; v >= 3 - versionCount; --v) {
       const StoredScore& s = m_scores[v];
       versions.push_back({s.savedDate, s.assessmentDate, s.birthDate, s.user, v == 2 ? 0 : v + 1});
     }
@@ -511,6 +513,11 @@ class VersionedScoreStore final : public IScoreStore {
   std::string GetUserFirstName(const std::string&) override { return "Clara"; }
   std::string GetUserSurname(const std::string&) override { return "Jansen"; }
 
+  // The testee's birth date as the project holds it now (each version
+  // stored 1961-06-02), and how many versions the score has (1 to 3).
+  QelDateTime testeeBirthDate = QelDateTime::FromDate(1961, 6, 2);
+  int versionCount = 3;
+
  private:
   FakeTaskLibrary m_library;
   StoredScore m_scores[3];
@@ -518,7 +525,7 @@ class VersionedScoreStore final : public IScoreStore {
 
 // As the dialog opens, and in each table view it then shows, every column
 // holds its longest text whole (measured in the list's font, beside the
-// list's own margins and, in the first column, the check box), and the
+// list's own margins and, in the first column, a row's box), and the
 // columns before the labels stand within the list.
 TEST(ScoreDialogColumns, EveryColumnHoldsItsLongestText) {
   VersionedScoreStore store;
@@ -534,7 +541,15 @@ TEST(ScoreDialogColumns, EveryColumnHoldsItsLongestText) {
     ExpectColumnsHoldTheirTexts(list, view);
   };
   ASSERT_EQ(dialog.GetView(), ScoreView::kBasic);
-  ASSERT_TRUE(list->HasCheckBoxes());
+  // The boxes of the Z-score rows stand in the first column beside their numbers.
+  bool boxes = false;
+  for (long r = 0; r < list->GetItemCount(); ++r) {
+    wxListItem item;
+    item.SetId(r);
+    item.SetMask(wxLIST_MASK_IMAGE);
+    boxes = boxes || (list->GetItem(item) && item.GetImage() >= 0);
+  }
+  ASSERT_TRUE(boxes);
   EXPECT_NE(list->FindItem(-1, "  1"), wxNOT_FOUND);
   bool value = false;
   for (long r = 0; r < list->GetItemCount(); ++r) value = value || list->GetItemText(r, 2) == "1236.56";
@@ -735,13 +750,14 @@ TEST_F(ScoreDialogTest, NamesInWindows1252ReadTheSameInTheWindowAndOnPaper) {
   PromptRecorder prompts;
   CDlgScore dialog(nullptr, NormedScore(kNames));
 
-  // The window: the testee's name beside its caption, the variable's row.
+  // The window: the testee's names beside their captions, the variable's row.
   std::vector<std::string> labels;
   for (wxWindow* child : dialog.GetChildren()) {
     if (auto* text = dynamic_cast<wxStaticText*>(child)) labels.push_back(text->GetLabel().utf8_string());
   }
-  EXPECT_NE(std::find(labels.begin(), labels.end(), "Ann M\xC3\xBCller"), labels.end())
-      << ::testing::PrintToString(labels);
+  for (const char* name : {"Ann", "M\xC3\xBCller"}) {
+    EXPECT_NE(std::find(labels.begin(), labels.end(), name), labels.end()) << ::testing::PrintToString(labels);
+  }
   // The sheet's row of the variable, its cells as the plug-in names it.
   const std::vector<ScoreRow>& rows = dialog.Document().Sheet().Rows();
   const auto named = std::find_if(rows.begin(), rows.end(), [](const ScoreRow& r) {
@@ -1055,5 +1071,224 @@ TEST_F(ScoreDialogTest, UnderAWindowManagerTheTableAndTheQualityCheckLieWholeOnT
 }
 
 }  // namespace
+}  // namespace test
+}  // namespace qel
+
+namespace qel {
+namespace test {
+namespace {
+
+// The operator at the X server: keys go to the dialog, the pointer clicks
+// where a control stands on the screen.
+class ScoreOperator {
+ public:
+  bool Ok() const { return m_keys.Ok() && m_screen.Ok(); }
+  bool Focus(wxTopLevelWindow* window) {
+    const std::optional<XTopWindow> shown = m_screen.Find(window->GetTitle().utf8_string());
+    if (!shown) return false;
+    m_screen.Focus(shown->id);
+    return true;
+  }
+  void ClickAt(const wxPoint& screen) {
+    m_keys.MoveTo(screen.x, screen.y);
+    m_keys.Click(1);
+    m_keys.Sync();
+  }
+  void Click(wxWindow* control) { ClickAt(control->GetScreenRect().GetPosition() + control->GetSize() / 2); }
+  void Press(const char* keysym) {
+    m_keys.KeyNamed(keysym, true);
+    m_keys.KeyNamed(keysym, false);
+    m_keys.Sync();
+  }
+
+ private:
+  XTestInput m_keys;
+  XWindows m_screen;
+};
+
+// The image a row of the list shows in its first column: its box (0
+// unchecked, 1 checked, 2 no value) or none (-1).
+int RowImage(wxListCtrl* list, long row) {
+  wxListItem item;
+  item.SetId(row);
+  item.SetMask(wxLIST_MASK_IMAGE);
+  return list->GetItem(item) ? item.GetImage() : -2;
+}
+
+// Where a row's box stands on the screen.
+wxPoint BoxOnScreen(wxListCtrl* list, long row) {
+  wxRect bounds;
+  EXPECT_TRUE(list->GetItemRect(row, bounds, wxLIST_RECT_BOUNDS));
+  int w = 0, h = 0;
+  list->GetImageList(wxIMAGE_LIST_SMALL)->GetSize(0, w, h);
+  return list->ClientToScreen(wxPoint(bounds.x + 2 + w / 2, bounds.y + bounds.height / 2));
+}
+
+}  // namespace
+
+// Only a row that can be checked has a box: a Z score with a value an
+// empty or a checked one, a Z score without a value a greyed one that a
+// click leaves as it is, a norm row or another variable none. The operator
+// clicks a box, or presses Space on the row, to turn it over; a click
+// beside the boxes only selects the row. Before, every row had a box alike.
+TEST_F(ScoreDialogTest, OnlyRowsThatCanBeCheckedHaveABoxThatTheOperatorTurnsOver) {
+  ScoreOperator op;
+  ASSERT_TRUE(op.Ok());
+  PromptRecorder prompts;
+  auto* dialog = new CDlgScore(nullptr, NormedScore(kNormVariables, kNoValue));
+  wxListCtrl* list = dialog->List();
+  ASSERT_EQ(list->GetItemCount(), 5);  // RT_tp, <NVAL>, ZRT_tp, <NVAL>, ZN_tp
+  const std::vector<int> boxes = {-1, -1, 0, -1, 2};
+  for (long row = 0; row < 5; ++row) EXPECT_EQ(RowImage(list, row), boxes[row]) << "row " << row;
+  EXPECT_FALSE(list->HasCheckBoxes()) << "the toolkit's boxes would stand on every row";
+
+  dialog->Show();
+  ASSERT_TRUE(PumpUntil([&] { return op.Focus(dialog); })) << "the dialog is not on the screen";
+  Pump(50);
+  op.ClickAt(BoxOnScreen(list, 2));
+  ASSERT_TRUE(PumpUntil([&] { return list->IsItemChecked(2); })) << "the click left the box empty";
+  EXPECT_EQ(RowImage(list, 2), 1);
+  EXPECT_TRUE(dialog->Document().Sheet().AnyChecked());
+  op.ClickAt(BoxOnScreen(list, 4));  // no value
+  Pump(100);
+  EXPECT_FALSE(list->IsItemChecked(4));
+  EXPECT_EQ(RowImage(list, 4), 2);
+  // Beside the boxes: the row is selected, nothing is checked.
+  op.ClickAt(BoxOnScreen(list, 0));
+  ASSERT_TRUE(PumpUntil([&] { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) == 0; }));
+  EXPECT_EQ(RowImage(list, 0), -1);
+  EXPECT_FALSE(list->IsItemChecked(0));
+  // Space on the row with the focus.
+  list->SetItemState(2, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+  list->SetFocus();
+  Pump(50);
+  op.Press("space");
+  ASSERT_TRUE(PumpUntil([&] { return !list->IsItemChecked(2); })) << "Space left the box checked";
+  EXPECT_EQ(RowImage(list, 2), 0);
+  EXPECT_FALSE(dialog->Document().Sheet().AnyChecked());
+  dialog->Destroy();
+}
+
+// The identification's task name, sex and handedness stand in texts of
+// their own with their own tips; "<- CFR compliant project" stands beside
+// a known tester of a project; the mark beside the birth date shows only
+// when the birth date stored with the score differs from the testee's.
+TEST_F(ScoreDialogTest, TheIdentificationsOwnTextsAndMarks) {
+  PromptRecorder prompts;
+  {
+    CDlgScore dialog(nullptr, NormedScore(kNormVariables, -1.5, ScoreUser{"clin1", "Clara", "Jansen", false}));
+    const CScoreDocument& d = dialog.Document();
+    ASSERT_FALSE(d.m_taskName.empty());
+    EXPECT_EQ(dialog.TaskNameText()->GetLabel().utf8_string(), d.m_taskName);
+    EXPECT_EQ(dialog.ToolTipOf(dialog.TaskNameText()), "Name of task for this score");
+    EXPECT_EQ(dialog.SexText()->GetLabel(), "Female");
+    EXPECT_EQ(dialog.ToolTipOf(dialog.SexText()), "Testee's sex");
+    EXPECT_EQ(dialog.HandednessText()->GetLabel(), "L");
+    EXPECT_EQ(dialog.ToolTipOf(dialog.HandednessText()), "Testee's handedness");
+    EXPECT_TRUE(dialog.CfrNote()->IsShown());
+    EXPECT_EQ(dialog.CfrNote()->GetLabel(), "<- CFR compliant project");
+    EXPECT_FALSE(dialog.BirthDateMark()->IsShown()) << "a computed score";
+    // The window's icon, in the sizes a window manager asks for.
+    EXPECT_GE(dialog.GetIcons().GetIconCount(), 2u);
+    EXPECT_TRUE(dialog.GetIcons().GetIcon(32).IsOk());
+  }
+  {
+    CDlgScore dialog(nullptr, NormedScore());
+    EXPECT_FALSE(dialog.CfrNote()->IsShown()) << "no tester known";
+  }
+  struct Case {
+    QelDateTime current;
+    bool shown;
+  } const cases[] = {{QelDateTime::FromDate(1961, 6, 2), false},
+                     {QelDateTime::FromDate(1961, 6, 3), true},
+                     {QelDateTime::Null(), false}};
+  for (const Case& c : cases) {
+    VersionedScoreStore store;
+    store.testeeBirthDate = c.current;
+    CScoreDocument::Saved saved;
+    saved.store = &store;
+    saved.key = {kTestee, kModel, kCode, 1};
+    CDlgScore dialog(nullptr, std::make_unique<CScoreDocument>(saved, ScoreUser{"clin1", "Clara", "Jansen", true}));
+    EXPECT_EQ(dialog.BirthDateMark()->IsShown(), c.shown) << c.current.value;
+  }
+}
+
+// The versions list's button names the newest ChangeNo where there are more
+// than two versions to choose from.
+TEST_F(ScoreDialogTest, TheVersionsButtonNamesTheNewestChangeNo) {
+  PromptRecorder prompts;
+  struct Case {
+    int versions;
+    const char* caption;
+  } const cases[] = {{3, "<- Select ChangeNo (from 2)"}, {2, "<- ChangesList"}};
+  for (const Case& c : cases) {
+    VersionedScoreStore store;
+    store.versionCount = c.versions;
+    CScoreDocument::Saved saved;
+    saved.store = &store;
+    saved.key = {kTestee, kModel, kCode, 1};
+    CDlgScore dialog(nullptr, std::make_unique<CScoreDocument>(saved, ScoreUser{"clin1", "Clara", "Jansen", true}));
+    ASSERT_EQ(dialog.Document().Versions().size(), static_cast<size_t>(c.versions));
+    EXPECT_EQ(dialog.ChangesButton()->GetLabel(), c.caption);
+  }
+}
+
+// F1 on a control of the dialog opens the help book's page on it (the
+// program installs the book); a control without a page opens nothing.
+// Pressed at the keyboard, F1 asks for the control with the focus.
+TEST_F(ScoreDialogTest, F1OnAControlOpensItsPageOfTheHelpBook) {
+  ScoreOperator op;
+  ASSERT_TRUE(op.Ok());
+  PromptRecorder prompts;
+  std::vector<std::string> asked;
+  SetHelpTopicViewer([&](const std::string& topic, wxWindow* owner) {
+    EXPECT_NE(dynamic_cast<CDlgScore*>(owner), nullptr) << "the help goes over the score dialog";
+    asked.push_back(topic);
+    return true;
+  });
+  auto* dialog = new CDlgScore(nullptr, NormedScore());
+  auto topicOf = [&](wxWindow* control) {
+    asked.clear();
+    dialog->RequestHelp(control);
+    return asked.empty() ? std::string("(none)") : asked.back();
+  };
+  EXPECT_EQ(topicOf(dialog->List()), "DialogsScoreListB.htm");
+  EXPECT_EQ(topicOf(dialog->ViewButton(ScoreView::kBasic)), "DialogsScoreB.htm");
+  EXPECT_EQ(topicOf(dialog->ViewButton(ScoreView::kZ)), "DialogsScoreZ.htm");
+  EXPECT_EQ(topicOf(dialog->ViewButton(ScoreView::kZNorm)), "DialogsScoreZn.htm");
+  EXPECT_EQ(topicOf(dialog->GroupListBox()), "DialogsScoreGL.htm");
+  EXPECT_EQ(topicOf(dialog->LongListBox()), "DialogsScoreLL.htm");
+  EXPECT_EQ(topicOf(dialog->FullListBox()), "DialogsScoreFL.htm");
+  for (wxWindow* mark : dialog->MarkBox()->GetChildren()) EXPECT_EQ(topicOf(mark), "DialogsScoreMarkZ.htm");
+  EXPECT_EQ(topicOf(dialog->MarkBox()), "DialogsScoreMarkZ.htm");
+  EXPECT_EQ(topicOf(dialog->ExportButton()), "DialogsScoreExport.htm");
+  for (wxWindow* none : {static_cast<wxWindow*>(dialog->HelpButton()), static_cast<wxWindow*>(dialog->SaveButton()),
+                         static_cast<wxWindow*>(dialog->TaskNameText()), static_cast<wxWindow*>(dialog)}) {
+    EXPECT_EQ(topicOf(none), "(none)");
+  }
+  ASSERT_TRUE(dialog->CheckRow(2, true));
+  dialog->SelectRow(2);
+  dialog->ShowView(ScoreView::kZ);
+  EXPECT_EQ(topicOf(dialog->Graph()), "DialogsScoreListZ.htm");
+  dialog->ShowView(ScoreView::kZNorm);
+  EXPECT_EQ(topicOf(dialog->Graph()), "DialogsScoreListZn.htm");
+  ASSERT_FALSE(dialog->AgeBox()->GetChildren().empty());
+  for (wxWindow* age : dialog->AgeBox()->GetChildren()) EXPECT_EQ(topicOf(age), "DialogsScoreAge.htm");
+  dialog->ShowView(ScoreView::kBasic);
+
+  // At the keyboard: F1 on the radio button the operator clicked.
+  dialog->Show();
+  ASSERT_TRUE(PumpUntil([&] { return op.Focus(dialog); })) << "the dialog is not on the screen";
+  Pump(50);
+  op.Click(dialog->ViewButton(ScoreView::kBasic));
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == dialog->ViewButton(ScoreView::kBasic); }));
+  asked.clear();
+  op.Press("F1");
+  ASSERT_TRUE(PumpUntil([&] { return !asked.empty(); })) << "F1 asked for no page";
+  EXPECT_EQ(asked, std::vector<std::string>{"DialogsScoreB.htm"});
+  SetHelpTopicViewer(nullptr);
+  dialog->Destroy();
+}
+
 }  // namespace test
 }  // namespace qel

@@ -42,6 +42,15 @@ TEST(ScoreHelp, TheTextsOfThePartsOnOfferInOrderAndLanguage) {
   for (const Case& c : cases) EXPECT_EQ(ScoreHelpTextIds(c.parts, c.language), c.ids) << c.what;
 }
 
+// F1 on the list opens the page of the view it shows; the changes view has none.
+TEST(ScoreHelp, TheListsPageFollowsTheView) {
+  const char* const pages[] = {"DialogsScoreListB.htm", "DialogsScoreListZ.htm", "DialogsScoreListZn.htm",
+                               "DialogsScoreListS.htm", ""};
+  for (int view = 0; view < 5; ++view) EXPECT_EQ(ScoreHelpTopic(ScoreHelpControl::kList, view), pages[view]) << view;
+  EXPECT_EQ(ScoreHelpTopic(ScoreHelpControl::kOther, 0), "");
+  EXPECT_EQ(ScoreHelpTopic(ScoreHelpControl::kViewZ, 4), "DialogsScoreZ.htm") << "a button's page whatever the view";
+}
+
 TEST(ScoreHelp, TheTextsJoinIntoOneRtfDocument) {
   const std::string rtf =
       BuildScoreHelp({234, 235}, [](uint32_t id) { return "{\\b " + std::to_string(id) + "}\\par "; });

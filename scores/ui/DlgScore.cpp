@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -11,6 +12,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
+#include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
@@ -24,6 +26,7 @@
 #include "scores/ui/DlgScoreExport.h"
 #include "scores/ui/DlgScoreList.h"
 #include "scores/ui/DlgTaskParSpecTpGr.h"
+#include "scores/ui/ScoreDialogIcons.h"
 #include "scores/ui/ScoreGraphsDraw.h"
 #include "scores/ui/ScoreSheetPage.h"
 #include "ui/ui/DlgHelp.h"
@@ -38,13 +41,16 @@ constexpr int kListHeight = 360;
 // pixels narrower than its column and a heading with 6 on either side.
 constexpr int kCellMargin = 12;
 constexpr int kHeadingMargin = 16;
-// The list draws a row's check box 2 pixels in, with 5 on either side.
-constexpr int kCheckBoxMargin = 12;
+// The list draws a row's image (its box) 2 pixels in and its text 5
+// pixels after it.
+constexpr int kBoxLeft = 2;
+constexpr int kImageMargin = 5;
 constexpr int kTappingTaskId = 35;
 // The room between a group box's frame and its controls (the toolkit puts
 // them on the frame's line).
 constexpr int kGroupInset = 4;
 constexpr int kHelpPercent = 100;
+constexpr int kMarkSize = 16;
 const char* const kViewCaptions[5] = {"B-Score", "Z-Score", "Z-Norm", "D-Score", "C-Score"};
 const char* const kListTips[5] = {"List of basic score variables", "Z-score bars of marked variables",
                                   "Norm value curve of selected z-variable", "List of series score variables",
@@ -53,16 +59,41 @@ const char* const kListTips[5] = {"List of basic score variables", "Z-score bars
 bool IsTableView(ScoreView v) { return v == ScoreView::kBasic || v == ScoreView::kSeries || v == ScoreView::kChanges; }
 
 // The score table as a virtual list: its rows are the sheet's (1,500
-// variables and more), asked for as the list draws them, their check boxes
-// the sheet's marks and the rows without a value grey.
+// variables and more), asked for as the list draws them, the rows without
+// a value grey. A row's box is its image: unchecked or checked on a row
+// that can be checked, greyed on one without a value, none on the others
+// (a norm row, a group row, a variable without a Z score), as the sheet's
+// marks say. (The toolkit's own boxes would stand on every row alike.)
 class ScoreListCtrl : public wxListCtrl {
  public:
   ScoreListCtrl(wxWindow* parent, const CScoreSheet& sheet, const wxSize& size)
       : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, size,
                    wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES),
-        m_sheet(sheet) {
+        m_sheet(sheet),
+        m_box(wxRendererNative::Get().GetCheckBoxSize(this)) {
     m_noValue.SetTextColour(*wxLIGHT_GREY);
+    auto* boxes = new wxImageList(m_box.x, m_box.y, false, 3);
+    for (RowBoxImage kind : {RowBoxImage::kUnchecked, RowBoxImage::kChecked, RowBoxImage::kNoValue}) {
+      boxes->Add(RowBox(kind, m_box));
+    }
+    AssignImageList(boxes, wxIMAGE_LIST_SMALL);
   }
+
+  void ShowBoxes(bool shown) { m_boxesShown = shown; }
+  bool BoxesShown() const { return m_boxesShown; }
+  int BoxWidth() const { return m_box.x; }
+  bool HasBox(long item) const { return OnGetItemImage(item) >= 0; }
+  // The row's box under a point of the list (as its mouse events give
+  // it); -1 where there is none.
+  long BoxAt(const wxPoint& point) {
+    int flags = 0;
+    const long item = HitTest(point, flags);
+    wxRect bounds;
+    if (item < 0 || !HasBox(item) || !GetItemRect(item, bounds, wxLIST_RECT_BOUNDS)) return -1;
+    const bool inside = point.x >= bounds.x && point.x < bounds.x + kBoxLeft + m_box.x + kBoxLeft;
+    return inside ? item : -1;
+  }
+  bool IsItemChecked(long item) const override { return OnGetItemIsChecked(item); }
 
  private:
   const ScoreRow* Row(long item) const {
@@ -75,9 +106,23 @@ class ScoreListCtrl : public wxListCtrl {
                ? ToWx(row->cells[static_cast<size_t>(column)])
                : wxString();
   }
+  int OnGetItemImage(long item) const override {
+    const ScoreRow* row = Row(item);
+    if (!m_boxesShown || !row) return -1;
+    switch (row->check) {
+      case kCheckOff:
+        return static_cast<int>(RowBoxImage::kUnchecked);
+      case kCheckOn:
+        return static_cast<int>(RowBoxImage::kChecked);
+      case kCheckNoValue:
+        return static_cast<int>(RowBoxImage::kNoValue);
+      default:
+        return -1;
+    }
+  }
   bool OnGetItemIsChecked(long item) const override {
     const ScoreRow* row = Row(item);
-    return row && row->check == kCheckOn;
+    return m_boxesShown && row && row->check == kCheckOn;
   }
   wxItemAttr* OnGetItemAttr(long item) const override {
     const ScoreRow* row = Row(item);
@@ -85,14 +130,19 @@ class ScoreListCtrl : public wxListCtrl {
   }
 
   const CScoreSheet& m_sheet;
+  const wxSize m_box;
+  bool m_boxesShown = true;
   mutable wxItemAttr m_noValue;
 };
+
+ScoreListCtrl* ScoreList(wxListCtrl* list) { return static_cast<ScoreListCtrl*>(list); }
 
 }  // namespace
 
 CDlgScore::CDlgScore(wxWindow* parent, std::unique_ptr<CScoreDocument> document)
     : wxDialog(parent, wxID_ANY, "Score", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_doc(std::move(document)) {
+  SetIcons(ScoreDialogIcons());
   Build();
   FillList();
   UpdateControls();
@@ -112,47 +162,72 @@ void CDlgScore::Build() {
   auto* top = new wxBoxSizer(wxVERTICAL);
 
   // Identification: each text as the lists show it, those joined in one
-  // line taken one by one.
+  // line taken one by one, each with its own tip.
   auto* ids = new wxFlexGridSizer(4, wxSize(8, 2));
-  auto add = [&](const std::string& caption, const std::string& value, const char* tip) {
-    auto* c = new wxStaticText(this, wxID_ANY, ToWx(caption));
-    auto* v = new wxStaticText(this, wxID_ANY, ToWx(value.empty() ? std::string(" ") : value));
-    c->SetToolTip(tip);
-    v->SetToolTip(tip);
-    ids->Add(c, 0, wxALIGN_CENTER_VERTICAL);
-    ids->Add(v, 0, wxALIGN_CENTER_VERTICAL);
-    return v;
+  auto text = [this](const std::string& value, const char* tip) {
+    auto* t = new wxStaticText(this, wxID_ANY, ToWx(value.empty() ? std::string(" ") : value));
+    if (tip) t->SetToolTip(tip);
+    return t;
+  };
+  auto add = [&](const std::string& caption, const char* tip, std::initializer_list<wxWindow*> values) {
+    ids->Add(text(caption, tip), 0, wxALIGN_CENTER_VERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    for (wxWindow* v : values) row->Add(v, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    ids->Add(row, 0, wxALIGN_CENTER_VERTICAL);
   };
   const bool p = !d.m_projectPath.empty();
   const bool t = !d.m_testee.empty();
-  if (p) add("Project", d.m_projectPath, "Project file path for this score");
-  if (p && t) add("Testee", d.m_testee, "Testee Id for this score");
-  add("Model", d.m_model, "Model Id for this score");
-  add("Task", TextAsUtf8(d.m_taskId) + "  " + TextAsUtf8(d.m_taskName), "Task Id for this score");
-  if (p && !d.IsPractice()) add("AssNo", std::to_string(d.m_assessment), "No. of assessment for this score");
-  add(d.VersionText(), "", "Version of task for this score");
-  add("Tested:", d.m_testTimeText, "Date of assessment");
-  if (p && !d.IsPractice()) add("Date:", d.m_savedDateText, "Date of assessment");
+  if (p) {
+    const char* tip = "Project file path for this score";
+    add("Project", tip, {text(d.m_projectPath, tip)});
+  }
   if (p && t) {
-    add("Testee's name", TextAsUtf8(d.m_firstName) + " " + TextAsUtf8(d.m_surname), "Testee Id for this score");
-    add("Birthdate", d.m_birthDateText + (d.BirthDateDiffers() ? "  (differs from the testee's)" : ""),
-        "Birthdate of testee");
-    add("Sex / hand", d.m_sexText + " / " + d.m_handednessText, "Testee's sex");
-    add("Testee's age, years", d.m_ageText, "Age of testee in years");
+    const char* tip = "Testee Id for this score";
+    add("Testee", tip, {text(d.m_testee, tip)});
   }
+  add("Model", "Model Id for this score", {text(d.m_model, "Model Id for this score")});
+  m_taskName = text(TextAsUtf8(d.m_taskName), "Name of task for this score");
+  add("Task", "Task Id for this score", {text(TextAsUtf8(d.m_taskId), "Task Id for this score"), m_taskName});
+  if (p && !d.IsPractice()) {
+    const char* tip = "No. of assessment for this score";
+    add("AssNo", tip, {text(std::to_string(d.m_assessment), tip)});
+  }
+  add(d.VersionText(), "Version of task for this score", {text("", nullptr)});
+  add("Tested:", "Date of assessment", {text(d.m_testTimeText, "Date of assessment")});
+  if (p && !d.IsPractice()) add("Date:", nullptr, {text(d.m_savedDateText, nullptr)});
+  m_birthDateMark = new wxStaticBitmap(this, wxID_ANY, BirthDateDiffersMark(kMarkSize));
+  m_birthDateMark->Show(p && t && d.BirthDateDiffers());
+  m_sexText = text(d.m_sexText, "Testee's sex");
+  m_handednessText = text(d.m_handednessText, "Testee's handedness");
+  if (p && t) {
+    add("Testee's first name", nullptr, {text(TextAsUtf8(d.m_firstName), nullptr)});
+    add("Testee's surname", nullptr, {text(TextAsUtf8(d.m_surname), nullptr)});
+    add("Birthdate", "Birthdate of testee", {text(d.m_birthDateText, "Birthdate of testee"), m_birthDateMark});
+    add("Sex, handedness", nullptr, {m_sexText, m_handednessText});
+    add("Testee's age, years", "Age of testee in years", {text(d.m_ageText, "Age of testee in years")});
+  } else {
+    m_birthDateMark->Hide();
+    m_sexText->Hide();
+    m_handednessText->Hide();
+  }
+  m_cfrNote = text("<- CFR compliant project", nullptr);
+  m_cfrNote->Show(p && !d.m_testerId.empty());
   if (!d.m_testerId.empty()) {
-    add(p ? "Tester is: (CFR compliant project)" : "Tester is:",
-        TextAsUtf8(d.m_testerId) + ", " + TextAsUtf8(d.m_testerFirstName) + " " + TextAsUtf8(d.m_testerSurname),
-        "Tester");
+    add("Tester is:", nullptr,
+        {text(TextAsUtf8(d.m_testerId) + ", " + TextAsUtf8(d.m_testerFirstName) + " " + TextAsUtf8(d.m_testerSurname),
+              nullptr),
+         m_cfrNote});
+  } else {
+    m_cfrNote->Hide();
   }
-  if (!d.m_durationText.empty()) add(d.m_durationText, "", "Duration of the assessment");
-  m_countText = add("Variables:", d.Sheet().CountText(), "Number of variables 'displayed'/'total'");
+  if (!d.m_durationText.empty()) add(d.m_durationText, "Duration of the assessment", {text("", nullptr)});
+  m_countText = text(d.Sheet().CountText(), "Number of variables 'displayed'/'total'");
+  add("Variables:", "Number of variables 'displayed'/'total'", {m_countText});
   top->Add(ids, 0, wxALL | wxEXPAND, 6);
 
   auto* middle = new wxBoxSizer(wxHORIZONTAL);
   auto* listBox = new wxBoxSizer(wxVERTICAL);
   m_list = new ScoreListCtrl(this, m_doc->Sheet(), wxSize(kListWidth, kListHeight));
-  m_list->EnableCheckBoxes(true);
   m_graph = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(kListWidth, kListHeight));
   m_graph->SetBackgroundStyle(wxBG_STYLE_PAINT);
   m_graph->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintGraph(); });
@@ -254,7 +329,7 @@ void CDlgScore::Build() {
   m_print->SetToolTip("Print this data");
   m_quality = new wxButton(this, wxID_ANY, "Quality check");
   m_quality->SetToolTip("View quality of responses data");
-  m_changes = new wxButton(this, wxID_ANY, "<- ChangesList");
+  m_changes = new wxButton(this, wxID_ANY, ToWx(d.ChangesListCaption()));
   m_changes->SetToolTip("View list of changes available for this assessment");
   m_help = new wxButton(this, wxID_ANY, "Help");
   m_help->SetToolTip("Some explanations for this dialog");
@@ -284,7 +359,16 @@ void CDlgScore::Build() {
       CloseAsked();
       return;
     }
+    // F1: the help book's page on the control that has the focus.
+    if (e.GetKeyCode() == WXK_F1 && !e.HasAnyModifiers()) {
+      RequestHelp(wxWindow::FindFocus());
+      return;
+    }
     e.Skip();
+  });
+  Bind(wxEVT_HELP, [this](wxHelpEvent& e) {
+    auto* control = wxDynamicCast(e.GetEventObject(), wxWindow);
+    RequestHelp(control ? control : FindWindow(e.GetId()));
   });
   m_noTesteeName->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateControls(); });
   m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -305,6 +389,33 @@ void CDlgScore::Build() {
   };
   m_list->Bind(wxEVT_LIST_ITEM_CHECKED, [checked](wxListEvent& e) { checked(e, true); });
   m_list->Bind(wxEVT_LIST_ITEM_UNCHECKED, [checked](wxListEvent& e) { checked(e, false); });
+  // A click on a row's box, or Space on the row with the focus, turns it
+  // over; a second click of a double click turns it back, as on a box.
+  auto clickBox = [this](wxMouseEvent& e) {
+    const long row = ScoreList(m_list)->BoxAt(e.GetPosition());
+    if (row < 0) {
+      e.Skip();
+      return;
+    }
+    ToggleBox(row);
+  };
+  m_list->Bind(wxEVT_LEFT_DOWN, clickBox);
+  m_list->Bind(wxEVT_LEFT_DCLICK, clickBox);
+  m_list->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (e.GetKeyCode() == WXK_SPACE && !e.HasAnyModifiers() && row >= 0 && ScoreList(m_list)->HasBox(row)) {
+      ToggleBox(row);
+      return;
+    }
+    e.Skip();
+  });
+}
+
+void CDlgScore::ToggleBox(long row) {
+  wxListEvent event(m_list->IsItemChecked(row) ? wxEVT_LIST_ITEM_UNCHECKED : wxEVT_LIST_ITEM_CHECKED, m_list->GetId());
+  event.SetEventObject(m_list);
+  event.m_itemIndex = row;
+  m_list->GetEventHandler()->ProcessEvent(event);
 }
 
 void CDlgScore::FillList() {
@@ -317,7 +428,7 @@ void CDlgScore::FillList() {
     m_list->AppendColumn(ToWx(columns[c].heading), columns[c].right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT);
   }
   const bool checks = m_view != ScoreView::kChanges;
-  m_list->EnableCheckBoxes(checks);
+  ScoreList(m_list)->ShowBoxes(checks);
   m_list->SetItemCount(static_cast<long>(sheet.Rows().size()));
   FitColumns(checks);
   m_list->Refresh();
@@ -343,7 +454,7 @@ void CDlgScore::FitColumns(bool checkBoxes) {
       }
     }
     int width = std::max(cells + kCellMargin, m_list->GetTextExtent(ToWx(columns[c].heading)).x + kHeadingMargin);
-    if (c == 0 && checkBoxes) width += wxRendererNative::Get().GetCheckBoxSize(m_list).x + kCheckBoxMargin;
+    if (c == 0 && checkBoxes) width += ScoreList(m_list)->BoxWidth() + kImageMargin;
     m_columnWidths[c] = width;
     m_list->SetColumnWidth(static_cast<int>(c), width);
   }
@@ -508,6 +619,8 @@ void CDlgScore::UpdateControls() {
       !d.MaySave() && d.m_user.cfrMode && d.IsCfr() && m_view == ScoreView::kChanges && d.Versions().size() > 2;
   m_changeNo->Show(changeList);
   m_changes->Show(changeList && GetScoreVersionsDialog() != nullptr);
+  m_cfrNote->Show(!d.m_testerId.empty() && !d.m_projectPath.empty());
+  m_birthDateMark->Show(!d.m_projectPath.empty() && !d.m_testee.empty() && d.BirthDateDiffers());
   m_changeNo->SetLabel(ToWx(d.ChangeNoText()));
   m_list->SetToolTip(kListTips[static_cast<int>(m_view)]);
   m_graph->SetToolTip(kListTips[static_cast<int>(m_view)]);
@@ -576,6 +689,44 @@ void CDlgScore::OnHelp() {
   const std::string rtf = BuildScoreHelp(HelpTextIds(), [](uint32_t id) { return LoadProgramText(id); });
   CDlgHelp help(rtf.c_str(), "Score Help", this, kHelpPercent);
   help.ShowModal();
+}
+
+std::string CDlgScore::HelpTopicOf(const wxWindow* control) const {
+  const int view = static_cast<int>(m_view);
+  // The control itself or the group it stands in (a box's check boxes, the
+  // list's own windows).
+  for (const wxWindow* w = control; w && w != this; w = w->GetParent()) {
+    ScoreHelpControl which = ScoreHelpControl::kOther;
+    if (w == m_list || w == m_graph) {
+      which = ScoreHelpControl::kList;
+    } else if (w == m_views[0]) {
+      which = ScoreHelpControl::kViewB;
+    } else if (w == m_views[1]) {
+      which = ScoreHelpControl::kViewZ;
+    } else if (w == m_views[2]) {
+      which = ScoreHelpControl::kViewZNorm;
+    } else if (w == m_longList) {
+      which = ScoreHelpControl::kLongList;
+    } else if (w == m_groupList) {
+      which = ScoreHelpControl::kGroupList;
+    } else if (w == m_fullList) {
+      which = ScoreHelpControl::kFullList;
+    } else if (w == m_markBox) {
+      which = ScoreHelpControl::kMarkZ;
+    } else if (w == m_ageBox) {
+      which = ScoreHelpControl::kAgeRange;
+    } else if (w == m_export) {
+      which = ScoreHelpControl::kExport;
+    }
+    if (which != ScoreHelpControl::kOther) return ScoreHelpTopic(which, view);
+  }
+  return std::string();
+}
+
+void CDlgScore::RequestHelp(wxWindow* control) {
+  // Handled in every case: a control without a page shows nothing.
+  const std::string topic = HelpTopicOf(control);
+  if (!topic.empty()) ShowProgramHelpTopic(topic, this);
 }
 
 void CDlgScore::OnChangesList() {

@@ -67,6 +67,20 @@ class CDlgScore : public wxDialog {
   wxButton* ExportButton() { return m_export; }
   // The tool tip of a control, by the control itself.
   std::string ToolTipOf(const wxWindow* control) const;
+  // F1 on a control: the page of the program's help book on it (the
+  // control or the group it stands in), empty when it has none.
+  std::string HelpTopicOf(const wxWindow* control) const;
+  void RequestHelp(wxWindow* control);
+  // The identification's own texts and marks.
+  wxStaticText* TaskNameText() { return m_taskName; }
+  wxStaticText* SexText() { return m_sexText; }
+  wxStaticText* HandednessText() { return m_handednessText; }
+  wxStaticText* CfrNote() { return m_cfrNote; }
+  wxWindow* BirthDateMark() { return m_birthDateMark; }
+  wxWindow* MarkBox() { return m_markBox; }
+  wxWindow* AgeBox() { return m_ageBox; }
+  wxCheckBox* LongListBox() { return m_longList; }
+  wxCheckBox* FullListBox() { return m_fullList; }
 
  private:
   void Build();
@@ -80,6 +94,8 @@ class CDlgScore : public wxDialog {
   void OnQualityCheck();
   void OnHelp();
   void OnChangesList();
+  // Turns the row's box over, as a click on it does.
+  void ToggleBox(long row);
 
   std::unique_ptr<CScoreDocument> m_doc;
   ScoreView m_view = ScoreView::kBasic;
@@ -94,6 +110,11 @@ class CDlgScore : public wxDialog {
   wxCheckBox* m_summary = nullptr;
   wxCheckBox* m_noTesteeName = nullptr;
   wxStaticText* m_countText = nullptr;
+  wxStaticText* m_taskName = nullptr;
+  wxStaticText* m_sexText = nullptr;
+  wxStaticText* m_handednessText = nullptr;
+  wxStaticText* m_cfrNote = nullptr;
+  wxWindow* m_birthDateMark = nullptr;
   wxStaticText* m_changeNo = nullptr;
   wxStaticText* m_ageLow = nullptr;
   wxStaticText* m_ageHigh = nullptr;

@@ -24,6 +24,7 @@
 #include "engine/timer/ManualTickSource.h"
 #include "engine/timer/TimerMs.h"
 #include "engine/timer/ui/DlgTimerStatus.h"
+#include "include/qel/ModelTask.h"
 #include "include/qel/Resources.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"
@@ -88,10 +89,11 @@ TEST(EngineWindows, DisplayBreakPropertiesAndSettings) {
   ASSERT_TRUE(display.DisplayEnum());
   ASSERT_TRUE(display.CreateFullScreen(0, 0));
   display.SetInstResource(QelScreenResources());
-  // The break texts of a run of Flanker, as the program carries them.
-  display.m_breakText = BuildBreakTexts(SelectBreakTexts(1, 0), "Flanker", [](uint32_t id) {
+  // The break texts of a run of Flanker that offers "Show", as the program carries them.
+  display.m_breakText = BuildBreakTexts(SelectBreakTexts(1, kTaskFlagShowButton), "Flanker", [](uint32_t id) {
                           return QelLoadTextResource(&QelModuleResources(), id);
                         }).instruction;
+  display.m_showButton = true;
   display.BreakSetTitle("Trial 3 from 40: User Break!");
   ASSERT_EQ(display.SendMessageA(kDispCmdOpenBreak, 0), 1);
   CDlgDDBreak& pause = display.GetWndDD()->GetBreakDialog();

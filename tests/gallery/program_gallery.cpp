@@ -36,6 +36,7 @@
 #include "project/TaskAvailability.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxPump.h"
+#include "ui/ui/DlgHelp.h"
 #include "ui/ui/MainFrame.h"
 #include "ui/ui/QelDoc.h"
 
@@ -242,6 +243,23 @@ TEST_F(ProgramWindows, HelpBookViewer) {
   auto* window = wxDynamicCast(help, wxTopLevelWindow);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->GetTitle().utf8_string(), "Help: The main window");
+  help->Close(true);
+  Pump(50);
+}
+
+// F1 on the score dialog's list opens its page of the book.
+TEST_F(ProgramWindows, HelpBookPageOfTheScoreList) {
+  const std::set<wxWindow*> before = TopLevels();
+  ASSERT_TRUE(ShowProgramHelpTopic("DialogsScoreListB.htm", m_program->GetMainFrame()));
+  Pump(300);
+  wxWindow* help = NewTopLevel(before);
+  ASSERT_NE(help, nullptr) << "the help book did not open";
+  help->SetSize(900, 640);
+  ExpectDrawn(Snap(help, "help_book_score_page"), "help book, score list page");
+  wxHtmlWindow* page = FindPageView(help);
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->ToText().Find("NORM VALUE FOR"), wxNOT_FOUND) << page->ToText().utf8_string();
+  EXPECT_EQ(wxDynamicCast(help, wxTopLevelWindow)->GetTitle().utf8_string(), "Help: The B-Score list");
   help->Close(true);
   Pump(50);
 }

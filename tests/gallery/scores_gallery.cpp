@@ -4,7 +4,8 @@
 // the response-sequence graph of the four tapping parts; a saved score of
 // an audited project with three versions in the changes view (plain and
 // grouped), its testee's surname stored in Windows-1252 by an older
-// program; and the dialog's help. The B view and the changes views are
+// program and its birth date corrected since the score was stored; and the
+// dialog's help. The B view and the changes views are
 // checked whole: no control cut off, every column holding its texts.
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -62,7 +63,8 @@ class VersionedStore final : public IScoreStore {
     out->m_testee = "T01";
     out->m_firstName = "Marta";
     out->m_surname = "M\xFCller";  // as an older program stored it, in Windows-1252
-    out->m_dateBirth = QelDateTime::FromDate(1961, 6, 2);
+    // Corrected since the score was stored: the score keeps the birth date it was stored with.
+    out->m_dateBirth = QelDateTime::FromDate(1961, 6, 12);
     out->m_sex = 1;
     return true;
   }
@@ -219,8 +221,17 @@ TEST_F(ScoreWindows, ScoreDialogViews) {
   dialog->Destroy();
 }
 
+// The program's list of saved versions (the administration's dialog; here
+// one that chooses none), so the dialog offers its button.
+class NoVersionChosen final : public IScoreVersionsDialog {
+ public:
+  int ChooseVersion(const ScoreVersionsRequest&) override { return -1; }
+};
+
 TEST_F(ScoreWindows, ChangesBetweenSavedVersionsAndHelp) {
   VersionedStore store(m_library, RunData());
+  NoVersionChosen versions;
+  SetScoreVersionsDialog(&versions);
   CScoreDocument::Saved saved;
   saved.store = &store;
   saved.key = {"T01", "Gallery model", "TP", 2};
@@ -230,6 +241,9 @@ TEST_F(ScoreWindows, ChangesBetweenSavedVersionsAndHelp) {
   ASSERT_EQ(dialog->GetView(), ScoreView::kChanges);
   ExpectDrawn(Snap(dialog, "score_dialog_changes"), "changes view");
   ExpectWhole(dialog, "changes view");
+  EXPECT_TRUE(dialog->ChangesButton()->IsShown());
+  EXPECT_TRUE(dialog->BirthDateMark()->IsShown()) << "the testee's birth date was corrected since";
+  EXPECT_TRUE(dialog->CfrNote()->IsShown());
   ExpectColumnsHoldTheirTexts(dialog->List(), "changes view");
   dialog->SetListOption(true, false, false);
   ExpectDrawn(Snap(dialog, "score_dialog_changes_grouped"), "grouped changes view");
@@ -248,6 +262,7 @@ TEST_F(ScoreWindows, ChangesBetweenSavedVersionsAndHelp) {
   ExpectDrawn(Snap(help, "score_help"), "score help");
   help->Destroy();
   dialog->Destroy();
+  SetScoreVersionsDialog(nullptr);
 }
 
 TEST_F(ScoreWindows, ResponseSequence) {

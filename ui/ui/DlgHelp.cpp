@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include <utility>
+
 #include "common/RtfHtml.h"
 #include "include/qel/Resources.h"
 #include "ui/MainWindowRules.h"
@@ -17,6 +19,20 @@ constexpr int kMargin = 8;
 }  // namespace
 
 std::string LoadProgramText(unsigned id) { return QelLoadTextResource(QelGetResourceModule(), id); }
+
+namespace {
+HelpTopicViewer& TopicViewer() {
+  static HelpTopicViewer viewer;
+  return viewer;
+}
+}  // namespace
+
+void SetHelpTopicViewer(HelpTopicViewer viewer) { TopicViewer() = std::move(viewer); }
+
+bool ShowProgramHelpTopic(const std::string& topic, wxWindow* owner) {
+  const HelpTopicViewer& viewer = TopicViewer();
+  return !topic.empty() && viewer && viewer(topic, owner);
+}
 
 CRichTextView::CRichTextView(wxWindow* parent, int id, const wxSize& size)
     : wxHtmlWindow(parent, id, wxDefaultPosition, size, wxHW_SCROLLBAR_AUTO | wxBORDER_THEME) {

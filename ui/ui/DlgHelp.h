@@ -7,6 +7,7 @@
 #include <wx/dialog.h>
 #include <wx/html/htmlwin.h>
 
+#include <functional>
 #include <string>
 
 namespace qel {
@@ -65,5 +66,13 @@ class CDlgHelp : public wxDialog {
 
 // A TEXT resource of the program; "" when missing.
 std::string LoadProgramText(unsigned id);
+
+// The program's help book at a topic (a page of the book, "DialogsScoreB.htm"),
+// shown over the owner window, as the program installs it. True when the
+// page was shown; false for an empty topic, a page the book does not hold
+// or while no book is installed.
+using HelpTopicViewer = std::function<bool(const std::string& topic, wxWindow* owner)>;
+void SetHelpTopicViewer(HelpTopicViewer viewer);
+bool ShowProgramHelpTopic(const std::string& topic, wxWindow* owner);
 
 }  // namespace qel

@@ -52,6 +52,26 @@ TEST(ProgramBreakTexts, EveryLanguageAndKindOfTaskHasItsHelpAndStopQuestion) {
   EXPECT_EQ(helps.size(), static_cast<size_t>(pairs)) << "a stop help stands in for another";
 }
 
+// A task whose break offers "Show" adds what Show does, in every language,
+// after what Stop and Continue do. Before, the program carried no such text
+// and the instruction ended without it.
+TEST(ProgramBreakTexts, ATaskOfferingShowSaysWhatShowDoesInEveryLanguage) {
+  std::set<std::string> shows;
+  for (const int language : {1, 2, 3}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    const RunBreakTextIds ids = SelectBreakTexts(language, TaskKindFlags(kTaskKindDefault) | kTaskFlagShowButton);
+    ASSERT_NE(ids.showHelp, 0u);
+    const std::string show = ProgramText(ids.showHelp);
+    ExpectSentence(ids.showHelp, show);
+    EXPECT_NE(show.find("Show"), std::string::npos) << "it names the button as the bar shows it";
+    const RunBreakTexts texts = BuildBreakTexts(ids, "Flanker", ProgramText);
+    EXPECT_EQ(texts.instruction,
+              "Flanker\n\n" + ProgramText(ids.stopHelp) + "\n\n" + ProgramText(ids.continueHelp) + "\n\n" + show);
+    shows.insert(show);
+  }
+  EXPECT_EQ(shows.size(), 3u) << "one language's text stands in for another";
+}
+
 }  // namespace
 
 }  // namespace qel

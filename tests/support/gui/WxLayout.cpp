@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
 #include <wx/frame.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/renderer.h>
@@ -123,8 +124,17 @@ void ExpectColumnsHoldTheirTexts(wxListCtrl* list, const std::string& name) {
     list->GetColumn(c, heading);
     int widest = 0;
     std::string longest;
+    // A row's image stands before its text in the first column, 5 pixels from it.
+    int imageWidth = 0, imageHeight = 0;
+    if (wxImageList* images = list->GetImageList(wxIMAGE_LIST_SMALL); images && images->GetImageCount() > 0) {
+      images->GetSize(0, imageWidth, imageHeight);
+    }
     for (long r = 0; r < list->GetItemCount(); ++r) {
-      const int w = list->GetTextExtent(list->GetItemText(r, c)).x;
+      int w = list->GetTextExtent(list->GetItemText(r, c)).x;
+      wxListItem item;
+      item.SetId(r);
+      item.SetMask(wxLIST_MASK_IMAGE);
+      if (c == 0 && imageWidth > 0 && list->GetItem(item) && item.GetImage() >= 0) w += imageWidth + 5;
       if (w > widest) longest = list->GetItemText(r, c).utf8_string();
       widest = std::max(widest, w);
     }
