@@ -261,6 +261,10 @@ void CRunMachine::OnSignalOff() {
     return;
   }
   if (m_signalState.load() != SignalState::kOffPosted) return;
+  HideCurrentSignal();
+}
+
+void CRunMachine::HideCurrentSignal() {
   if (m_voiceKeyOn.load()) m_devices.voiceKey->Stop();
   SignalOff();
   WritePort(0);
@@ -283,9 +287,7 @@ void CRunMachine::HideSignalsAtPartEnd() {
     case SignalState::kOn:
     case SignalState::kOnUntilDeadline:
     case SignalState::kOffPosted:
-      if (m_voiceKeyOn.load()) m_devices.voiceKey->Stop();
-      SignalOff();
-      WritePort(0);
+      HideCurrentSignal();
       break;
     default:
       break;
@@ -370,8 +372,24 @@ void CRunMachine::OnFeedbackOff() {
   if (m_phase.load() != Phase::kAfterScore || m_feedbackState.load() != FeedbackState::kOffPosted) return;
   m_task->HideFeedback();
   m_indicators[kIndFeedback] = "";
-  m_feedbackEnd.store(Now());
+  const uint32_t now = Now();
+  m_feedbackEnd.store(now);
+  HideSignalHeldByFeedback(now);
   m_feedbackState.store(FeedbackState::kDone);
+}
+
+void CRunMachine::HideSignalHeldByFeedback(uint32_t now) {
+  // The beat has left a signal whose off time came during the feedback on
+  // for it: hidden now, right after the feedback (its port 0 with it).
+  PastSignalState past = PastSignalState::kOn;
+  if (now >= m_pastSignalOffTime.load() && m_pastSignal.compare_exchange_strong(past, PastSignalState::kOffPosted)) {
+    HidePastSignal();
+  }
+  SignalState ss = m_signalState.load();
+  if ((ss == SignalState::kOn || ss == SignalState::kOnUntilDeadline) && now >= SignalEndTime() &&
+      m_signalState.compare_exchange_strong(ss, SignalState::kOffPosted)) {
+    HideCurrentSignal();
+  }
 }
 
 void CRunMachine::FormatBreakTitle() {

@@ -37,8 +37,11 @@
 // A shown signal is hidden by a response, or at its off time (the end of
 // the response window with an irrelevant duration) also after its trial
 // has ended, and at the latest just before the next warning or signal is
-// shown or the part ends; under a break's dialog nothing is hidden (the
-// signal of the trial taken is hidden once the break is over). A signal
+// shown or the part ends; an off time that falls while the scored trial's
+// feedback is on waits for the feedback's end (its hiding would clear the
+// feedback with it) and is hidden at once then; under a break's dialog
+// nothing is hidden (the signal of the trial taken is hidden once the
+// break is over). A signal
 // still on when the next trial is set up is the past signal: the next
 // trial's warning and signal wait until it has been hidden, so every onset
 // on the port follows its 0.
@@ -323,6 +326,11 @@ class CRunMachine {
   void StepSignalAfterTrial(uint32_t now);
   // The past signal: hidden at its off time.
   void StepPastSignal(uint32_t now);
+  // Whether the scored trial's feedback is shown or on its way: a signal
+  // whose off time comes then is left on, as its hiding (a cleared screen,
+  // a stopped sound) would cut the feedback short; the feedback-off handler
+  // hides it.
+  bool FeedbackHoldsSignal() const;
   // Whether the past signal is gone, so that what is shown at `showAt` may
   // be asked for at `now`; when it is due, its hiding is asked for.
   bool PastSignalGone(uint32_t showAt, uint32_t now);
@@ -362,6 +370,10 @@ class CRunMachine {
   // part's end.
   void HideSignalsAtPartEnd();
   void HidePastSignal();
+  // Hides the current signal: the voice key stops, the port's 0.
+  void HideCurrentSignal();
+  // Hides a signal whose off time came while the feedback was on.
+  void HideSignalHeldByFeedback(uint32_t now);
   void NextTrial(uint32_t t);
   // Which trial comes next: a break's outcome, the switch to the second list.
   void ResolveDisposition();

@@ -257,16 +257,25 @@ void CRunMachine::StepSignalAfterTrial(uint32_t now) {
   if (ss == SignalState::kShown) {
     Move(m_signalState, SignalState::kShown, SignalState::kOn);
   } else if ((ss == SignalState::kOn || ss == SignalState::kOnUntilDeadline) && now >= SignalEndTime() &&
-             Move(m_signalState, ss, SignalState::kOffPosted)) {
+             !FeedbackHoldsSignal() && Move(m_signalState, ss, SignalState::kOffPosted)) {
     Post(kRunEventSignalOff);
   }
 }
 
 void CRunMachine::StepPastSignal(uint32_t now) {
-  if (m_pastSignal.load() == PastSignalState::kOn && now >= m_pastSignalOffTime.load() &&
+  if (m_pastSignal.load() == PastSignalState::kOn && now >= m_pastSignalOffTime.load() && !FeedbackHoldsSignal() &&
       Move(m_pastSignal, PastSignalState::kOn, PastSignalState::kOffPosted)) {
     Post(kRunEventSignalOff);
   }
+}
+
+bool CRunMachine::FeedbackHoldsSignal() const {
+  // From the beat that posts the feedback-on event until the feedback-off
+  // handler has run: a hiding posted then would be handled after the
+  // feedback is shown. A hiding posted before (in the feedback-on beat
+  // too) is handled before it.
+  const FeedbackState fs = m_feedbackState.load();
+  return fs == FeedbackState::kOnPosted || fs == FeedbackState::kOn || fs == FeedbackState::kOffPosted;
 }
 
 bool CRunMachine::PastSignalGone(uint32_t showAt, uint32_t now) {

@@ -500,6 +500,188 @@ TEST_P(PastSignalTest, IsHiddenAtItsOffTimeAndBeforeTheNextTrialShowsAnything) {
 INSTANTIATE_TEST_SUITE_P(SignalAfterItsTrial, PastSignalTest, testing::ValuesIn(kPastSignalCases),
                          [](const testing::TestParamInfo<PastSignalCase>& info) { return info.param.name; });
 
+// The first trial's signal outlasts its miss (the deadline at 2501), whose
+// feedback is on for 200 ms from just after it. A signal whose off time
+// falls in the feedback (or while the feedback is on its way to the
+// screen) stays on until the feedback ends and is hidden at once then: its
+// hiding clears the screen (or stops the sound), which would cut the
+// feedback short. One whose off time falls before or after the feedback
+// keeps it; the next trial keeps its times. Under a break's dialog nothing
+// is hidden.
+namespace {
+
+enum class Hidden { kAtItsOffTime, kAsTheFeedbackEnds, kAsTheBreakEnds };
+
+struct FeedbackCase {
+  const char* name;
+  uint32_t feedback;
+  uint32_t sdType, sdLow, sdHigh;
+  Hidden hidden;
+  uint32_t uiLateMs = 0;  // the events wait this long from the trial's score
+  bool escape = false;    // an Escape 50 ms into the feedback
+  bool dialog = false;    // its break's dialog opens (answered Continue)
+  // The signal's show commands, when the case checks them.
+  std::vector<uint32_t> shows = {1001, 3501, 4801};
+  std::vector<int32_t> categories = {kCatMiss, kCatHit, kCatHit};
+};
+
+void PrintTo(const FeedbackCase& c, std::ostream* os) { *os << c.name; }
+
+const FeedbackCase kFeedbackCases[] = {
+    {"VisualFixed1600", kFeedbackVisual, kSignalDurationFixed, 1600, 1600, Hidden::kAsTheFeedbackEnds},
+    {"VisualRandom1550To1650", kFeedbackVisual, kSignalDurationRandom, 1550, 1650, Hidden::kAsTheFeedbackEnds},
+    {"AudioFixed1600", kFeedbackAudio, kSignalDurationFixed, 1600, 1600, Hidden::kAsTheFeedbackEnds},
+    {"VisualFixed1400EndsInItsTrial", kFeedbackVisual, kSignalDurationFixed, 1400, 1400, Hidden::kAtItsOffTime},
+    {"VisualFixed2000EndsAfterTheFeedback", kFeedbackVisual, kSignalDurationFixed, 2000, 2000, Hidden::kAtItsOffTime},
+    {"NoFeedbackFixed1600", kFeedbackNone, kSignalDurationFixed, 1600, 1600, Hidden::kAtItsOffTime},
+    // The feedback-on event is still queued at the signal's off time.
+    {.name = "VisualFixed1600UiLate",
+     .feedback = kFeedbackVisual,
+     .sdType = kSignalDurationFixed,
+     .sdLow = 1600,
+     .sdHigh = 1600,
+     .hidden = Hidden::kAsTheFeedbackEnds,
+     .uiLateMs = 150},
+    // The break takes the scored trial in its feedback: the signal is the
+    // past signal then, the feedback runs to its end and the trial is given
+    // again.
+    {.name = "VisualFixed1600NoDialogBreak",
+     .feedback = kFeedbackVisual,
+     .sdType = kSignalDurationFixed,
+     .sdLow = 1600,
+     .sdHigh = 1600,
+     .hidden = Hidden::kAsTheFeedbackEnds,
+     .escape = true,
+     .shows = {},
+     .categories = {kCatMiss, kCatHit, kCatHit, kCatHit}},
+    // The dialog's opening ends the feedback; the signal is hidden once
+    // the break is over.
+    {.name = "VisualFixed1600DialogBreak",
+     .feedback = kFeedbackVisual,
+     .sdType = kSignalDurationFixed,
+     .sdLow = 1600,
+     .sdHigh = 1600,
+     .hidden = Hidden::kAsTheBreakEnds,
+     .escape = true,
+     .dialog = true,
+     .shows = {},
+     .categories = {kCatMiss, kCatSkipped, kCatHit, kCatHit, kCatHit}},
+};
+
+class SignalInFeedbackTest : public testing::TestWithParam<FeedbackCase> {};
+
+// No signal is hidden while a feedback is on.
+bool NoHideUnderTheFeedback(const PluginScript& s) {
+  bool on = false;
+  for (uint32_t command : s.Commands()) {
+    if (command == kCmdFeedbackOn) on = true;
+    if (command == kCmdFeedbackOff) on = false;
+    if (command == kCmdHideSignal && on) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST_P(SignalInFeedbackTest, IsHiddenAsTheFeedbackEndsNotUnderIt) {
+  const FeedbackCase& c = GetParam();
+  RunRig rig;
+  rig.m_display.m_breaksAllowed = c.dialog;
+  rig.m_display.m_redrawAtOpening = true;
+  rig.Words().TaskFbk = c.feedback;
+  rig.Words().TaskSDType = c.sdType;
+  rig.Words().TaskSDLow = c.sdLow;
+  rig.Words().TaskSDHigh = c.sdHigh;
+  rig.Words().TaskIntrAfterTrials = 1000;
+  rig.m_script.trials = {TrialScript{-1, 0, 0}};
+  rig.m_script.otherTrials = TrialScript{300, 50, 1};
+  rig.SetTrials({"T1", "T2", "T3"});
+  ASSERT_TRUE(rig.Start());
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.m_script.Calls(kCmdShowSignal).size() == 1; }));
+  const CRunMachine::TrialTimes first = rig.m_machine->GetTimes();
+  const uint32_t offTime = first.signalOn + first.signalDuration;
+  if (c.hidden != Hidden::kAtItsOffTime) {
+    ASSERT_GT(offTime, 2501u) << "off after the trial's deadline";
+    ASSERT_LT(offTime, 2502u + 200u + c.uiLateMs) << "off before the feedback ends";
+  }
+  if (c.uiLateMs > 0) {
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.m_machine->GetPhase() == CRunMachine::Phase::kAfterScore; }));
+    rig.m_pumpEvents = false;
+    rig.Step(c.uiLateMs);
+    rig.m_pumpEvents = true;
+    rig.Pump();
+  }
+  if (c.escape) {
+    ASSERT_TRUE(rig.RunUntil([&] {
+      const std::vector<PluginCall> shown = rig.m_script.Calls(kCmdFeedbackOn);
+      return !shown.empty() && rig.Now() >= shown.back().at + 50;
+    }));
+    rig.m_keyboard.m_escape = true;
+    rig.Step(1);
+    rig.m_keyboard.m_escape = false;
+  }
+  if (c.dialog) {
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.m_display.m_state.load() == kBreakOnScreen; }));
+    rig.Step(100);
+    EXPECT_TRUE(rig.m_script.Calls(kCmdHideSignal).empty()) << "not hidden under the dialog";
+    rig.m_display.m_state.store(kBreakContinue);
+  }
+  ASSERT_TRUE(rig.RunToEnd());
+
+  const std::vector<PluginCall> feedbackOn = rig.m_script.Calls(kCmdFeedbackOn);
+  const std::vector<PluginCall> feedbackOff = rig.m_script.Calls(kCmdFeedbackOff);
+  const std::vector<uint32_t> hides = CallTimes(rig.m_script, kCmdHideSignal);
+  ASSERT_FALSE(hides.empty());
+  if (c.feedback == kFeedbackNone) {
+    EXPECT_TRUE(feedbackOn.empty());
+  } else {
+    ASSERT_EQ(feedbackOn.size(), 1u);
+    ASSERT_EQ(feedbackOff.size(), 1u);
+    EXPECT_EQ(feedbackOff[0].at - feedbackOn[0].at, c.dialog ? 51u : 200u)
+        << "the feedback is on for its whole duration, or until the dialog opens";
+  }
+  const std::vector<uint32_t> commands = rig.m_script.Commands();
+  switch (c.hidden) {
+    case Hidden::kAtItsOffTime:
+      EXPECT_EQ(hides[0], offTime) << "hidden at its own off time";
+      break;
+    case Hidden::kAsTheFeedbackEnds: {
+      EXPECT_EQ(hides[0], feedbackOff[0].at) << "hidden as the feedback ends";
+      const auto off = std::find(commands.begin(), commands.end(), kCmdFeedbackOff);
+      EXPECT_EQ(std::find(off, commands.end(), kCmdHideSignal) - off, 1) << "hidden right after the feedback";
+      break;
+    }
+    case Hidden::kAsTheBreakEnds: {
+      const std::vector<uint32_t> breakEnd = CallTimes(rig.m_script, kCmdBreakEnd);
+      ASSERT_EQ(breakEnd.size(), 1u);
+      EXPECT_LE(hides[0] - breakEnd[0], 1u) << "hidden as the break ends";
+      const auto end = std::find(commands.begin(), commands.end(), kCmdBreakEnd);
+      EXPECT_EQ(std::find(commands.begin(), commands.end(), kCmdHideSignal) - end, 1) << "hidden after the break";
+      break;
+    }
+  }
+  EXPECT_TRUE(NoHideUnderTheFeedback(rig.m_script));
+  if (!c.shows.empty()) {
+    EXPECT_EQ(CallTimes(rig.m_script, kCmdShowSignal), c.shows);
+  }
+  EXPECT_LT(hides[0], CallTimes(rig.m_script, kCmdShowSignal)[1]) << "hidden before the next signal";
+  // Every onset on the port follows its 0: the first signal's 128, its 0,
+  // then each hit's 128 and its response code.
+  std::vector<uint8_t> port = {0, 128, 0};
+  for (int32_t category : c.categories) {
+    if (category != kCatHit) continue;
+    port.push_back(128);
+    port.push_back(1);
+  }
+  EXPECT_EQ(rig.PortBytes(), port);
+  std::vector<int32_t> categories;
+  for (const Record& r : rig.Records()) categories.push_back(r.category);
+  EXPECT_EQ(categories, c.categories) << "what is stored stays as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(SignalAfterItsTrial, SignalInFeedbackTest, testing::ValuesIn(kFeedbackCases),
+                         [](const testing::TestParamInfo<FeedbackCase>& info) { return info.param.name; });
+
 // The part's last trial ends with its signal on: the part's end hides it
 // (its 0 on the port) before the end-of-part command.
 TEST(TrialTiming, TheLastTrialsSignalStillOnIsHiddenAtThePartsEnd) {
