@@ -4,7 +4,10 @@
 #                                 library, QelUninstall and the help books
 #   share/applications/qel.desktop          the desktop entry (its Exec names the program in the
 #                                           program folder of the prefix installed to)
+#   share/applications/qel-print.desktop    "Print Qel model", the model file's print verb (the
+#                                           program with --print)
 #   share/icons/hicolor/scalable/apps/      the program's icon
+#   share/icons/hicolor/scalable/mimetypes/ the model file's icon
 #   share/mime/packages/qel.xml             the model file type
 #   share/doc/qel-task-battery/             copyright and changelog.gz
 # The package installs under /usr; its postinst makes the shared folder of the workstation
@@ -23,9 +26,11 @@ install(DIRECTORY ${QEL_OUTPUT_DIR}/help DESTINATION ${QEL_PROGRAM_FOLDER} FILES
 # The desktop entry is written when it is installed: its Exec follows the prefix of that
 # installation (/usr for the package, any other with cmake --install --prefix).
 install(CODE "set(QEL_DESKTOP_ENTRY_IN \"${_desktop_dir}/qel.desktop.in\")
+set(QEL_PRINT_ENTRY_IN \"${_desktop_dir}/qel-print.desktop.in\")
 set(QEL_PROGRAM_FOLDER \"${QEL_PROGRAM_FOLDER}\")")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/QelInstallDesktopEntry.cmake)
 install(FILES ${_desktop_dir}/qel-task-battery.svg DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${_desktop_dir}/application-x-qel-model.svg DESTINATION share/icons/hicolor/scalable/mimetypes)
 install(FILES ${_desktop_dir}/qel-mime.xml DESTINATION share/mime/packages RENAME qel.xml)
 
 # The package's documents: the copyright notice, and the changelog compressed the way Debian

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace qel {
 
@@ -141,6 +142,76 @@ std::string MainViewTooltip(int control, bool logged) {
     default:
       return std::string();
   }
+}
+
+int LockKeyPane(LockKey key) {
+  switch (key) {
+    case LockKey::kCaps:
+      return 1;
+    case LockKey::kNum:
+      return 2;
+    case LockKey::kScroll:
+      return 3;
+  }
+  return 0;
+}
+
+std::string LockKeyPaneText(LockKey key, bool on) {
+  if (!on) return std::string();
+  switch (key) {
+    case LockKey::kCaps:
+      return "CAP";
+    case LockKey::kNum:
+      return "NUM";
+    case LockKey::kScroll:
+      return "SCRL";
+  }
+  return std::string();
+}
+
+int MainViewHelpPopupTopic(int control) {
+  struct Popup {
+    int control, topic;
+  };
+  static constexpr Popup kPopups[] = {
+      {kIdProjectPathLabel, 1}, {kIdBrowseProject, 2}, {kIdProjectPath, 3}, {kIdRefreshTree, 4}, {kIdHelp, 5},
+  };
+  for (const Popup& popup : kPopups) {
+    if (popup.control == control) return popup.topic;
+  }
+  return 0;
+}
+
+std::string HelpPopupText(const std::string& file, int topic) {
+  constexpr const char* kTopic = ".topic";
+  std::string text;
+  bool inTopic = false;
+  size_t blankLines = 0;  // blank lines seen since the text's last line
+  size_t at = 0;
+  while (at <= file.size()) {
+    size_t end = file.find('\n', at);
+    if (end == std::string::npos) end = file.size();
+    std::string line = file.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(kTopic, 0) == 0) {
+      if (inTopic) break;
+      const std::string number = line.substr(std::char_traits<char>::length(kTopic));
+      const size_t first = number.find_first_not_of(" \t");
+      const size_t last = number.find_last_not_of(" \t");
+      inTopic = first != std::string::npos && number.substr(first, last - first + 1) == std::to_string(topic);
+      continue;
+    }
+    if (!inTopic) continue;
+    if (line.find_first_not_of(" \t") == std::string::npos) {
+      ++blankLines;
+      continue;
+    }
+    if (!text.empty()) text.append(blankLines + 1, '\n');
+    blankLines = 0;
+    text += line;
+  }
+  return text;
 }
 
 int MainViewGeneralHelpText(int language) {

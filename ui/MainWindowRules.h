@@ -103,6 +103,26 @@ enum MainViewControl : int {
 // The tooltip of a control; empty for a control without one.
 std::string MainViewTooltip(int control, bool logged);
 
+// The status bar's panes after the message pane: "CAP", "NUM" and "SCRL",
+// each shown while its lock key is on and empty while it is off.
+enum class LockKey { kCaps, kNum, kScroll };
+constexpr int kStatusPaneCount = 4;
+int LockKeyPane(LockKey key);  // 1, 2, 3
+std::string LockKeyPaneText(LockKey key, bool on);
+
+// Click-for-help (Shift+F1, or the toolbar's "Help"): the main view's
+// controls with a pop-up, each by its topic number in the help book's
+// pop-up file: the path label 1, "..." 2, the path combo 3, "<- Refresh
+// Project Tree" 4, "Help" 5; 0 for a control without one (the tabs among
+// them).
+constexpr const char* kMainViewPopupFile = "PopupsMainView.txt";
+int MainViewHelpPopupTopic(int control);
+// The text of a topic in a pop-up file: each topic begins with a line
+// ".topic <number>" and runs to the next such line; its lines are kept as
+// they stand (blank lines between paragraphs too), the blank lines around
+// it left out. Empty when the file has no such topic.
+std::string HelpPopupText(const std::string& file, int topic);
+
 // The main view's help: the general text, then the current page's text
 // (pages 0-5), by language (2 Dutch, 3 Italian, any other the default).
 constexpr int kMainViewPages = 6;

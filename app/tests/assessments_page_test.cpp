@@ -21,12 +21,16 @@
 #include <memory>
 
 #include "app/services/ProgramServices.h"
+#include "app/tests/ProgramTestSupport.h"
 #include "app/ui/AssessmentsServices.h"
 #include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
 #include "core/model/ExpModel.h"
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
+#include "editors/ui/DlgTaskPar.h"
+#include "editors/ui/DlgTaskParFbk.h"
+#include "editors/ui/DlgTaskParGen.h"
 #include "engine/input/InputDevices.h"
 #include "engine/library/TaskLibraries.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
@@ -534,6 +538,49 @@ TEST_F(AssessmentsPageTest, APracticeRunStoresNothingAndATestRunIsStoredInTheOpe
   ASSERT_EQ(titles.size(), 2u) << "the score is shown as stored after the rebuild";
   EXPECT_NE(titles[1].find("after recalculation!"), std::string::npos) << titles[1];
   EXPECT_EQ(StoredAssessments("P01"), 1);
+}
+
+// The task's "View": its parameter pages as the project stores them, none
+// of them taking input, without run buttons or OK; nothing is stored.
+TEST_F(AssessmentsPageTest, TheTasksViewShowsItsPagesReadOnly) {
+  MakePage();
+  wxWindow* view = m_page->FindWindow(Page::kIdViewTask);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetLabel(), "View");
+  EXPECT_EQ(view->GetToolTipText(), "View currently selected task in current model");
+  EXPECT_FALSE(Enabled(Page::kIdViewTask)) << "nobody logged in";
+  LogIn();
+  m_page->UpdateControls();
+  EXPECT_TRUE(Enabled(Page::kIdViewTask));
+  const uint32_t stored = FindTaskLibrary("TP")->modelDefault->w.TaskFbk;
+  bool seen = false, runs = true, ok = true, loaded = true, choice = true;
+  std::string title;
+  WhenShown<CDlgTaskPar>([&](CDlgTaskPar* dialog) {
+    seen = true;
+    title = dialog->GetTitle().utf8_string();
+    runs = dialog->FindWindow(CDlgTaskPar::kIdSignals)->IsShown() ||
+           dialog->FindWindow(CDlgTaskPar::kIdPractice)->IsShown();
+    ok = dialog->FindWindow(wxID_OK)->IsShown();
+    loaded = dialog->Tabs().GetTask()->loaded != 0;
+    dialog->Tabs().SelectTab(kTabFeedback);
+    Pump(5);
+    choice = dialog->Tabs().Feedback().IsEditable() || dialog->Tabs().General().IsEditable() ||
+             dialog->Tabs().Feedback().FindWindow(CDlgTaskParFbk::kIdOption)->IsEnabled();
+    // An attempt to change it changes nothing.
+    dialog->Tabs().Feedback().ChooseOption("Audio");
+    dialog->OnCancel();
+  });
+  EXPECT_TRUE(Click(Page::kIdViewTask));
+  EXPECT_TRUE(seen) << "the task dialog opened";
+  EXPECT_NE(title.find("Tapping"), std::string::npos) << title;
+  EXPECT_FALSE(runs) << "no run buttons";
+  EXPECT_FALSE(ok) << "nothing to take";
+  EXPECT_FALSE(loaded);
+  EXPECT_FALSE(choice) << "the pages take no input";
+  CExpModelTask reread;
+  ASSERT_TRUE(m_project->Project().ReadTask(&reread, kModel, "TP"));
+  EXPECT_EQ(reread.w.TaskFbk, stored);
+  EXPECT_EQ(m_page->GetCurrentTask(), "TP") << "the page's task stays";
 }
 
 }  // namespace test

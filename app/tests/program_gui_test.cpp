@@ -12,21 +12,28 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/docview.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/html/helpfrm.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/notebook.h>
+#include <wx/print.h>
 #include <wx/printdlg.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
+#include <wx/timer.h>
+#include <wx/tipwin.h>
 #include <wx/toolbar.h>
+#include <wx/treectrl.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -166,6 +173,67 @@ class ProgramTest : public ::testing::Test {
   TempFolder m_models;
 };
 
+// The operator's hands in steps, one each tick of a timer, which also runs
+// in the program's own loops (the click-for-help mode, a modal dialog):
+// each step waits for its condition (none: at once), then acts.
+class OperatorSteps : public wxTimer {
+ public:
+  struct Step {
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  explicit OperatorSteps(std::vector<Step> steps) : m_steps(std::move(steps)) { Start(kTickMs); }
+  void Notify() override {
+    if (m_next >= m_steps.size()) {
+      Stop();
+      return;
+    }
+    const Step& step = m_steps[m_next];
+    if (step.ready && !step.ready()) return;
+    ++m_next;
+    step.act();
+  }
+  bool Done() const { return m_next >= m_steps.size(); }
+
+ private:
+  static constexpr int kTickMs = 20;
+  std::vector<Step> m_steps;
+  size_t m_next = 0;
+};
+
+void PressKey(const char* name, bool shift = false) {
+  XTestInput input;
+  if (shift) input.KeyNamed("Shift_L", true);
+  input.KeyNamed(name, true);
+  input.KeyNamed(name, false);
+  if (shift) input.KeyNamed("Shift_L", false);
+  input.Sync();
+}
+
+void ClickAt(const wxPoint& at) {
+  XTestInput input;
+  input.MoveTo(at.x, at.y);
+  input.Click(1);
+  input.Sync();
+}
+
+// The dialogs the program shows modally, answered with Cancel before they
+// show; each one's title, folder and file name.
+class FileDialogsSeen : public wxModalDialogHook {
+ public:
+  FileDialogsSeen() { Register(); }
+  ~FileDialogsSeen() override { Unregister(); }
+  int Enter(wxDialog* dialog) override {
+    auto* chooser = wxDynamicCast(dialog, wxFileDialog);
+    if (!chooser) return wxID_NONE;
+    seen.push_back(chooser->GetMessage().utf8_string() + "|" + chooser->GetDirectory().utf8_string() + "|" +
+                   chooser->GetFilename().utf8_string());
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog*) override {}
+  std::vector<std::string> seen;
+};
+
 TEST_F(ProgramTest, StartsWithTheMainWindowAndEndsCleanly) {
   const int plugins = LinkProgramFiles(true, true);
   ASSERT_GT(plugins, 0);
@@ -194,7 +262,7 @@ TEST_F(ProgramTest, StartsWithTheMainWindowAndEndsCleanly) {
   EXPECT_NE(bar->FindItem(MenuId(kCmdProjectProperties)), nullptr);
   ASSERT_NE(frame->GetStatusBar(), nullptr);
   EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 4);
-  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "CAP");
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), frame->GetStatusBar()->GetStatusText(1).empty() ? "" : "CAP");
 
   wxSplitterWindow* splitter = frame->GetSplitter();
   ASSERT_TRUE(splitter->IsSplit());
@@ -838,11 +906,11 @@ TEST_F(ProgramTest, DocumentCommands) {
   };
   wxDocManager* manager = program.GetDocManager();
   EXPECT_FALSE(enabled(doc, wxID_SAVEAS)) << "a model without tasks cannot be saved as";
-  EXPECT_FALSE(enabled(doc, wxID_CONTEXT_HELP));
   EXPECT_FALSE(enabled(doc, wxID_PRINT));
   EXPECT_FALSE(doc->IsModified());
   // "Save Model" as the menu and the toolbar ask the frame: a fresh model has nothing to save.
   wxFrame* frame = program.GetMainFrame();
+  EXPECT_TRUE(enabled(frame, wxID_CONTEXT_HELP)) << "the toolbar's \"Help\" (click for help)";
   EXPECT_FALSE(enabled(frame, wxID_SAVE)) << "a fresh, unchanged document";
   EXPECT_FALSE(enabled(manager, wxID_SAVE));
   CExpModelTask task;
@@ -877,6 +945,373 @@ TEST_F(ProgramTest, DocumentCommands) {
   // Frame notifications: an unknown code does nothing.
   EXPECT_EQ(SendNotify(program.GetMainFrame(), 33), 0);
   CloseAndExit(program);
+}
+
+// Click for help: Shift+F1 or the toolbar's "Help" turns the pointer into
+// a question, and the next click on one of the main view's controls shows
+// that control's pop-up from the help book instead of acting; help mode
+// ends with that click, also on a control without a pop-up (the tabs).
+TEST_F(ProgramTest, ClickForHelpShowsThePopUpOfTheControlClicked) {
+  LinkProgramFiles(true, true);
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  CMainFrame* frame = program.GetMainFrame();
+  CQelViewTab* view = frame->GetMainView();
+  Pump(100);
+  frame->GetToolBar()->UpdateWindowUI();
+  EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(wxID_CONTEXT_HELP)) << "the toolbar's \"Help\"";
+  const std::string popups = program.ReadHelpBookFile(kMainViewPopupFile);
+  ASSERT_FALSE(popups.empty()) << "the help book holds the main view's pop-ups";
+  XWindows windows;
+  const std::optional<XTopWindow> shown = windows.Find("Qel Task Battery");
+  ASSERT_TRUE(shown);
+  windows.Focus(shown->id);
+
+  enum class How { kKeys, kToolbar };
+  const struct {
+    int control;
+    How how;
+    int topic;  // 0: no pop-up
+  } cases[] = {{kIdBrowseProject, How::kToolbar, 2},
+               {kIdProjectPathLabel, How::kKeys, 1},
+               {kIdProjectPath, How::kKeys, 3},
+               {kIdRefreshTree, How::kToolbar, 4},
+               {kIdHelp, How::kKeys, 5},
+               {kIdTabs, How::kKeys, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    wxWindow* control = view->FindWindow(c.control);
+    ASSERT_NE(control, nullptr);
+    const wxRect rect = control->GetScreenRect();
+    // On the tab strip, not on the page below it.
+    const wxPoint at = c.control == kIdTabs ? wxPoint(rect.x + rect.width / 2, rect.y + 8)
+                                            : wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    OperatorSteps hands({{nullptr,
+                          [&] {
+                            if (c.how == How::kKeys) {
+                              PressKey("F1", true);
+                            } else {
+                              wxCommandEvent help(wxEVT_MENU, wxID_CONTEXT_HELP);
+                              frame->GetEventHandler()->AddPendingEvent(help);
+                            }
+                          }},
+                         {[&] { return wxWindow::GetCapture() == frame; }, [&] { ClickAt(at); }}});
+    // Help mode holds the pointer while it lasts (a pop-up then holds it until it closes).
+    ASSERT_TRUE(PumpUntil([&] { return hands.Done() && wxWindow::GetCapture() != frame; }, 20000))
+        << "help mode came and went";
+    if (c.topic == 0) {
+      Pump(100);
+      EXPECT_EQ(view->GetHelpPopup(), nullptr) << "the tabs have no pop-up";
+      EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+      continue;
+    }
+    ASSERT_TRUE(PumpUntil([&] { return view->GetHelpPopup() != nullptr; }, 20000)) << "the pop-up shows";
+    EXPECT_EQ(view->GetHelpPopupText(), HelpPopupText(popups, c.topic));
+    EXPECT_FALSE(view->GetHelpPopupText().empty());
+    view->GetHelpPopup()->Close();
+    ASSERT_TRUE(PumpUntil([&] { return view->GetHelpPopup() == nullptr; }));
+  }
+  EXPECT_TRUE(prompts.ShownTexts().empty()) << "no click acted on its control";
+  CloseAndExit(program);
+}
+
+// The status bar's "CAP", "NUM" and "SCRL" show while their lock keys are
+// on, whichever window has the keyboard. (The X server's own keyboard map
+// gives Scroll Lock no state; here it gets one, as on a desktop whose map
+// binds it to a modifier.)
+TEST_F(ProgramTest, TheStatusBarsLockKeyPanesFollowTheKeys) {
+  LinkProgramFiles(true, true);
+  XTestInput keyboard;
+  keyboard.BindLockingModifier("Scroll_Lock");
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  wxStatusBar* bar = program.GetMainFrame()->GetStatusBar();
+  Pump(100);
+  const struct {
+    const char* key;
+    int pane;
+    const char* text;
+  } cases[] = {{"Caps_Lock", 1, "CAP"}, {"Num_Lock", 2, "NUM"}, {"Scroll_Lock", 3, "SCRL"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const bool on = bar->GetStatusText(c.pane) == c.text;
+    EXPECT_TRUE(on || bar->GetStatusText(c.pane).empty());
+    for (const bool after : {!on, on}) {
+      PressKey(c.key);
+      EXPECT_TRUE(PumpUntil([&] { return bar->GetStatusText(c.pane) == (after ? c.text : ""); }, 10000))
+          << "the pane reads \"" << bar->GetStatusText(c.pane) << "\"";
+    }
+  }
+  CloseAndExit(program);
+}
+
+// View > Large icons: the project tree shows its icons from the 32-pixel
+// list while the document's flag is set, rebuilt from its root at once, and
+// from the 16-pixel list again when it is turned off; a new model file
+// keeps the choice, as the menu's check mark shows.
+TEST_F(ProgramTest, LargeIconsShowTheTreeWithTheLargeIcons) {
+  LinkProgramFiles(true, true);
+  PromptRecorder prompts;
+  SetTreePaneFactory([](wxWindow* parent) -> wxWindow* { return new CLeftView(parent, wxID_ANY); });
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  CMainFrame* frame = program.GetMainFrame();
+  auto* tree = dynamic_cast<CLeftView*>(frame->GetTreePane());
+  ASSERT_NE(tree, nullptr);
+  Pump(100);
+  EXPECT_EQ(tree->GetImageList(), GetAppSmallImageList());
+  wxMenuBar* bar = frame->GetMenuBar();
+  auto choose = [&](bool large) {
+    bar->Check(MenuId(kCmdLargeIcons), large);
+    wxCommandEvent command(wxEVT_MENU, MenuId(kCmdLargeIcons));
+    command.SetInt(large ? 1 : 0);
+    frame->GetEventHandler()->ProcessEvent(command);
+  };
+  choose(true);
+  EXPECT_TRUE(CurrentDoc(program)->GetLargeIcons());
+  ASSERT_TRUE(PumpUntil([&] { return tree->GetImageList() == GetAppLargeImageList(); }));
+  int width = 0, height = 0;
+  tree->GetImageList()->GetSize(0, width, height);
+  EXPECT_EQ(width, kLargeIconSize);
+  EXPECT_EQ(tree->GetItemImage(tree->GetRootItem()), 4);
+  wxRect row;
+  ASSERT_TRUE(tree->GetBoundingRect(tree->GetRootItem(), row));
+  EXPECT_GE(row.height, kLargeIconSize) << "the rows make room for the large icons";
+
+  // A new model file keeps the choice, and its rebuild takes the same icons.
+  CurrentDoc(program)->Modify(false);
+  ASSERT_NE(program.GetDocManager()->CreateNewDocument(), nullptr);
+  EXPECT_TRUE(CurrentDoc(program)->GetLargeIcons());
+  frame->ActivateFrame();
+  EXPECT_TRUE(bar->IsChecked(MenuId(kCmdLargeIcons)));
+  SendNotify(tree, kTreeRebuild);
+  EXPECT_EQ(tree->GetImageList(), GetAppLargeImageList());
+
+  choose(false);
+  ASSERT_TRUE(PumpUntil([&] { return tree->GetImageList() == GetAppSmallImageList(); }));
+  EXPECT_FALSE(CurrentDoc(program)->GetLargeIcons());
+  CloseAndExit(program);
+  SetTreePaneFactory(nullptr);
+}
+
+// A model file that cannot be read, opened as a dropped file, a recent file
+// or from the Models page, is reported and leaves an empty model in place
+// of the one before, which can be edited and saved.
+TEST_F(ProgramTest, AModelFileThatCannotBeReadLeavesAnEmptyModel) {
+  LinkProgramFiles(true, true);
+  const std::string good = WriteModel("Good.qem", 2);
+  const std::string broken = m_models.File("Broken.qem");
+  std::ofstream(broken) << "not a model";
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  CQelViewTab* view = program.GetMainFrame()->GetMainView();
+  wxDocManager* manager = program.GetDocManager();
+  enum class Way { kDropped, kRecent, kModelsPage };
+  for (const Way way : {Way::kDropped, Way::kRecent, Way::kModelsPage}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    ASSERT_TRUE(program.OpenModelFile(good));
+    ASSERT_EQ(CurrentDoc(program)->GetModel().GetTaskCount(), 2);
+    const size_t told = prompts.ShownTexts().size();
+    switch (way) {
+      case Way::kDropped: {
+        // The event owns its list of files.
+        auto* files = new wxString[1]{wxString::FromUTF8(broken)};
+        wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
+        program.GetMainFrame()->GetEventHandler()->ProcessEvent(drop);
+        break;
+      }
+      case Way::kRecent: {
+        manager->AddFileToHistory(wxString::FromUTF8(broken));
+        wxCommandEvent recent(wxEVT_MENU, wxID_FILE1);
+        manager->ProcessEvent(recent);
+        break;
+      }
+      case Way::kModelsPage:
+        EXPECT_FALSE(program.OpenModelFile(broken)) << "the open itself fails";
+        break;
+    }
+    ASSERT_EQ(prompts.ShownTexts().size(), told + 1);
+    EXPECT_NE(prompts.ShownTexts().back().find("Broken.qem"), std::string::npos);
+    CQelDoc* doc = CurrentDoc(program);
+    ASSERT_NE(doc, nullptr) << "a document stays";
+    EXPECT_EQ(doc->GetModel().GetTaskCount(), 0);
+    EXPECT_TRUE(doc->GetModel().m_loaded) << "the empty model can be edited";
+    EXPECT_EQ(doc->GetTitleFromPath(), "");
+    EXPECT_EQ(view->GetDocument(), doc);
+    EXPECT_EQ(view->GetPage(kPageModels)->GetDocument(), doc);
+  }
+  // The empty model takes a task and is saved.
+  CQelDoc* doc = CurrentDoc(program);
+  CExpModelTask task;
+  task.TaskIdStr = "tp";
+  task.TaskName = "Tapping";
+  ASSERT_EQ(doc->GetModel().AddTask(task), 0);
+  EXPECT_TRUE(doc->GetModel().GetTask(0)->loaded);
+  const std::string saved = m_models.File("Saved.qem");
+  ASSERT_TRUE(doc->OnSaveDocument(wxString::FromUTF8(saved)));
+  CExpModel reread;
+  uint32_t format = 0;
+  std::string error;
+  ASSERT_TRUE(ReadModelFile(saved, &reread, &format, &error)) << error;
+  EXPECT_EQ(reread.GetTaskCount(), 1);
+  doc->Modify(false);
+  CloseAndExit(program);
+}
+
+// "Save Model As..." opens on the model file's own folder and name; a model
+// not saved yet is offered under its name in the folder last chosen.
+TEST_F(ProgramTest, SaveModelAsOpensOnTheCurrentPath) {
+  LinkProgramFiles(true, true);
+  const std::string path = WriteModel("Attention.qem", 1);
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  ASSERT_TRUE(program.OpenModelFile(path));
+  FileDialogsSeen dialogs;
+  EXPECT_FALSE(CurrentDoc(program)->SaveModelFileAs());
+  const std::string folder = m_models.Path().string();
+  ASSERT_EQ(dialogs.seen.size(), 1u);
+  EXPECT_EQ(dialogs.seen[0], "Save Qel model|" + folder + "|Attention.qem");
+
+  CurrentDoc(program)->Modify(false);
+  ASSERT_NE(program.GetDocManager()->CreateNewDocument(), nullptr);
+  program.GetDocManager()->SetLastDirectory(wxString::FromUTF8(Folder()));
+  CurrentDoc(program)->GetModel().m_name = "Memory";
+  EXPECT_FALSE(CurrentDoc(program)->SaveModelFileAs());
+  ASSERT_EQ(dialogs.seen.size(), 2u);
+  EXPECT_EQ(dialogs.seen[1], "Save Qel model|" + Folder() + "|Memory");
+  CloseAndExit(program);
+}
+
+// Page Setup reaches the printer: the paper, the orientation and the
+// printer chosen are the ones the print dialog and the print preview get,
+// the preview lays the page out so, and the next start keeps the stored
+// orientation and margins.
+TEST_F(ProgramTest, PageSetupReachesThePrinterAndThePreview) {
+  LinkProgramFiles(true, true);
+  const std::string path = WriteModel("Attention.qem", 3);
+  {
+    PromptRecorder prompts;
+    CQelProgram program(Folder(), SettingsPath());
+    ASSERT_TRUE(program.InitInstance({"Qel", path}));
+    const wxPrintData& printer = program.GetDocManager()->GetPageSetupDialogData().GetPrintData();
+    EXPECT_EQ(printer.GetOrientation(), wxPORTRAIT);
+    CQelDoc* doc = CurrentDoc(program);
+    // What the page set-up dialog gives on OK.
+    wxPageSetupDialogData chosen;
+    chosen.GetPrintData().SetPaperId(wxPAPER_A5);
+    chosen.GetPrintData().SetOrientation(wxLANDSCAPE);
+    chosen.GetPrintData().SetPrinterName("Ward printer");
+    chosen.SetMarginTopLeft(wxPoint(12, 14));
+    chosen.SetMarginBottomRight(wxPoint(16, 18));
+    doc->PrintSettings().ApplyPageSetup(chosen);
+    EXPECT_EQ(doc->PrintSettings().PaperWidth(), 1480);
+    EXPECT_EQ(doc->PrintSettings().PaperLength(), 2100);
+    EXPECT_EQ(printer.GetOrientation(), wxLANDSCAPE);
+    EXPECT_EQ(printer.GetPaperId(), wxPAPER_A5);
+    EXPECT_EQ(printer.GetPrinterName(), "Ward printer");
+
+    // The print preview prints on that paper, across it.
+    program.GetMainFrame()->GetMainView()->RefreshAll();
+    const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    wxCommandEvent preview(wxEVT_MENU, wxID_PREVIEW);
+    program.GetMainFrame()->GetEventHandler()->ProcessEvent(preview);
+    wxPreviewFrame* shown = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+      for (wxWindow* window : wxTopLevelWindows) {
+        if (!before.count(window)) shown = wxDynamicCast(window, wxPreviewFrame);
+      }
+      return shown != nullptr;
+    })) << "the print preview opens";
+    wxPrintPreviewBase* previewed = nullptr;
+    for (wxWindow* child : shown->GetChildren()) {
+      if (auto* bar = wxDynamicCast(child, wxPreviewControlBar)) previewed = bar->GetPrintPreview();
+    }
+    ASSERT_NE(previewed, nullptr);
+    const wxPrintData& used = previewed->GetPrintDialogData().GetPrintData();
+    EXPECT_EQ(used.GetOrientation(), wxLANDSCAPE);
+    EXPECT_EQ(used.GetPaperId(), wxPAPER_A5);
+    EXPECT_EQ(used.GetPrinterName(), "Ward printer");
+    int widthMm = 0, heightMm = 0;
+    previewed->GetPrintout()->GetPageSizeMM(&widthMm, &heightMm);
+    EXPECT_NEAR(widthMm, 210, 2) << "A5 across";
+    EXPECT_NEAR(heightMm, 148, 2);
+    shown->Close(true);
+    Pump(50);
+    CloseAndExit(program);
+  }
+  // The next start prints across the page, in the stored margins.
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  EXPECT_EQ(program.GetDocManager()->GetPageSetupDialogData().GetPrintData().GetOrientation(), wxLANDSCAPE);
+  const QelPageMargins& margins = CurrentDoc(program)->PrintSettings().Margins();
+  EXPECT_EQ(margins.left, 1200);
+  EXPECT_EQ(margins.top, 1400);
+  EXPECT_EQ(margins.right, 1600);
+  EXPECT_EQ(margins.bottom, 1800);
+  EXPECT_EQ(margins.orientation, 2);
+  CloseAndExit(program);
+}
+
+// The model file type's "Print" (the program started with --print and the
+// file): the model is read and handed to the print dialog, as File > Print
+// Model... does, on the program's printer in the stored orientation; the
+// program's window is never shown and the program ends.
+TEST_F(ProgramTest, ThePrintVerbPrintsTheModelThroughThePrintDialog) {
+  LinkProgramFiles(true, true);
+  const std::string path = WriteModel("Print me.qem", 3);
+  {
+    CQelSettings settings(SettingsPath());
+    QelPageMargins across;
+    across.orientation = 2;
+    ASSERT_TRUE(settings.SaveReportMargins(across));
+  }
+  struct PrintDialogs : wxModalDialogHook {
+    PrintDialogs() { Register(); }
+    ~PrintDialogs() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+      auto* print = wxDynamicCast(dialog, wxPrintDialogBase);
+      if (!print) return wxID_NONE;
+      const wxPrintData& data = print->GetPrintDialogData().GetPrintData();
+      seen.push_back(data.GetOrientation() == wxLANDSCAPE ? "landscape" : "portrait");
+      // The model to print is the document's by then.
+      CQelDoc* doc =
+          GetProgram() ? wxDynamicCast(GetProgram()->GetDocManager()->GetCurrentDocument(), CQelDoc) : nullptr;
+      models.push_back(doc ? doc->GetModel().m_name + " " + std::to_string(doc->GetModel().GetTaskCount()) : "");
+      shownFrame = GetProgram() && GetProgram()->GetMainFrame() && GetProgram()->GetMainFrame()->IsShown();
+      return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<std::string> seen;
+    std::vector<std::string> models;
+    bool shownFrame = true;
+  } dialogs;
+  {
+    PromptRecorder prompts;
+    CQelProgram program(Folder(), SettingsPath());
+    EXPECT_FALSE(program.InitInstance({"Qel", "--print", path})) << "the program ends once printed";
+    EXPECT_TRUE(prompts.ShownTexts().empty());
+    EXPECT_EQ(program.GetMainFrame(), nullptr);
+    program.ExitInstance();
+    Pump(50);
+  }
+  EXPECT_EQ(dialogs.seen, std::vector<std::string>{"landscape"});
+  EXPECT_EQ(dialogs.models, std::vector<std::string>{"Print me 3"});
+  EXPECT_FALSE(dialogs.shownFrame) << "the program's window stays hidden";
+
+  // A file that cannot be read is told, and nothing is printed.
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  EXPECT_FALSE(program.InitInstance({"Qel", "--print", m_models.File("missing.qem")}));
+  ASSERT_EQ(prompts.ShownTexts().size(), 1u);
+  EXPECT_NE(prompts.ShownTexts()[0].find("missing.qem"), std::string::npos);
+  EXPECT_EQ(dialogs.seen.size(), 1u);
+  program.ExitInstance();
+  Pump(50);
 }
 
 TEST_F(ProgramTest, PrintSettingsPersist) {

@@ -8,16 +8,21 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/docview.h>
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,6 +76,7 @@
 #include "ui/ui/AssessmentsPageServices.h"
 #include "ui/ui/DataPageServices.h"
 #include "ui/ui/DlgHelp.h"
+#include "ui/ui/DlgTabAssessment.h"
 #include "ui/ui/DlgTabData.h"
 #include "ui/ui/DlgTabExport.h"
 #include "ui/ui/DlgTabModel.h"
@@ -854,9 +860,6 @@ struct RecordingPageServices final : IPageServices {
   std::vector<std::string> calls;
 };
 
-// The Testee menu's "New..." and "New code..." follow the Testees page's
-// New buttons and carry out their actions; a project just opened shows in
-// the tree the testees the Testees page lists.
 // The model editor of the program, as the Models and Projects pages open
 // it and as the Assessments page and the model picker open it, draws the
 // norm curve of a variable on its Variables page with the score dialog's
@@ -903,6 +906,10 @@ TEST_F(ProgramPagesTest, TheModelEditorsVariablesPageDrawsTheScoreDialogsNormCur
   CloseAndExit(program);
 }
 
+// The Testee menu's "New..." and "New code..." follow the Testees page's
+// New buttons and carry out their actions; a project just opened shows in
+// the tree the Assessments page's current testee alone, and "<- Refresh
+// Project Tree" all the testees the Testees page lists.
 TEST_F(ProgramPagesTest, TheTesteeMenuAndTheTreeFollowTheTesteesPage) {
   {
     CQelProject file(m_tasks);
@@ -925,7 +932,7 @@ TEST_F(ProgramPagesTest, TheTesteeMenuAndTheTreeFollowTheTesteesPage) {
   RecordingPageServices services;
   SetPageServices(&services);
   // The Assessments page over the program's project: its testee list
-  // chooses a current testee, which must not narrow the tree.
+  // chooses a current testee, to which the tree is filtered.
   CProgramAssessments assessments(CProgramAssessments::ProgramSources());
   SetAssessmentsPageServices(&assessments);
   // The program's tree pane: the tree over the program's project.
@@ -967,8 +974,9 @@ TEST_F(ProgramPagesTest, TheTesteeMenuAndTheTreeFollowTheTesteesPage) {
   }
   EXPECT_EQ(services.calls, (std::vector<std::string>{"new testee", "new code"}));
 
-  // The tree's testees are the page's: no filter narrows them when the
-  // project opens.
+  // The project opened, the tree shows the Assessments page's current
+  // testee alone (by its whole Id); the refresh button shows
+  // all the testees the Testees page lists.
   ASSERT_EQ(page->GetTesteeList()->GetItemCount(), 3);
   CLeftView* tree = GetTreeWindow();
   ASSERT_NE(tree, nullptr);
@@ -976,7 +984,23 @@ TEST_F(ProgramPagesTest, TheTesteeMenuAndTheTreeFollowTheTesteesPage) {
     CProjectTreeNode* group = tree->GetTree().m_root.FindKind(CProjectTreeNode::kTesteesGroup);
     return group && group->m_item ? tree->GetItemText(wxTreeItemId(group->m_item)).utf8_string() : std::string();
   };
+  auto testeesShown = [&] {
+    std::vector<std::string> names;
+    CProjectTreeNode* group = tree->GetTree().m_root.FindKind(CProjectTreeNode::kTesteesGroup);
+    for (int i = 0; group && i < group->GetChildCount(); ++i) names.push_back(group->GetChild(i)->m_name);
+    return names;
+  };
+  auto* assessmentsPage = dynamic_cast<CDlgTabAssessment*>(view->GetPage(kPageAssessments));
+  ASSERT_NE(assessmentsPage, nullptr);
+  ASSERT_EQ(assessmentsPage->GetCurrentTestee(), "P01");
+  EXPECT_EQ(testeesGroup(), "Testees [1]");
+  EXPECT_EQ(testeesShown(), std::vector<std::string>{"P01"});
+  EXPECT_FALSE(tree->IsFullTree());
+  wxCommandEvent refresh(wxEVT_BUTTON, kIdRefreshTree);
+  refresh.SetEventObject(view->FindWindow(kIdRefreshTree));
+  view->FindWindow(kIdRefreshTree)->ProcessWindowEvent(refresh);
   EXPECT_TRUE(PumpUntil([&] { return testeesGroup() == "Testees [3]"; }, 30000)) << "the tree shows " << testeesGroup();
+  EXPECT_TRUE(tree->IsFullTree());
 
   LogoutCurrentUser();
   view->RefreshAll();
@@ -984,6 +1008,133 @@ TEST_F(ProgramPagesTest, TheTesteeMenuAndTheTreeFollowTheTesteesPage) {
   SetTreePaneFactory(nullptr);
   SetAssessmentsPageServices(nullptr);
   SetPageServices(nullptr);
+}
+
+// What the operator can change on each page of the model editor's current
+// task: every control of every tab, in order, by kind, text and whether it
+// takes input (a text field also whether it can be typed into).
+std::vector<std::string> TaskPageInputs(CDlgModel* dialog) {
+  std::vector<std::string> inputs;
+  CDlgTaskParTab& tabs = dialog->Tabs();
+  std::function<void(wxWindow*, std::string&)> walk = [&](wxWindow* window, std::string& line) {
+    for (wxWindow* child : window->GetChildren()) {
+      line += wxString(child->GetClassInfo()->GetClassName()).utf8_string() + "[" + child->GetLabel().utf8_string() +
+              "]" + (child->IsEnabled() ? "+" : "-");
+      if (auto* text = dynamic_cast<wxTextCtrl*>(child)) line += text->IsEditable() ? "e" : "r";
+      line += " ";
+      walk(child, line);
+    }
+  };
+  for (int tab = 0; tab < tabs.GetTabCount(); ++tab) {
+    tabs.SelectTab(tab);
+    Pump(5);
+    std::string line = tabs.Notebook()->GetPageText(static_cast<size_t>(tab)).utf8_string() + ": ";
+    walk(tabs.Notebook()->GetPage(static_cast<size_t>(tab)), line);
+    inputs.push_back(line);
+  }
+  tabs.SelectTab(0);
+  return inputs;
+}
+
+// A model made from a checked plug-in on the Projects page is edited as the
+// same task of a model file is on the Models page: every control of every
+// page takes input as there (its sounds, its timing, its trial size), and
+// the editor's OK gives the document what was changed.
+TEST_F(ProgramPagesTest, AModelMadeFromAPlugInIsEditableOnEveryPageAsAModelFileIs) {
+  {
+    CQelSettings settings(SettingsPath());
+    ASSERT_TRUE(settings.SetWorkingFolder(m_data.Path().string()));
+  }
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  CTaskLibrary* flanker = FindTaskLibrary("FL");
+  ASSERT_NE(flanker, nullptr);
+  CQelViewTab* view = program.GetMainFrame()->GetMainView();
+  auto* projects = dynamic_cast<CDlgTabProject*>(view->GetPage(kPageProjects));
+  auto* models = dynamic_cast<CDlgTabModel*>(view->GetPage(kPageModels));
+  ASSERT_TRUE(projects && models);
+  LogIn();
+  IDocProject* project = GetProgramProject();
+  project->SetPath(m_projectPath);
+  project->SetPassword("");
+  ASSERT_TRUE(view->OpenWorkingProject(false));
+
+  // The task as a model file holds it, in the Models page's editor.
+  CExpModel file;
+  file.Reset();
+  CExpModelTask task;
+  task.SetFromModelTask(flanker->modelDefault);
+  file.AddTask(task);
+  const std::string path = m_models.File("Flanker.qem");
+  std::string error;
+  ASSERT_TRUE(WriteModelFile(path, &file, &error)) << error;
+  ASSERT_TRUE(program.OpenModelFile(path));
+  ASSERT_TRUE(PumpUntil([&] { return models->GetModelFilePath() == path; }));
+  std::vector<std::string> edited;
+  WhenShown<CDlgModel>([&](CDlgModel* dialog) {
+    dialog->SelectRow(0);
+    edited = TaskPageInputs(dialog);
+    dialog->OnCancel();
+  });
+  models->EditModel(-1);
+  ASSERT_FALSE(edited.empty());
+
+  // The same task made from its plug-in on the Projects page.
+  int row = -1;
+  for (int i = 0; i < projects->GetPluginList()->GetItemCount(); ++i) {
+    if (projects->GetPluginList()->GetLibrary(i) == flanker) row = i;
+  }
+  ASSERT_GE(row, 0);
+  projects->GetPluginList()->SetRowCheck(row, true, false);
+  std::vector<std::string> made;
+  bool loaded = false;
+  std::optional<CExpModelTask> changed;
+  WhenShown<CDlgModel>([&](CDlgModel* dialog) {
+    dialog->SelectRow(0);
+    loaded = dialog->Editing().Model()->GetTask(0)->loaded != 0;
+    made = TaskPageInputs(dialog);
+    // Another trial size, as the operator slides it on the Trials page.
+    dialog->Tabs().SelectTab(kTabTrials);
+    Pump(5);
+    wxSlider* slider = nullptr;
+    std::function<void(wxWindow*)> find = [&](wxWindow* window) {
+      for (wxWindow* child : window->GetChildren()) {
+        if (auto* found = dynamic_cast<wxSlider*>(child); found && found->IsEnabled() && !slider) slider = found;
+        find(child);
+      }
+    };
+    find(dialog->Tabs().Notebook()->GetPage(kTabTrials));
+    if (slider) {
+      // Dragged to its other end and let go.
+      const int to = slider->GetValue() == slider->GetMin() ? slider->GetMax() : slider->GetMin();
+      slider->SetValue(to);
+      wxScrollEvent let(wxEVT_SCROLL_CHANGED, slider->GetId(), to, wxHORIZONTAL);
+      let.SetEventObject(slider);
+      slider->ProcessWindowEvent(let);
+      changed = *dialog->Editing().Model()->GetTask(0);
+    }
+    dialog->OnOk();
+  });
+  projects->MakeModel();
+  EXPECT_TRUE(loaded) << "the made model's task is loaded, as the model is";
+  ASSERT_EQ(made.size(), edited.size());
+  for (size_t tab = 0; tab < made.size(); ++tab) EXPECT_EQ(made[tab], edited[tab]);
+  ASSERT_TRUE(changed) << "the trial size can be slid";
+  CQelDoc* doc = CurrentDoc(program);
+  ASSERT_EQ(doc->GetModel().GetTaskCount(), 1);
+  const CExpModelTask& taken = *doc->GetModel().GetTask(0);
+  const bool asDefault =
+      std::memcmp(taken.TaskParam, flanker->modelDefault->TaskParam, sizeof taken.TaskParam) == 0 &&
+      std::memcmp(&taken.w, &flanker->modelDefault->w, sizeof taken.w) == 0 &&
+      std::memcmp(taken.TaskPartTrials, flanker->modelDefault->TaskPartTrials, sizeof taken.TaskPartTrials) == 0;
+  EXPECT_FALSE(asDefault) << "the slid trial size is a change";
+  EXPECT_EQ(std::memcmp(taken.TaskParam, changed->TaskParam, sizeof taken.TaskParam), 0)
+      << "OK gives the document the change";
+  EXPECT_EQ(std::memcmp(&taken.w, &changed->w, sizeof taken.w), 0);
+  EXPECT_EQ(std::memcmp(taken.TaskPartTrials, changed->TaskPartTrials, sizeof taken.TaskPartTrials), 0);
+  EXPECT_TRUE(doc->GetModel().GetTask(0)->loaded);
+  doc->Modify(false);
+  CloseAndExit(program);
 }
 
 TEST_F(ProgramPagesTest, TheProjectsPageChoosesAProjectAndMakesAModel) {

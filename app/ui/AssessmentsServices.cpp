@@ -13,6 +13,7 @@
 #include "core/startup/AppStartup.h"
 #include "core/text/DateTimeText.h"
 #include "editors/ui/DlgModel.h"
+#include "editors/ui/DlgTaskPar.h"
 #include "editors/ui/EditorRunner.h"
 #include "editors/ui/EditorServices.h"
 #include "engine/library/TaskLibraries.h"
@@ -175,6 +176,22 @@ void CProgramAssessments::ViewModel(wxWindow* parent, const std::string& model) 
   CExpModel copy;
   if (!project->Project().ReadModel(model, &copy)) return;
   RunModelEditor(parent, copy, false);
+}
+
+void CProgramAssessments::ViewTask(wxWindow* parent, const std::string& model, const std::string& task) {
+  CProgramProject* project = OpenProject();
+  if (!project) return;
+  // A copy read from the project, shown and discarded: not loaded, its pages
+  // take no input.
+  CExpModelTask copy;
+  if (!project->Project().ReadTask(&copy, model, task)) return;
+  copy.loaded = 0;
+  EditorServices services;
+  for (int i = 0; i < GetTaskLibraryCount(); ++i) services.libraries.push_back(GetTaskLibrary(i));
+  services.runData = m_sources.runData ? m_sources.runData() : nullptr;
+  services.host = m_sources.host ? m_sources.host() : nullptr;
+  CDlgTaskPar dialog(parent, &copy, model, false, services);
+  dialog.ShowModal();
 }
 
 void CProgramAssessments::RunModelEditor(wxWindow* parent, CExpModel& model, bool canRun) {

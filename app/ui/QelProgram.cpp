@@ -9,6 +9,7 @@
 #include <wx/confbase.h>
 #include <wx/docview.h>
 #include <wx/filename.h>
+#include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
 #include <wx/imaglist.h>
@@ -17,6 +18,7 @@
 #include "admin/ui/UserDialogs.h"
 #include "common/ProgramFolder.h"
 #include "common/Prompt.h"
+#include "common/ui/MainWindows.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
@@ -44,10 +46,18 @@ CQelProgram* g_program = nullptr;
 constexpr const char* kHelpFolder = "help/";
 constexpr const char* kModelExtension = ".qem";
 constexpr const char* kRecentFileSection = "/Recent File List";
+// The command line's print verb (the desktop's "Print" of a model file).
+constexpr const char* kPrintOption = "--print";
 
 bool FileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
+}
+
+// The help books are zip archives, read through the toolkit's file system.
+void AddArchiveHandler() {
+  static const bool kAdded = (wxFileSystem::AddHandler(new wxArchiveFSHandler), true);
+  (void)kAdded;
 }
 
 // The document manager whose recent files are the program's four. (Its
@@ -65,6 +75,22 @@ class CQelDocManager : public wxDocManager {
     path = wxString::FromUTF8(ChooseModelFileToOpen(wxTheApp ? wxTheApp->GetTopWindow() : nullptr));
     return path.empty() ? nullptr : templates[0];
   }
+
+  // A model file that cannot be read (File > Open Model..., a recent file,
+  // a dropped file, the Models page) is reported by the document and
+  // leaves an empty model in its place, which can be edited and saved: the
+  // document it replaced is gone by then. The open still fails.
+  wxDocument* CreateDocument(const wxString& path, long flags) override {
+    wxDocument* doc = wxDocManager::CreateDocument(path, flags);
+    if (!doc && m_keepADocument && !(flags & wxDOC_NEW) && GetDocuments().empty()) CreateNewDocument();
+    return doc;
+  }
+  // Once the program has started: a model file on the command line that
+  // cannot be read ends the start instead.
+  void KeepADocument(bool keep) { m_keepADocument = keep; }
+
+ private:
+  bool m_keepADocument = false;
 };
 
 }  // namespace
@@ -112,6 +138,8 @@ bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
   CDocReport::SetSettingsStore(m_settings.get());
   m_docManager = new CQelDocManager;
   m_docManager->SetMaxDocsOpen(1);
+  // The page set-up makes its printer the one that printing and the print preview use.
+  CDocReport::SetProgramPrinter(&m_docManager->GetPageSetupDialogData().GetPrintData());
   m_settings->Config()->SetPath(kRecentFileSection);
   m_docManager->FileHistoryLoad(*m_settings->Config());
   m_settings->Config()->SetPath("/");
@@ -129,10 +157,20 @@ bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
   SetHelpFilePath();
   // The windows' context help (F1 on a control) opens its page of the book.
   SetHelpTopicViewer([this](const std::string& page, wxWindow* owner) { return ShowHelpTopic(page, owner); });
+  SetHelpPopupSource([this](const std::string& file) { return ReadHelpBookFile(file); });
 
   m_frame = new CMainFrame(m_docManager, &m_windowState);
   if (wxTheApp) wxTheApp->SetTopWindow(m_frame);
-  const std::string model = args.size() > 1 ? args[1] : std::string();
+  const bool printOnly = args.size() > 2 && args[1] == kPrintOption;
+  const std::string model = printOnly ? args[2] : args.size() > 1 ? args[1] : std::string();
+  if (printOnly) {
+    // The file manager's "Print": the model printed through the print
+    // dialog, the program's window never shown.
+    PrintModelFile(model);
+    m_frame->Destroy();
+    m_frame = nullptr;
+    return false;
+  }
   const bool opened = model.empty() ? m_docManager->CreateNewDocument() != nullptr : OpenModelFile(model);
   if (!opened) {
     m_frame->Destroy();
@@ -140,6 +178,7 @@ bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
     return false;
   }
   m_frame->ActivateFrame();
+  static_cast<CQelDocManager*>(m_docManager)->KeepADocument(true);
   m_frame->Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { ShowHelpContents(); }, wxID_HELP_CONTENTS);
   m_frame->DragAcceptFiles(true);
@@ -150,6 +189,12 @@ bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
 bool CQelProgram::OpenModelFile(const std::string& path) {
   if (!m_docManager) return false;
   return m_docManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT) != nullptr;
+}
+
+bool CQelProgram::PrintModelFile(const std::string& path) {
+  if (!OpenModelFile(path)) return false;
+  auto* doc = m_docManager ? wxDynamicCast(m_docManager->GetCurrentDocument(), CQelDoc) : nullptr;
+  return doc && doc->PrintModel();
 }
 
 void CQelProgram::OnDropFiles(wxDropFilesEvent& event) {
@@ -209,6 +254,10 @@ int CQelProgram::ExitInstance() {
   }
   SetHelpTopicViewer(nullptr);
   m_help.reset();
+  SetHelpPopupSource(nullptr);
+  CDocReport::SetProgramPrinter(nullptr);
+  // A frame still waiting to be destroyed (a start that ended early) outlives the manager.
+  if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameWindow())) frame->ForgetDocumentManager();
   delete m_docManager;
   m_docManager = nullptr;
   m_frame = nullptr;
@@ -268,9 +317,7 @@ void CQelProgram::SetHelpFilePath() {
 bool CQelProgram::OpenHelpBook() {
   if (m_help) return true;
   if (m_helpPath.empty() || !FileExists(m_helpPath)) return false;
-  // The books are zip archives.
-  static const bool kArchives = (wxFileSystem::AddHandler(new wxArchiveFSHandler), true);
-  (void)kArchives;
+  AddArchiveHandler();
   // The system's MIME database may call .htm pages application/xhtml+xml
   // (shared-mime-info does), which the help viewer shows as plain text;
   // wx's own table calls them text/html.
@@ -299,6 +346,21 @@ bool CQelProgram::ShowHelpTopic(const std::string& page, wxWindow* /*owner*/) {
   if (!m_help->Display(name)) return false;
   m_helpPending = false;
   return true;
+}
+
+std::string CQelProgram::ReadHelpBookFile(const std::string& name) const {
+  if (m_helpPath.empty() || !FileExists(m_helpPath)) return std::string();
+  AddArchiveHandler();
+  wxFileSystem files;
+  const wxString url =
+      wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(m_helpPath))) + "#zip:" + wxString::FromUTF8(name);
+  std::unique_ptr<wxFSFile> file(files.OpenFile(url));
+  wxInputStream* stream = file ? file->GetStream() : nullptr;
+  if (!stream) return std::string();
+  std::string text;
+  char buffer[4096];
+  while (stream->Read(buffer, sizeof buffer).LastRead() > 0) text.append(buffer, stream->LastRead());
+  return text;
 }
 
 void CQelProgram::ShowHelpContents() {

@@ -43,7 +43,9 @@ class CQelProgram {
   CQelProgram& operator=(const CQelProgram&) = delete;
 
   // Start-up; false ends the program. args[0] is the program, args[1] a
-  // model file to open.
+  // model file to open; "--print" before the model file prints
+  // it (the print dialog on the program's printer) and ends the program
+  // (the model file type's "Print" in the file manager).
   bool InitInstance(const std::vector<std::string>& args);
   // Shut-down: settings, placement and recent files written, plug-ins
   // unloaded, the display library released.
@@ -70,9 +72,15 @@ class CQelProgram {
   bool ShowHelpTopic(const std::string& page, wxWindow* owner);
   void ShowHelpContents();
   bool IsHelpPending() const { return m_helpPending; }
+  // A file of the help book (the main view's pop-up texts); "" when the
+  // book or the file is missing.
+  std::string ReadHelpBookFile(const std::string& name) const;
 
   // Opens a model file as the document; false when it cannot be read.
   bool OpenModelFile(const std::string& path);
+  // Opens the model file and prints it as File > Print Model... does;
+  // false when it cannot be read.
+  bool PrintModelFile(const std::string& path);
 
   // Runs started by the pages and editors, on the program's one run dialog
   // (its caller hears 131 at the start and 132 at the end), storing into

@@ -50,6 +50,9 @@ int CExpModel::AddTask(const CExpModelTask& task) {
   const int count = GetTaskCount();
   if (count < 0 || count >= kMaxModelTasks) return -1;
   m_tasks[count] = task;
+  // A task's loaded flag mirrors the model's: a task added to a loaded
+  // model can be edited as the model's others can.
+  m_tasks[count].loaded = m_loaded;
   m_header.m_taskCount = static_cast<uint32_t>(count + 1);
   SetModified(true, true);
   return count;

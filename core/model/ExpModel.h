@@ -36,7 +36,7 @@ class CExpModel {
   // Case-sensitive search by short code; the match becomes current. Without
   // a match the current index is left at the count (no current task).
   CExpModelTask* FindTaskByCode(const char* code);
-  // Appends a copy; -1 when the model is full.
+  // Appends a copy, loaded as the model is; -1 when the model is full.
   int AddTask(const CExpModelTask& task);
   void ApplyKeysMapping(int hand);
   void ClearAssessmentCounts();

@@ -116,6 +116,26 @@ TEST(ExpModel, FlagsOnModelAndTasks) {
   EXPECT_EQ(m.m_tasks[2].loaded, 0);
 }
 
+// A task's loaded flag mirrors the model's, whatever the added copy held:
+// tasks added to a loaded model (a model made from the checked plug-ins)
+// are editable, those added to a model not loaded are not.
+TEST(ExpModel, AnAddedTaskIsLoadedAsTheModelIs) {
+  struct Case {
+    uint8_t model;
+    uint8_t copy;
+  };
+  for (const Case c : {Case{1, 0}, Case{1, 1}, Case{0, 1}, Case{0, 0}}) {
+    SCOPED_TRACE(testing::Message() << "model " << int(c.model) << ", copy " << int(c.copy));
+    CExpModel m;
+    m.SetLoaded(c.model != 0, true);
+    CExpModelTask t = MakeTask("A");
+    t.loaded = c.copy;
+    ASSERT_EQ(m.AddTask(t), 0);
+    EXPECT_EQ(m.m_tasks[0].loaded, c.model);
+    EXPECT_EQ(m.m_loaded, c.model);
+  }
+}
+
 TEST(ExpModel, AssessmentsOfAllTasks) {
   FakeTaskLibrary lib;
   lib.partCount = 2;

@@ -2,6 +2,7 @@
 
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -151,6 +152,17 @@ int CListCtrlQel::OnGetItemColumnImage(long item, long column) const {
 
 bool CListCtrlQel::OnGetItemIsChecked(long item) const {
   return item >= 0 && static_cast<size_t>(item) < m_rows.size() && Ticked(m_rows[static_cast<size_t>(item)].check);
+}
+
+wxItemAttr* CListCtrlQel::OnGetItemAttr(long item) const {
+  if (!IsRowShownGreyed(static_cast<int>(item))) return nullptr;
+  m_withoutCheckBox.SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+  return &m_withoutCheckBox;
+}
+
+bool CListCtrlQel::IsRowShownGreyed(int row) const {
+  return m_checkBoxes && row >= 0 && static_cast<size_t>(row) < m_rows.size() &&
+         m_rows[static_cast<size_t>(row)].check == 0;
 }
 
 bool CListCtrlQel::InsertRow(int row, const char* key, bool select) { return InsertRowWithImage(row, key, -1, select); }
@@ -321,8 +333,13 @@ bool CListCtrlQel::ChangeCheckImage(int row, int image) {
 void CListCtrlQel::ShowCheckImage(int row) {
   if (!m_checkBoxes || !HasCheckBoxes() || !ValidRow(row)) return;
   if (m_virtual) {
-    RefreshItem(row);  // the control reads the image back
+    RefreshItem(row);  // the control reads the image and the row's colour back
     return;
+  }
+  // A row's colour once set stays until another is set: the list's own again.
+  const wxColour text = IsRowShownGreyed(row) ? wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT) : GetTextColour();
+  if (GetItemTextColour(row) != text && (IsRowShownGreyed(row) || GetItemTextColour(row).IsOk())) {
+    SetItemTextColour(row, text);
   }
   const bool ticked = Ticked(m_rows[row].check);
   if (IsItemChecked(row) == ticked) return;

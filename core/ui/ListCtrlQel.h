@@ -95,9 +95,13 @@ class CListCtrlQel : public wxListCtrl {
   bool EnsureRowVisible(int row, bool select);
   bool EnsureRowVisibleByKey(const char* key, bool select);
 
-  // Check boxes.
+  // Check boxes. A row of check image 0 has no check box of its own: the
+  // toolkit draws a box on every row of a list with check boxes, and
+  // cannot hide or grey one row's, so such a row is shown greyed (its box
+  // then takes no tick the owner refuses).
   int GetCheckState(int row) const;
   bool SetCheckState(int row, int image);
+  bool IsRowShownGreyed(int row) const;
   bool IsRowChecked(int row) const;
   int CountCheckedRows() const;
   int GetCheckedCount() const { return CountCheckedRows(); }
@@ -170,6 +174,7 @@ class CListCtrlQel : public wxListCtrl {
   wxString OnGetItemText(long item, long column) const override;
   int OnGetItemColumnImage(long item, long column) const override;
   bool OnGetItemIsChecked(long item) const override;
+  wxItemAttr* OnGetItemAttr(long item) const override;
 
   void OnPlatformChecked(wxListEvent& event);
   void OnPlatformSelected(wxListEvent& event);
@@ -186,7 +191,8 @@ class CListCtrlQel : public wxListCtrl {
   bool m_checkBoxes = false;
   bool m_virtual = false;
   CListRows m_shown;
-  int m_showing = 0;  // check boxes being set from the images: their events are ours
+  int m_showing = 0;                     // check boxes being set from the images: their events are ours
+  mutable wxItemAttr m_withoutCheckBox;  // a row of check image 0
 };
 
 }  // namespace qel

@@ -11,6 +11,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
 #include <wx/print.h>
+#include <wx/printdlg.h>
 #include <wx/toplevel.h>
 
 #include <filesystem>
@@ -287,6 +288,29 @@ TEST_F(ProgramWindows, PrintPreviewOfAModel) {
   ExpectDrawn(Snap(frame, "print_preview"), "print preview");
   frame->Close(true);
   Pump(50);
+  // Page Setup's landscape A5 reaches the printer: the preview lays the page across.
+  {
+    const wxPrintData portrait = m_program->GetDocManager()->GetPageSetupDialogData().GetPrintData();
+    wxPageSetupDialogData across;
+    across.GetPrintData().SetPaperId(wxPAPER_A5);
+    across.GetPrintData().SetOrientation(wxLANDSCAPE);
+    across.SetMarginTopLeft(wxPoint(10, 10));
+    across.SetMarginBottomRight(wxPoint(10, 10));
+    doc->PrintSettings().ApplyPageSetup(across);
+    const std::set<wxWindow*> again = TopLevels();
+    m_program->GetMainFrame()->GetEventHandler()->ProcessEvent(preview);
+    Pump(300);
+    wxWindow* landscape = NewTopLevel(again);
+    ASSERT_NE(landscape, nullptr) << "the print preview did not open";
+    landscape->SetSize(900, 700);
+    ExpectDrawn(Snap(landscape, "print_preview_landscape"), "print preview across A5");
+    landscape->Close(true);
+    Pump(50);
+    wxPageSetupDialogData back(portrait);
+    back.SetMarginTopLeft(wxPoint(10, 10));
+    back.SetMarginBottomRight(wxPoint(10, 10));
+    doc->PrintSettings().ApplyPageSetup(back);
+  }
   // The report lies at the top of the page as the preview draws it: into a
   // page-sized picture at the screen's scale, the page counted in printer pixels.
   {

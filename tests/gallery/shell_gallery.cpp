@@ -5,8 +5,10 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
+#include <wx/tipwin.h>
 #include <wx/tooltip.h>
 
 #include <filesystem>
@@ -14,13 +16,27 @@
 #include <string>
 #include <vector>
 
+#include "app/services/ProgramServices.h"
+#include "app/ui/AssessmentsServices.h"
 #include "app/ui/QelProgram.h"
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
+#include "core/ui/AppImageLists.h"
+#include "core/users/LoggedUser.h"
 #include "include/qel/Resources.h"
+#include "project/DocProject.h"
+#include "project/LoadedTaskLibraries.h"
+#include "project/QelProject.h"
+#include "project/TesteeInfo.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/x11/XTestInput.h"
+#include "ui/MainWindowRules.h"
+#include "ui/ProjectTree.h"
+#include "ui/ui/AssessmentsPageServices.h"
 #include "ui/ui/DlgAbout.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTab.h"
@@ -56,6 +72,8 @@ class ProgramFolder {
     std::ofstream(m_folder / "Qel.qen") << "norms";
   }
   ~ProgramFolder() { fs::remove_all(m_folder); }
+  // The built help books too (the main view's help pop-ups are in them).
+  void LinkHelpBooks() { fs::create_symlink(fs::path(QEL_OUTPUT_DIR) / "help", m_folder / "help"); }
   std::string Path() const { return m_folder.string() + "/"; }
   std::string Settings() const { return (m_folder / "Qel.conf").string(); }
 
@@ -87,8 +105,14 @@ TEST(ShellWindows, MainWindowPagesAtTheFirstStart) {
   CQelProgram program(folder.Path(), folder.Settings());
   ASSERT_TRUE(program.InitInstance({"Qel"}));
   CMainFrame* frame = program.GetMainFrame();
-  // No tooltip of a control under the pointer over the pictures.
+  // No tooltip of a control under the pointer over the pictures (the
+  // toolkit shows one already made): the pointer goes aside.
   wxToolTip::Enable(false);
+  {
+    XTestInput pointer;
+    pointer.MoveTo(pointer.ScreenWidth() - 2, pointer.ScreenHeight() - 2);
+    pointer.Sync();
+  }
   Pump(100);
   // Every page is pictured; the Assessments and Testees pages are held to
   // showing whole in the page area they get here.
@@ -112,6 +136,112 @@ TEST(ShellWindows, MainWindowPagesAtTheFirstStart) {
   Pump(50);
   program.ExitInstance();
   SetTreePaneFactory(nullptr);
+  wxToolTip::Enable(true);
+}
+
+// The main window over a project with View > Large icons chosen: the tree's
+// 32-pixel icons; and a click for help on the project path's label, its
+// pop-up from the help book over the main view.
+TEST(ShellWindows, MainWindowWithLargeIconsAndAHelpPopup) {
+  ResetSystemSettings();
+  ProgramFolder folder;
+  folder.LinkHelpBooks();
+  const std::string path = folder.Path() + "Memory clinic.qep";
+  ASSERT_TRUE(CQelProject::CreateProject(path, "admin", "Memory clinic", nullptr, false, false));
+  {
+    CLoadedTaskLibraries tasks;
+    CQelProject file(tasks);
+    ASSERT_TRUE(file.Open(path, false, false));
+    CUserRecord author;
+    author.m_id = "admin";
+    for (const char* id : {"P01", "P02", "P03"}) {
+      CTesteeInfo testee;
+      testee.m_testee = id;
+      testee.m_firstName = "Pat";
+      testee.m_surname = std::string("Lane ") + id;
+      testee.m_dateBirth = QelDateTime::FromDate(1980, 5, 17);
+      ASSERT_TRUE(file.WriteTestee(testee, author, nullptr, false, false)) << id;
+    }
+  }
+  // The program's project object, its tree over it and the Assessments page's services.
+  SetDocProjectFactory([]() -> std::unique_ptr<IDocProject> {
+    CQelProgram* program = GetProgram();
+    return std::make_unique<CProgramProject>(program ? &program->RunData() : nullptr);
+  });
+  SetProjectDialogRunner([](IDocProject* project, int mode) {
+    auto* own = dynamic_cast<CProgramProject*>(project);
+    return mode == kProjectOpenPath && own && own->Project().Open(own->GetPath(), true, false);
+  });
+  SetTreePaneFactory([](wxWindow* parent) -> wxWindow* {
+    auto* tree = new CLeftView(parent, wxID_ANY);
+    if (auto* project = dynamic_cast<CProgramProject*>(GetProgramProject()))
+      tree->SetProject(&project->Project(), project->GetPath());
+    return tree;
+  });
+  CProgramAssessments assessments(CProgramAssessments::ProgramSources());
+  SetAssessmentsPageServices(&assessments);
+  CQelProgram program(folder.Path(), folder.Settings());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  g_LoggedUser.m_id = "anna";
+  CMainFrame* frame = program.GetMainFrame();
+  CQelViewTab* view = frame->GetMainView();
+  view->SetLoggedUserText("anna");
+  wxToolTip::Enable(false);
+  frame->SetSize(1000, 720);
+  frame->GetSplitter()->SetSashPosition(300);
+  IDocProject* project = GetProgramProject();
+  ASSERT_NE(project, nullptr);
+  project->SetPath(path);
+  project->SetPassword("");
+  ASSERT_TRUE(view->OpenWorkingProject(false));
+  view->ShowProjectPathInCombo();
+  // All testees (the opening shows the current one alone), with large icons.
+  SendNotify(frame->GetTreePane(), kNotifyRebuildTree);
+  frame->GetMenuBar()->Check(MenuId(kCmdLargeIcons), true);
+  wxCommandEvent large(wxEVT_MENU, MenuId(kCmdLargeIcons));
+  large.SetInt(1);
+  frame->GetEventHandler()->ProcessEvent(large);
+  Pump(100);
+  auto* tree = dynamic_cast<CLeftView*>(frame->GetTreePane());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->GetImageList(), GetAppLargeImageList());
+  if (CProjectTreeNode* testees = tree->GetTree().m_root.FindKind(CProjectTreeNode::kTesteesGroup)) {
+    if (testees->m_item) tree->wxTreeCtrl::Expand(wxTreeItemId(testees->m_item));
+  }
+  {
+    // The pointer away from the controls: no tool tip over the picture.
+    XTestInput pointer;
+    pointer.MoveTo(pointer.ScreenWidth() - 2, pointer.ScreenHeight() - 2);
+    pointer.Sync();
+  }
+  Pump(100);
+  ExpectDrawn(Snap(frame, "main_window_large_icons"), "main window with large icons");
+
+  // Click for help on the label of the project's path: its pop-up under the pointer.
+  wxWindow* label = view->FindWindow(kIdProjectPathLabel);
+  ASSERT_NE(label, nullptr);
+  const wxRect at = label->GetScreenRect();
+  {
+    XTestInput pointer;
+    pointer.MoveTo(at.x + at.width / 2, at.y + at.height / 2);
+    pointer.Sync();
+  }
+  ASSERT_TRUE(view->ShowHelpPopup(label));
+  Pump(100);
+  ASSERT_NE(view->GetHelpPopup(), nullptr);
+  ExpectDrawn(Snap(view, "main_window_help_popup"), "help pop-up");
+  if (wxTipWindow* popup = view->GetHelpPopup()) popup->Close();
+  Pump(50);
+
+  LogoutCurrentUser();
+  frame->Close(true);
+  Pump(50);
+  program.ExitInstance();
+  SetAssessmentsPageServices(nullptr);
+  SetTreePaneFactory(nullptr);
+  SetProjectDialogRunner(nullptr);
+  ResetProgramProject();
+  SetDocProjectFactory(nullptr);
   wxToolTip::Enable(true);
 }
 

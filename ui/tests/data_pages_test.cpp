@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 
 #include <filesystem>
@@ -392,6 +393,12 @@ TEST_F(DataPagesTest, ExportPageOffersCheckBoxesOnlyToTesteesWithAScore) {
   EXPECT_EQ(list->GetCheckState(2), 0);
   EXPECT_TRUE(page->IsRowScored(0));
   EXPECT_FALSE(page->IsRowScored(2));
+  // The toolkit draws a box on every row: T03's row is shown greyed instead.
+  EXPECT_FALSE(list->IsRowShownGreyed(0));
+  EXPECT_FALSE(list->IsRowShownGreyed(1));
+  EXPECT_TRUE(list->IsRowShownGreyed(2));
+  EXPECT_EQ(list->GetItemTextColour(2), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+  EXPECT_NE(list->GetItemTextColour(0), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
   EXPECT_TRUE(Enabled(page, CDlgTabExport::kIdSelectAll));
   EXPECT_FALSE(Enabled(page, CDlgTabExport::kIdExportScore));
   EXPECT_FALSE(Enabled(page, CDlgTabExport::kIdUnselectAll));
@@ -433,6 +440,7 @@ TEST_F(DataPagesTest, ExportPageChoosingATaskAgainUnchecksEveryoneAndReevaluates
   SendNotify(page, kNotifyRefreshViews, kRefreshScores);
   EXPECT_EQ(list->CountCheckedRows(), 0);
   EXPECT_EQ(list->GetCheckState(2), 1);
+  EXPECT_FALSE(list->IsRowShownGreyed(2)) << "a testee with a score is shown as the others";
   SendNotify(page, kTaskChosen, 0);
   EXPECT_EQ(list->CountCheckedRows(), 0);
   Click(page, CDlgTabExport::kIdSelectAll);

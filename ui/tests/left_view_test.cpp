@@ -2,9 +2,13 @@
 // codes, testees, models and score sets; the tree codes; double clicks.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/imaglist.h>
+
+#include <memory>
 
 #include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
+#include "core/ui/AppImageLists.h"
 #include "project/tests/CacheTestSupport.h"
 #include "ui/tests/NotifyRecorder.h"
 #include "ui/ui/LeftView.h"
@@ -148,6 +152,41 @@ TEST_F(LeftViewTest, ExpandingABranchMakesItsItems) {
   m_view->SetProject(nullptr, "");
   EXPECT_EQ(m_view->GetItemText(m_view->GetRootItem()), "Project <<Undefined>>");
   EXPECT_EQ(m_view->GetToolTipText(), "After opening a project it's content will be shown as a tree in this window.");
+}
+
+// "Large icons": every rebuild from the root (the frame's code 11, another
+// project opened) takes the 32-pixel icons
+// while the document asks for them and the 16-pixel ones otherwise; the
+// items are made anew with their icons and the branches as they were.
+TEST_F(LeftViewTest, EveryRebuildFromTheRootTakesTheIconsTheDocumentAsksFor) {
+  std::unique_ptr<wxImageList> small(CreateNodeImageList(kSmallIconSize));
+  std::unique_ptr<wxImageList> large(CreateNodeImageList(kLargeIconSize));
+  SetAppSmallImageList(small.get());
+  SetAppLargeImageList(large.get());
+  bool asked = false;
+  m_view->SetLargeIconsQuery([&] { return asked; });
+  const struct {
+    bool large;
+    int code;  // the rebuild from the root
+  } steps[] = {{false, kTreeRebuild}, {true, kTreeRebuild}, {false, kTreeRebuild}, {true, -1}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << "large " << step.large << ", code " << step.code);
+    asked = step.large;
+    if (step.code < 0) m_view->ShowProjectAt("/p/study.qep");
+    else SendNotify(m_view, step.code);
+    EXPECT_EQ(m_view->GetImageList(), step.large ? large.get() : small.get());
+    const wxTreeItemId root = m_view->GetRootItem();
+    EXPECT_EQ(m_view->GetItemImage(root), 4) << "the root's icon, in either list";
+    EXPECT_EQ(m_view->GetChildrenCount(root, false), 4u);
+  }
+  // A refresh of parts keeps the list the last rebuild took.
+  asked = false;
+  SendNotify(m_view, kTreeRefreshTestees);
+  SendNotify(m_view, kTreeFullTree);
+  EXPECT_EQ(m_view->GetImageList(), large.get());
+  m_view->SetImageList(nullptr);
+  SetAppSmallImageList(nullptr);
+  SetAppLargeImageList(nullptr);
 }
 
 }  // namespace qel

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/settings.h>
 
 #include "core/ui/ListCtrlQel.h"
 #include "ui/tests/NotifyRecorder.h"
@@ -213,6 +214,42 @@ TEST_F(ListCtrlQelTest, DeletingARowRemovesItsKeyAndCheckImage) {
   m_list->DeleteAllRows();
   EXPECT_EQ(m_list->GetItemCount(), 0);
   EXPECT_EQ(m_list->CountCheckedRows(), 0);
+}
+
+// A row of check image 0 has no check box of its own: the toolkit draws a
+// box on every row, so the row is shown greyed, in a plain list and in a
+// virtual one alike; a row with a box again is shown as the others.
+TEST(CheckBoxListTest, ARowWithoutACheckBoxIsShownGreyed) {
+  const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+  for (const bool virtualRows : {false, true}) {
+    SCOPED_TRACE(virtualRows ? "virtual rows" : "plain rows");
+    auto* owner = new NotifyRecorder;
+    auto* list = new CListCtrlQel(owner, 1006, wxDefaultPosition, wxSize(400, 200), virtualRows);
+    list->m_keyList.m_ownerWindow = owner;
+    owner->Show();
+    CListRows rows;
+    rows.columns = {{"No.", -40}, {"Id", 60}};
+    for (int i = 0; i < 3; ++i)
+      rows.rows.push_back({"T" + std::to_string(i), 8, {RowNumberText(i), "T" + std::to_string(i)}});
+    rows.result = 3;
+    list->SetColumnTable(rows.columns, true);
+    ASSERT_EQ(list->ShowRows(rows, nullptr, -1), 3);
+    EXPECT_FALSE(list->IsRowShownGreyed(1));
+    ASSERT_TRUE(list->SetCheckState(1, 0));
+    EXPECT_TRUE(list->IsRowShownGreyed(1));
+    EXPECT_FALSE(list->IsRowShownGreyed(0));
+    EXPECT_EQ(list->GetItemTextColour(1), grey);
+    EXPECT_NE(list->GetItemTextColour(0), grey);
+    ASSERT_TRUE(list->SetCheckState(1, 1));
+    EXPECT_FALSE(list->IsRowShownGreyed(1));
+    EXPECT_NE(list->GetItemTextColour(1), grey);
+    // Without check boxes no row is greyed.
+    list->SetColumnTable(rows.columns, false);
+    ASSERT_EQ(list->ShowRows(rows, nullptr, -1), 3);
+    list->SetCheckState(1, 0);
+    EXPECT_FALSE(list->IsRowShownGreyed(1));
+    owner->Destroy();
+  }
 }
 
 }  // namespace qel

@@ -132,6 +132,72 @@ TEST(MainWindowRules, HelpAndAboutTextsByLanguage) {
   EXPECT_EQ(AboutPageText(6, 1), 212);
 }
 
+// Click-for-help: the view's controls with a pop-up and their topics; the
+// tabs have none (and nothing else does).
+TEST(MainWindowRules, HelpPopupTopicsOfTheMainView) {
+  const struct {
+    int control, topic;
+  } cases[] = {{kIdProjectPathLabel, 1},
+               {kIdBrowseProject, 2},
+               {kIdProjectPath, 3},
+               {kIdRefreshTree, 4},
+               {kIdHelp, 5},
+               {kIdTabs, 0},
+               {kIdLogin, 0},
+               {kIdViewUsers, 0},
+               {0, 0},
+               {4242, 0}};
+  for (const auto& c : cases) EXPECT_EQ(MainViewHelpPopupTopic(c.control), c.topic) << c.control;
+}
+
+// A pop-up file's topic is the text from its ".topic" line to the next
+// one, as it stands within (line breaks, paragraphs), without the blank
+// lines around it; a topic the file lacks gives nothing.
+TEST(MainWindowRules, HelpPopupTextOfATopic) {
+  const std::string file =
+      "; pop-ups of the main view\r\n"
+      ".topic 1\r\n"
+      "\r\n"
+      "First line.\r\n"
+      "Second line.\r\n"
+      "\r\n"
+      "Second paragraph.\r\n"
+      "\r\n"
+      ".topic 12 \n"
+      "Twelve.\n"
+      ".topic 2\n"
+      "Two, the last.";
+  const struct {
+    int topic;
+    const char* text;
+  } cases[] = {
+      {1, "First line.\nSecond line.\n\nSecond paragraph."}, {12, "Twelve."}, {2, "Two, the last."}, {3, ""}, {0, ""}};
+  for (const auto& c : cases) EXPECT_EQ(HelpPopupText(file, c.topic), c.text) << c.topic;
+  EXPECT_EQ(HelpPopupText("", 1), "");
+  EXPECT_EQ(HelpPopupText(".topic 1", 1), "") << "a topic with no text";
+}
+
+// The lock keys' panes read their names while on, nothing while off.
+TEST(MainWindowRules, LockKeyPanes) {
+  const struct {
+    LockKey key;
+    int pane;
+    const char* text;
+  } cases[] = {{LockKey::kCaps, 1, "CAP"}, {LockKey::kNum, 2, "NUM"}, {LockKey::kScroll, 3, "SCRL"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(LockKeyPane(c.key), c.pane);
+    EXPECT_EQ(LockKeyPaneText(c.key, true), c.text);
+    EXPECT_EQ(LockKeyPaneText(c.key, false), "");
+    EXPECT_LT(c.pane, kStatusPaneCount);
+  }
+}
+
+// The two tool tips that read as they stand.
+TEST(MainWindowRules, TooltipsOfTheUsersButtonAndThePathLabel) {
+  EXPECT_EQ(MainViewTooltip(kIdViewUsers, false), "View list of users of working project");
+  EXPECT_EQ(MainViewTooltip(kIdProjectPathLabel, true), "Path of currenly selected Qel project file (working project)");
+}
+
 TEST(MainWindowRules, HelpPercentClamps) {
   EXPECT_EQ(ClampHelpPercent(150), 100);
   EXPECT_EQ(ClampHelpPercent(10), 20);

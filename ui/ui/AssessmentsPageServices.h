@@ -56,6 +56,9 @@ class IAssessmentsPageServices {
   virtual void ViewTestee(wxWindow* parent, const CTesteeInfo& testee) = 0;
   // The model editor on a copy of the stored model, without run buttons.
   virtual void ViewModel(wxWindow* parent, const std::string& model) = 0;
+  // The task dialog on a copy of the model's stored task: every page shown,
+  // none changed, no run buttons.
+  virtual void ViewTask(wxWindow* parent, const std::string& model, const std::string& task) = 0;
   // The score dialog of the stored score as it stands, its list of one part
   // (0: every part), the addition after its caption; nothing can be saved
   // from it.

@@ -61,6 +61,7 @@ const PageButtonDef kModelButtons[] = {
 
 const PageButtonDef kTaskButtons[] = {
     {CDlgTabAssessment::kIdFindTask, "<- Find", "Find current task in the project tree"},
+    {CDlgTabAssessment::kIdViewTask, "View", "View currently selected task in current model"},
 };
 
 // The runs beside the assessment number; the assessment's score and the
@@ -317,12 +318,12 @@ void CDlgTabAssessment::Refresh() {
   LoadModel();
   LoadTestee();
   SyncTask(true);
-  // The page's filter is the current testee; the tree gets it only when the
-  // operator asks ("<- Filter tree"): a project just opened shows in the
-  // tree the testees the Testees page lists.
+  // The tree shows the current testee alone (its whole Id), as it does
+  // after "<- Filter tree"; "<- Refresh Project Tree" shows all again.
   m_filter = CTesteeFilter();
   m_filter.m_testee = m_testeeId;
   m_filter.m_wholeMatch = 1;
+  SendToTree(kTreeFilter, reinterpret_cast<intptr_t>(&m_filter));
 }
 
 // ---- controls' state ---------------------------------------------------------------------
@@ -387,6 +388,7 @@ void CDlgTabAssessment::UpdateControls() {
   ApplyPageButton(FindWindow(kIdSearch), c.search);
   ApplyPageButton(FindWindow(kIdViewTestee), c.viewTestee);
   ApplyPageButton(FindWindow(kIdViewModel), c.viewModel);
+  ApplyPageButton(FindWindow(kIdViewTask), c.viewTask);
   for (int id : {kIdPartLabel, kIdPartName, kIdPart, kIdPartSpin}) ApplyPageButton(FindWindow(id), c.part);
   ApplyPageButton(FindWindow(kIdInstruct), c.instruct);
   ApplyPageButton(FindWindow(kIdPractice), c.practice);
@@ -563,6 +565,12 @@ void CDlgTabAssessment::ViewModel() {
   if (services && m_projectRef && !m_modelId.empty()) services->ViewModel(this, m_modelId);
 }
 
+void CDlgTabAssessment::ViewTask() {
+  IAssessmentsPageServices* services = Services();
+  const CExpModelTask* task = m_taskId.empty() ? nullptr : m_model.GetCurrentTask();
+  if (services && m_projectRef && task && !m_modelId.empty()) services->ViewTask(this, m_modelId, m_taskId);
+}
+
 void CDlgTabAssessment::ViewScore() {
   IAssessmentsPageServices* services = Services();
   if (!services || !m_projectRef || m_testeeId.empty() || m_modelId.empty() || m_taskId.empty()) return;
@@ -664,6 +672,9 @@ void CDlgTabAssessment::OnButton(wxCommandEvent& event) {
       break;
     case kIdViewModel:
       ViewModel();
+      break;
+    case kIdViewTask:
+      ViewTask();
       break;
     case kIdViewScore:
       ViewScore();

@@ -104,6 +104,8 @@ class CDlgTabAssessment : public CDlgTab {
   void SearchTestee();
   void ViewTestee();
   void ViewModel();
+  // "View" of the task: its parameter pages as the project stores them, read only.
+  void ViewTask();
   void ViewScore();
   void BuildScore();
   // The assessments (or scores) list of the current testee, model and task.

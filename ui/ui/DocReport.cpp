@@ -13,12 +13,15 @@ wxIMPLEMENT_DYNAMIC_CLASS(CDocReport, wxDocument);
 
 namespace {
 CQelSettings* g_store = nullptr;
+wxPrintData* g_printer = nullptr;
 constexpr mode_t kNewFileMode = 0644;
 }  // namespace
 
 void CDocReport::SetSettingsStore(CQelSettings* store) { g_store = store; }
 
-CDocReport::CDocReport() : m_printSettings(std::make_unique<CPrintSettings>(g_store)) {
+void CDocReport::SetProgramPrinter(wxPrintData* printer) { g_printer = printer; }
+
+CDocReport::CDocReport() : m_printSettings(std::make_unique<CPrintSettings>(g_store, g_printer)) {
   ResetReportTexts();
   ResetPrintState();
 }

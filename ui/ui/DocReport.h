@@ -23,6 +23,9 @@ class CDocReport : public wxDocument {
   // The settings store the print settings read and write (the program's;
   // null: defaults, nothing stored).
   static void SetSettingsStore(CQelSettings* store);
+  // The program's printer, which printing and the print preview use and
+  // the page set-up changes (not owned; null: none).
+  static void SetProgramPrinter(wxPrintData* printer);
 
   CDocReport();
   ~CDocReport() override;

@@ -123,6 +123,9 @@ void CLeftView::ShowProjectAt(const std::string& path) { SetProject(m_tree.m_con
 
 void CLeftView::BuildRoot() {
   wxBusyCursor wait;
+  // The 32-pixel icons while the document asks for large ones, else the 16-pixel ones.
+  wxImageList* icons = m_largeIcons && m_largeIcons() ? GetAppLargeImageList() : GetAppSmallImageList();
+  if (icons && icons != GetImageList()) SetImageList(icons);
   m_tree.m_context.cfrMode = CfrMode();
   m_tree.BuildRoot(m_path);
   UpdateToolTip();

@@ -8,6 +8,7 @@
 #include <wx/treectrl.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,9 @@ class CLeftView : public wxTreeCtrl {
   const std::string& GetProjectPath() const { return m_path; }
   void SetOperatorState(const IOperatorState* state) { m_state = state; }
   void SetActions(IProjectTreeActions* actions) { m_actions = actions; }
+  // Whether the document asks for large icons (the View menu's "Large
+  // icons"); every rebuild from the root takes the image list it names.
+  void SetLargeIconsQuery(std::function<bool()> query) { m_largeIcons = std::move(query); }
 
   void BuildRoot();
   bool Refresh(uint32_t mask, const CTesteeFilter* filter);
@@ -102,6 +106,7 @@ class CLeftView : public wxTreeCtrl {
   CTesteeFilter m_filter;
   const IOperatorState* m_state = nullptr;
   IProjectTreeActions* m_actions = nullptr;
+  std::function<bool()> m_largeIcons;
 };
 
 // The one tree window of the program (null while there is none).

@@ -1,6 +1,8 @@
 #include "ui/ui/MainFrame.h"
 
+#include <wx/accel.h>
 #include <wx/artprov.h>
+#include <wx/cshelp.h>
 #include <wx/display.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -9,6 +11,8 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
+
+#include <gdk/gdk.h>
 
 #include <algorithm>
 #include <string>
@@ -22,6 +26,7 @@
 #include "ui/MainWindowRules.h"
 #include "ui/ProjectTree.h"
 #include "ui/ui/DlgAbout.h"
+#include "ui/ui/LeftView.h"
 #include "ui/ui/QelDoc.h"
 #include "ui/ui/QelViewTab.h"
 
@@ -31,7 +36,7 @@ namespace {
 
 TreePaneFactory g_treeFactory = nullptr;
 constexpr const char* kFrameTitle = "Qel Task Battery";
-constexpr int kStatusPanes = 4;
+constexpr int kStatusPanes = kStatusPaneCount;
 // The smallest frame that shows the toolbar, the view's controls and every
 // tab; smaller screens give their whole work area.
 constexpr int kMinFrameWidth = 960;
@@ -105,14 +110,25 @@ CMainFrame::CMainFrame(wxDocManager* manager, QelWindowState* state)
   CreateStatusBar(kStatusPanes);
   const int widths[kStatusPanes] = {-1, 50, 50, 80};
   SetStatusWidths(kStatusPanes, widths);
-  SetStatusText("CAP", 1);
-  SetStatusText("NUM", 2);
-  SetStatusText("SCRL", 3);
+  // The lock keys' panes follow the keyboard, whichever window has the focus.
+  if (GdkDisplay* display = gdk_display_get_default()) {
+    m_keymap = gdk_keymap_get_for_display(display);
+    m_keymapHandler =
+        g_signal_connect_swapped(m_keymap, "state-changed",
+                                 G_CALLBACK(+[](CMainFrame* frame, GdkKeymap*) { frame->UpdateLockKeyPanes(); }), this);
+  }
+  UpdateLockKeyPanes();
 
   m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3D);
   m_splitter->SetMinimumPaneSize(kMinPaneSize);
   m_treePane = g_treeFactory ? g_treeFactory(m_splitter) : nullptr;
   if (!m_treePane) m_treePane = new wxPanel(m_splitter, wxID_ANY);
+  if (auto* tree = dynamic_cast<CLeftView*>(m_treePane)) {
+    tree->SetLargeIconsQuery([this] {
+      const CQelDoc* doc = CurrentDocument();
+      return doc && doc->GetLargeIcons();
+    });
+  }
   m_view = new CQelViewTab(m_splitter);
   SetMainViewWindow(m_view);
   m_view->SetTreeWindow(m_treePane);
@@ -126,6 +142,13 @@ CMainFrame::CMainFrame(wxDocManager* manager, QelWindowState* state)
   Bind(QEL_EVT_NOTIFY, &CMainFrame::OnNotify, this);
   Bind(wxEVT_MENU, &CMainFrame::OnLargeIcons, this, MenuId(kCmdLargeIcons));
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+  // Click-for-help: the toolbar's "Help" or Shift+F1; the control clicked
+  // next shows its pop-up, and help mode ends with that click.
+  Bind(wxEVT_MENU, &CMainFrame::OnContextHelp, this, wxID_CONTEXT_HELP);
+  Bind(
+      wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, wxID_CONTEXT_HELP);
+  wxAcceleratorEntry contextHelp(wxACCEL_SHIFT, WXK_F1, wxID_CONTEXT_HELP);
+  SetAcceleratorTable(wxAcceleratorTable(1, &contextHelp));
   Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
   Bind(
       wxEVT_MENU,
@@ -154,6 +177,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, QelWindowState* state)
 }
 
 CMainFrame::~CMainFrame() {
+  if (m_keymap && m_keymapHandler) g_signal_handler_disconnect(m_keymap, m_keymapHandler);
   if (GetMainFrameWindow() == this) SetMainFrameWindow(nullptr);
   if (GetMainViewWindow() == m_view) SetMainViewWindow(nullptr);
 }
@@ -245,7 +269,7 @@ void CMainFrame::ActivateFrame() {
     Show(true);
     if (m_state && m_state->icon) Iconize(true);
   }
-  CQelDoc* doc = GetDocumentManager() ? wxDynamicCast(GetDocumentManager()->GetCurrentDocument(), CQelDoc) : nullptr;
+  const CQelDoc* doc = CurrentDocument();
   if (wxMenuBar* bar = GetMenuBar()) bar->Check(MenuId(kCmdLargeIcons), doc && doc->GetLargeIcons());
 }
 
@@ -298,11 +322,41 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   event.Skip();
 }
 
+void CMainFrame::UpdateLockKeyPanes() {
+  auto* keymap = static_cast<GdkKeymap*>(m_keymap);
+  const struct {
+    LockKey key;
+    bool on;
+  } panes[] = {{LockKey::kCaps, keymap && gdk_keymap_get_caps_lock_state(keymap)},
+               {LockKey::kNum, keymap && gdk_keymap_get_num_lock_state(keymap)},
+               {LockKey::kScroll, keymap && gdk_keymap_get_scroll_lock_state(keymap)}};
+  wxStatusBar* bar = GetStatusBar();
+  for (const auto& pane : panes) {
+    const wxString text = LockKeyPaneText(pane.key, pane.on);
+    if (bar && bar->GetStatusText(LockKeyPane(pane.key)) != text) bar->SetStatusText(text, LockKeyPane(pane.key));
+  }
+}
+
+CQelDoc* CMainFrame::CurrentDocument() const {
+  wxDocManager* manager = GetDocumentManager();
+  return manager ? wxDynamicCast(manager->GetCurrentDocument(), CQelDoc) : nullptr;
+}
+
 void CMainFrame::OnLargeIcons(wxCommandEvent& event) {
-  CQelDoc* doc = GetDocumentManager() ? wxDynamicCast(GetDocumentManager()->GetCurrentDocument(), CQelDoc) : nullptr;
+  CQelDoc* doc = CurrentDocument();
   if (!doc) return;
   doc->SetLargeIcons(event.IsChecked());
   if (m_treePane) PostNotify(m_treePane, kNotifyRebuildTreeIcons);
+}
+
+void CMainFrame::OnContextHelp(wxCommandEvent&) {
+  if (m_inContextHelp) return;
+  m_inContextHelp = true;
+  {
+    // Runs until the next click (or key), then hands the clicked control its help event.
+    wxContextHelp help(this);
+  }
+  m_inContextHelp = false;
 }
 
 void CMainFrame::OnNotify(CQelNotifyEvent& event) {
@@ -314,8 +368,7 @@ void CMainFrame::OnNotify(CQelNotifyEvent& event) {
     case kNotifyPrint:
     case kNotifyPrintDirect:
     case kNotifyPrintPreview: {
-      CQelDoc* doc =
-          GetDocumentManager() ? wxDynamicCast(GetDocumentManager()->GetCurrentDocument(), CQelDoc) : nullptr;
+      CQelDoc* doc = CurrentDocument();
       const auto* request = reinterpret_cast<const QelPrintRequest*>(event.GetPayload());
       if (doc && request) doc->SetPrintSource(request->picture, request->area);
       result = SendNotify(m_view, event.GetCode(), event.GetPayload());

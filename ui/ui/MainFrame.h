@@ -15,6 +15,7 @@ class wxSplitterWindow;
 
 namespace qel {
 
+class CQelDoc;
 class CQelNotifyEvent;
 class CQelViewTab;
 
@@ -53,6 +54,15 @@ class CMainFrame : public CPersistentFrame {
 
   // Stores the placement into the window state (done when the frame closes).
   void SavePlacement();
+  // The document manager goes before the frame (a start that ended early
+  // leaves the frame to be destroyed later): the frame's events no longer
+  // reach it.
+  void ForgetDocumentManager() { m_docManager = nullptr; }
+  // The document the frame shows (null between two).
+  CQelDoc* CurrentDocument() const;
+  // The status bar's "CAP", "NUM" and "SCRL" as the lock keys stand (done
+  // at each change of the keyboard's state).
+  void UpdateLockKeyPanes();
 
  private:
   // The tree pane's width at the first start: room for the tree's texts.
@@ -61,6 +71,7 @@ class CMainFrame : public CPersistentFrame {
   void CreateMenus();
   void OnNotify(CQelNotifyEvent& event);
   void OnLargeIcons(wxCommandEvent& event);
+  void OnContextHelp(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnActivate(wxActivateEvent& event);
 
@@ -68,6 +79,9 @@ class CMainFrame : public CPersistentFrame {
   wxSplitterWindow* m_splitter = nullptr;
   wxWindow* m_treePane = nullptr;
   CQelViewTab* m_view = nullptr;
+  bool m_inContextHelp = false;
+  void* m_keymap = nullptr;  // the toolkit's keyboard map, whose lock keys the panes follow
+  unsigned long m_keymapHandler = 0;
 };
 
 // The left pane: the program installs the project tree's factory; without

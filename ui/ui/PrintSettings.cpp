@@ -2,6 +2,7 @@
 
 #include <wx/dc.h>
 #include <wx/fontdlg.h>
+#include <wx/paper.h>
 #include <wx/printdlg.h>
 
 #include <cmath>
@@ -29,15 +30,35 @@ int CPrintSettings::HeightFromPoints(double points) {
   return -static_cast<int>(std::lround(points / kPointsPerMm * kTenthsPerMm));
 }
 
-CPrintSettings::CPrintSettings(CQelSettings* store) : m_store(store) {
+CPrintSettings::CPrintSettings(CQelSettings* store, wxPrintData* printer) : m_store(store), m_printer(printer) {
   QelReportSettings stored;
   if (store) stored = store->LoadReportSettings();
   m_fontFace = stored.font;
   m_fontHeight = stored.fontSize;
   m_margins = stored.margins;
   BuildFonts();
-  m_printData.SetPaperId(wxPAPER_A4);
+  // The program's printer prints in the stored orientation, on its own
+  // paper (A4 when it names none).
+  if (m_printer) m_printData = *m_printer;
+  if (m_printData.GetPaperId() == wxPAPER_NONE && m_printData.GetPaperSize().x <= 0) m_printData.SetPaperId(wxPAPER_A4);
   m_printData.SetOrientation(m_margins.orientation == kOrientationLandscape ? wxLANDSCAPE : wxPORTRAIT);
+  TakePaper(m_printData, wxSize());
+  if (m_printer) *m_printer = m_printData;
+}
+
+void CPrintSettings::TakePaper(const wxPrintData& data, const wxSize& sizeMm) {
+  wxSize tenths;
+  if (const wxPrintPaperType* paper =
+          wxThePrintPaperDatabase ? wxThePrintPaperDatabase->FindPaperType(data.GetPaperId()) : nullptr) {
+    tenths = paper->GetSize();
+  } else if (data.GetPaperSize().x > 0 && data.GetPaperSize().y > 0) {
+    tenths = data.GetPaperSize() * kTenthsPerMm;
+  } else if (sizeMm.x > 0 && sizeMm.y > 0) {
+    tenths = sizeMm * kTenthsPerMm;
+  }
+  if (tenths.x <= 0 || tenths.y <= 0) return;
+  m_paperWidth = tenths.x;
+  m_paperLength = tenths.y;
 }
 
 wxColour CPrintSettings::ShadeColour() const {
@@ -72,7 +93,7 @@ void CPrintSettings::ApplyFont(const wxFont& font) {
 }
 
 bool CPrintSettings::PageSetup(wxWindow* parent) {
-  wxPageSetupDialogData data(m_printData);
+  wxPageSetupDialogData data(m_printer ? *m_printer : m_printData);
   data.SetPaperSize(wxSize(m_paperWidth / kTenthsPerMm, m_paperLength / kTenthsPerMm));
   data.SetMarginTopLeft(wxPoint(m_margins.left / kHundredthsPerMm, m_margins.top / kHundredthsPerMm));
   data.SetMarginBottomRight(wxPoint(m_margins.right / kHundredthsPerMm, m_margins.bottom / kHundredthsPerMm));
@@ -83,18 +104,20 @@ bool CPrintSettings::PageSetup(wxWindow* parent) {
 }
 
 void CPrintSettings::ApplyPageSetup(const wxPageSetupDialogData& data) {
-  const wxSize paper = data.GetPaperSize();
-  if (paper.x > 0 && paper.y > 0) {
-    m_paperWidth = paper.x * kTenthsPerMm;
-    m_paperLength = paper.y * kTenthsPerMm;
-  }
+  // The paper the dialog chose by name, else its size.
+  TakePaper(data.GetPrintData(), data.GetPaperSize());
   m_margins.left = data.GetMarginTopLeft().x * kHundredthsPerMm;
   m_margins.top = data.GetMarginTopLeft().y * kHundredthsPerMm;
   m_margins.right = data.GetMarginBottomRight().x * kHundredthsPerMm;
   m_margins.bottom = data.GetMarginBottomRight().y * kHundredthsPerMm;
   m_printData = data.GetPrintData();
+  if (m_printData.GetPaperId() == wxPAPER_NONE) {
+    m_printData.SetPaperSize(wxSize(m_paperWidth / kTenthsPerMm, m_paperLength / kTenthsPerMm));
+  }
   m_margins.orientation = m_printData.GetOrientation() == wxLANDSCAPE ? kOrientationLandscape : kOrientationPortrait;
   if (m_store) m_store->SaveReportMargins(m_margins);
+  // Printing and the print preview use the printer, paper and orientation chosen.
+  if (m_printer) *m_printer = m_printData;
 }
 
 void CPrintSettings::DrawCellText(wxDC& dc, const std::string& text, const ReportRect& cell, unsigned verticalFlags,

@@ -32,8 +32,11 @@ class CPrintSettings {
   static constexpr char kColumnSeparator = '|';
   static constexpr unsigned long kShadeColour = 0xE0E0E0;
 
-  // Reads "Font", "FontSize" and "Margins" from the store (defaults without one).
-  explicit CPrintSettings(CQelSettings* store);
+  // Reads "Font", "FontSize" and "Margins" from the store (defaults without
+  // one). printer: the program's printer, the one printing and the print
+  // preview use (not owned; null: none): it takes the stored orientation
+  // and gives its paper.
+  explicit CPrintSettings(CQelSettings* store, wxPrintData* printer = nullptr);
 
   const std::string& FontFace() const { return m_fontFace; }
   int FontHeight() const { return m_fontHeight; }
@@ -49,9 +52,11 @@ class CPrintSettings {
   bool FontSetup(wxWindow* parent);
   // Rebuilds both fonts from the choice and stores "Font" and "FontSize".
   void ApplyFont(const wxFont& font);
-  // The page set-up dialog, then ApplyPageSetup; true on OK.
+  // The page set-up dialog on the program's printer, then ApplyPageSetup;
+  // true on OK.
   bool PageSetup(wxWindow* parent);
-  // Takes paper, margins and orientation and stores "Margins".
+  // Takes paper, margins and orientation, stores "Margins" and makes the
+  // chosen printer (with that paper and orientation) the program's printer.
   void ApplyPageSetup(const wxPageSetupDialogData& data);
 
   // Draws a cell's text as the flags say (kCellShade fills the cell first);
@@ -66,7 +71,11 @@ class CPrintSettings {
  private:
   void BuildFonts();
 
+  // The paper of the print data, width and length in tenths of a millimetre.
+  void TakePaper(const wxPrintData& data, const wxSize& sizeMm);
+
   CQelSettings* m_store;
+  wxPrintData* m_printer;
   std::string m_fontFace;
   int m_fontHeight;
   wxFont m_normalFont;

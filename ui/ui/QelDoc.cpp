@@ -39,12 +39,11 @@ wxIMPLEMENT_DYNAMIC_CLASS(CQelDoc, CDocReport);
 
 wxBEGIN_EVENT_TABLE(CQelDoc, CDocReport) EVT_UPDATE_UI(wxID_SAVE, CQelDoc::OnUpdateSave)
     EVT_UPDATE_UI(wxID_SAVEAS, CQelDoc::OnUpdateSaveAs) EVT_UPDATE_UI(wxID_PRINT, CQelDoc::OnUpdatePrint)
-        EVT_UPDATE_UI(wxID_PREVIEW, CQelDoc::OnUpdatePrint)
-            EVT_UPDATE_UI(wxID_CONTEXT_HELP, CQelDoc::OnUpdateContextHelp) EVT_MENU(wxID_SAVEAS, CQelDoc::OnSaveAs)
-                EVT_MENU(wxID_PAGE_SETUP, CQelDoc::OnPageSetup) EVT_MENU(MenuId(kCmdFontSetup), CQelDoc::OnFontSetup)
-                    wxEND_EVENT_TABLE()
+        EVT_UPDATE_UI(wxID_PREVIEW, CQelDoc::OnUpdatePrint) EVT_MENU(wxID_SAVEAS, CQelDoc::OnSaveAs)
+            EVT_MENU(wxID_PAGE_SETUP, CQelDoc::OnPageSetup) EVT_MENU(MenuId(kCmdFontSetup), CQelDoc::OnFontSetup)
+                wxEND_EVENT_TABLE()
 
-                        CQelDoc::CQelDoc()
+                    CQelDoc::CQelDoc()
     : m_project(GetProgramProject()) {
   m_model.Reset();
   m_title = "Qel Model";
@@ -132,8 +131,18 @@ bool CQelDoc::SaveModelFile() {
 }
 
 bool CQelDoc::SaveModelFileAs() {
-  wxFileDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Save Qel model", "", ToWx(m_model.m_name),
-                      kModelWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  // It opens on the model file's own path; a model not saved yet is
+  // offered under its name in the folder of the last model file chosen.
+  wxString folder, name = ToWx(m_model.m_name);
+  if (!GetFilename().empty() && GetDocumentSaved()) {
+    const wxFileName current(GetFilename());
+    folder = current.GetPath();
+    name = current.GetFullName();
+  } else if (wxDocManager* manager = GetDocumentManager()) {
+    folder = manager->GetLastDirectory();
+  }
+  wxFileDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Save Qel model", folder, name, kModelWildcard,
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   KeepOnScreen(dialog);
   if (dialog.ShowModal() != wxID_OK) return false;
   wxString path = dialog.GetPath();
@@ -157,6 +166,14 @@ std::vector<std::string> CQelDoc::ModelReportLines() const {
     lines.emplace_back(line);
   }
   return lines;
+}
+
+bool CQelDoc::PrintModel() {
+  wxDocManager* manager = GetDocumentManager();
+  if (!manager || !GetFirstView()) return false;
+  // File > Print Model...: the print dialog on the program's printer.
+  wxCommandEvent print(wxEVT_MENU, wxID_PRINT);
+  return manager->ProcessEvent(print);
 }
 
 bool CQelDoc::OnSystemConfig() { return RunSystemConfig(GetAppServices().systemConfig); }
@@ -199,7 +216,6 @@ void CQelDoc::SelectAssessmentInTree(const std::string& testee, const std::strin
 void CQelDoc::OnUpdateSave(wxUpdateUIEvent& event) { event.Enable(IsModified()); }
 void CQelDoc::OnUpdateSaveAs(wxUpdateUIEvent& event) { event.Enable(m_model.GetTaskCount() > 0); }
 void CQelDoc::OnUpdatePrint(wxUpdateUIEvent& event) { event.Enable(m_printEnabled); }
-void CQelDoc::OnUpdateContextHelp(wxUpdateUIEvent& event) { event.Enable(false); }
 void CQelDoc::OnSaveAs(wxCommandEvent&) { SaveModelFileAs(); }
 void CQelDoc::OnPageSetup(wxCommandEvent&) { PrintSettings().PageSetup(wxTheApp ? wxTheApp->GetTopWindow() : nullptr); }
 void CQelDoc::OnFontSetup(wxCommandEvent&) { PrintSettings().FontSetup(wxTheApp ? wxTheApp->GetTopWindow() : nullptr); }

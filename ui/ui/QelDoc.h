@@ -76,6 +76,10 @@ class CQelDoc : public CDocReport {
 
   // The model as report lines, one per task.
   std::vector<std::string> ModelReportLines() const;
+  // Prints the model as File > Print Model... does: the print dialog on the
+  // program's printer (the model file type's "Print" in the file manager);
+  // false without a view to print from.
+  bool PrintModel();
 
   // The system configuration sheet on the eight settings; on OK they are
   // taken and the help book follows the language.
@@ -97,7 +101,6 @@ class CQelDoc : public CDocReport {
   void OnUpdateSave(wxUpdateUIEvent& event);
   void OnUpdateSaveAs(wxUpdateUIEvent& event);
   void OnUpdatePrint(wxUpdateUIEvent& event);
-  void OnUpdateContextHelp(wxUpdateUIEvent& event);
   void OnSaveAs(wxCommandEvent& event);
   void OnPageSetup(wxCommandEvent& event);
   void OnFontSetup(wxCommandEvent& event);

@@ -10,6 +10,7 @@
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/tipwin.h>
 
 #include <algorithm>
 
@@ -34,6 +35,9 @@ namespace qel {
 namespace {
 
 CQelViewTab* g_mainView = nullptr;
+HelpPopupSource g_popupSource;
+// The widest line of a help pop-up, in pixels.
+constexpr int kPopupWidth = 320;
 constexpr const char* kFrameTitle = "Qel Task Battery";
 constexpr int kMargin = 6;
 constexpr int kTabIconSize = 16;
@@ -54,6 +58,8 @@ const TabDef kTabs[kMainViewPages] = {
 
 CQelViewTab* GetMainView() { return g_mainView; }
 
+void SetHelpPopupSource(HelpPopupSource source) { g_popupSource = std::move(source); }
+
 CQelViewTab::CQelViewTab(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   CreateControls();
   Bind(QEL_EVT_NOTIFY, &CQelViewTab::OnNotify, this);
@@ -61,6 +67,8 @@ CQelViewTab::CQelViewTab(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
 }
 
 CQelViewTab::~CQelViewTab() {
+  // A pop-up still shown forgets its pointer here.
+  if (m_popup) m_popup->SetTipWindowPtr(nullptr);
   if (g_mainView == this) {
     g_mainView = nullptr;
     SetMainViewWindow(nullptr);
@@ -72,8 +80,8 @@ void CQelViewTab::CreateControls() {
   m_captionBox = new wxStaticBox(this, kIdWorkingProject, "Working project");
   auto* box = new wxStaticBoxSizer(m_captionBox, wxVERTICAL);
   auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
-  pathRow->Add(new wxStaticText(m_captionBox, kIdProjectPathLabel, "Project file path"), 0,
-               wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
+  m_pathLabel = new wxStaticText(m_captionBox, kIdProjectPathLabel, "Project file path");
+  pathRow->Add(m_pathLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
   m_pathCombo =
       new wxComboBox(m_captionBox, kIdProjectPath, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
   pathRow->Add(m_pathCombo, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
@@ -113,9 +121,12 @@ void CQelViewTab::CreateControls() {
   m_tabs->Bind(wxEVT_KEY_DOWN, &CQelViewTab::OnTabsKey, this);
   Bind(wxEVT_MENU, &CQelViewTab::OnCommand, this, MenuId(kCmdSystemConfig), MenuId(kCmdFontSetup) - 1);
   Bind(wxEVT_UPDATE_UI, &CQelViewTab::OnUpdateCommand, this, MenuId(kCmdSystemConfig), MenuId(kCmdFontSetup) - 1);
-  for (wxWindow* control : std::initializer_list<wxWindow*>{m_pathCombo, m_browse, m_refresh, m_tabs, m_help}) {
+  for (wxWindow* control :
+       std::initializer_list<wxWindow*>{m_pathCombo, m_browse, m_refresh, m_tabs, m_help, m_viewUsers, m_pathLabel}) {
     control->SetToolTip(wxString::FromUTF8(MainViewTooltip(control->GetId(), false)));
   }
+  // Click-for-help ends on the control clicked.
+  Bind(wxEVT_HELP, &CQelViewTab::OnHelpEvent, this);
 }
 
 void CQelViewTab::SetTreeWindow(wxWindow* tree) {
@@ -126,6 +137,8 @@ void CQelViewTab::SetTreeWindow(wxWindow* tree) {
 void CQelViewTab::OnInitialUpdate(CQelDoc* doc) {
   m_doc = doc;
   if (doc) {
+    // The one document of the program, renewed: its icons stay as chosen.
+    doc->SetLargeIcons(m_largeIcons);
     doc->SetNotifyWindow(this);
     // The document's selections in the tree ("<- Find") go to the main window's tree.
     doc->SetTreeWindow(m_treePane);
@@ -161,6 +174,7 @@ void CQelViewTab::OnInitialUpdate(CQelDoc* doc) {
 
 void CQelViewTab::DetachDocument(CQelDoc* doc) {
   if (!doc || doc != m_doc) return;
+  m_largeIcons = doc->GetLargeIcons();
   m_doc = nullptr;
   for (CDlgTab* page : m_pages) {
     if (page && page->GetDocument() == doc) page->SetDocument(nullptr);
@@ -319,6 +333,27 @@ void CQelViewTab::ShowHelp() {
   const std::string rtf = std::string(kRtfHeader) + body + "}";
   CDlgHelp dialog(rtf.c_str(), "Main view Help", wxTheApp->GetTopWindow(), 100);
   dialog.ShowModal();
+}
+
+void CQelViewTab::OnHelpEvent(wxHelpEvent& event) {
+  auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
+  if (!ShowHelpPopup(control)) event.Skip();
+}
+
+bool CQelViewTab::ShowHelpPopup(wxWindow* control) {
+  // The view's own controls only: a page's control may share an id with one of them.
+  const bool own = control == m_pathLabel || control == m_browse || control == m_pathCombo || control == m_refresh ||
+                   control == m_help || control == m_tabs;
+  const int topic = own ? MainViewHelpPopupTopic(control->GetId()) : 0;
+  if (topic == 0 || !g_popupSource) return false;
+  const std::string text = HelpPopupText(g_popupSource(kMainViewPopupFile), topic);
+  if (text.empty()) return false;
+  if (m_popup) m_popup->Close();
+  m_popupText = text;
+  // The pop-up closes itself at the next click or key; it forgets its
+  // pointer here as it goes.
+  m_popup = new wxTipWindow(control, wxString::FromUTF8(text), kPopupWidth, &m_popup);
+  return true;
 }
 
 bool CQelViewTab::ChangeLogin() {

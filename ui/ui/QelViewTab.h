@@ -13,6 +13,7 @@
 #include <wx/panel.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "ui/MainWindowRules.h"
@@ -24,6 +25,8 @@ class wxStaticBitmap;
 class wxStaticBox;
 class wxStaticText;
 class wxBookCtrlEvent;
+class wxHelpEvent;
+class wxTipWindow;
 
 namespace qel {
 
@@ -52,6 +55,14 @@ class CQelViewTab : public wxPanel {
   void FocusTabs();
   // Shows the help dialog of the current page.
   void ShowHelp();
+  // Click-for-help on one of the view's controls: its pop-up from the help
+  // book, under the pointer; false (nothing shown) for a control without
+  // one.
+  bool ShowHelpPopup(wxWindow* control);
+  // The text of the pop-up shown last (empty before the first), and the
+  // pop-up while it is on the screen (null once it has gone).
+  const std::string& GetHelpPopupText() const { return m_popupText; }
+  wxTipWindow* GetHelpPopup() const { return m_popup; }
   // Logs in when nobody is logged in, else logs out; true when logged in afterwards.
   bool ChangeLogin();
   // Logs in a user of the project (the user dialog's project form), adding
@@ -88,6 +99,7 @@ class CQelViewTab : public wxPanel {
   void OnUpdateCommand(wxUpdateUIEvent& event);
   void OnButton(wxCommandEvent& event);
   void OnPathChosen(wxCommandEvent& event);
+  void OnHelpEvent(wxHelpEvent& event);
   void PlacePage(CDlgTab* page);
   void OnSize(wxSizeEvent& event);
 
@@ -99,6 +111,7 @@ class CQelViewTab : public wxPanel {
   std::string m_loggedUser;
   std::string m_workingPath;
   bool m_cfrProject = false;
+  bool m_largeIcons = false;  // the last document's choice, which the next one takes
   wxWindow* m_treePane = nullptr;
 
   wxComboBox* m_pathCombo = nullptr;
@@ -109,6 +122,9 @@ class CQelViewTab : public wxPanel {
   wxButton* m_viewUsers = nullptr;
   wxButton* m_help = nullptr;
   wxStaticText* m_loggedUserCtrl = nullptr;
+  wxStaticText* m_pathLabel = nullptr;
+  wxTipWindow* m_popup = nullptr;
+  std::string m_popupText;
   wxStaticBitmap* m_userIcon = nullptr;
   wxStaticBox* m_captionBox = nullptr;
   wxNotebook* m_tabs = nullptr;
@@ -116,6 +132,11 @@ class CQelViewTab : public wxPanel {
 
 // The main view while it lives; null before and after.
 CQelViewTab* GetMainView();
+
+// The text of a pop-up file of the help book in the Language setting's
+// language ("" when there is none): the program reads its help books.
+using HelpPopupSource = std::function<std::string(const std::string& file)>;
+void SetHelpPopupSource(HelpPopupSource source);
 
 class CQelView : public wxView {
  public:

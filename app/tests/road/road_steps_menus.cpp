@@ -14,7 +14,9 @@
 #include "engine/rundlg/RunSession.h"
 #include "engine/rundlg/RunSound.h"
 #include "tests/support/gui/ToolkitDialogs.h"
+#include "ui/ui/DlgTabAssessment.h"
 #include "ui/ui/LeftView.h"
+#include "ui/ui/QelViewTab.h"
 
 namespace qel::road {
 
@@ -167,11 +169,25 @@ FileMenu ReadFileMenu(Operator& op) {
   return menu;
 }
 
-// Step 6: the project just opened shows in the tree the testees that the
-// Testees page lists.
+// Step 6: the project just opened shows in the tree the Assessments page's
+// current testee alone; "<- Refresh Project Tree" shows every testee that
+// the Testees page lists.
 void SeeTreeTesteesAsThePage(Operator& op) {
-  op.SetStep("6 the tree shows the Testees page's testees");
+  op.SetStep("6 the tree shows the current testee, then the Testees page's testees");
   op.WaitWindow(kFrameTitle);
+  op.WaitUntil(
+      [&] {
+        return op.OnMain([] {
+          CQelViewTab* view = GetMainView();
+          auto* page = view ? dynamic_cast<CDlgTabAssessment*>(view->GetPage(kPageAssessments)) : nullptr;
+          CLeftView* tree = GetTreeWindow();
+          CProjectTreeNode* group = tree ? tree->GetTree().m_root.FindKind(CProjectTreeNode::kTesteesGroup) : nullptr;
+          return TreeGroupText("Testees") == "Testees [1]" && page && group && group->GetChildCount() == 1 &&
+                 group->GetChild(0)->m_name == page->GetCurrentTestee();
+        });
+      },
+      "the tree's \"Testees [1]\", the Assessments page's current testee");
+  op.Click(Labelled("<- Refresh Project Tree"), "<- Refresh Project Tree");
   const std::string wanted = "Testees [" + std::to_string(std::size(kTestees)) + "]";
   op.WaitUntil(
       [&] {

@@ -50,6 +50,13 @@ XTestInput::~XTestInput() {
   for (unsigned key : std::set<unsigned>(m_keys)) Key(key, false);
   for (unsigned button : std::set<unsigned>(m_buttons)) Button(button, false);
   Sync();
+  if (!m_boundKeys.empty()) {
+    XModifierKeymap* map = XGetModifierMapping(m_display);
+    for (unsigned key : m_boundKeys) map = XDeleteModifiermapEntry(map, static_cast<KeyCode>(key), Mod3MapIndex);
+    XSetModifierMapping(m_display, map);
+    XFreeModifiermap(map);
+    XSync(m_display, False);
+  }
   XCloseDisplay(m_display);
 }
 
@@ -77,6 +84,22 @@ void XTestInput::KeySym(unsigned long keysym, bool down) {
     return;
   }
   Key(code, down);
+}
+
+void XTestInput::BindLockingModifier(const char* keysymName) {
+  if (!m_display) return;
+  const KeyCode key = XKeysymToKeycode(m_display, XStringToKeysym(keysymName));
+  if (key == 0) {
+    ADD_FAILURE() << "no key for " << keysymName;
+    return;
+  }
+  // The third modifier, which the server's default map leaves unused.
+  XModifierKeymap* map = XGetModifierMapping(m_display);
+  map = XInsertModifiermapEntry(map, key, Mod3MapIndex);
+  EXPECT_EQ(XSetModifierMapping(m_display, map), MappingSuccess);
+  XFreeModifiermap(map);
+  XSync(m_display, False);
+  m_boundKeys.insert(key);
 }
 
 void XTestInput::KeyNamed(const char* keysymName, bool down) {

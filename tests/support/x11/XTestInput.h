@@ -32,6 +32,11 @@ class XTestInput {
   // Types printable ASCII text key by key, with Shift where the keyboard
   // map puts the character on the shifted level ('\n' is Return).
   void Type(const std::string& text);
+  // Binds the key (by keysym name) to a modifier that its press locks, as a
+  // desktop does that gives Scroll Lock a state ("add mod3 = Scroll_Lock");
+  // the X server's default map gives that key none. The binding is undone
+  // when this object goes.
+  void BindLockingModifier(const char* keysymName);
   void Button(unsigned button, bool down);
   void Click(unsigned button);
   // Relative motion, motion to a screen point, and a warp of the pointer.
@@ -52,6 +57,7 @@ class XTestInput {
   int m_height = 0;
   std::set<unsigned> m_keys;
   std::set<unsigned> m_buttons;
+  std::set<unsigned> m_boundKeys;  // keys bound to the spare modifier here
   int m_xiOpcode = -1;
   unsigned long m_sent = 0;  // key and button events sent
   unsigned long m_seen = 0;  // of those, come back

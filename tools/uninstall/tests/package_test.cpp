@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -134,7 +135,9 @@ TEST_F(PackageTest, TheDebInstallsAndTheInstalledToolRemovesIt) {
                                        "./usr/lib/qel/QelUninstall",
                                        "./usr/lib/qel/libQelScreen.so",
                                        "./usr/share/applications/qel.desktop",
+                                       "./usr/share/applications/qel-print.desktop",
                                        "./usr/share/icons/hicolor/scalable/apps/qel-task-battery.svg",
+                                       "./usr/share/icons/hicolor/scalable/mimetypes/application-x-qel-model.svg",
                                        "./usr/share/mime/packages/qel.xml",
                                        "./usr/share/doc/qel-task-battery/copyright",
                                        "./usr/share/doc/qel-task-battery/changelog.gz"};
@@ -156,8 +159,10 @@ TEST_F(PackageTest, TheDebInstallsAndTheInstalledToolRemovesIt) {
   const std::string tool = m_root + "/usr/lib/qel/QelUninstall";
   ASSERT_EQ(::access(tool.c_str(), X_OK), 0);
   for (const std::string& plugin : plugins) EXPECT_TRUE(fs::exists(m_root + "/usr/lib/qel/" + plugin)) << plugin;
-  // The desktop entry starts the program of the package.
+  // The desktop entry starts the program of the package; its print verb prints with it.
   EXPECT_EQ(DesktopEntryValue(m_root + "/usr/share/applications/qel.desktop", "Exec"), "/usr/lib/qel/Qel %f");
+  EXPECT_EQ(DesktopEntryValue(m_root + "/usr/share/applications/qel-print.desktop", "Exec"),
+            "/usr/lib/qel/Qel --print %f");
   struct stat folder {};
   ASSERT_EQ(::stat((m_root + "/var/lib/qel").c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 07777, 02775u);
@@ -230,6 +235,17 @@ TEST(InstallRules, EachFileOnceUnderThePrefixWithTheProgramOfThatPrefix) {
     EXPECT_EQ(DesktopEntryValue(entry, "Exec"), (c.quoted ? "\"" + program + "\"" : program) + " %f");
     const std::string icon = DesktopEntryValue(entry, "Icon");
     EXPECT_TRUE(fs::exists(prefix + "/share/icons/hicolor/scalable/apps/" + icon + ".svg")) << icon;
+    // "Print Qel model", which the file managers offer for a model file, prints with the same program.
+    const std::string print = prefix + "/share/applications/qel-print.desktop";
+    EXPECT_TRUE(files.count(print)) << installed.output;
+    EXPECT_EQ(DesktopEntryValue(print, "Exec"), (c.quoted ? "\"" + program + "\"" : program) + " --print %f");
+    EXPECT_EQ(DesktopEntryValue(print, "MimeType"), DesktopEntryValue(entry, "MimeType"));
+    EXPECT_EQ(DesktopEntryValue(print, "NoDisplay"), "true") << "a verb of the file, not a program of the menus";
+    // The model file type names its document icon, which is installed beside the program's.
+    std::ifstream mime(prefix + "/share/mime/packages/qel.xml");
+    const std::string types((std::istreambuf_iterator<char>(mime)), std::istreambuf_iterator<char>());
+    EXPECT_NE(types.find("<icon name=\"application-x-qel-model\"/>"), std::string::npos) << types;
+    EXPECT_TRUE(fs::exists(prefix + "/share/icons/hicolor/scalable/mimetypes/application-x-qel-model.svg"));
   }
 }
 
