@@ -1,7 +1,8 @@
 // Benchmarks of the scores area, run by hand (under an X server, e.g.
 // xvfb-run): opening the score dialog on a run with 1,500 variables,
 // exporting 1,000 stored scores of one task to .xlsx, .dbf and .txt, and
-// 50,000 scores to a new text file and appended to it: read from a project
+// 50,000 scores to a new text file and appended to a file of one such table
+// (wall clock and processor time): read from a project
 // (its set-up takes a quarter of an hour; QEL_BENCH_KEEP=1 keeps the project
 // in the folder for temporary files for the next run) and from a store in
 // memory, which times the export's own work without the project's reads.
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -259,9 +261,17 @@ void BenchExport() {
   }
 }
 
-// 50,000 scores as a text table: written as a new file (where none is),
-// then appended to it (the file grows by one table each time), rounds of
-// each; the median.
+// Processor time of this process so far, in milliseconds: less swayed than
+// the wall clock by other work on the machine.
+double CpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// 50,000 scores as a text table: written as a new file (where none is), and
+// appended to a file that holds one such table, rounds of each; the medians
+// of the wall clock and of the processor time.
 void BenchTextExportOf(const char* what, IScoreStore& store, const std::vector<std::string>& testees,
                        const std::filesystem::path& dir, int rounds) {
   ScoreExportSource source;
@@ -270,24 +280,32 @@ void BenchTextExportOf(const char* what, IScoreStore& store, const std::vector<s
   source.model = "M";
   source.task = "BN";
   const std::string path = (dir / "T_BN.txt").string();
+  const std::string one = (dir / "one-table.txt").string();
   ScoreExportOptions append;
   append.append = append.dataOnly = true;
+  const size_t scores = static_cast<size_t>(50) * testees.size();
   for (const bool appending : {false, true}) {
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int round = 0; round < rounds; ++round) {
-      if (!appending) std::filesystem::remove(path);
+      std::filesystem::remove(path);
+      if (appending) std::filesystem::copy_file(one, path);
       const auto start = Clock::now();
+      const double cpuStart = CpuMs();
       const bool ok = ExportScoreTable(ScoreExportType::kText, path, source, appending ? append : ScoreExportOptions{});
       times.push_back(Ms(start));
-      std::printf("text export of %zu scores from %s, %s: %s in %.0f ms (file %.1f MB)\n",
-                  static_cast<size_t>(50) * testees.size(), what, appending ? "appended" : "a new file",
-                  ok ? "written" : "FAILED", times.back(), static_cast<double>(std::filesystem::file_size(path)) / 1e6);
+      cpu.push_back(CpuMs() - cpuStart);
+      std::printf("text export of %zu scores from %s, %s: %s in %.0f ms, %.0f ms of processor time (file %.1f MB)\n",
+                  scores, what, appending ? "appended" : "a new file", ok ? "written" : "FAILED", times.back(),
+                  cpu.back(), static_cast<double>(std::filesystem::file_size(path)) / 1e6);
+      if (!appending && round == 0) std::filesystem::copy_file(path, one);
     }
     std::sort(times.begin(), times.end());
-    std::printf("text export of %zu scores from %s, %s: median %.0f ms\n", static_cast<size_t>(50) * testees.size(),
-                what, appending ? "appended" : "a new file", times[times.size() / 2]);
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("text export of %zu scores from %s, %s: median %.0f ms, %.0f ms of processor time\n", scores, what,
+                appending ? "appended" : "a new file", times[times.size() / 2], cpu[cpu.size() / 2]);
   }
   std::filesystem::remove(path);
+  std::filesystem::remove(one);
 }
 
 void BenchTextExport() {
