@@ -132,8 +132,8 @@ bool CFileAppend::Begin(const std::string& path, std::string* error) {
   if (held != FileInUse::kNone) {
     return Fail(error, "File \"" + path + "\" is " + FileInUseName(held) + ": nothing is added to it.", 0);
   }
-  if (const FileKind kind = FileKindOf(path); kind != FileKind::kRegular && kind != FileKind::kNone &&
-                                              kind != FileKind::kUnknown) {
+  if (const FileKind kind = FileKindOf(path);
+      kind != FileKind::kRegular && kind != FileKind::kNone && kind != FileKind::kUnknown) {
     return Fail(error, "\"" + path + "\" is not a file.", NotAFileError(kind));
   }
   // Read as well, so that what others add meanwhile can be kept when

@@ -21,10 +21,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -579,10 +579,11 @@ TEST(SharedReplacement, ARewriteKilledAtAnyMomentLeavesTheOldOrTheNewFileOnceThe
       if (name.size() > 5 && name.compare(name.size() - 5, 5, ".undo") == 0) ++halfway;
     }
     // The next start, as the account whose run it was.
-    EXPECT_EQ(AsOtherAccount(state, tmp, [] {
-                RemoveScratchLeftByEndedRuns();
-                return 0;
-              }),
+    EXPECT_EQ(AsOtherAccount(state, tmp,
+                             [] {
+                               RemoveScratchLeftByEndedRuns();
+                               return 0;
+                             }),
               0);
     const std::string now = Slurp(path);
     ASSERT_TRUE(now == a || now == b) << "a partial file after kill " << kills << ": " << now.size() << " bytes";

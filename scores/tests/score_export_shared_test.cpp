@@ -66,8 +66,7 @@ std::string ReadBack(ScoreExportType type, const std::string& path) {
       "t = dbfread.DBF(sys.argv[1], encoding='cp1252')\n"
       "print(t.field_names)\n"
       "for r in t: print(list(r.values()))\n";
-  const ProgramResult r =
-      RunProgram({SystemPython(), "-c", type == ScoreExportType::kExcel ? kXlsx : kDbf, path});
+  const ProgramResult r = RunProgram({SystemPython(), "-c", type == ScoreExportType::kExcel ? kXlsx : kDbf, path});
   return r.exitCode == 0 ? r.output : std::string();
 }
 
@@ -231,9 +230,11 @@ TEST_F(SharedExportTest, AColleaguesFileTakesAppendsAndNewTablesKeepingItsOwner)
     bool append;
   };
   const Way ways[] = {
-      {"text appended", ScoreExportType::kText, true},     {"a new text table", ScoreExportType::kText, false},
+      {"text appended", ScoreExportType::kText, true},
+      {"a new text table", ScoreExportType::kText, false},
       {"the table view as text", ScoreExportType::kTableText, false},
-      {"a new workbook", ScoreExportType::kExcel, false}, {"a new dBase table", ScoreExportType::kDbase, false},
+      {"a new workbook", ScoreExportType::kExcel, false},
+      {"a new dBase table", ScoreExportType::kDbase, false},
   };
   int n = 0;
   for (const Target& t : targets) {
@@ -375,17 +376,21 @@ TEST_F(SharedExportTest, AnExportKilledAtAnyMomentLeavesNothingBesideItsTargetOn
     bool existing;
   };
   const Case cases[] = {
-      {"a new text table", Kind::kText, false},      {"a text table over a file", Kind::kText, true},
-      {"text appended", Kind::kAppend, true},        {"the table view as text", Kind::kTableText, true},
-      {"a new workbook", Kind::kExcel, false},       {"a workbook over a file", Kind::kExcel, true},
-      {"a new dBase table", Kind::kDbase, false},    {"a dBase table over a file", Kind::kDbase, true},
+      {"a new text table", Kind::kText, false},
+      {"a text table over a file", Kind::kText, true},
+      {"text appended", Kind::kAppend, true},
+      {"the table view as text", Kind::kTableText, true},
+      {"a new workbook", Kind::kExcel, false},
+      {"a workbook over a file", Kind::kExcel, true},
+      {"a new dBase table", Kind::kDbase, false},
+      {"a dBase table over a file", Kind::kDbase, true},
       {"a workbook from a template", Kind::kTemplate, false},
   };
   std::mt19937 random(17);
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScoreExportType type = c.kind == Kind::kAppend ? ScoreExportType::kText
+    const ScoreExportType type = c.kind == Kind::kAppend      ? ScoreExportType::kText
                                  : c.kind == Kind::kTableText ? ScoreExportType::kTableText
                                  : c.kind == Kind::kDbase     ? ScoreExportType::kDbase
                                  : c.kind == Kind::kText      ? ScoreExportType::kText
@@ -396,9 +401,9 @@ TEST_F(SharedExportTest, AnExportKilledAtAnyMomentLeavesNothingBesideItsTargetOn
     const std::string path = folder + "/" + name;
     const auto exportOnce = [&] {
       PromptRecorder prompts;
-      return c.kind == Kind::kTemplate ? ExportScoreTemplate(path, *document_, {}, &templates, "English")
-                                       : ExportScoreTable(type, path, One(), c.kind == Kind::kAppend ? Appending()
-                                                                                                    : ScoreExportOptions{});
+      return c.kind == Kind::kTemplate
+                 ? ExportScoreTemplate(path, *document_, {}, &templates, "English")
+                 : ExportScoreTable(type, path, One(), c.kind == Kind::kAppend ? Appending() : ScoreExportOptions{});
     };
     // What the target may hold: the old file, or what one export writes.
     std::string old;
