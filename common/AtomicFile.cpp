@@ -366,6 +366,7 @@ bool CFileReplacement::RewriteInPlace(std::string* error) {
   if (err == 0 && made.st_size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, made.st_size) != 0 &&
       errno != EOPNOTSUPP && errno != ENOSYS) {
     err = errno;
+    [[maybe_unused]] const int cut = ::ftruncate(fd, old.st_size);  // what was taken beyond its end goes back
   }
   CRewriteUndo undo;
   if (err == 0) err = undo.Keep(fd, m_target, old, static_cast<uint64_t>(made.st_size));

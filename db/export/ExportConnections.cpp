@@ -128,10 +128,11 @@ DbConnectString BuildTextConnectString(const std::string& path) {
 namespace {
 
 // A new file is written 64 KiB at a time; lines to append are kept in
-// memory up to 8 MiB, then in a scratch file in pieces of that size, each
-// of whole lines and each added with one write.
+// memory up to 32 MiB (a table of 50,000 scores of 40 variables is half as
+// large), beyond that in a scratch file in pieces of that size, each of
+// whole lines and each added with one write.
 constexpr size_t kWriteBuffer = size_t{1} << 16;
-constexpr size_t kAppendPiece = size_t{8} << 20;
+constexpr size_t kAppendPiece = size_t{32} << 20;
 
 }  // namespace
 

@@ -6,7 +6,8 @@
 // (its set-up takes a quarter of an hour; QEL_BENCH_KEEP=1 keeps the project
 // in the folder for temporary files for the next run) and from a store in
 // memory, which times the export's own work without the project's reads.
-// "scores_bench text" runs the 50,000 alone.
+// "scores_bench text" runs the 50,000 alone, "scores_bench text-memory" only
+// those from memory.
 #include <wx/app.h>
 #include <wx/init.h>
 
@@ -308,7 +309,7 @@ void BenchTextExportOf(const char* what, IScoreStore& store, const std::vector<s
   std::filesystem::remove(one);
 }
 
-void BenchTextExport() {
+void BenchTextExport(bool memoryOnly) {
   constexpr int kTestees = 1000;
   constexpr int kPerTestee = 50;
   constexpr int kVariables = 40;
@@ -319,6 +320,7 @@ void BenchTextExport() {
     BenchTextExportOf("memory", memory, memory.testees, dir, 9);
     std::filesystem::remove_all(dir);
   }
+  if (memoryOnly) return;
   const char* keep = std::getenv("QEL_BENCH_KEEP");
   BenchProject bench("qel-scores-bench-text", kTestees, kPerTestee, kVariables, keep && *keep == '1');
   if (!bench.ok) return;
@@ -330,7 +332,8 @@ void BenchTextExport() {
 }  // namespace qel
 
 int main(int argc, char** argv) {
-  const bool textOnly = argc > 1 && std::string(argv[1]) == "text";
+  const std::string only = argc > 1 ? argv[1] : "";
+  const bool textOnly = only == "text" || only == "text-memory";
   if (textOnly) argc = 1;  // not the toolkit's argument
   wxApp::SetInstance(new wxApp());
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
@@ -338,11 +341,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (textOnly) {
-    qel::BenchTextExport();
+    qel::BenchTextExport(only == "text-memory");
   } else {
     qel::BenchDialog();
     qel::BenchExport();
-    qel::BenchTextExport();
+    qel::BenchTextExport(false);
   }
   wxEntryCleanup();
   return 0;
