@@ -222,8 +222,12 @@ bool PutBackLeftRewrite(const std::string& base) {
   if (fd < 0) return errno != EWOULDBLOCK && errno != EINTR;
   struct stat st {};
   bool done = true;
+  // A rewrite grows the file from its old size to its new one, or cuts it
+  // from its old size to the new one at the end: any other size is someone
+  // else's work since.
   if (::fstat(fd, &st) == 0 && st.st_dev == undo.dev && st.st_ino == undo.ino &&
-      (static_cast<uint64_t>(st.st_size) == undo.oldSize || static_cast<uint64_t>(st.st_size) == undo.newSize)) {
+      static_cast<uint64_t>(st.st_size) >= std::min(undo.oldSize, undo.newSize) &&
+      static_cast<uint64_t>(st.st_size) <= std::max(undo.oldSize, undo.newSize)) {
     const int old = ::open((base + kOldBytes).c_str(), O_RDONLY | O_CLOEXEC);
     if (old >= 0) {
       done = CopyFromStart(old, fd, undo.oldSize) == 0 && ::ftruncate(fd, static_cast<off_t>(undo.oldSize)) == 0 &&

@@ -39,8 +39,9 @@ void NoteScratchFolder(const std::string& folder);
 // At start: puts right what runs of this program (this account, this host)
 // that have ended left behind: the stale temporary files in every folder
 // they noted, and every file they were rewriting in place, which gets back
-// what it held (only while it is still the file that was rewritten, of the
-// size the rewrite left). Entries of runs still going stay.
+// what it held (only while it is still the file that was rewritten, of a
+// size the rewrite can leave: between its old and its new size). Entries of
+// runs still going stay.
 void RemoveScratchLeftByEndedRuns();
 
 // What a file held before it is rewritten in place, kept in the record

@@ -554,7 +554,7 @@ TEST(SharedReplacement, ARewriteKilledAtAnyMomentLeavesTheOldOrTheNewFileOnceThe
   std::mt19937 random(5);
   int halfway = 0;
   int kills = 0;
-  for (; kills < 400 && halfway < 8; ++kills) {
+  for (; kills < 400 && halfway < 15; ++kills) {
     Signal begun;
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -592,7 +592,7 @@ TEST(SharedReplacement, ARewriteKilledAtAnyMomentLeavesTheOldOrTheNewFileOnceThe
     ASSERT_EQ(NamesIn(record), std::vector<std::string>{});
   }
   std::printf("%d kills over rewrites of %d ms, %d in the middle of one\n", kills, rewriteMs, halfway);
-  EXPECT_GE(halfway, 8);
+  EXPECT_GE(halfway, 15);
 }
 
 // A named temporary file of a run that was killed, in a folder no save goes
