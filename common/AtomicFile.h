@@ -66,15 +66,16 @@ class CFileReplacement {
   // an append of the program waits and then adds to the new file; and
   // where the new file could not be given the target's owner and group (a
   // file of another account that the user may write) or made beside it (a
-  // folder the user may not write), Begin makes it in the folder for
-  // temporary files and Commit writes the new content into the target
-  // itself (RewritesInPlace). Set before Begin.
+  // folder the user may not write: it is then made in the folder for
+  // temporary files), Commit writes the new content into the target itself
+  // (RewritesInPlace). Set before Begin.
   void SetShared(bool shared) { m_shared = shared; }
   // Whether Commit writes into the target itself (decided by Begin). The
   // target then keeps everything but its content; what it held is kept in
   // the program's record until it holds the new content, so that a failed
-  // write leaves it as it was, and a run killed halfway leaves it to the
-  // next start to write the old content back (common/ScratchRecord.h).
+  // write leaves it as it was, and a run killed halfway leaves it (part old,
+  // part new) to the next start to write the old content back
+  // (common/ScratchRecord.h).
   bool RewritesInPlace() const { return m_inPlace; }
   bool IsActive() const { return m_fd >= 0 || !m_tempPath.empty(); }
   // The open temporary file (-1 before Begin). Named temporary files may be
