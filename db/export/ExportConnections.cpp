@@ -127,12 +127,12 @@ DbConnectString BuildTextConnectString(const std::string& path) {
 
 namespace {
 
-// A new file is written 64 KiB at a time; lines to append are kept in
-// memory up to 32 MiB (a table of 50,000 scores of 40 variables is half as
-// large), beyond that in a scratch file in pieces of that size, each of
-// whole lines and each added with one write.
+// A new file is written 64 KiB at a time. Lines to append are kept in
+// memory up to 1 MiB, beyond that in a scratch file in pieces of that size
+// (each of whole lines, each added with one write): a buffer of the whole
+// table would cost more in fresh memory than the scratch file in copies.
 constexpr size_t kWriteBuffer = size_t{1} << 16;
-constexpr size_t kAppendPiece = size_t{32} << 20;
+constexpr size_t kAppendPiece = size_t{1} << 20;
 
 }  // namespace
 

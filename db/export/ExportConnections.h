@@ -79,7 +79,7 @@ class CDbOdbcText : public CDbOdbc {
   // A new file is made beside the target (common/AtomicFile.h, a shared
   // file: a file of another account that the user may write gets the new
   // content in place). Appending writes nothing until Close: the lines are
-  // kept (in memory, a very long table in a scratch file) and Close adds them to the
+  // kept (in memory, a longer table in a scratch file) and Close adds them to the
   // file itself (common/SharedFile.h): owner, group, mode, links and every
   // byte it holds stay, another export appending at once adds its lines
   // before or after these, and a failure takes them out again.

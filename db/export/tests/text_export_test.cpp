@@ -77,8 +77,8 @@ TEST(TextExport, AppendingNeedsTheFileAndWritesAfterIt) {
   EXPECT_EQ(Slurp(path), "A|B\r\n|b\r\n");
 }
 
-// A table longer than what is kept in memory (40 MiB of lines: their
-// pieces go through a scratch file) appended to a file: the file holds its
+// A table longer than what is kept in memory (40 MiB of lines, which go
+// through a scratch file in pieces) appended to a file: the file holds its
 // old lines, then every new line in order, in the same file. The same onto
 // a disk that fills up halfway (a file system of its own, or a file-size
 // limit): told as a full disk, the file exactly as it was.
