@@ -289,7 +289,7 @@ void BenchTextExportOf(const char* what, IScoreStore& store, const std::vector<s
     std::vector<double> times, cpu;
     for (int round = 0; round < rounds; ++round) {
       std::filesystem::remove(path);
-      if (appending) std::filesystem::copy_file(one, path);
+      if (appending) std::filesystem::copy_file(one, path, std::filesystem::copy_options::overwrite_existing);
       const auto start = Clock::now();
       const double cpuStart = CpuMs();
       const bool ok = ExportScoreTable(ScoreExportType::kText, path, source, appending ? append : ScoreExportOptions{});
@@ -298,7 +298,9 @@ void BenchTextExportOf(const char* what, IScoreStore& store, const std::vector<s
       std::printf("text export of %zu scores from %s, %s: %s in %.0f ms, %.0f ms of processor time (file %.1f MB)\n",
                   scores, what, appending ? "appended" : "a new file", ok ? "written" : "FAILED", times.back(),
                   cpu.back(), static_cast<double>(std::filesystem::file_size(path)) / 1e6);
-      if (!appending && round == 0) std::filesystem::copy_file(path, one);
+      if (!appending && round == 0) {
+        std::filesystem::copy_file(path, one, std::filesystem::copy_options::overwrite_existing);
+      }
     }
     std::sort(times.begin(), times.end());
     std::sort(cpu.begin(), cpu.end());
