@@ -77,6 +77,9 @@ function(qel_add_test name)
     set_tests_properties(${name} PROPERTIES LABELS gui)
     list(APPEND T_ENV "GDK_BACKEND=x11" "NO_AT_BRIDGE=1")
   endif()
+  # The program's record of what a run cut short leaves behind (common/ScratchRecord.h) is kept
+  # in the build folder, not in the account's home; first, so that a test's own setting wins.
+  list(PREPEND T_ENV "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
   if(QEL_SANITIZE)
     # First, so that a test's own LSAN_OPTIONS (later in the list) wins.
     list(PREPEND T_ENV "LSAN_OPTIONS=suppressions=${QEL_TEST_LSAN_SUPPRESSIONS}")

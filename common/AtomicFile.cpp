@@ -20,6 +20,8 @@
 #include "common/FileErrorText.h"
 #include "common/FileKind.h"
 #include "common/FilesInUse.h"
+#include "common/ScratchRecord.h"
+#include "common/SharedFile.h"
 
 namespace qel {
 
@@ -58,24 +60,51 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string HostName() {
-  char name[HOST_NAME_MAX + 1] = {};
-  if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "host";
-  std::string host(name);
-  // The host goes into a file name between '@' and '~'.
-  std::replace_if(
-      host.begin(), host.end(), [](char c) { return c == '/' || c == '~' || c == '@'; }, '_');
-  return host;
-}
-
-// ".<name>.qeltmp-<pid>@<host>~<random>": the process and host that made it.
-std::string TempName(const std::string& target) {
+// ".<name>.qeltmp-<pid>@<host>~<random>": the process and host that made
+// it. The folder is noted in the program's record first, so that the next
+// start removes the file if this run ends before it does.
+std::string TempName(const std::string& target, const std::string& folder) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string tail;
   for (int i = 0; i < 8; ++i) tail += kLetters[random() % (sizeof kLetters - 1)];
-  return FolderOf(target) + "/." + BaseOf(target) + CFileReplacement::kTempMarker + std::to_string(::getpid()) + "@" +
-         HostName() + "~" + tail;
+  NoteScratchFolder(folder);
+  return folder + "/." + BaseOf(target) + CFileReplacement::kTempMarker + std::to_string(::getpid()) + "@" +
+         ScratchHostName() + "~" + tail;
+}
+
+std::string TempName(const std::string& target) { return TempName(target, FolderOf(target)); }
+
+// The folder for temporary files that belong beside no file: $TMPDIR, else /tmp.
+std::string TempFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder && *folder ? folder : "/tmp";
+}
+
+// 0 when all bytes were written, else the errno.
+int WriteAllAt(int fd, const char* data, size_t size, off_t at) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, size, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    data += n;
+    size -= static_cast<size_t>(n);
+    at += n;
+  }
+  return 0;
+}
+
+// Copies [from, to) of in to the same place in out; 0 or the errno.
+int CopyRange(int in, int out, off_t from, off_t to) {
+  std::vector<char> buffer(static_cast<size_t>(std::min<off_t>(to - from, off_t{1} << 20)));
+  while (from < to) {
+    const ssize_t n = ::pread(in, buffer.data(), static_cast<size_t>(std::min<off_t>(to - from, buffer.size())), from);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    if (const int err = WriteAllAt(out, buffer.data(), static_cast<size_t>(n), from)) return err;
+    from += n;
+  }
+  return 0;
 }
 
 void FlushFolder(const std::string& folder) {
@@ -169,6 +198,7 @@ bool CFileReplacement::Begin(const std::string& path, Temp temp, std::string* er
   m_target = path;
   m_mode = mode;
   m_errno = 0;
+  m_inPlace = false;
   if (path.empty()) return Fail(error, "No file name.", ENOENT);
   if (!RefuseFileInUse(error)) return false;
   int lookError = 0;
@@ -196,16 +226,40 @@ bool CFileReplacement::Begin(const std::string& path, Temp temp, std::string* er
   m_folder = FolderOf(m_target);
   RemoveStaleTempFiles(m_folder);
 
-  if (temp == Temp::kAnonymous) {
-    m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (m_fd >= 0) return true;
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-      return Fail(error, SystemError("Cannot create a file beside", m_target, errno), errno);
+  const bool existing = kind == FileKind::kRegular;
+  if (!MakeTempFile(m_folder, temp)) {
+    const int err = errno;
+    // A shared file in a folder the user may not write: the new content is
+    // made in the folder for temporary files and written into the file.
+    if (!(m_shared && existing && (err == EACCES || err == EPERM)) || !MakeTempFile(TempFolder(), temp)) {
+      return Fail(error, SystemError("Cannot create a file beside", m_target, err), err);
     }
+    m_inPlace = true;
+    return true;
+  }
+  if (m_shared && existing) {
+    // A new file that cannot be given the file's owner and group (a file of
+    // another account that the user may write) is written into the file.
+    struct stat old {
+    }, made{};
+    if (::stat(m_target.c_str(), &old) == 0 && ::fstat(m_fd, &made) == 0 &&
+        (old.st_uid != made.st_uid || old.st_gid != made.st_gid) && ::fchown(m_fd, old.st_uid, old.st_gid) != 0) {
+      if (errno != EPERM) return Fail(error, SystemError("Cannot keep the owner of", m_path, errno), errno);
+      m_inPlace = true;
+    }
+  }
+  return true;
+}
+
+bool CFileReplacement::MakeTempFile(const std::string& folder, Temp temp) {
+  if (temp == Temp::kAnonymous) {
+    m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (m_fd >= 0) return true;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
   }
   // A named file; the mode is masked by the umask like any new file.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = TempName(m_target);
+    const std::string name = TempName(m_target, folder);
     m_fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (m_fd >= 0) {
       m_tempPath = name;
@@ -213,7 +267,7 @@ bool CFileReplacement::Begin(const std::string& path, Temp temp, std::string* er
     }
     if (errno != EEXIST) break;
   }
-  return Fail(error, SystemError("Cannot create a file beside", m_target, errno), errno);
+  return false;
 }
 
 bool CFileReplacement::CopyMetadata(const struct stat& old, std::string* error) {
@@ -297,6 +351,40 @@ bool CFileReplacement::PutInPlace(std::string* error) {
   return true;
 }
 
+// The new content written into the file itself (its owner, group, mode,
+// ACL and links stay): under the file's lock, with room for the new
+// content taken first; what the file held is kept in the program's record
+// until the file holds the new content on disk, written back when a write
+// fails, and by the next start when this run ends halfway.
+bool CFileReplacement::RewriteInPlace(std::string* error) {
+  struct stat made {};
+  if (::fstat(m_fd, &made) != 0) return Fail(error, SystemError("Cannot write", m_path, errno), errno);
+  const int fd = OpenLocked(m_target, O_RDWR);
+  if (fd < 0) return Fail(error, SystemError("Cannot write", m_path, errno), errno);
+  struct stat old {};
+  int err = ::fstat(fd, &old) == 0 ? 0 : errno;
+  if (err == 0 && made.st_size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, made.st_size) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    err = errno;
+    [[maybe_unused]] const int cut = ::ftruncate(fd, old.st_size);  // what was taken beyond its end goes back
+  }
+  CRewriteUndo undo;
+  if (err == 0) err = undo.Keep(fd, m_target, old, static_cast<uint64_t>(made.st_size));
+  if (err == 0) {
+    // A file that grows gets its new end first: a disk that fills up
+    // there leaves the old bytes untouched.
+    if (made.st_size > old.st_size) err = CopyRange(m_fd, fd, old.st_size, made.st_size);
+    if (err == 0) err = CopyRange(m_fd, fd, 0, std::min(old.st_size, made.st_size));
+    if (err == 0 && made.st_size < old.st_size && ::ftruncate(fd, made.st_size) != 0) err = errno;
+    if (err == 0 && ::fdatasync(fd) != 0) err = errno;
+    if (err != 0) undo.PutBack(fd);
+  }
+  undo.Done();
+  ::close(fd);
+  if (err != 0) return Fail(error, SystemError("Cannot write", m_path, err), err);
+  return true;
+}
+
 bool CFileReplacement::RefuseFileInUse(std::string* error) {
   if (m_ownContent) return true;
   const FileInUse held = FindFileInUse(m_path);
@@ -317,6 +405,11 @@ bool CFileReplacement::Commit(std::string* error) {
   }
   bool ok = true;
   if (::fsync(m_fd) != 0) ok = Fail(error, SystemError("Cannot write", m_path, errno), errno);
+  if (m_inPlace) {
+    ok = ok && RefuseFileInUse(error) && RewriteInPlace(error);
+    Abandon();  // the new content is in the file now, or the file is as it was
+    return ok;
+  }
   if (ok && m_mode == Mode::kReplace) {
     // The file replaced is the one there now: its permissions and metadata pass on.
     struct stat old {};
@@ -342,7 +435,17 @@ bool CFileReplacement::Commit(std::string* error) {
     if (ok && closed != 0) ok = Fail(error, SystemError("Cannot write", m_path, errno), errno);
   }
   if (ok) ok = RefuseFileInUse(error);
-  if (ok) ok = PutInPlace(error);
+  if (ok) {
+    // A shared file is replaced while no other write of the program is
+    // going on in it (an append waits, then finds the new file).
+    const int lock = m_shared && !m_inPlace && m_mode == Mode::kReplace ? OpenLocked(m_target, O_WRONLY) : -1;
+    if (lock < 0 && m_shared && !m_inPlace && m_mode == Mode::kReplace && errno != ENOENT) {
+      ok = Fail(error, SystemError("Cannot write", m_path, errno), errno);
+    } else {
+      ok = PutInPlace(error);
+    }
+    if (lock >= 0) ::close(lock);
+  }
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
   if (!ok) {
@@ -356,9 +459,11 @@ bool CFileReplacement::Commit(std::string* error) {
 
 std::string TempFileNameBeside(const std::string& path) { return TempName(path); }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error, int* errorNumber) {
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error, int* errorNumber,
+                         bool shared) {
   if (errorNumber) *errorNumber = 0;
   CFileReplacement replacement;
+  replacement.SetShared(shared);
   bool ok = replacement.Begin(path, CFileReplacement::Temp::kAnonymous, error);
   int err = replacement.ErrorNumber();
   if (ok && !WriteAll(replacement.Fd(), static_cast<const uint8_t*>(data), size)) {
@@ -377,7 +482,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
 void RemoveStaleTempFiles(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
-  const std::string host = HostName();
+  const std::string host = ScratchHostName();
   const uid_t me = ::geteuid();
   const std::string marker = CFileReplacement::kTempMarker;
   while (const dirent* entry = ::readdir(dir)) {
@@ -394,7 +499,7 @@ void RemoveStaleTempFiles(const std::string& folder) {
     char* end = nullptr;
     const long pid = std::strtol(tail.c_str(), &end, 10);
     if (end != tail.c_str() + hostAt || pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running
+    if (!HasProcessEnded(pid)) continue;  // still running
     struct stat st {};
     const std::string path = folder + "/" + name;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me) continue;

@@ -8,8 +8,10 @@
 // and extended attributes, never touches the process umask (a new file gets
 // the umask and the folder's default ACL from the system), and leaves
 // nothing behind after a crash: an anonymous temporary file (O_TMPFILE)
-// where the filesystem has them, otherwise a named one that the next
-// replacement in that folder removes once its process is gone.
+// where the filesystem has them, otherwise a named one that the program's
+// next start (common/ScratchRecord.h) or the next replacement in that
+// folder removes once its process is gone (an anonymous file, too, has a
+// name for the moment of its rename).
 #pragma once
 
 #include <sys/stat.h>
@@ -59,6 +61,22 @@ class CFileReplacement {
   // The new file is a copy of the file it replaces (the same rows under a
   // new key): it may take the place of a file in use. Set before Begin.
   void SetOwnContent(bool ownContent) { m_ownContent = ownContent; }
+  // The target may be a file that others write too (an export's file in a
+  // shared folder, common/SharedFile.h): Commit holds the file's lock, so
+  // an append of the program waits and then adds to the new file; and
+  // where the new file could not be given the target's owner and group (a
+  // file of another account that the user may write) or made beside it (a
+  // folder the user may not write: it is then made in the folder for
+  // temporary files), Commit writes the new content into the target itself
+  // (RewritesInPlace). Set before Begin.
+  void SetShared(bool shared) { m_shared = shared; }
+  // Whether Commit writes into the target itself (decided by Begin). The
+  // target then keeps everything but its content; what it held is kept in
+  // the program's record until it holds the new content, so that a failed
+  // write leaves it as it was, and a run killed halfway leaves it (part old,
+  // part new) to the next start to write the old content back
+  // (common/ScratchRecord.h).
+  bool RewritesInPlace() const { return m_inPlace; }
   bool IsActive() const { return m_fd >= 0 || !m_tempPath.empty(); }
   // The open temporary file (-1 before Begin). Named temporary files may be
   // closed and reopened by name in between; Commit reopens as needed.
@@ -84,7 +102,10 @@ class CFileReplacement {
  private:
   bool CopyMetadata(const struct stat& old, std::string* error);
   bool Fail(std::string* error, const std::string& text, int err);
+  // The temporary file in the folder; false with errno.
+  bool MakeTempFile(const std::string& folder, Temp temp);
   bool PutInPlace(std::string* error);
+  bool RewriteInPlace(std::string* error);
   // Fails when the target is a file in use and the new file is not its own copy.
   bool RefuseFileInUse(std::string* error);
 
@@ -96,17 +117,21 @@ class CFileReplacement {
   Mode m_mode = Mode::kReplace;
   int m_errno = 0;
   bool m_ownContent = false;
+  bool m_shared = false;
+  bool m_inPlace = false;
 };
 
 // Replaces path with the bytes (a CFileReplacement with an anonymous
-// temporary file). On failure errorNumber receives the errno (0 when the
-// failure was not one of the system's).
+// temporary file; shared: SetShared, for an export's file). On failure
+// errorNumber receives the errno (0 when the failure was not one of the
+// system's).
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error,
-                         int* errorNumber = nullptr);
+                         int* errorNumber = nullptr, bool shared = false);
 
 // A name for a temporary file of this program beside path (in its folder,
-// hidden, naming this process and host): RemoveStaleTempFiles removes a file
-// of that name once this process is gone.
+// hidden, naming this process and host): RemoveStaleTempFiles, and the
+// program's next start, remove a file of that name once this process is
+// gone.
 std::string TempFileNameBeside(const std::string& path);
 
 // Removes the temporary files that replacements of this program left in the

@@ -17,6 +17,8 @@ std::string SystemErrorText(int err) {
       return "there is not enough memory";
     case ENXIO:
       return "it is not a regular file";
+    case EWOULDBLOCK:  // the lock of a file that others write too (common/SharedFile.h)
+      return "another program holds it (close it there, or wait until it is done, and try again)";
     default:
       return std::strerror(err);
   }

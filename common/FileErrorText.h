@@ -11,8 +11,11 @@ namespace qel {
 // "the disk is full" (ENOSPC), "the disk is full for this account" (EDQUOT),
 // "the file would be larger than the system allows" (EFBIG), "there is not
 // enough memory" (ENOMEM), "it is not a regular file" (ENXIO: a named pipe,
-// a socket or a device stands there, common/FileKind.h); any other error
-// the system's own text.
+// a socket or a device stands there, common/FileKind.h), "another program
+// holds it (close it there, or wait until it is done, and try again)"
+// (EWOULDBLOCK: its lock, common/SharedFile.h, held too long by another
+// export or a program that has the file open); any other error the
+// system's own text.
 std::string SystemErrorText(int err);
 
 // Whether the error says that a file could not grow: ENOSPC, EDQUOT, EFBIG.

@@ -443,7 +443,7 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
     }
     std::string error;
     int err = 0;
-    if (!WriteFileAtomically(path, text.data(), text.size(), &error, &err)) {
+    if (!WriteFileAtomically(path, text.data(), text.size(), &error, &err, true)) {
       Stop(FileNotWrittenText(path, err, existed));
       return false;
     }

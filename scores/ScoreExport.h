@@ -111,13 +111,17 @@ class IScoreTemplates {
 // characters shown, so a column stands alike on every line whatever letters
 // the lines hold), and the task's header line; a table without rows is not
 // written. Every file is written beside its target and renamed into place
-// only when complete: an export that fails for any reason (a task the
-// project no longer holds, a variable without a name, a full disk) leaves
-// the target as it was, appended to or not, makes no file where none was
-// and leaves nothing beside it; it gives false, and the operator is told,
-// naming the file and what became of it (a full disk in words). The rows
-// of a list are reported to progress; when it says to stop, the target
-// stays as it was and nothing is left beside it (false, nothing told).
+// only when complete (a file of another account that the user may write
+// gets the complete content written into it, keeping its owner); rows
+// appended are added to the file itself when all are made, under its lock
+// (db/export/ExportConnections.h). An export that fails for any reason (a
+// task the project no longer holds, a variable without a name, a full
+// disk) leaves the target as it was, appended to or not, makes no file
+// where none was and leaves nothing beside it; it gives false, and the
+// operator is told, naming the file and what became of it (a full disk in
+// words). The rows of a list are reported to progress; when it says to
+// stop, the target stays as it was and nothing is left beside it (false,
+// nothing told).
 bool ExportScoreTable(ScoreExportType type, const std::string& path, const ScoreExportSource& source,
                       const ScoreExportOptions& options, const ProgressReport& progress = {});
 // An Excel workbook from the task's template in the language: where no file

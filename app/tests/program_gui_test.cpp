@@ -3,8 +3,11 @@
 // pages, shut-down with settings and geometry kept for the next start, a
 // model file named on the command line, the missing-file messages, the
 // document's commands, print settings, printing to a PDF file, the help
-// dialog and the About box.
+// dialog and the About box; what a killed run left behind removed at the
+// next start.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -48,6 +51,7 @@
 
 #include "app/ui/PromptBox.h"
 #include "app/ui/QelProgram.h"
+#include "common/AtomicFile.h"
 #include "common/NotifyCodes.h"
 #include "common/RtfHtml.h"
 #include "common/WholeOnScreen.h"
@@ -370,6 +374,42 @@ TEST_F(ProgramTest, SettingsAndGeometryPersistAcrossTwoRuns) {
     EXPECT_EQ(program.GetHelpFilePath(), Folder() + "help/QelDU.htb") << "the help book follows the language";
     CloseAndExit(program);
   }
+}
+
+// A run killed while it wrote a file (an export, say) left a temporary file
+// beside it, in a folder that no save goes to again: the next start of the
+// program removes it and leaves the file as it was.
+TEST_F(ProgramTest, TheStartRemovesWhatAKilledRunLeftBesideTheFileItWrote) {
+  LinkProgramFiles(true, true);
+  TempFolder exports;
+  const std::string target = exports.File("S_TP.xlsx");
+  std::ofstream(target) << "old";
+  int begun[2];
+  ASSERT_EQ(::pipe(begun), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    CFileReplacement file;
+    if (!file.Begin(target, CFileReplacement::Temp::kNamed, nullptr) || ::write(begun[1], "x", 1) != 1) ::_exit(2);
+    for (;;) ::pause();
+  }
+  char c = 0;
+  ASSERT_EQ(::read(begun[0], &c, 1), 1);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  ::close(begun[0]);
+  ::close(begun[1]);
+  auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(exports.Path())) found.push_back(e.path().filename());
+    return found;
+  };
+  ASSERT_EQ(names().size(), 2u);
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  EXPECT_EQ(names(), std::vector<std::string>{"S_TP.xlsx"});
+  EXPECT_EQ(ReadFile(target), "old");
+  CloseAndExit(program);
 }
 
 // At the first start, with no window state stored, the project tree pane

@@ -18,6 +18,7 @@
 #include "admin/ui/UserDialogs.h"
 #include "common/ProgramFolder.h"
 #include "common/Prompt.h"
+#include "common/ScratchRecord.h"
 #include "common/ui/MainWindows.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/settings/SystemSettings.h"
@@ -111,6 +112,10 @@ CQelProgram::~CQelProgram() {
 bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
   g_program = this;
   m_programStarted = true;
+  // What an earlier run cut short left behind: temporary files beside the
+  // files it was writing, and files it was rewriting, which get their old
+  // content back.
+  RemoveScratchLeftByEndedRuns();
   SetTaskFolder((m_folder + "Qel").c_str());
 
   // The node and list icons, 16 and 32 pixels.

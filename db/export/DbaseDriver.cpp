@@ -336,6 +336,7 @@ DbaseDriver::Table& DbaseDriver::Writable(const std::string& table) {
   const std::string path = FileOf(table);
   auto t = std::make_unique<Table>();
   t->name = table;
+  t->file.SetShared(true);  // a table in a shared folder
   BeginNewFile(t->file, path, CFileReplacement::Temp::kAnonymous, CFileReplacement::Mode::kReplace);
   const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) throw DbException::FromSystem(errno, "Cannot read", path);
@@ -494,6 +495,7 @@ void DbaseDriver::Create(const DbStatement& statement) {
   auto t = std::make_unique<Table>();
   t->name = table;
   t->columns = names;
+  t->file.SetShared(true);
   BeginNewFile(t->file, m_folder + table + ".dbf", CFileReplacement::Temp::kAnonymous,
                CFileReplacement::Mode::kReplace);
   t->handle = CreateDbf(t->file.WritePath(), &t->writeError);

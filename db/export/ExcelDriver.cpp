@@ -780,6 +780,7 @@ void ExcelDriver::Close() {
   m_modified = false;
   try {
     CFileReplacement file;
+    file.SetShared(true);  // a workbook in a shared folder
     BeginNewFile(file, m_path, CFileReplacement::Temp::kAnonymous, CFileReplacement::Mode::kReplace);
     if (m_package) {
       WriteInto(*m_package, false, file.Fd());

@@ -12,6 +12,7 @@
 
 #include "common/FileErrorText.h"
 #include "common/FileKind.h"
+#include "common/SharedFile.h"
 #include "db/DbException.h"
 #include "db/export/DbaseDriver.h"
 #include "db/export/ExcelDriver.h"
@@ -124,6 +125,17 @@ DbConnectString BuildTextConnectString(const std::string& path) {
   return connect;
 }
 
+namespace {
+
+// A new file is written 64 KiB at a time. Lines to append are kept in
+// memory up to 1 MiB, beyond that in a scratch file in pieces of that size
+// (each of whole lines, each added with one write): a buffer of the whole
+// table would cost more in fresh memory than the scratch file in copies.
+constexpr size_t kWriteBuffer = size_t{1} << 16;
+constexpr size_t kAppendPiece = size_t{1} << 20;
+
+}  // namespace
+
 CDbOdbcText::CDbOdbcText(const std::string& path) : CDbOdbc(path) {}
 
 CDbOdbcText::~CDbOdbcText() = default;
@@ -134,60 +146,106 @@ bool CDbOdbcText::OpenFile(const std::string& path, unsigned modeFlags) {
     m_openError = ENOENT;
     return false;
   }
-  auto file = std::make_unique<CFileReplacement>();
-  try {
-    const FileKind kind = FileKindOf(path);
-    const bool exists = kind != FileKind::kNone && kind != FileKind::kUnknown;
-    if (exists && kind != FileKind::kRegular) {
-      m_openError = NotAFileError(kind);
+  std::unique_ptr<CFileReplacement> file;
+  if (!(modeFlags & kModeCreate)) {
+    // Appending: the file must exist; nothing is written to it before Close.
+    if (const int err = CFileAppend::Check(path); err != 0) {
+      m_openError = err < 0 ? 0 : err;
       return false;
     }
-    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-      m_openError = errno;
-      return false;
-    }
-    if (!(modeFlags & kModeCreate)) {
-      // Appending: the file must exist, and the new file starts as its copy.
-      const int in = exists ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-      if (in < 0) {
-        m_openError = exists ? errno : ENOENT;
+  } else {
+    file = std::make_unique<CFileReplacement>();
+    file->SetShared(true);
+    try {
+      const FileKind kind = FileKindOf(path);
+      const bool exists = kind != FileKind::kNone && kind != FileKind::kUnknown;
+      if (exists && kind != FileKind::kRegular) {
+        m_openError = NotAFileError(kind);
         return false;
       }
-      try {
-        BeginNewFile(*file, path, CFileReplacement::Temp::kAnonymous, CFileReplacement::Mode::kReplace);
-      } catch (const DbException&) {
-        ::close(in);
-        throw;
+      if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        m_openError = errno;
+        return false;
       }
-      m_openError = CopyIntoNewFile(in, *file);
-      ::close(in);
-      if (m_openError != 0) return false;
-    } else {
       BeginNewFile(*file, path, CFileReplacement::Temp::kAnonymous, CFileReplacement::Mode::kReplace);
+    } catch (const DbException& e) {
+      m_openError = e.SystemErrno();
+      return false;
     }
-  } catch (const DbException& e) {
-    m_openError = e.SystemErrno();
-    return false;
   }
-  if (m_newFile) Close();
+  if (IsWriting()) Close();
   m_newFile = std::move(file);
+  m_appending = !m_newFile;
   SetPathParts(path);
   ClearConnectString();
   return true;
 }
 
-std::string CDbOdbcText::GetWritePath() const { return m_newFile ? m_newFile->WritePath() : GetPath(); }
+void CDbOdbcText::Write(std::string_view bytes) {
+  if (!IsWriting()) throw DbException::FromSystem(EBADF, "Cannot write", GetPath());
+  m_buffer.append(bytes);
+  if (m_buffer.size() >= (m_appending ? kAppendPiece : kWriteBuffer)) Flush();
+}
+
+void CDbOdbcText::Flush() {
+  if (m_buffer.empty()) return;
+  if (m_appending) {
+    if (!m_kept) m_kept = std::make_unique<ScratchFile>();
+    m_kept->Append(m_buffer);
+    m_keptPieces.push_back(m_buffer.size());
+  } else {
+    for (size_t done = 0; done < m_buffer.size();) {
+      const ssize_t n = ::write(m_newFile->Fd(), m_buffer.data() + done, m_buffer.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw DbException::FromSystem(n < 0 ? errno : EIO, "Cannot write", GetPath());
+      done += static_cast<size_t>(n);
+    }
+  }
+  m_buffer.clear();
+}
+
+void CDbOdbcText::Drop() noexcept {
+  m_newFile.reset();  // its temporary file goes with it
+  m_appending = false;
+  m_buffer.clear();
+  m_kept.reset();
+  m_keptPieces.clear();
+}
 
 void CDbOdbcText::Abandon() noexcept {
-  m_newFile.reset();  // its temporary file goes with it
+  Drop();
   CDbOdbc::Abandon();
 }
 
 void CDbOdbcText::Close() {
-  if (m_newFile) {
-    std::unique_ptr<CFileReplacement> file = std::move(m_newFile);
-    CommitNewFile(*file);
+  try {
+    if (m_newFile) {
+      Flush();
+      std::unique_ptr<CFileReplacement> file = std::move(m_newFile);
+      CommitNewFile(*file);
+    } else if (m_appending) {
+      CFileAppend file;
+      std::string error;
+      const auto failed = [&] { return DbException::FromFileError(file.ErrorNumber(), error, GetPath()); };
+      if (!file.Begin(GetPath(), &error)) throw failed();
+      std::string piece;
+      uint64_t at = 0;
+      for (const uint64_t size : m_keptPieces) {
+        piece.resize(static_cast<size_t>(size));
+        if (m_kept->ReadAt(at, piece.data(), piece.size()) != piece.size()) {
+          throw ScratchFolderError(EIO, "Cannot read");
+        }
+        at += size;
+        if (!file.Write(piece.data(), piece.size(), &error)) throw failed();
+      }
+      if (!m_buffer.empty() && !file.Write(m_buffer.data(), m_buffer.size(), &error)) throw failed();
+      if (!file.Commit(&error)) throw failed();
+    }
+  } catch (...) {
+    Drop();
+    throw;
   }
+  Drop();
   CDbOdbc::Close();
 }
 

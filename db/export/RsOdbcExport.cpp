@@ -205,8 +205,13 @@ bool CRsOdbcExportText::Open(int openType, const std::string& sql, unsigned opti
 }
 
 std::string CRsOdbcExportText::FileToWrite() const {
-  if (const auto* text = dynamic_cast<const CDbOdbcText*>(m_database)) return text->GetWritePath();
+  if (dynamic_cast<const CDbOdbcText*>(m_database)) return m_database->GetPath();
   return m_path;
+}
+
+CDbOdbcText* CRsOdbcExportText::Writer() const {
+  auto* text = dynamic_cast<CDbOdbcText*>(m_database);
+  return text && text->IsWriting() ? text : nullptr;
 }
 
 namespace {
@@ -290,7 +295,12 @@ bool CRsOdbcExportText::CreateTable(bool noHeader, bool append, const std::strin
   }
   if (!any) return false;
   header += "\r\n";
-  WriteAt(noHeader ? std::string() : header, append);
+  if (CDbOdbcText* writer = Writer()) {
+    // A new file is empty: its start is its end. Appended lines all go to the end.
+    if (!noHeader) writer->Write(header);
+  } else {
+    WriteAt(noHeader ? std::string() : header, append);
+  }
   return true;
 }
 
@@ -311,7 +321,12 @@ bool CRsOdbcExportText::InsertRow(const std::string&) {
     any = true;
   }
   if (!any) return false;
-  WriteRow(line + "\r\n");
+  line += "\r\n";
+  if (CDbOdbcText* writer = Writer()) {
+    writer->Write(line);
+  } else {
+    WriteRow(line);
+  }
   return true;
 }
 

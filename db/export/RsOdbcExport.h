@@ -12,6 +12,8 @@
 
 namespace qel {
 
+class CDbOdbcText;
+
 class CRsOdbcExport : public CRsOdbc {
  public:
   CRsOdbcExport(CDbOdbc* database, const std::string& tableName = std::string());
@@ -78,8 +80,11 @@ class CRsOdbcExportExcel : public CRsOdbcExport {
 // per row, "|" between the fields, "\r\n" after each line, in UTF-8 (a text
 // that is not valid UTF-8 as Windows-1252, as the program shows it). A "|"
 // or line break inside a value becomes a blank, so a value never breaks a
-// row. A write that fails (a full disk) throws a DbException of the
-// system's error naming the record set's file.
+// row. On a text connection made ready by CDbOdbcText::OpenFile the lines
+// go to the connection, which writes the file when it closes; otherwise the
+// file at the record set's path is written line by line. A write that
+// fails (a full disk) throws a DbException of the system's error naming
+// the record set's file.
 class CRsOdbcExportText : public CRsOdbcExport {
  public:
   using CRsOdbcExport::CRsOdbcExport;
@@ -91,7 +96,8 @@ class CRsOdbcExportText : public CRsOdbcExport {
   // Removes the folder's file of the table name and ".txt" when it exists.
   bool DropTable(const std::string& table = std::string()) override;
   // Writes the header line (unless noHeader) at the start of the file, or
-  // at its end with append; false when no column is defined.
+  // at its end with append (a connection that appends puts every line at
+  // the end); false when no column is defined.
   bool CreateTable(bool noHeader, bool append, const std::string& table = std::string()) override;
   // Appends the row: set values as they are (numbers with the locale's
   // decimal separator), unset ones as empty fields; false when no column is
@@ -103,6 +109,8 @@ class CRsOdbcExportText : public CRsOdbcExport {
 
  private:
   std::string FileToWrite() const;
+  // The text connection that takes the lines; null when the file is written here.
+  CDbOdbcText* Writer() const;
   [[noreturn]] void ThrowWriteError(int err) const;
   void WriteAt(const std::string& line, bool atEnd) const;
   // Rows go to one descriptor opened at the first row (appending), not one

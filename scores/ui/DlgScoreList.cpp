@@ -114,7 +114,8 @@ bool CDlgScoreList::SavePicture() {
   const bool png = m_path.size() > 4 && m_path.compare(m_path.size() - 4, 4, ".png") == 0;
   struct stat st {};
   const bool existed = ::stat(m_path.c_str(), &st) == 0;
-  // Made in memory, then written beside the target and put in place whole.
+  // Made in memory, then written beside the target and put in place whole
+  // (an exported picture may be a shared folder's file of another account).
   wxMemoryOutputStream encoded;
   int err = 0;
   bool ok = m_picture.ConvertToImage().SaveFile(encoded, png ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_BMP);
@@ -122,7 +123,7 @@ bool CDlgScoreList::SavePicture() {
     std::vector<char> bytes(encoded.GetLength());
     encoded.CopyTo(bytes.data(), bytes.size());
     std::string error;
-    ok = WriteFileAtomically(m_path, bytes.data(), bytes.size(), &error, &err);
+    ok = WriteFileAtomically(m_path, bytes.data(), bytes.size(), &error, &err, true);
   }
   if (!ok) {
     ShowPrompt(FileNotWrittenText(m_path, err, existed), "Qel", kPromptOk | kPromptIconStop);

@@ -1,6 +1,8 @@
 // The text export: a file of "|"-separated lines written by the record set
-// itself, made anew beside the old file and put in place at the end.
+// itself, made anew beside the old file and put in place at the end, or
+// appended to the file itself.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,9 +13,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "db/DbException.h"
 #include "db/export/ExportConnections.h"
 #include "db/export/RsOdbcExport.h"
 #include "db/tests/support/DbTestTools.h"
+#include "tests/support/common/FullDisk.h"
 #include "tests/support/common/TempFolder.h"
 
 namespace qel {
@@ -71,6 +75,67 @@ TEST(TextExport, AppendingNeedsTheFileAndWritesAfterIt) {
   ASSERT_TRUE(rs.InsertRow());
   db.Close();
   EXPECT_EQ(Slurp(path), "A|B\r\n|b\r\n");
+}
+
+// A table longer than what is kept in memory (40 MiB of lines, which go
+// through a scratch file in pieces) appended to a file: the file holds its
+// old lines, then every new line in order, in the same file. The same onto
+// a disk that fills up halfway (a file system of its own, or a file-size
+// limit): told as a full disk, the file exactly as it was.
+TEST(TextExport, ALongTableAppendedLandsWholeInOrderOrNotAtAll) {
+  TempFolder dir;
+  const std::string path = dir.File("T_TP.txt");
+  const std::string old = "TesteeId|Note\r\nT0|old\r\n";
+  std::ofstream(path, std::ios::binary) << old;
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  const ino_t inode = st.st_ino;
+  constexpr int kRows = 170000;  // of 250 bytes
+  const auto append = [&](const std::string& target) {
+    CDbOdbcText db;
+    if (!db.OpenFile(target, 0)) return std::string("not opened");
+    try {
+      CRsOdbcExportText rs(&db);
+      rs.AddTextColumn("TesteeId", 63);
+      rs.AddTextColumn("Note", 240);
+      if (!rs.CreateTable(true, true)) return std::string("no table");
+      for (int i = 0; i < kRows; ++i) {
+        rs.ClearValues();
+        rs.SetTextValue("TesteeId", "T" + std::to_string(i + 1));
+        rs.SetTextValue("Note", std::string(240, static_cast<char>('a' + i % 26)));
+        if (!rs.InsertRow()) return std::string("no row");
+      }
+      rs.Close();
+      db.Close();
+    } catch (const DbException& e) {
+      db.Abandon();
+      return ExportFailureText(e, target, true);
+    }
+    return std::string("written");
+  };
+  ASSERT_EQ(append(path), "written");
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_ino, inode);
+  const std::string all = Slurp(path);
+  ASSERT_EQ(all.substr(0, old.size()), old);
+  std::string expected;
+  for (int i = 0; i < kRows; ++i)
+    expected += "T" + std::to_string(i + 1) + "|" + std::string(240, 'a' + i % 26) + "\r\n";
+  EXPECT_GT(expected.size(), size_t{40} << 20);
+  EXPECT_TRUE(all.substr(old.size()) == expected) << "the appended lines are not the table's, in order";
+
+  FullDisk disk(4 * 1024 * 1024);
+  const std::string full = disk.File("T_TP.txt");
+  std::ofstream(full, std::ios::binary) << old;
+  const std::string seen = disk.RunWithRoom(1 << 20, [&] { return append(full); });
+  if (disk.GetKind() == FullDisk::Kind::kSmallFileSystem) {
+    EXPECT_EQ(seen, "The file could not be written: the disk is full.\n" + full + "\nIt is left as it was.");
+  } else {
+    // A file-size limit holds the scratch file too.
+    EXPECT_EQ(seen.rfind("The file could not be written: ", 0), 0u) << seen;
+    EXPECT_NE(seen.find("\nIt is left as it was."), std::string::npos) << seen;
+  }
+  EXPECT_EQ(Slurp(full), old);
 }
 
 TEST(TextExport, NumbersTakeTheLocalesDecimalSeparatorAndDatesItsShortDate) {
