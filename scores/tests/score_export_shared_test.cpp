@@ -159,7 +159,7 @@ class ManyScores final : public IScoreStore {
 class OneTemplate final : public IScoreTemplates {
  public:
   std::string bytes;
-  Result ReadTemplate(const std::string&, const std::string&, std::string* out) override {
+  Result ReadTemplate(const std::string&, int, std::string* out) override {
     *out = bytes;
     return Result::kFound;
   }
@@ -402,7 +402,7 @@ TEST_F(SharedExportTest, AnExportKilledAtAnyMomentLeavesNothingBesideItsTargetOn
     const auto exportOnce = [&] {
       PromptRecorder prompts;
       return c.kind == Kind::kTemplate
-                 ? ExportScoreTemplate(path, *document_, {}, &templates, "English")
+                 ? ExportScoreTemplate(path, *document_, {}, &templates, 1)
                  : ExportScoreTable(type, path, One(), c.kind == Kind::kAppend ? Appending() : ScoreExportOptions{});
     };
     // What the target may hold: the old file, or what one export writes.
