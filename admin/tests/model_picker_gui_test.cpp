@@ -90,13 +90,7 @@ TEST_F(ModelPickerTest, TheListShowsTheModelsAsTheModelListsDo) {
   Open();
   CListCtrlQel& list = m_dialog->List();
   const std::vector<std::string> captions = {"No.", "Id", "Version", "Tasks", "User", "Date", "Comment"};
-  ASSERT_EQ(list.GetColumnCount(), static_cast<int>(captions.size()));
-  for (int c = 0; c < list.GetColumnCount(); ++c) {
-    wxListItem column;
-    column.SetMask(wxLIST_MASK_TEXT);
-    ASSERT_TRUE(list.GetColumn(c, column));
-    EXPECT_EQ(column.GetText().utf8_string(), captions[static_cast<size_t>(c)]) << c;
-  }
+  ASSERT_EQ(ColumnCaptions(list), captions);
   ASSERT_EQ(list.GetItemCount(), 2);
   EXPECT_EQ(list.GetCellText(0, 1), "Attention*");
   EXPECT_EQ(list.GetCellText(0, 2), "4");

@@ -424,13 +424,7 @@ TEST_F(TesteeDialogTest, TheCodesListShowsTheCodesWithTheirUserAndDate) {
   Open(RecordMode::kNew, NewTesteeRecord());
   CListCtrlTesteeCodes& codes = m_dialog->CodesList();
   const std::vector<std::string> captions = {"No.", "Code", "Label", "User", "Date"};
-  ASSERT_EQ(codes.GetColumnCount(), static_cast<int>(captions.size()));
-  for (int c = 0; c < codes.GetColumnCount(); ++c) {
-    wxListItem column;
-    column.SetMask(wxLIST_MASK_TEXT);
-    ASSERT_TRUE(codes.GetColumn(c, column));
-    EXPECT_EQ(column.GetText().utf8_string(), captions[static_cast<size_t>(c)]) << c;
-  }
+  ASSERT_EQ(ColumnCaptions(codes), captions);
   ASSERT_EQ(codes.GetItemCount(), 3);
   EXPECT_EQ(codes.GetCellText(2, 1), "Research");
   EXPECT_EQ(codes.GetCellText(2, 2), "Study group");

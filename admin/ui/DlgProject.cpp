@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <map>
 
 #include "admin/ui/AdminDialogSupport.h"
@@ -399,19 +398,15 @@ bool CDlgProject::ReadProperties() {
   struct stat st {};
   if (::stat(info.path.c_str(), &st) == 0) {
     info.fileSize = static_cast<int64_t>(st.st_size);
-    struct tm local {};
-    if (localtime_r(&st.st_mtime, &local)) {
-      const QelDateTime written = QelDateTime::FromDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                                        local.tm_hour, local.tm_min, local.tm_sec);
-      info.lastWritten = FormatDateDots(written) + " " + FormatTimeColons(written, true);
-    }
+    const QelDateTime written = LocalDateTime(st.st_mtime);
+    if (!written.IsNull()) info.lastWritten = FormatDateDots(written) + " " + FormatTimeColons(written, true);
   }
   info.passwordProtected = !m_form.Fields().password.empty();
   info.testeeCodes = static_cast<uint32_t>(p.GetTesteeCodeCount());
   info.testeeChanges = static_cast<uint32_t>(std::max(p.GetTesteeChangeCount(nullptr), 0));
   info.scoreChanges = static_cast<uint32_t>(std::max(p.GetScoreChangeTotal(), 0));
   m_form.SetProjectName(p.GetName());
-  m_form.SetProjectKind(info.isCfr, p.GetTesteeChangeCount(nullptr) > 0, p.GetScoreChangeTotal() > 0);
+  m_form.SetProjectKind(info.isCfr, info.testeeChanges > 0, info.scoreChanges > 0);
   m_form.SetProperties(info);
   return true;
 }

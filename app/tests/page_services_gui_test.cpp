@@ -14,7 +14,6 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "project/tests/CfrProjectSupport.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/gui/ModalDrive.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/IconIndex.h"
@@ -41,20 +41,6 @@
 namespace qel {
 namespace test {
 namespace {
-
-// Runs the steps on the dialog the code under test shows modally; their
-// answer is the dialog's result.
-template <class Dialog>
-class Drive : public wxExpectModalBase<Dialog, Drive<Dialog>> {
- public:
-  explicit Drive(std::function<int(Dialog*)> steps) : m_steps(std::move(steps)) {}
-
- protected:
-  int OnInvoked(Dialog* dialog) const override { return m_steps(dialog); }
-
- private:
-  std::function<int(Dialog*)> m_steps;
-};
 
 void Type(wxWindow* dialog, int id, const char* text) {
   auto* edit = FindControl<wxTextCtrl>(dialog, id);
@@ -170,14 +156,14 @@ TEST_F(PageServicesTest, TesteesEnteredAndEditedOnTheTesteesPageAreWrittenThroug
   EXPECT_EQ(m_services.GetProjectData(), &m_project->GetData());
 
   // A new testee code, then a new testee.
-  wxTEST_DIALOG(page->NewTesteeCode(), Drive<CDlgTesteeCode>([](CDlgTesteeCode* dialog) {
+  wxTEST_DIALOG(page->NewTesteeCode(), ModalDrive<CDlgTesteeCode>([](CDlgTesteeCode* dialog) {
                   Type(dialog, CDlgTesteeCode::kIdCode, "Ward");
                   Type(dialog, CDlgTesteeCode::kIdLabel, "Inpatients");
                   Press(dialog, wxID_OK);
                   return wxID_OK;
                 }));
   EXPECT_EQ(page->GetCurrentCode(), "Ward");
-  wxTEST_DIALOG(page->NewTestee(), Drive<CDlgTestee>([](CDlgTestee* dialog) {
+  wxTEST_DIALOG(page->NewTestee(), ModalDrive<CDlgTestee>([](CDlgTestee* dialog) {
                   Pump(30);
                   Type(dialog, CDlgTestee::kIdTestee, "T01");
                   Type(dialog, CDlgTestee::kIdFirstName, "Pat");
@@ -216,7 +202,7 @@ TEST_F(PageServicesTest, TesteesEnteredAndEditedOnTheTesteesPageAreWrittenThroug
   ASSERT_EQ(page->GetTesteeList()->GetKey(0), "T01");
   SendNotify(page, kSelectedTesteeRow, 0);
   ASSERT_EQ(page->GetCurrentTestee(), "T01");
-  wxTEST_DIALOG(page->EditTestee(), Drive<CDlgTestee>([](CDlgTestee* dialog) {
+  wxTEST_DIALOG(page->EditTestee(), ModalDrive<CDlgTestee>([](CDlgTestee* dialog) {
                   Pump(30);
                   SetBirthDate(dialog, wxDateTime(18, wxDateTime::May, 1980));
                   Pump(20);
@@ -234,7 +220,7 @@ TEST_F(PageServicesTest, TesteesEnteredAndEditedOnTheTesteesPageAreWrittenThroug
 
   // A change of the comment alone is audited too: its earlier row is kept.
   LogIn("carl");
-  wxTEST_DIALOG(page->EditTestee(), Drive<CDlgTestee>([](CDlgTestee* dialog) {
+  wxTEST_DIALOG(page->EditTestee(), ModalDrive<CDlgTestee>([](CDlgTestee* dialog) {
                   Pump(30);
                   Type(dialog, CDlgTestee::kIdComment, "Wears glasses");
                   Pump(20);
@@ -247,7 +233,7 @@ TEST_F(PageServicesTest, TesteesEnteredAndEditedOnTheTesteesPageAreWrittenThroug
 
   // Saving without a change rewrites nothing: who wrote the row last stays.
   LogIn("dora");
-  wxTEST_DIALOG(page->EditTestee(), Drive<CDlgTestee>([](CDlgTestee* dialog) {
+  wxTEST_DIALOG(page->EditTestee(), ModalDrive<CDlgTestee>([](CDlgTestee* dialog) {
                   Pump(30);
                   Press(dialog, wxID_OK);
                   return wxID_OK;
@@ -256,7 +242,7 @@ TEST_F(PageServicesTest, TesteesEnteredAndEditedOnTheTesteesPageAreWrittenThroug
   EXPECT_EQ(m_project->GetData().GetTesteeDescription("T01"), "carl") << "the audited cache keeps the writer";
 
   // A cancelled dialog writes nothing.
-  wxTEST_DIALOG(page->EditTestee(), Drive<CDlgTestee>([](CDlgTestee* dialog) {
+  wxTEST_DIALOG(page->EditTestee(), ModalDrive<CDlgTestee>([](CDlgTestee* dialog) {
                   Type(dialog, CDlgTestee::kIdComment, "Never saved");
                   return wxID_CANCEL;
                 }));
@@ -314,7 +300,7 @@ TEST_F(PageServicesTest, TheTesteeHistoryShowsTheKeptRowsAndTheUpdatesCompareNew
   page->Refresh();
   // The page's "Testees history": every kept row, as it stood, with who wrote it.
   wxCommandEvent history(wxEVT_BUTTON, CDlgTabTestee::kIdHistory);
-  wxTEST_DIALOG(page->ProcessWindowEvent(history), Drive<CDlgTesteeHistory>([](CDlgTesteeHistory* dialog) {
+  wxTEST_DIALOG(page->ProcessWindowEvent(history), ModalDrive<CDlgTesteeHistory>([](CDlgTesteeHistory* dialog) {
                   EXPECT_EQ(dialog->GetTitle(), "Project Audited: History of updates of testees data");
                   EXPECT_EQ(Label(dialog, CDlgHistoryBase::kIdCount), "1");
                   EXPECT_FALSE(dialog->FindWindow(CDlgHistoryBase::kIdEmpty)->IsShown());
@@ -347,7 +333,7 @@ TEST_F(PageServicesTest, TheTesteeHistoryShowsTheKeptRowsAndTheUpdatesCompareNew
   ASSERT_TRUE(PumpUntil([&] { return changes->IsEnabled(); }));
   EXPECT_EQ(testees.GetChosenTestee(), "Ann");
   const std::string written = ListDateText(m_project->GetData().GetTesteeDate("Ann"));
-  wxTEST_DIALOG(testees.ShowChanges(), Drive<CDlgTesteeUpdates>([&](CDlgTesteeUpdates* dialog) {
+  wxTEST_DIALOG(testees.ShowChanges(), ModalDrive<CDlgTesteeUpdates>([&](CDlgTesteeUpdates* dialog) {
                   EXPECT_EQ(dialog->GetTitle(), "Project Audited, testee Ann: History of updates of testees data");
                   EXPECT_EQ(Label(dialog, CDlgHistoryBase::kIdCount), "1");
                   const CListCtrlTesteeUpdates& list = dialog->List();
@@ -437,7 +423,7 @@ TEST_F(PageServicesTest, TheScoreHistoriesShowARewrittenScoresSavedVersions) {
   // The pages reach both lists through the page services, with their viewer.
   m_services.SetScoreViewer(viewer);
   wxTEST_DIALOG(m_services.ShowScores(m_frame, true, kCfrTestee, kCfrModel, ""),
-                Drive<CDlgScoreHistory>([&](CDlgScoreHistory* dialog) {
+                ModalDrive<CDlgScoreHistory>([&](CDlgScoreHistory* dialog) {
                   EXPECT_EQ(dialog->GetModeText(), CDlgScoreHistory::kHistoryMode);
                   EXPECT_EQ(dialog->List().GetItemCount(), 1);
                   dialog->List().SelectRow(0);
@@ -447,7 +433,7 @@ TEST_F(PageServicesTest, TheScoreHistoriesShowARewrittenScoresSavedVersions) {
                 }));
   EXPECT_EQ(viewed.size(), 3u);
   wxTEST_DIALOG(m_services.ShowAssessments(m_frame, false, kCfrTestee, "", ""),
-                Drive<CDlgAssessmentHistory>([&](CDlgAssessmentHistory* dialog) {
+                ModalDrive<CDlgAssessmentHistory>([&](CDlgAssessmentHistory* dialog) {
                   EXPECT_EQ(dialog->GetModeText(), CDlgAssessmentHistory::kListMode);
                   EXPECT_EQ(dialog->List().GetItemCount(), 1);
                   return wxID_CANCEL;

@@ -10,7 +10,6 @@
 #include <wx/modalhook.h>
 #include <wx/testing.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +31,7 @@
 #include "scores/ui/DlgScore.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/gui/ModalDrive.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
 #include "ui/ui/PageServices.h"
@@ -40,20 +40,6 @@
 namespace qel {
 namespace test {
 namespace {
-
-// Runs the steps on the dialog the code under test shows modally; their
-// answer is the dialog's result.
-template <class Dialog>
-class Drive : public wxExpectModalBase<Dialog, Drive<Dialog>> {
- public:
-  explicit Drive(std::function<int(Dialog*)> steps) : m_steps(std::move(steps)) {}
-
- protected:
-  int OnInvoked(Dialog* dialog) const override { return m_steps(dialog); }
-
- private:
-  std::function<int(Dialog*)> m_steps;
-};
 
 void Press(wxWindow* dialog, int id) {
   wxWindow* button = dialog->FindWindow(id);
@@ -141,7 +127,7 @@ TEST_F(ProgramWindowsTest, TheDataPagesListsAreTheHistoryDialogsAndViewOpensTheS
   DataPageScore filter;
   filter.testee = kCfrTestee;
   wxTEST_DIALOG(m_wiring.DataPages().ShowAssessments(m_frame, filter),
-                Drive<CDlgAssessmentHistory>([](CDlgAssessmentHistory* dialog) {
+                ModalDrive<CDlgAssessmentHistory>([](CDlgAssessmentHistory* dialog) {
                   EXPECT_EQ(dialog->GetModeText(), CDlgAssessmentHistory::kListMode);
                   EXPECT_EQ(dialog->GetTitle(), "Project Runs: Testees assessments available");
                   EXPECT_EQ(dialog->GetRowCount(), 1);
@@ -149,14 +135,14 @@ TEST_F(ProgramWindowsTest, TheDataPagesListsAreTheHistoryDialogsAndViewOpensTheS
                 }));
   // A kept version opens in the score dialog as it was saved.
   wxTEST_DIALOG(m_wiring.DataPages().ShowScoreHistory(m_frame, filter),
-                Drive<CDlgScoreHistory>([](CDlgScoreHistory* dialog) {
+                ModalDrive<CDlgScoreHistory>([](CDlgScoreHistory* dialog) {
                   EXPECT_EQ(dialog->GetModeText(), CDlgScoreHistory::kHistoryMode);
                   EXPECT_EQ(dialog->List().GetItemCount(), 2);
                   ChooseFirst(dialog, dialog->List());
                   EXPECT_TRUE(dialog->ViewChosen());
                   return wxID_CANCEL;
                 }),
-                Drive<CDlgScore>([](CDlgScore* dialog) {
+                ModalDrive<CDlgScore>([](CDlgScore* dialog) {
                   ExpectViewedScore(dialog);
                   EXPECT_FALSE(dialog->Document().ChangesAvailable()) << "a saved version has no later changes";
                   return wxID_CANCEL;
@@ -165,7 +151,7 @@ TEST_F(ProgramWindowsTest, TheDataPagesListsAreTheHistoryDialogsAndViewOpensTheS
   // Another testee's filter: the lists are empty.
   filter.testee = "Nobody";
   wxTEST_DIALOG(m_wiring.DataPages().ShowScoreHistory(m_frame, filter),
-                Drive<CDlgScoreHistory>([](CDlgScoreHistory* dialog) {
+                ModalDrive<CDlgScoreHistory>([](CDlgScoreHistory* dialog) {
                   EXPECT_EQ(dialog->List().GetItemCount(), 0);
                   return wxID_CANCEL;
                 }));
@@ -183,14 +169,14 @@ TEST_F(ProgramWindowsTest, TheStandingScoreViewedListsItsSavedVersionsInTheAsses
   ASSERT_NE(GetScoreVersionsDialog(), nullptr);
   int chosen = -1;
   wxTEST_DIALOG(GetPageServices()->ShowScores(m_frame, false, kCfrTestee, "", ""),
-                Drive<CDlgScoreHistory>([](CDlgScoreHistory* dialog) {
+                ModalDrive<CDlgScoreHistory>([](CDlgScoreHistory* dialog) {
                   EXPECT_EQ(dialog->GetModeText(), CDlgScoreHistory::kListMode);
                   EXPECT_EQ(dialog->List().GetItemCount(), 1);
                   ChooseFirst(dialog, dialog->List());
                   EXPECT_TRUE(dialog->ViewChosen());
                   return wxID_CANCEL;
                 }),
-                Drive<CDlgScore>([&](CDlgScore* dialog) {
+                ModalDrive<CDlgScore>([&](CDlgScore* dialog) {
                   ExpectViewedScore(dialog);
                   EXPECT_TRUE(dialog->Document().ChangesAvailable());
                   dialog->ShowView(ScoreView::kChanges);
@@ -199,7 +185,7 @@ TEST_F(ProgramWindowsTest, TheStandingScoreViewedListsItsSavedVersionsInTheAsses
                   chosen = dialog->Document().SelectedVersion();
                   return wxID_CANCEL;
                 }),
-                Drive<CDlgAssessmentScoreHistory>([](CDlgAssessmentScoreHistory* dialog) {
+                ModalDrive<CDlgAssessmentScoreHistory>([](CDlgAssessmentScoreHistory* dialog) {
                   EXPECT_EQ(dialog->GetTitle(),
                             std::string("Project Runs, testee ") + kCfrTestee +
                                 ", model Model, task TP, assno 1: " + CDlgAssessmentScoreHistory::kMode);
@@ -247,9 +233,10 @@ TEST_F(ProgramWindowsTest, ATesteeViewedFromTheAssessmentsPageOrTheTreeOpensItsC
     return wxID_CANCEL;
   };
   CProgramAssessments assessments(CProgramAssessments::ProgramSources());
-  wxTEST_DIALOG(assessments.ViewTestee(m_frame, testee), Drive<CDlgTestee>(changes), Drive<CDlgTesteeUpdates>(updates));
+  wxTEST_DIALOG(assessments.ViewTestee(m_frame, testee), ModalDrive<CDlgTestee>(changes),
+                ModalDrive<CDlgTesteeUpdates>(updates));
   CProgramTreeActions tree;
-  wxTEST_DIALOG(tree.ViewTestee(kCfrTestee), Drive<CDlgTestee>(changes), Drive<CDlgTesteeUpdates>(updates));
+  wxTEST_DIALOG(tree.ViewTestee(kCfrTestee), ModalDrive<CDlgTestee>(changes), ModalDrive<CDlgTesteeUpdates>(updates));
 }
 
 TEST_F(ProgramWindowsTest, TheProjectDialogsDetailButtonsOpenTheProjectsWindows) {
@@ -264,54 +251,56 @@ TEST_F(ProgramWindowsTest, TheProjectDialogsDetailButtonsOpenTheProjectsWindows)
     EXPECT_TRUE(dialog->FindWindow(id)->IsShown()) << id;
   }
 
-  wxTEST_DIALOG(Press(dialog, CDlgProject::kIdTestees), Drive<CDlgTesteeHistory>([](CDlgTesteeHistory* testees) {
+  wxTEST_DIALOG(Press(dialog, CDlgProject::kIdTestees), ModalDrive<CDlgTesteeHistory>([](CDlgTesteeHistory* testees) {
                   EXPECT_EQ(testees->GetModeText(), CDlgTesteeHistory::kListMode);
                   EXPECT_EQ(testees->List().GetItemCount(), 1);
                   return wxID_CANCEL;
                 }));
-  wxTEST_DIALOG(Press(dialog, CDlgProject::kIdTesteesHistory), Drive<CDlgTesteeHistory>([](CDlgTesteeHistory* testees) {
+  wxTEST_DIALOG(Press(dialog, CDlgProject::kIdTesteesHistory),
+                ModalDrive<CDlgTesteeHistory>([](CDlgTesteeHistory* testees) {
                   EXPECT_EQ(testees->GetModeText(), CDlgTesteeHistory::kHistoryMode);
                   EXPECT_EQ(testees->List().GetItemCount(), 1);
                   return wxID_CANCEL;
                 }));
   wxTEST_DIALOG(Press(dialog, CDlgProject::kIdAssessments),
-                Drive<CDlgAssessmentHistory>([](CDlgAssessmentHistory* assessments) {
+                ModalDrive<CDlgAssessmentHistory>([](CDlgAssessmentHistory* assessments) {
                   EXPECT_EQ(assessments->GetModeText(), CDlgAssessmentHistory::kListMode);
                   EXPECT_EQ(assessments->List().GetItemCount(), 1);
                   return wxID_CANCEL;
                 }));
-  wxTEST_DIALOG(Press(dialog, CDlgProject::kIdScores), Drive<CDlgScoreHistory>([](CDlgScoreHistory* scores) {
+  wxTEST_DIALOG(Press(dialog, CDlgProject::kIdScores), ModalDrive<CDlgScoreHistory>([](CDlgScoreHistory* scores) {
                   EXPECT_EQ(scores->GetModeText(), CDlgScoreHistory::kListMode);
                   EXPECT_EQ(scores->List().GetItemCount(), 1);
                   ChooseFirst(scores, scores->List());
                   EXPECT_TRUE(scores->ViewChosen());
                   return wxID_CANCEL;
                 }),
-                Drive<CDlgScore>([](CDlgScore* score) {
+                ModalDrive<CDlgScore>([](CDlgScore* score) {
                   ExpectViewedScore(score);
                   EXPECT_TRUE(score->Document().ChangesAvailable());
                   return wxID_CANCEL;
                 }));
-  wxTEST_DIALOG(Press(dialog, CDlgProject::kIdScoresHistory), Drive<CDlgScoreHistory>([](CDlgScoreHistory* scores) {
+  wxTEST_DIALOG(Press(dialog, CDlgProject::kIdScoresHistory),
+                ModalDrive<CDlgScoreHistory>([](CDlgScoreHistory* scores) {
                   EXPECT_EQ(scores->GetModeText(), CDlgScoreHistory::kHistoryMode);
                   EXPECT_EQ(scores->List().GetItemCount(), 2);
                   return wxID_CANCEL;
                 }));
   const size_t users = m_project->Project().GetUsers().size();
   ASSERT_GE(users, 2u);  // admin made it, anna and bert wrote to it
-  wxTEST_DIALOG(Press(dialog, CDlgProject::kIdUsers), Drive<CDlgUsers>([&](CDlgUsers* list) {
+  wxTEST_DIALOG(Press(dialog, CDlgProject::kIdUsers), ModalDrive<CDlgUsers>([&](CDlgUsers* list) {
                   EXPECT_EQ(list->List().GetItemCount(), static_cast<int>(users));
                   return wxID_CANCEL;
                 }));
   // "View" in the model picker opens the model read from the project in the model editor.
-  wxTEST_DIALOG(Press(dialog, CDlgProject::kIdModels), Drive<CDlgModelsAvailable>([](CDlgModelsAvailable* models) {
+  wxTEST_DIALOG(Press(dialog, CDlgProject::kIdModels), ModalDrive<CDlgModelsAvailable>([](CDlgModelsAvailable* models) {
                   EXPECT_EQ(models->GetRowCount(), 1);
                   models->List().SelectRow(0);
                   PumpUntil([&] { return models->GetChosenModel() == kCfrModel; });
                   EXPECT_TRUE(models->ViewChosen());
                   return wxID_CANCEL;
                 }),
-                Drive<CDlgModel>([](CDlgModel* editor) {
+                ModalDrive<CDlgModel>([](CDlgModel* editor) {
                   EXPECT_EQ(editor->Editing().Model()->m_name, kCfrModel);
                   EXPECT_EQ(editor->Editing().TaskCount(), 1);
                   return wxID_CANCEL;

@@ -66,10 +66,11 @@ locale_t UserLocale() {
 
 }  // namespace
 
-QelDateTime CurrentLocalDateTime() {
-  const std::time_t now = std::time(nullptr);
+QelDateTime CurrentLocalDateTime() { return LocalDateTime(std::time(nullptr)); }
+
+QelDateTime LocalDateTime(std::time_t moment) {
   std::tm tm{};
-  if (!localtime_r(&now, &tm)) return QelDateTime::Null();
+  if (!localtime_r(&moment, &tm)) return QelDateTime::Null();
   return QelDateTime::FromDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 

@@ -1,6 +1,7 @@
 // Date and time texts of the program's date type.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 #include "include/qel/DateTime.h"
@@ -9,6 +10,9 @@ namespace qel {
 
 // The local date and time now.
 QelDateTime CurrentLocalDateTime();
+// The local date and time of a moment (a file's time); null when it cannot
+// be converted.
+QelDateTime LocalDateTime(std::time_t moment);
 
 // "%04d.%02d.%02d" (year, month, day); "____.__.__" when not valid.
 std::string FormatDateDots(const QelDateTime& date);

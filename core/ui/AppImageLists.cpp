@@ -6,10 +6,9 @@
 #include <wx/graphics.h>
 #include <wx/imaglist.h>
 
-#include <algorithm>
 #include <cmath>
-#include <memory>
 
+#include "common/ui/DrawnPicture.h"
 #include "core/text/ImageIndex.h"
 #include "core/text/Languages.h"
 
@@ -67,53 +66,45 @@ void SetAppLargeImageList(wxImageList* list) { g_largeImages = list; }
 wxImageList* GetAppLargeImageList() { return g_largeImages; }
 
 wxIcon DrawNodeIcon(int i, int size) {
-  wxIcon icon;
-  if (i < 0 || i >= kNodeIconCount || size <= 0) return icon;
-  wxImage image(size, size);
-  image.InitAlpha();
-  unsigned char* alpha = image.GetAlpha();
-  std::fill(alpha, alpha + size * size, 0);
-  {
-    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
+  if (i < 0 || i >= kNodeIconCount || size <= 0) return wxIcon();
+  return DrawIconPicture(size, [i, size](wxGraphicsContext& gc) {
     const double inset = size / 16.0;
-    gc->SetBrush(wxBrush(HueColour(i)));
-    gc->SetPen(wxPen(HueColour(i).ChangeLightness(60), 1));
-    gc->DrawRoundedRectangle(inset, inset, size - 2 * inset, size - 2 * inset, size / 5.0);
-    gc->SetBrush(*wxWHITE_BRUSH);
-    gc->SetPen(*wxTRANSPARENT_PEN);
+    gc.SetBrush(wxBrush(HueColour(i)));
+    gc.SetPen(wxPen(HueColour(i).ChangeLightness(60), 1));
+    gc.DrawRoundedRectangle(inset, inset, size - 2 * inset, size - 2 * inset, size / 5.0);
+    gc.SetBrush(*wxWHITE_BRUSH);
+    gc.SetPen(*wxTRANSPARENT_PEN);
     if (i >= kFirstTaskIcon && size >= kLargeIconSize) {
       // A task kind: its number.
       wxFont font(wxFontInfo(wxSize(0, size / 2)).Family(wxFONTFAMILY_SWISS).Bold());
-      gc->SetFont(font, *wxWHITE);
+      gc.SetFont(font, *wxWHITE);
       const wxString text = wxString::Format("%d", i - kFirstTaskIcon);
       double w = 0, h = 0;
-      gc->GetTextExtent(text, &w, &h);
-      gc->DrawText(text, (size - w) / 2, (size - h) / 2);
+      gc.GetTextExtent(text, &w, &h);
+      gc.DrawText(text, (size - w) / 2, (size - h) / 2);
     } else {
       // Other nodes: one of four marks, in a size by the position's group.
       const double mark = size * (0.25 + 0.05 * ((i / 4) % 3));
       const double c = size / 2.0;
       switch (i % 4) {
         case 0:
-          gc->DrawEllipse(c - mark / 2, c - mark / 2, mark, mark);
+          gc.DrawEllipse(c - mark / 2, c - mark / 2, mark, mark);
           break;
         case 1:
-          gc->DrawRectangle(c - mark / 2, c - mark / 2, mark, mark);
+          gc.DrawRectangle(c - mark / 2, c - mark / 2, mark, mark);
           break;
         case 2: {
           const wxPoint2DDouble points[] = {
               {c, c - mark / 2}, {c + mark / 2, c + mark / 2}, {c - mark / 2, c + mark / 2}};
-          gc->DrawLines(3, points);
+          gc.DrawLines(3, points);
           break;
         }
         default:
-          gc->DrawRectangle(c - mark / 2, c - mark / 8, mark, mark / 4);
+          gc.DrawRectangle(c - mark / 2, c - mark / 8, mark, mark / 4);
           break;
       }
     }
-  }
-  icon.CopyFromBitmap(wxBitmap(image));
-  return icon;
+  });
 }
 
 wxImageList* CreateNodeImageList(int size) {

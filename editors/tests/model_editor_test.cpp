@@ -19,6 +19,7 @@
 #include "editors/ui/DlgTaskParTim.h"
 #include "editors/ui/EditorIcons.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
 
 namespace qel {
@@ -229,18 +230,12 @@ TEST_F(ModelEditor, TheTaskListMarksATaskWhosePluginIsMissing) {
   CListCtrlQel& list = dlg.TaskList();
   ASSERT_EQ(list.GetItemCount(), 2);
   const std::vector<std::string> captions = {"No.", "Id", "Name", "Ver", "Parts", "Vars"};
-  ASSERT_EQ(list.GetColumnCount(), static_cast<int>(captions.size()));
+  ASSERT_EQ(ColumnCaptions(list), captions);
   auto row = [&](int r) {
     std::vector<std::string> cells;
     for (int c = 0; c < list.GetColumnCount(); ++c) cells.push_back(list.GetItemText(r, c).utf8_string());
     return cells;
   };
-  for (int c = 0; c < list.GetColumnCount(); ++c) {
-    wxListItem column;
-    column.SetMask(wxLIST_MASK_TEXT);
-    ASSERT_TRUE(list.GetColumn(c, column));
-    EXPECT_EQ(column.GetText().utf8_string(), captions[static_cast<size_t>(c)]);
-  }
   const CExpModelTask& bound = *m_model.GetTask(0);
   EXPECT_EQ(row(0),
             (std::vector<std::string>{"1", bound.TaskIdStr, bound.TaskName, std::to_string(bound.w.TaskVersion),

@@ -60,6 +60,27 @@ class TaskPages : public EditorFixture {
     Pump(30);
     return *m_dialog;
   }
+  // The dialog Open made is gone.
+  void Close() {
+    m_dialog->Destroy();
+    m_dialog = nullptr;
+    Pump(10);
+  }
+  // The first plug-in with a variable that has a Z-score, and the row of
+  // that variable; null when there is none.
+  static CTaskLibrary* LibraryWithZVariable(int* zRow) {
+    for (CTaskLibrary* library : ProgramLibraries()) {
+      CExpModelTask task = DefaultTask(*library);
+      task.library = library;
+      for (int i = 0; i < task.GetScoreVariableCount(); ++i) {
+        if (task.HasZScore(i)) {
+          *zRow = i;
+          return library;
+        }
+      }
+    }
+    return nullptr;
+  }
   CExpModelTask m_task;
   CDlgTaskPar* m_dialog = nullptr;
 };
@@ -162,9 +183,7 @@ TEST_F(TaskPages, EachPageEditsItsFieldsAndOkFollows) {
     EXPECT_TRUE(dlg.FindWindow(wxID_OK)->IsEnabled()) << "OK follows the task at once";
     m_prompts.SetAnswer(kAnswerNo);
     dlg.OnCancel();
-    m_dialog->Destroy();
-    m_dialog = nullptr;
-    Pump(10);
+    Close();
   }
 }
 
@@ -198,9 +217,7 @@ TEST_F(TaskPages, AKeyTypedIntoAnyFieldOfAnyPageOffersOk) {
     }
     m_prompts.SetAnswer(kAnswerNo);
     dlg.OnCancel();
-    m_dialog->Destroy();
-    m_dialog = nullptr;
-    Pump(10);
+    Close();
   }
   EXPECT_GE(fields, 3) << "the Timing page's valid response and interval fields at least";
 }
@@ -331,9 +348,7 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
       m_prompts.SetAnswer(kAnswerNo);
       if (m_dialog->IsShown()) dlg.OnCancel();
       m_prompts.SetAnswer(kAnswerYes);
-      m_dialog->Destroy();
-      m_dialog = nullptr;
-      Pump(10);
+      Close();
     }
   }
 
@@ -508,9 +523,7 @@ TEST_F(TaskPages, ATimingValueTypedThenOkIsJudgedAsWhenItsFieldIsLeft) {
     m_prompts.SetAnswer(kAnswerNo);
     if (dlg.IsShown()) dlg.OnCancel();
     m_prompts.SetAnswer(kAnswerYes);
-    m_dialog->Destroy();
-    m_dialog = nullptr;
-    Pump(10);
+    Close();
   }
 }
 
@@ -580,19 +593,8 @@ TEST_F(TaskPages, TrialsListsPreviewAndTrialCounts) {
 }
 
 TEST_F(TaskPages, VariablesListAndNormGraph) {
-  CTaskLibrary* library = nullptr;
   int zRow = -1;
-  for (CTaskLibrary* l : ProgramLibraries()) {
-    CExpModelTask t = DefaultTask(*l);
-    t.library = l;
-    for (int i = 0; i < t.GetScoreVariableCount() && zRow < 0; ++i) {
-      if (t.HasZScore(i)) zRow = i;
-    }
-    if (zRow >= 0) {
-      library = l;
-      break;
-    }
-  }
+  CTaskLibrary* library = LibraryWithZVariable(&zRow);
   ASSERT_NE(library, nullptr) << "a plug-in with a Z variable";
   CDlgTaskPar& dlg = Open(library);
   dlg.Tabs().SelectTab(kTabVariables);
@@ -674,9 +676,7 @@ TEST_F(TaskPages, TrialReplacementShowsForEveryInterruptibleTask) {
                 ReplacementName(m_task.w.TaskIntrReplaceTrial));
     }
     if (interruptible && !after) ++replacementOutsideTheBox;
-    m_dialog->Destroy();
-    m_dialog = nullptr;
-    Pump(10);
+    Close();
   }
   EXPECT_GE(replacementOutsideTheBox, 1) << "a plug-in whose interruption neither replaces nor gives dummies";
 }
@@ -704,9 +704,7 @@ TEST_F(TaskPages, TheTrialsOfAPartShowAlsoWithoutATableOfAllowedCounts) {
     } else if (m_task.FindCodeRow(part, runs) >= 0) {
       EXPECT_EQ(trials->GetValue().utf8_string(), std::to_string(runs));
     }
-    m_dialog->Destroy();
-    m_dialog = nullptr;
-    Pump(10);
+    Close();
   }
   EXPECT_GE(withoutTable, 1);
 }
@@ -766,9 +764,7 @@ TEST_F(TaskPages, TheTaskDialogShowsTheTasksIcon) {
                       GetImageIndex(static_cast<int>(libraries[0]->modelDefault->TaskId))) {
       EXPECT_NE(pixels(dlg.GetIcon()), first) << "each task its own";
     }
-    m_dialog->Destroy();
-    m_dialog = nullptr;
-    Pump(10);
+    Close();
   }
 }
 
@@ -813,19 +809,8 @@ TEST_F(TaskPages, TheVariablesPageDrawsTheNormCurveItIsHanded) {
     std::vector<Draw> draws;
   } graph;
   m_services.normGraph = &graph;
-  CTaskLibrary* library = nullptr;
   int zRow = -1;
-  for (CTaskLibrary* l : ProgramLibraries()) {
-    CExpModelTask t = DefaultTask(*l);
-    t.library = l;
-    for (int i = 0; i < t.GetScoreVariableCount() && zRow < 0; ++i) {
-      if (t.HasZScore(i)) zRow = i;
-    }
-    if (zRow >= 0) {
-      library = l;
-      break;
-    }
-  }
+  CTaskLibrary* library = LibraryWithZVariable(&zRow);
   ASSERT_NE(library, nullptr) << "a plug-in with a Z variable";
   CDlgTaskPar& dlg = Open(library);
   dlg.Tabs().SelectTab(kTabVariables);

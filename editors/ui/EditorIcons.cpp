@@ -1,12 +1,11 @@
 #include "editors/ui/EditorIcons.h"
 
 #include <wx/brush.h>
-#include <wx/graphics.h>
-#include <wx/image.h>
 #include <wx/pen.h>
 
 #include <algorithm>
-#include <memory>
+
+#include "common/ui/DrawnPicture.h"
 
 namespace qel {
 
@@ -70,33 +69,26 @@ void Lamp(wxGraphicsContext& gc, double s, bool lit) {
 }  // namespace
 
 wxBitmap DrawEditorIcon(EditorIcon icon, int size) {
-  if (size <= 0) return wxBitmap();
-  wxImage image(size, size);
-  image.InitAlpha();
-  std::fill(image.GetAlpha(), image.GetAlpha() + size * size, 0);
-  {
-    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
-    gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-    const double s = size;
+  const double s = size;
+  return DrawPicture(size, size, [icon, s](wxGraphicsContext& gc) {
     switch (icon) {
       case EditorIcon::kMoveUp:
-        Arrow(*gc, s, true);
+        Arrow(gc, s, true);
         break;
       case EditorIcon::kMoveDown:
-        Arrow(*gc, s, false);
+        Arrow(gc, s, false);
         break;
       case EditorIcon::kModel:
-        Model(*gc, s);
+        Model(gc, s);
         break;
       case EditorIcon::kVoiceAtRest:
-        Lamp(*gc, s, false);
+        Lamp(gc, s, false);
         break;
       case EditorIcon::kVoiceTriggered:
-        Lamp(*gc, s, true);
+        Lamp(gc, s, true);
         break;
     }
-  }
-  return wxBitmap(image);
+  });
 }
 
 wxIcon EditorWindowIcon(EditorIcon icon) {

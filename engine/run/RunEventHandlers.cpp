@@ -282,16 +282,7 @@ void CRunMachine::HidePastSignal() {
 
 void CRunMachine::HideSignalsAtPartEnd() {
   if (m_pastSignal.load() != PastSignalState::kNone) HidePastSignal();
-  switch (m_signalState.load()) {
-    case SignalState::kShown:
-    case SignalState::kOn:
-    case SignalState::kOnUntilDeadline:
-    case SignalState::kOffPosted:
-      HideCurrentSignal();
-      break;
-    default:
-      break;
-  }
+  if (IsSignalOnScreen(m_signalState.load())) HideCurrentSignal();
 }
 
 void CRunMachine::SignalOff() {

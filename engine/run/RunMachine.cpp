@@ -156,8 +156,7 @@ void CRunMachine::ScheduleTrial(uint32_t t) {
   // asked for already is hidden as the past signal.
   const uint32_t pastOff = SignalEndTime();
   const SignalState was = m_signalState.exchange(SignalState::kNone);
-  if (was == SignalState::kShown || was == SignalState::kOn || was == SignalState::kOnUntilDeadline ||
-      was == SignalState::kOffPosted) {
+  if (IsSignalOnScreen(was)) {
     m_pastSignalCode = m_responseCode.load();
     m_pastSignalOffTime.store(pastOff);
     m_pastSignal.store(was == SignalState::kOffPosted ? PastSignalState::kOffPosted : PastSignalState::kOn);

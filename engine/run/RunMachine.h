@@ -41,10 +41,9 @@
 // feedback is on waits for the feedback's end (its hiding would clear the
 // feedback with it) and is hidden at once then; under a break's dialog
 // nothing is hidden (the signal of the trial taken is hidden once the
-// break is over). A signal
-// still on when the next trial is set up is the past signal: the next
-// trial's warning and signal wait until it has been hidden, so every onset
-// on the port follows its 0.
+// break is over). A signal still on when the next trial is set up is the
+// past signal: the next trial's warning and signal wait until it has been
+// hidden, so every onset on the port follows its 0.
 //
 // Use by the run dialog, in this order:
 //   1. open the devices (the signal port open), the set-up command
@@ -168,6 +167,12 @@ class CRunMachine {
     kEnded = 6,
     kOnUntilDeadline = 7,  // an irrelevant duration: on until the response window ends
   };
+  // Whether the signal is on the screen: shown and not hidden yet (its
+  // hiding may be posted).
+  static constexpr bool IsSignalOnScreen(SignalState s) {
+    return s == SignalState::kShown || s == SignalState::kOn || s == SignalState::kOnUntilDeadline ||
+           s == SignalState::kOffPosted;
+  }
   // The signal of a trial that has been followed by the set-up of the next
   // (or by its own again after a break) while it was still on.
   enum class PastSignalState : int32_t {

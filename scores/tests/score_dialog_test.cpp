@@ -28,6 +28,7 @@
 #include "core/settings/SystemSettings.h"
 #include "db/tests/support/DbTestTools.h"
 #include "engine/library/TaskLibrary.h"
+#include "scores/tests/EmptyScoreStore.h"
 #include "scores/tests/PrintToPdf.h"
 #include "scores/tests/ScoreTestProject.h"
 #include "scores/ui/DlgScore.h"
@@ -371,7 +372,7 @@ TEST_F(ScoreDialogTest, BarChartBitmapShowsTheCheckedBars) {
 }
 
 // A project whose task has many score variables, audited or plain.
-class WideTaskStore final : public IScoreStore {
+class WideTaskStore final : public EmptyScoreStore {
  public:
   WideTaskStore(int variables, bool audited) : m_audited(audited) {
     for (int i = 0; i < variables; ++i) m_names.push_back("V" + std::to_string(i) + "_tp");
@@ -382,24 +383,10 @@ class WideTaskStore final : public IScoreStore {
   std::string GetPath() const override { return "/studies/Wide.qep"; }
   std::string GetName() const override { return "Wide"; }
   bool IsCfr() const override { return m_audited; }
-  bool ReadTestee(const std::string&, CTesteeInfo*) override { return false; }
   bool ReadTask(const std::string&, const std::string&, CExpModelTask* out) override {
     out->library = &m_library;
     return true;
   }
-  bool ReadScore(const ScoreKey&, const QelDateTime*, StoredScore*) override { return false; }
-  std::vector<ScoreVersion> GetVersions(const ScoreKey&) override { return {}; }
-  bool ReadVersion(const ScoreKey&, const ScoreVersion&, StoredScore*) override { return false; }
-  std::vector<uint32_t> GetAssessments(const std::string&, const std::string&, const std::string&) override {
-    return {};
-  }
-  std::vector<uint32_t> GetVariableCounts(const std::string&, const std::string&, const std::string&) override {
-    return {};
-  }
-  QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
-  std::string GetUserFirstName(const std::string&) override { return std::string(); }
-  std::string GetUserSurname(const std::string&) override { return std::string(); }
-  const ITaskRunData* ReadResponses(const ScoreKey&, CExpModelTask*) override { return nullptr; }
 
  private:
   bool m_audited;

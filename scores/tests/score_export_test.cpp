@@ -13,6 +13,7 @@
 #include "db/tests/support/DbTestTools.h"
 #include "db/tests/support/PlainProjectRows.h"
 #include "scores/ScoreExport.h"
+#include "scores/tests/EmptyScoreStore.h"
 #include "scores/tests/ScoreTestProject.h"
 #include "tests/support/common/FullDisk.h"
 #include "tests/support/common/PromptRecorder.h"
@@ -759,16 +760,14 @@ TEST_F(ScoreExportTest, AFailedExportLeavesTheTargetAsItWasWhateverTheCauseForma
 
 // A project whose task's plug-in is missing and whose lists say the score has
 // five variables, though another workstation has since stored one of three.
-class StaleListsStore final : public IScoreStore {
+class StaleListsStore final : public EmptyScoreStore {
  public:
   std::string GetPath() const override { return "/studies/Stale.qep"; }
   std::string GetName() const override { return "Stale"; }
-  bool IsCfr() const override { return false; }
   bool ReadTestee(const std::string& id, CTesteeInfo* out) override {
     out->m_testee = id;
     return true;
   }
-  bool ReadTask(const std::string&, const std::string&, CExpModelTask*) override { return true; }
   bool ReadScore(const ScoreKey&, const QelDateTime*, StoredScore* out) override {
     out->variables.assign(3, ScoreVariable{});
     out->variables[0].name = "A_tp";
@@ -779,18 +778,12 @@ class StaleListsStore final : public IScoreStore {
     out->assessmentDate = QelDateTime::FromDate(2020, 7, 1, 10, 30, 0);
     return true;
   }
-  std::vector<ScoreVersion> GetVersions(const ScoreKey&) override { return {}; }
-  bool ReadVersion(const ScoreKey&, const ScoreVersion&, StoredScore*) override { return false; }
   std::vector<uint32_t> GetAssessments(const std::string&, const std::string&, const std::string&) override {
     return {1};
   }
   std::vector<uint32_t> GetVariableCounts(const std::string&, const std::string&, const std::string&) override {
     return {5};
   }
-  QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
-  const ITaskRunData* ReadResponses(const ScoreKey&, CExpModelTask*) override { return nullptr; }
-  std::string GetUserFirstName(const std::string&) override { return std::string(); }
-  std::string GetUserSurname(const std::string&) override { return std::string(); }
 };
 
 TEST(ScoreExportStaleLists, WithoutThePlugInTheStoredScoreNamesTheColumnsThoughTheListsClaimMore) {

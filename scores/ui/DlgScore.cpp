@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
@@ -196,7 +197,7 @@ void CDlgScore::Build() {
   add("Tested:", "Date of assessment", {text(d.m_testTimeText, "Date of assessment")});
   if (p && !d.IsPractice()) add("Date:", nullptr, {text(d.m_savedDateText, nullptr)});
   m_birthDateMark = new wxStaticBitmap(this, wxID_ANY, BirthDateDiffersMark(kMarkSize));
-  m_birthDateMark->Show(p && t && d.BirthDateDiffers());
+  m_birthDateMark->Show(BirthDateMarkShown());
   m_sexText = text(d.m_sexText, "Testee's sex");
   m_handednessText = text(d.m_handednessText, "Testee's handedness");
   if (p && t) {
@@ -206,19 +207,16 @@ void CDlgScore::Build() {
     add("Sex, handedness", nullptr, {m_sexText, m_handednessText});
     add("Testee's age, years", "Age of testee in years", {text(d.m_ageText, "Age of testee in years")});
   } else {
-    m_birthDateMark->Hide();
     m_sexText->Hide();
     m_handednessText->Hide();
   }
   m_cfrNote = text("<- CFR compliant project", nullptr);
-  m_cfrNote->Show(p && !d.m_testerId.empty());
+  m_cfrNote->Show(CfrNoteShown());
   if (!d.m_testerId.empty()) {
     add("Tester is:", nullptr,
         {text(TextAsUtf8(d.m_testerId) + ", " + TextAsUtf8(d.m_testerFirstName) + " " + TextAsUtf8(d.m_testerSurname),
               nullptr),
          m_cfrNote});
-  } else {
-    m_cfrNote->Hide();
   }
   if (!d.m_durationText.empty()) add(d.m_durationText, "Duration of the assessment", {text("", nullptr)});
   m_countText = text(d.Sheet().CountText(), "Number of variables 'displayed'/'total'");
@@ -619,13 +617,19 @@ void CDlgScore::UpdateControls() {
       !d.MaySave() && d.m_user.cfrMode && d.IsCfr() && m_view == ScoreView::kChanges && d.Versions().size() > 2;
   m_changeNo->Show(changeList);
   m_changes->Show(changeList && GetScoreVersionsDialog() != nullptr);
-  m_cfrNote->Show(!d.m_testerId.empty() && !d.m_projectPath.empty());
-  m_birthDateMark->Show(!d.m_projectPath.empty() && !d.m_testee.empty() && d.BirthDateDiffers());
+  m_cfrNote->Show(CfrNoteShown());
+  m_birthDateMark->Show(BirthDateMarkShown());
   m_changeNo->SetLabel(ToWx(d.ChangeNoText()));
   m_list->SetToolTip(kListTips[static_cast<int>(m_view)]);
   m_graph->SetToolTip(kListTips[static_cast<int>(m_view)]);
   Layout();
 }
+
+bool CDlgScore::BirthDateMarkShown() const {
+  return !m_doc->m_projectPath.empty() && !m_doc->m_testee.empty() && m_doc->BirthDateDiffers();
+}
+
+bool CDlgScore::CfrNoteShown() const { return !m_doc->m_projectPath.empty() && !m_doc->m_testerId.empty(); }
 
 void CDlgScore::PaintGraph() {
   const CScoreSheet& sheet = m_doc->Sheet();
@@ -692,33 +696,20 @@ void CDlgScore::OnHelp() {
 }
 
 std::string CDlgScore::HelpTopicOf(const wxWindow* control) const {
-  const int view = static_cast<int>(m_view);
+  const std::pair<const wxWindow*, ScoreHelpControl> controls[] = {
+      {m_list, ScoreHelpControl::kList},           {m_graph, ScoreHelpControl::kList},
+      {m_views[0], ScoreHelpControl::kViewB},      {m_views[1], ScoreHelpControl::kViewZ},
+      {m_views[2], ScoreHelpControl::kViewZNorm},  {m_longList, ScoreHelpControl::kLongList},
+      {m_groupList, ScoreHelpControl::kGroupList}, {m_fullList, ScoreHelpControl::kFullList},
+      {m_markBox, ScoreHelpControl::kMarkZ},       {m_ageBox, ScoreHelpControl::kAgeRange},
+      {m_export, ScoreHelpControl::kExport},
+  };
   // The control itself or the group it stands in (a box's check boxes, the
   // list's own windows).
   for (const wxWindow* w = control; w && w != this; w = w->GetParent()) {
-    ScoreHelpControl which = ScoreHelpControl::kOther;
-    if (w == m_list || w == m_graph) {
-      which = ScoreHelpControl::kList;
-    } else if (w == m_views[0]) {
-      which = ScoreHelpControl::kViewB;
-    } else if (w == m_views[1]) {
-      which = ScoreHelpControl::kViewZ;
-    } else if (w == m_views[2]) {
-      which = ScoreHelpControl::kViewZNorm;
-    } else if (w == m_longList) {
-      which = ScoreHelpControl::kLongList;
-    } else if (w == m_groupList) {
-      which = ScoreHelpControl::kGroupList;
-    } else if (w == m_fullList) {
-      which = ScoreHelpControl::kFullList;
-    } else if (w == m_markBox) {
-      which = ScoreHelpControl::kMarkZ;
-    } else if (w == m_ageBox) {
-      which = ScoreHelpControl::kAgeRange;
-    } else if (w == m_export) {
-      which = ScoreHelpControl::kExport;
+    for (const auto& [window, which] : controls) {
+      if (w == window) return ScoreHelpTopic(which, static_cast<int>(m_view));
     }
-    if (which != ScoreHelpControl::kOther) return ScoreHelpTopic(which, view);
   }
   return std::string();
 }

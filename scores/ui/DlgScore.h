@@ -96,6 +96,10 @@ class CDlgScore : public wxDialog {
   void OnChangesList();
   // Turns the row's box over, as a click on it does.
   void ToggleBox(long row);
+  // The birth-date mark (a testee of a project whose stored birth date
+  // differs) and the CFR note (a tester of a project) beside their texts.
+  bool BirthDateMarkShown() const;
+  bool CfrNoteShown() const;
 
   std::unique_ptr<CScoreDocument> m_doc;
   ScoreView m_view = ScoreView::kBasic;

@@ -1,30 +1,16 @@
 #include "scores/ui/ScoreDialogIcons.h"
 
-#include <wx/graphics.h>
-#include <wx/icon.h>
-#include <wx/image.h>
+#include <wx/brush.h>
+#include <wx/pen.h>
 #include <wx/settings.h>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
+
+#include "common/ui/DrawnPicture.h"
 
 namespace qel {
 
 namespace {
-
-// A transparent picture of w x h pixels drawn by `draw`.
-wxBitmap Draw(int w, int h, const std::function<void(wxGraphicsContext&)>& draw) {
-  wxImage image(w, h);
-  image.InitAlpha();
-  std::fill(image.GetAlpha(), image.GetAlpha() + w * h, 0);
-  {
-    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
-    gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-    draw(*gc);
-  }
-  return wxBitmap(image);
-}
 
 const wxColour kSheetBorder(70, 80, 100);
 const wxColour kBars[3] = {wxColour(40, 100, 170), wxColour(200, 120, 30), wxColour(60, 140, 70)};
@@ -35,7 +21,7 @@ wxIconBundle ScoreDialogIcons() {
   wxIconBundle bundle;
   for (const int size : {16, 32, 48}) {
     const double s = size;
-    const wxBitmap picture = Draw(size, size, [s](wxGraphicsContext& gc) {
+    bundle.AddIcon(DrawIconPicture(size, [s](wxGraphicsContext& gc) {
       // A sheet with a folded corner and three bars of scores.
       const double m = s / 16.0;
       const double left = 2 * m, top = m, right = s - 2 * m, bottom = s - m, fold = 4 * m;
@@ -55,17 +41,14 @@ wxIconBundle ScoreDialogIcons() {
         gc.SetBrush(wxBrush(kBars[i]));
         gc.DrawRectangle(left + 1.5 * m, s * (0.38 + 0.17 * i), (right - left - 3 * m) * lengths[i], s * 0.11);
       }
-    });
-    wxIcon icon;
-    icon.CopyFromBitmap(picture);
-    bundle.AddIcon(icon);
+    }));
   }
   return bundle;
 }
 
 wxBitmap BirthDateDiffersMark(int size) {
   const double s = size;
-  return Draw(size, size, [s](wxGraphicsContext& gc) {
+  return DrawPicture(size, size, [s](wxGraphicsContext& gc) {
     // A calendar leaf with an exclamation mark.
     const double m = s / 16.0;
     gc.SetPen(wxPen(wxColour(120, 40, 30), std::max(1, static_cast<int>(m))));
@@ -81,7 +64,7 @@ wxBitmap BirthDateDiffersMark(int size) {
 }
 
 wxBitmap RowBox(RowBoxImage kind, const wxSize& size) {
-  return Draw(size.x, size.y, [kind, size](wxGraphicsContext& gc) {
+  return DrawPicture(size.x, size.y, [kind, size](wxGraphicsContext& gc) {
     const double side = std::min(size.x, size.y) - 2.0;
     const double x = (size.x - side) / 2.0, y = (size.y - side) / 2.0;
     const double radius = side / 6.0;

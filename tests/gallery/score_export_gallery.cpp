@@ -14,6 +14,7 @@
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "scores/ScoreStore.h"
+#include "scores/tests/EmptyScoreStore.h"
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgScoreExport.h"
 #include "scores/ui/DlgScoreList.h"
@@ -28,31 +29,16 @@ using namespace test;
 namespace {
 
 // A project whose Tapping task three testees have done; nothing more is read.
-class TappingStore final : public IScoreStore {
+class TappingStore final : public EmptyScoreStore {
  public:
   explicit TappingStore(CTaskLibrary& library) : m_library(library) {}
   std::string GetPath() const override { return "/home/clinic/Studies/Tapping.qep"; }
   std::string GetName() const override { return "Tapping"; }
-  bool IsCfr() const override { return false; }
-  bool ReadTestee(const std::string&, CTesteeInfo*) override { return false; }
   bool ReadTask(const std::string&, const std::string&, CExpModelTask* out) override {
     out->SetFromModelTask(m_library.modelDefault);
     out->library = &m_library;
     return true;
   }
-  bool ReadScore(const ScoreKey&, const QelDateTime*, StoredScore*) override { return false; }
-  std::vector<ScoreVersion> GetVersions(const ScoreKey&) override { return {}; }
-  bool ReadVersion(const ScoreKey&, const ScoreVersion&, StoredScore*) override { return false; }
-  std::vector<uint32_t> GetAssessments(const std::string&, const std::string&, const std::string&) override {
-    return {};
-  }
-  std::vector<uint32_t> GetVariableCounts(const std::string&, const std::string&, const std::string&) override {
-    return {};
-  }
-  QelDateTime GetDuration(const ScoreKey&) override { return QelDateTime::Null(); }
-  std::string GetUserFirstName(const std::string&) override { return std::string(); }
-  std::string GetUserSurname(const std::string&) override { return std::string(); }
-  const ITaskRunData* ReadResponses(const ScoreKey&, CExpModelTask*) override { return nullptr; }
 
  private:
   CTaskLibrary& m_library;

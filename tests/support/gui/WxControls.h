@@ -3,9 +3,13 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/window.h>
+
+#include <string>
+#include <vector>
 
 namespace qel {
 
@@ -45,6 +49,17 @@ inline void Select(wxComboBox* combo, int index) {
 inline void Slide(wxSlider* slider, int value) {
   slider->SetValue(value);
   SendControlEvent(slider, wxEVT_SLIDER, value);
+}
+
+// The headings of a report list's columns, in their order.
+inline std::vector<std::string> ColumnCaptions(wxListCtrl& list) {
+  std::vector<std::string> captions;
+  for (int c = 0; c < list.GetColumnCount(); ++c) {
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    captions.push_back(list.GetColumn(c, column) ? column.GetText().utf8_string() : std::string());
+  }
+  return captions;
 }
 
 }  // namespace test
