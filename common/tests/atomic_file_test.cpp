@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "common/AtomicFile.h"
+#include "tests/support/common/ChildProcess.h"
 #include "tests/support/common/OtherAccount.h"
 #include "tests/support/common/TempFolder.h"
 
@@ -29,7 +30,9 @@ namespace qel {
 
 namespace {
 
+using test::Shell;
 using test::Slurp;
+using test::StatOf;
 
 constexpr uid_t kOtherUser = test::kNobodyUser;
 constexpr gid_t kOtherGroup = test::kNobodyGroup;
@@ -38,22 +41,6 @@ size_t FilesIn(const std::string& folder) {
   size_t n = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
   return n;
-}
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[512];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-struct stat StatOf(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return st;
 }
 
 TEST(AtomicFile, WritesAndReplacesAFileKeepingItsPermissions) {

@@ -34,6 +34,7 @@
 #include "common/AtomicFile.h"
 #include "common/ScratchRecord.h"
 #include "common/SharedFile.h"
+#include "tests/support/common/ChildProcess.h"
 #include "tests/support/common/FullDisk.h"
 #include "tests/support/common/OtherAccount.h"
 #include "tests/support/common/TempFolder.h"
@@ -42,26 +43,13 @@ namespace qel {
 namespace shared_file_test {
 namespace {
 
+using test::Shell;
+using test::Signal;
 using test::Slurp;
+using test::StatOf;
 
 constexpr uid_t kOtherUser = test::kNobodyUser;
 constexpr gid_t kOtherGroup = test::kNobodyGroup;
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[512];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-struct stat StatOf(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return st;
-}
 
 std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
@@ -99,26 +87,6 @@ std::string Lines(char tag, int first, int count, size_t padding = 40) {
   }
   return out;
 }
-
-// One end of a pipe that a forked process waits on, the other end it is
-// told through.
-class Signal {
- public:
-  Signal() { EXPECT_EQ(::pipe(m_fds), 0); }
-  ~Signal() {
-    ::close(m_fds[0]);
-    ::close(m_fds[1]);
-  }
-  void Give() { EXPECT_EQ(::write(m_fds[1], "x", 1), 1); }
-  void Wait() {
-    char c;
-    while (::read(m_fds[0], &c, 1) < 0 && errno == EINTR) {
-    }
-  }
-
- private:
-  int m_fds[2] = {-1, -1};
-};
 
 // A folder of the test that the other account owns (its state folder,
 // its folder for temporary files).

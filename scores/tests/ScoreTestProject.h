@@ -15,6 +15,7 @@
 #include "project/tests/PlainProjectSupport.h"
 #include "scores/ProjectScoreStore.h"
 #include "scores/ScoreDocument.h"
+#include "scores/ScoreExport.h"
 #include "tests/support/common/TempFolder.h"
 
 namespace qel {
@@ -115,6 +116,26 @@ class ScoreProjectTest : public ::testing::Test {
   std::string path_;
   std::unique_ptr<OpenPlainProject> project_;
   std::unique_ptr<CProjectScoreStore> store_;
+};
+
+// The export tests' project: the finished run of one testee and the score
+// the dialog shows for it.
+class ScoreExportProjectTest : public ScoreProjectTest {
+ protected:
+  void SetUp() override {
+    ScoreProjectTest::SetUp();
+    task_ = FinishedRun();
+    document_ = Computed(task_);
+  }
+  // That score as an export's source.
+  ScoreExportSource One() {
+    ScoreExportSource s;
+    s.score = document_.get();
+    return s;
+  }
+
+  CExpModelTask task_;
+  std::unique_ptr<CScoreDocument> document_;
 };
 
 }  // namespace test

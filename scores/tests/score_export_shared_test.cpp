@@ -26,6 +26,7 @@
 #include "db/tests/support/DbTestTools.h"
 #include "scores/ScoreExport.h"
 #include "scores/tests/ScoreTestProject.h"
+#include "tests/support/common/ChildProcess.h"
 #include "tests/support/common/OtherAccount.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
@@ -73,25 +74,6 @@ std::string ReadBack(ScoreExportType type, const std::string& path) {
 bool HaveModule(const char* module) {
   return RunProgram({SystemPython(), "-c", std::string("import ") + module}).exitCode == 0;
 }
-
-// One end of a pipe a forked process waits on, the other it is told through.
-class Signal {
- public:
-  Signal() { EXPECT_EQ(::pipe(m_fds), 0); }
-  ~Signal() {
-    ::close(m_fds[0]);
-    ::close(m_fds[1]);
-  }
-  void Give() { EXPECT_EQ(::write(m_fds[1], "x", 1), 1); }
-  void Wait() {
-    char c;
-    while (::read(m_fds[0], &c, 1) < 0 && errno == EINTR) {
-    }
-  }
-
- private:
-  int m_fds[2] = {-1, -1};
-};
 
 // count testees "<prefix>000000"... with one score each of three variables,
 // in memory: exports of many rows without a project.
@@ -165,18 +147,8 @@ class OneTemplate final : public IScoreTemplates {
   }
 };
 
-class SharedExportTest : public ScoreProjectTest {
+class SharedExportTest : public ScoreExportProjectTest {
  protected:
-  void SetUp() override {
-    ScoreProjectTest::SetUp();
-    task_ = FinishedRun();
-    document_ = Computed(task_);
-  }
-  ScoreExportSource One() {
-    ScoreExportSource s;
-    s.score = document_.get();
-    return s;
-  }
   // The export's text, or "written" and what the operator was told.
   std::string Export(ScoreExportType type, const std::string& path, const ScoreExportOptions& options) {
     PromptRecorder prompts;
@@ -184,8 +156,6 @@ class SharedExportTest : public ScoreProjectTest {
     for (const std::string& text : prompts.ShownTexts()) out += "\n" + text;
     return out;
   }
-  CExpModelTask task_;
-  std::unique_ptr<CScoreDocument> document_;
 };
 
 ScoreExportOptions Appending() {

@@ -25,21 +25,7 @@ namespace qel {
 namespace test {
 namespace {
 
-class ScoreExportTargetTest : public ScoreProjectTest {
- protected:
-  void SetUp() override {
-    ScoreProjectTest::SetUp();
-    task_ = FinishedRun();
-    document_ = Computed(task_);
-  }
-  ScoreExportSource One() {
-    ScoreExportSource s;
-    s.score = document_.get();
-    return s;
-  }
-  CExpModelTask task_;
-  std::unique_ptr<CScoreDocument> document_;
-};
+using ScoreExportTargetTest = ScoreExportProjectTest;
 
 // A socket bound at the path, closed when the object goes.
 class BoundSocket {

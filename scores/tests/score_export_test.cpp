@@ -45,13 +45,8 @@ bool Have(const char* module) {
   return RunProgram({SystemPython(), "-c", std::string("import ") + module}).exitCode == 0;
 }
 
-class ScoreExportTest : public ScoreProjectTest {
+class ScoreExportTest : public ScoreExportProjectTest {
  protected:
-  ScoreExportSource One() {
-    ScoreExportSource s;
-    s.score = document_.get();
-    return s;
-  }
   ScoreExportSource Many() {
     ScoreExportSource s;
     s.store = store_.get();
@@ -59,11 +54,6 @@ class ScoreExportTest : public ScoreProjectTest {
     s.model = kModel;
     s.task = kCode;
     return s;
-  }
-  void SetUp() override {
-    ScoreProjectTest::SetUp();
-    task_ = FinishedRun();
-    document_ = Computed(task_);
   }
   // Testees "<prefix>1000", "<prefix>1001"... with one stored score each of
   // three variables, written straight into the project (many in seconds),
@@ -98,8 +88,6 @@ class ScoreExportTest : public ScoreProjectTest {
     EXPECT_TRUE(project_->project.Open(path_, false, false));
     return testees;
   }
-  CExpModelTask task_;
-  std::unique_ptr<CScoreDocument> document_;
   PromptRecorder prompts_;
 };
 
