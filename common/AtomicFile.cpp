@@ -17,6 +17,7 @@
 #include <random>
 #include <system_error>
 
+#include "common/FileBytes.h"
 #include "common/FileErrorText.h"
 #include "common/FileKind.h"
 #include "common/FilesInUse.h"
@@ -79,32 +80,6 @@ std::string TempName(const std::string& target) { return TempName(target, Folder
 std::string TempFolder() {
   const char* folder = std::getenv("TMPDIR");
   return folder && *folder ? folder : "/tmp";
-}
-
-// 0 when all bytes were written, else the errno.
-int WriteAllAt(int fd, const char* data, size_t size, off_t at) {
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd, data, size, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;
-    data += n;
-    size -= static_cast<size_t>(n);
-    at += n;
-  }
-  return 0;
-}
-
-// Copies [from, to) of in to the same place in out; 0 or the errno.
-int CopyRange(int in, int out, off_t from, off_t to) {
-  std::vector<char> buffer(static_cast<size_t>(std::min<off_t>(to - from, off_t{1} << 20)));
-  while (from < to) {
-    const ssize_t n = ::pread(in, buffer.data(), static_cast<size_t>(std::min<off_t>(to - from, buffer.size())), from);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;
-    if (const int err = WriteAllAt(out, buffer.data(), static_cast<size_t>(n), from)) return err;
-    from += n;
-  }
-  return 0;
 }
 
 void FlushFolder(const std::string& folder) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/AtomicFile.h"
+#include "common/FileBytes.h"
 #include "common/SharedFile.h"
 
 namespace qel {
@@ -54,40 +55,13 @@ void FlushFolderOf(const std::string& folder) {
   }
 }
 
-// 0 when all bytes were written, else the errno.
-int WriteWholeAt(int fd, const char* data, size_t size, off_t at) {
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd, data, size, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;
-    data += n;
-    size -= static_cast<size_t>(n);
-    at += n;
-  }
-  return 0;
-}
-
-// Copies size bytes from the start of in to the start of out; 0 or the errno.
-int CopyFromStart(int in, int out, uint64_t size) {
-  std::vector<char> buffer(1 << 20);
-  for (uint64_t at = 0; at < size;) {
-    const ssize_t n = ::pread(in, buffer.data(), static_cast<size_t>(std::min<uint64_t>(buffer.size(), size - at)),
-                              static_cast<off_t>(at));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;
-    if (const int err = WriteWholeAt(out, buffer.data(), static_cast<size_t>(n), static_cast<off_t>(at))) return err;
-    at += static_cast<uint64_t>(n);
-  }
-  return 0;
-}
-
 // Writes an entry whole: its text goes to a part that takes the entry's name
 // once it is on disk. 0 or the errno.
 int WriteEntry(const std::string& path, const std::string& text) {
   const std::string part = path + kPart;
   const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
-  int err = WriteWholeAt(fd, text.data(), text.size(), 0);
+  int err = WriteAllAt(fd, text.data(), text.size(), 0);
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(part.c_str(), path.c_str()) != 0) err = errno;
@@ -230,8 +204,8 @@ bool PutBackLeftRewrite(const std::string& base) {
       static_cast<uint64_t>(st.st_size) <= std::max(undo.oldSize, undo.newSize)) {
     const int old = ::open((base + kOldBytes).c_str(), O_RDONLY | O_CLOEXEC);
     if (old >= 0) {
-      done = CopyFromStart(old, fd, undo.oldSize) == 0 && ::ftruncate(fd, static_cast<off_t>(undo.oldSize)) == 0 &&
-             ::fdatasync(fd) == 0;
+      done = CopyRange(old, fd, 0, static_cast<off_t>(undo.oldSize)) == 0 &&
+             ::ftruncate(fd, static_cast<off_t>(undo.oldSize)) == 0 && ::fdatasync(fd) == 0;
       ::close(old);
     }
   }
@@ -317,7 +291,7 @@ int CRewriteUndo::Keep(int fd, const std::string& path, const struct stat& st, u
   const std::string oldPath = base + kOldBytes;
   const int old = ::open(oldPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (old < 0) return errno;
-  int err = CopyFromStart(fd, old, static_cast<uint64_t>(st.st_size));
+  int err = CopyRange(fd, old, 0, st.st_size);
   if (err == 0 && ::fsync(old) != 0) err = errno;
   if (::close(old) != 0 && err == 0) err = errno;
   if (err == 0) err = WriteEntry(base + kUndoEntry, UndoText(path, st, newSize));
@@ -336,7 +310,7 @@ int CRewriteUndo::PutBack(int fd) {
   int err = 0;
   const int old = ::open((m_base + kOldBytes).c_str(), O_RDONLY | O_CLOEXEC);
   if (old < 0) err = errno;
-  if (err == 0) err = CopyFromStart(old, fd, m_oldSize);
+  if (err == 0) err = CopyRange(old, fd, 0, static_cast<off_t>(m_oldSize));
   if (old >= 0) ::close(old);
   if (err == 0 && ::ftruncate(fd, static_cast<off_t>(m_oldSize)) != 0) err = errno;
   if (err == 0 && ::fdatasync(fd) != 0) err = errno;
