@@ -153,6 +153,18 @@ class ProgramRunViewsTest : public ::testing::Test {
     CProgramWiring::EnumDevices();
     g_ButtonType = 0;  // the keyboard is the response device
   }
+  // The program as the operator starts it: the program's wiring installed,
+  // the workstation's users in a file of the test's own, the user logged in
+  // (a test checks HasFatalFailure() after making it).
+  struct StartedProgram {
+    explicit StartedProgram(ProgramRunViewsTest& test)
+        : users((wiring.Install(), test.m_config.File("Users.qeu"))), program(test.Folder(), test.SettingsPath()) {
+      test.StartLoggedIn(program, users);
+    }
+    CProgramWiring wiring;
+    CWorkstationUsersService users;
+    CQelProgram program;
+  };
   // The project made by MakeProject opened as the operator's stored path
   // opens it, after the login.
   std::string OpenProject(CQelProgram& program) {
@@ -242,14 +254,9 @@ class ProgramRunViewsTest : public ::testing::Test {
 };
 
 TEST_F(ProgramRunViewsTest, ATestRunFromTheAssessmentsPageShowsInTheDataPageAndTheTreeAtOnce) {
-  // The program's wiring, its workstation users in a file of the test's own.
-  CProgramWiring wiring;
-  wiring.Install();
-  const std::string usersPath = m_config.File("Users.qeu");
-  CWorkstationUsersService users(usersPath);
-  CQelProgram program(Folder(), SettingsPath());
-  StartLoggedIn(program, users);
+  StartedProgram started(*this);
   if (HasFatalFailure()) return;
+  CQelProgram& program = started.program;
   CMainFrame* frame = program.GetMainFrame();
   ASSERT_NE(frame, nullptr);
   // Away from the screen's centre, where the testee's screen shows the tap counter.
@@ -384,13 +391,9 @@ TEST_F(ProgramRunViewsTest, ATestRunFromTheAssessmentsPageShowsInTheDataPageAndT
 // the model read from the project runs its task's practice, as the Models
 // page's editor does; the run tells the editor when it starts and ends.
 TEST_F(ProgramRunViewsTest, TheEditorOfTheProjectsModelPickerRunsThePractice) {
-  CProgramWiring wiring;
-  wiring.Install();
-  const std::string usersPath = m_config.File("Users.qeu");
-  CWorkstationUsersService users(usersPath);
-  CQelProgram program(Folder(), SettingsPath());
-  StartLoggedIn(program, users);
+  StartedProgram started(*this);
   if (HasFatalFailure()) return;
+  CQelProgram& program = started.program;
   CMainFrame* frame = program.GetMainFrame();
   ASSERT_NE(frame, nullptr);
   frame->Move(m_x.ScreenWidth() / 2 + kCentreMargin, m_x.ScreenHeight() / 2 + kCentreMargin);
@@ -447,13 +450,9 @@ TEST_F(ProgramRunViewsTest, TheEditorOfTheProjectsModelPickerRunsThePractice) {
 // program): the run ends with the program, unscored, before the plug-in it
 // calls is unloaded.
 TEST_F(ProgramRunViewsTest, TheProgramEndsWhileATestRunOfTheAssessmentsPageGoesOn) {
-  CProgramWiring wiring;
-  wiring.Install();
-  const std::string usersPath = m_config.File("Users.qeu");
-  CWorkstationUsersService users(usersPath);
-  CQelProgram program(Folder(), SettingsPath());
-  StartLoggedIn(program, users);
+  StartedProgram started(*this);
   if (HasFatalFailure()) return;
+  CQelProgram& program = started.program;
   OpenProject(program);
   auto* assessments =
       dynamic_cast<CDlgTabAssessment*>(program.GetMainFrame()->GetMainView()->GetPage(kPageAssessments));
