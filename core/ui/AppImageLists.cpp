@@ -18,7 +18,10 @@ namespace {
 
 wxImageList* g_smallImages = nullptr;
 wxImageList* g_largeImages = nullptr;
+// The task kinds' icons: GetImageIndex gives 65 (no kind) to 102; the
+// node icons after them (users, outdated testees and scores) are no kinds.
 constexpr int kFirstTaskIcon = 65;
+constexpr int kLastTaskIcon = 102;
 constexpr int kHueStep = 47;
 constexpr int kDegrees = 360;
 
@@ -74,7 +77,7 @@ wxIcon DrawNodeIcon(int i, int size) {
     gc.DrawRoundedRectangle(inset, inset, size - 2 * inset, size - 2 * inset, size / 5.0);
     gc.SetBrush(*wxWHITE_BRUSH);
     gc.SetPen(*wxTRANSPARENT_PEN);
-    if (i >= kFirstTaskIcon && size >= kLargeIconSize) {
+    if (i >= kFirstTaskIcon && i <= kLastTaskIcon && size >= kLargeIconSize) {
       // A task kind: its number.
       wxFont font(wxFontInfo(wxSize(0, size / 2)).Family(wxFONTFAMILY_SWISS).Bold());
       gc.SetFont(font, *wxWHITE);
