@@ -127,7 +127,8 @@ class CScoreDocument {
   int m_selectedVersion = -1;
 };
 
-// "%02u:%02u:%02u, <short date>" of a test date; empty when not valid.
+// "%02u:%02u:%02u, <short date>" of a test date (the system's short date,
+// as the exports write dates); empty when not valid.
 std::string FormatTestTime(const QelDateTime& date);
 
 }  // namespace qel

@@ -305,9 +305,14 @@ bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std
       ++done;
       if (!store.ReadScore({id, model, task, number}, nullptr, &s) || s.values.empty()) continue;
       QelDateTime birth = testee.m_dateBirth.IsValid() ? testee.m_dateBirth : QelDateTime::Null();
-      const std::string sex = birth.IsValid() ? GetSexName(testee.m_sex) : std::string();
-      const std::string pref = birth.IsValid() ? GetHandednessCode(testee.m_preference) : std::string();
-      if (s.birthDate.IsValid()) birth = s.birthDate;
+      std::string sex = birth.IsValid() ? GetSexName(testee.m_sex) : std::string();
+      std::string pref = birth.IsValid() ? GetHandednessCode(testee.m_preference) : std::string();
+      // The testee as the score was computed, where the score stores it.
+      if (s.birthDate.IsValid()) {
+        birth = s.birthDate;
+        if (s.sex >= 0) sex = GetSexName(s.sex);
+        if (s.preference >= 0) pref = GetHandednessCode(s.preference);
+      }
       double age = 0.0;
       const std::string ageText =
           AgeInYears(birth, s.assessmentDate, &age) ? FormatValue(age, kDefaultValueFormat) : std::string("NULL");
