@@ -251,4 +251,9 @@ ScoreHeaderData CScoreDocument::Headers(ScoreHeaderData::Mode mode, bool noTeste
   return d;
 }
 
+CScoreDocument::HeaderLines CScoreDocument::FormatHeaders(ScoreHeaderData::Mode mode, bool noTesteeName) const {
+  const ScoreHeaderData d = Headers(mode, noTesteeName);
+  return {FormatTesteeHeader(d), FormatTaskHeader(d)};
+}
+
 }  // namespace qel

@@ -105,6 +105,11 @@ class CScoreDocument {
 
   // The header lines of a printed or exported score.
   ScoreHeaderData Headers(ScoreHeaderData::Mode mode, bool noTesteeName) const;
+  // Those lines formatted: the testee's (above a table) and the task's (below it).
+  struct HeaderLines {
+    std::string testee, task;
+  };
+  HeaderLines FormatHeaders(ScoreHeaderData::Mode mode, bool noTesteeName) const;
 
  private:
   void ReadTesteeAndTask(IScoreStore* store);

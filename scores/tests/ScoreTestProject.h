@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/lists/ListOutput.h"
 #include "core/model/ExpModel.h"
 #include "core/users/UserRecord.h"
 #include "project/QelProject.h"
@@ -132,6 +133,13 @@ class ScoreExportProjectTest : public ScoreProjectTest {
     ScoreExportSource s;
     s.score = document_.get();
     return s;
+  }
+  // The score table of the type; a table view's text as the score
+  // dialog's list writes it (core/lists/ListOutput.h).
+  bool ExportAs(ScoreExportType type, const std::string& path, const ScoreExportOptions& options = {}) {
+    if (type != ScoreExportType::kTableText) return ExportScoreTable(type, path, One(), options);
+    return SaveListFile(path, FormatListText("Testee:T01", "Model:Model A", {"No.", "Variable", "Value", "Label"},
+                                             {{"1", "Nlu_tp", "3", "Number of taps"}}));
   }
 
   CExpModelTask task_;
