@@ -77,8 +77,8 @@ class ScoreProjectTest : public ::testing::Test {
     return RunTask(kCode, 1, 1, 20);
   }
 
-  // The document the score dialog shows for the finished run.
-  std::unique_ptr<CScoreDocument> Computed(CExpModelTask& task) {
+  // The document the score dialog shows for the finished run (of a test or a practice).
+  std::unique_ptr<CScoreDocument> Computed(CExpModelTask& task, bool practice = false) {
     CScoreDocument::Computed computed;
     computed.runData = project_->runData.get();
     computed.store = store_.get();
@@ -87,6 +87,7 @@ class ScoreProjectTest : public ::testing::Test {
     computed.task = &task;
     computed.partFilter = 1;
     computed.maySave = true;
+    computed.practice = practice;
     return std::make_unique<CScoreDocument>(computed);
   }
   // Stores the run of the task as the program does: the rows of the stored

@@ -14,6 +14,7 @@
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/print.h>
+#include <wx/radiobut.h>
 #include <wx/renderer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -1188,6 +1189,14 @@ const TaskVariableDef kEveryKind[] = {
     {"S1_tp", nullptr, "%.1f", "Taps in second 1", VariableFlags(kVarTypeNone, 0, kVarDetail, 1), 0},
 };
 
+// What a Python script prints about a file (python3-openpyxl and dbfread
+// read the files of other programs).
+std::string Python(const std::string& script, const std::string& path) {
+  const ProgramResult run = RunProgram({SystemPython(), "-c", script, path});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  return run.output;
+}
+
 // The row of a variable in the list; -1 where it is not listed.
 long RowOf(wxListCtrl* list, const std::string& name) {
   for (long r = 0; r < list->GetItemCount(); ++r) {
@@ -1213,6 +1222,18 @@ TEST_F(ScoreDialogTest, AHandsTickStaysThroughTheListOptionsAndTheGraphs) {
     const long row = RowOf(list, "ZRT_tp");
     return row >= 0 && list->IsItemChecked(row);
   };
+  // A click on a control that takes; a view's radio button is clicked again
+  // when the first click missed it (the toolkit may still be placing the
+  // controls of the view just shown): a second click is no other choice.
+  auto click = [&](wxWindow* control, const std::function<bool()>& took) {
+    const bool radio = dynamic_cast<wxRadioButton*>(control) != nullptr;
+    for (int attempt = 0; attempt < (radio ? 3 : 1); ++attempt) {
+      Pump(20);
+      op.Click(control);
+      if (PumpUntil(took, 5000)) return true;
+    }
+    return false;
+  };
   op.ClickAt(BoxOnScreen(list, RowOf(list, "ZRT_tp")));
   ASSERT_TRUE(PumpUntil(ticked)) << "the click left the box empty";
   enum Tick { kTicked, kNotTicked, kNoBox };
@@ -1237,11 +1258,9 @@ TEST_F(ScoreDialogTest, AHandsTickStaysThroughTheListOptionsAndTheGraphs) {
     const ScoreView before = dialog->GetView();
     const bool box = dynamic_cast<wxCheckBox*>(step.control) != nullptr;
     const bool value = box && static_cast<wxCheckBox*>(step.control)->GetValue();
-    op.Click(step.control);
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(click(step.control, [&] {
       return box ? static_cast<wxCheckBox*>(step.control)->GetValue() != value : dialog->GetView() != before;
     })) << "the click changed nothing";
-    Pump(20);
     if (step.tick != kNoBox) {
       EXPECT_EQ(ticked(), step.tick == kTicked);
     }
@@ -1251,10 +1270,8 @@ TEST_F(ScoreDialogTest, AHandsTickStaysThroughTheListOptionsAndTheGraphs) {
   ASSERT_TRUE(PumpUntil(ticked));
   op.ClickAt(BoxOnScreen(list, RowOf(list, "ZRT_tp")) + wxPoint(list->GetColumnWidth(0), 0));
   ASSERT_TRUE(PumpUntil([&] { return dialog->ViewButton(ScoreView::kZNorm)->IsEnabled(); }));
-  op.Click(dialog->ViewButton(ScoreView::kZNorm));
-  ASSERT_TRUE(PumpUntil([&] { return dialog->GetView() == ScoreView::kZNorm; }));
-  op.Click(dialog->ViewButton(ScoreView::kBasic));
-  ASSERT_TRUE(PumpUntil([&] { return dialog->GetView() == ScoreView::kBasic; }));
+  ASSERT_TRUE(click(dialog->ViewButton(ScoreView::kZNorm), [&] { return dialog->GetView() == ScoreView::kZNorm; }));
+  ASSERT_TRUE(click(dialog->ViewButton(ScoreView::kBasic), [&] { return dialog->GetView() == ScoreView::kBasic; }));
   EXPECT_TRUE(ticked());
   dialog->Destroy();
 }
@@ -1349,14 +1366,7 @@ TEST_F(ScoreDialogTest, ExportAndPrintStandInTheirGroup) {
   for (const bool practice : {false, true}) {
     SCOPED_TRACE(practice ? "practice" : "test");
     CExpModelTask task = FinishedRun();
-    CScoreDocument::Computed computed;
-    computed.runData = project_->runData.get();
-    computed.store = store_.get();
-    computed.testee = kTestee;
-    computed.model = kModel;
-    computed.task = &task;
-    computed.practice = practice;
-    CDlgScore dialog(nullptr, std::make_unique<CScoreDocument>(computed));
+    CDlgScore dialog(nullptr, Computed(task, practice));
     auto* group = dynamic_cast<wxStaticBox*>(dialog.OutputBox());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetLabel(), "Export/Print");
@@ -1428,9 +1438,7 @@ TEST(ScoreTableFromTheChanges, HoldsTheScoresVariablesInEveryFormat) {
     EXPECT_EQ(exporter.GetType(), static_cast<int>(c.type)) << "the score's four variables fit every file";
     const std::string path = dir.File("S_TP" + ExportExtension(c.type, false));
     ASSERT_TRUE(exporter.ExportTo(path)) << ::testing::PrintToString(prompts.ShownTexts());
-    const ProgramResult read = RunProgram({SystemPython(), "-c", c.read, path});
-    ASSERT_EQ(read.exitCode, 0) << read.errors;
-    EXPECT_EQ(read.output,
+    EXPECT_EQ(Python(c.read, path),
               "[('RTl_tp', '250.74'), ('ZRTl_tp', '-14.25'), ('RTr_tp', '1236.56'), ('ZRTr_tp', '12.75')]\n");
   }
   dialog.ShowView(ScoreView::kBasic);
@@ -1442,12 +1450,10 @@ TEST(ScoreTableFromTheChanges, HoldsTheScoresVariablesInEveryFormat) {
 TEST_F(ScoreDialogTest, TheTemplatesNormRowFillsTheRawVariablesColumn) {
   PromptRecorder prompts;
   const std::string made = dir_.File("made.xlsx");
-  const ProgramResult make =
-      RunProgram({SystemPython(), "-c",
-                  "import sys, openpyxl\nwb = openpyxl.Workbook()\nt = wb.active\nt.title = 'TP'\n"
-                  "t.append(['TesteeId', 'RT_tp', 'ZRT_tp', 'ZN_tp'])\nwb.save(sys.argv[1])\n",
-                  made});
-  ASSERT_EQ(make.exitCode, 0) << make.errors;
+  Python(
+      "import sys, openpyxl\nwb = openpyxl.Workbook()\nt = wb.active\nt.title = 'TP'\n"
+      "t.append(['TesteeId', 'RT_tp', 'ZRT_tp', 'ZN_tp'])\nwb.save(sys.argv[1])\n",
+      made);
   struct Template final : IScoreTemplates {
     Result ReadTemplate(const std::string&, int, std::string* out) override {
       *out = bytes;
@@ -1460,13 +1466,9 @@ TEST_F(ScoreDialogTest, TheTemplatesNormRowFillsTheRawVariablesColumn) {
   const std::string path = dir_.File("S_TP.xlsx");
   ASSERT_TRUE(ExportScoreTemplate(path, dialog.Document(), {}, &templates, 1))
       << ::testing::PrintToString(prompts.ShownTexts());
-  const ProgramResult read =
-      RunProgram({SystemPython(), "-c",
-                  "import sys, openpyxl\n"
-                  "for row in openpyxl.load_workbook(sys.argv[1])['TP'].iter_rows(values_only=True): print(row)\n",
-                  path});
-  ASSERT_EQ(read.exitCode, 0) << read.errors;
-  EXPECT_EQ(read.output,
+  EXPECT_EQ(Python("import sys, openpyxl\n"
+                   "for row in openpyxl.load_workbook(sys.argv[1])['TP'].iter_rows(values_only=True): print(row)\n",
+                   path),
             "('TesteeId', 'RT_tp', 'ZRT_tp', 'ZN_tp')\n"
             "('T01', 350, 2.5, -1.5)\n"
             "('norm', 100, None, None)\n");
