@@ -4,8 +4,6 @@
 // lines in it.
 #pragma once
 
-#include <string>
-
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
 
