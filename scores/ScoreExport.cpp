@@ -12,7 +12,6 @@
 #include "common/AtomicFile.h"
 #include "common/FileErrorText.h"
 #include "common/Prompt.h"
-#include "core/lists/ListOutput.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/text/Languages.h"
 #include "db/DbDriver.h"
@@ -305,9 +304,14 @@ bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std
       ++done;
       if (!store.ReadScore({id, model, task, number}, nullptr, &s) || s.values.empty()) continue;
       QelDateTime birth = testee.m_dateBirth.IsValid() ? testee.m_dateBirth : QelDateTime::Null();
-      const std::string sex = birth.IsValid() ? GetSexName(testee.m_sex) : std::string();
-      const std::string pref = birth.IsValid() ? GetHandednessCode(testee.m_preference) : std::string();
-      if (s.birthDate.IsValid()) birth = s.birthDate;
+      std::string sex = birth.IsValid() ? GetSexName(testee.m_sex) : std::string();
+      std::string pref = birth.IsValid() ? GetHandednessCode(testee.m_preference) : std::string();
+      // The testee as the score was computed, where the score stores it.
+      if (s.birthDate.IsValid()) {
+        birth = s.birthDate;
+        if (s.sex >= 0) sex = GetSexName(s.sex);
+        if (s.preference >= 0) pref = GetHandednessCode(s.preference);
+      }
       double age = 0.0;
       const std::string ageText =
           AgeInYears(birth, s.assessmentDate, &age) ? FormatValue(age, kDefaultValueFormat) : std::string("NULL");
@@ -386,18 +390,6 @@ bool WriteRows(CDbOdbc& db, const std::string& path, bool existed, const ScoreEx
   return true;
 }
 
-// The table view of one score as aligned text; empty without rows.
-std::string ScoreTableText(const CScoreDocument& score, bool noTesteeName) {
-  const CScoreSheet& sheet = score.Sheet();
-  const ScoreHeaderData headers = score.Headers(ScoreHeaderData::Mode::kExported, noTesteeName);
-  std::vector<std::string> captions;
-  for (const ScoreColumn& column : sheet.Columns()) captions.push_back(column.heading);
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(sheet.Rows().size());
-  for (const ScoreRow& row : sheet.Rows()) rows.push_back(row.cells);
-  return FormatListText(FormatTesteeHeader(headers), FormatTaskHeader(headers), captions, rows);
-}
-
 }  // namespace
 
 bool ExportScoreTable(ScoreExportType type, const std::string& path, const ScoreExportSource& source,
@@ -420,7 +412,7 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
   int variables = 0;
   if (source.score) {
     variables = source.VariableCount();
-  } else if (type != ScoreExportType::kTableText) {
+  } else {
     if (!source.store->ReadTask(source.model, source.task, &listTask)) {
       Stop(FileNotWrittenText(path, 0, existed));
       return false;
@@ -432,22 +424,6 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
     Stop("A dBase table holds at most " + std::to_string(kDbaseMaxFields) + " fields; this score table would have " +
          std::to_string(columns) + ".\nExport it as text or Excel.");
     return false;
-  }
-  if (type == ScoreExportType::kTableText) {
-    if (!source.score) return false;
-    const std::string text = ScoreTableText(*source.score, options.noTesteeName);
-    if (text.empty()) {
-      Stop("The table shows no rows: there is nothing to write.\n" + path + "\n" +
-           (existed ? "It is left as it was." : "No file was made."));
-      return false;
-    }
-    std::string error;
-    int err = 0;
-    if (!WriteFileAtomically(path, text.data(), text.size(), &error, &err, true)) {
-      Stop(FileNotWrittenText(path, err, existed));
-      return false;
-    }
-    return true;
   }
   try {
     switch (type) {

@@ -104,13 +104,9 @@ class IScoreTemplates {
   virtual Result ReadTemplate(const std::string& task, int language, std::string* bytes) = 0;
 };
 
-// The file of a score table (types table text, text, Excel, dBase). The
-// table text is one score's table view: the testee's header line, the
-// caption line and one line per row laid out as a list's text file is
-// (core/lists/ListOutput.h: each column as wide as its longest text in the
-// characters shown, so a column stands alike on every line whatever letters
-// the lines hold), and the task's header line; a table without rows is not
-// written. Every file is written beside its target and renamed into place
+// The file of a score table (types text, Excel, dBase; the table views are
+// the score dialog's list's own files, core/ui/ListCtrlQel.h). Every file
+// is written beside its target and renamed into place
 // only when complete (a file of another account that the user may write
 // gets the complete content written into it, keeping its owner); rows
 // appended are added to the file itself when all are made, under its lock

@@ -239,7 +239,6 @@ CDlgAssessmentScoreHistory::CDlgAssessmentScoreHistory(wxWindow* parent, IHistor
     : CDlgHistoryBase(parent, "Score updates", project, kMode) {
   m_list = new CListCtrlVariablesUpdates;
   m_list->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
-  m_list->m_keyList.m_ownerWindow = this;
   m_list->SetColumns(false);
   Lay(m_list, "Total updates:", nullptr, nullptr);
   const bool filled = project && !testee.empty() && !model.empty() && !task.empty() && assessment > 0;
@@ -248,12 +247,16 @@ CDlgAssessmentScoreHistory::CDlgAssessmentScoreHistory(wxWindow* parent, IHistor
     count = m_list->Fill(&project->GetData(), testee, model, task, assessment, rowToSelect);
     m_selectedRow = rowToSelect;
   }
+  // The row of the version shown stands selected; OK waits for the
+  // operator's choice (the selection made here is not one: the list tells
+  // its owner only from now on).
+  m_list->m_keyList.m_ownerWindow = this;
   FitListToColumns(m_list);
   Finish(count, filled ? AssessmentUpdatesCaption(project, testee, model, task, assessment, m_mode)
                        : GetTitle().utf8_string());
   // An empty list has no count to show.
   if (!filled) FindWindow(kIdCount)->SetLabel("");
-  if (filled && Choose(rowToSelect)) FindWindow(wxID_OK)->Enable(true);
+  if (filled) Choose(rowToSelect);
   Bind(QEL_EVT_NOTIFY, &CDlgAssessmentScoreHistory::OnNotify, this);
 }
 

@@ -23,6 +23,7 @@
 
 #include "common/ui/WxText.h"
 #include "core/settings/SystemSettings.h"
+#include "core/ui/ListCtrlQel.h"
 #include "db/norms/NormDatabase.h"
 #include "db/tests/support/DbTestTools.h"
 #include "scores/ScoreTemplates.h"
@@ -30,7 +31,6 @@
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgScoreExport.h"
 #include "scores/ui/DlgScoreList.h"
-#include "scores/ui/ScoreSheetPage.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/ToolkitDialogs.h"
 #include "tests/support/gui/WxControls.h"
@@ -437,7 +437,8 @@ TEST(ScoreExportFilters, EachTypeNamesTheFileItWrites) {
 // A table wider than any fixed picture (a label of 200 characters) is
 // saved whole: the picture is as wide as its widest line, its right-hand
 // column drawn to its end, the testee's header line above the table and the
-// task's header line below it; the table dialog carries the export icon.
+// task's header line below it, as the table dialog shows them; the table
+// dialog carries the export icon.
 TEST_F(ScoreExportDialogTest, ATablePictureIsAsWideAsItsTableWithTheHeadAboveAndTheFootBelow) {
   std::vector<ScoreVariable> vars(3);
   for (size_t i = 0; i < vars.size(); ++i) vars[i].name = "V" + std::to_string(i);
@@ -446,18 +447,15 @@ TEST_F(ScoreExportDialogTest, ATablePictureIsAsWideAsItsTableWithTheHeadAboveAnd
   std::unique_ptr<CScoreDocument> doc = Computed(task);
   doc->Sheet().SetVariables(vars, {1.0, 2.0, 3.0});
   doc->Sheet().Fill(ScoreView::kBasic);
-  const ScoreSheetPrint sheet{doc.get(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kExported};
+  CDlgScore score(nullptr, std::move(doc));
   const std::string path = dir_.File("Table_TP.bmp");
-  CDlgScoreList table(nullptr, sheet, path, false);
+  CDlgScoreList table(nullptr, score, "Testee:T01, Ann Lee", "Model:Model A, Task:TP", path, false);
   EXPECT_TRUE(table.GetIcons().GetIconCount() > 0);
   ASSERT_TRUE(table.SavePicture());
   wxImage image;
   ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_BMP));
-  wxBitmap probe(1, 1, 24);
-  wxMemoryDC dc(probe);
-  dc.SetFont(ScoreSheetFont());
-  const int label = dc.GetTextExtent(ToWx(vars[1].label)).x;
-  const int line = dc.GetCharHeight() + 2;
+  const int label = table.List()->GetTextExtent(ToWx(vars[1].label)).x;
+  const int line = table.GetCharHeight();
   EXPECT_GT(image.GetWidth(), 900);
   EXPECT_GT(image.GetWidth(), label);
   // Ink in a band of rows, within columns [x0, x1).
@@ -475,12 +473,10 @@ TEST_F(ScoreExportDialogTest, ATablePictureIsAsWideAsItsTableWithTheHeadAboveAnd
   const int h = image.GetHeight();
   EXPECT_GT(ink(0, h, w - w / 10, w - 3), 0) << "the right-hand column is cut";
   EXPECT_EQ(ink(0, h, w - 3, w), 0);
-  // The testee's header line on top, the task's at the bottom, a free line before it.
-  const int rows = static_cast<int>(doc->Sheet().Rows().size());
-  EXPECT_GT(ink(0, line + 6, 0, w), 0);
-  EXPECT_EQ(h, (rows + 5) * line + 12);
-  EXPECT_EQ(ink(h - 6 - 2 * line, h - 6 - line, 0, w), 0) << "a free line above the foot";
-  EXPECT_GT(ink(h - 6 - line, h, 0, w), 0) << "the task's header line below the table";
+  // The testee's header line on top, the task's at the bottom, the table between.
+  EXPECT_GT(ink(0, line + 2, 0, w), 0) << "the testee's header line above the table";
+  EXPECT_GT(ink(h - line - 2, h, 0, w), 0) << "the task's header line below the table";
+  EXPECT_GT(ink(2 * line, h - 2 * line, 0, w), 0) << "the table";
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ class SharedExportTest : public ScoreExportProjectTest {
   // The export's text, or "written" and what the operator was told.
   std::string Export(ScoreExportType type, const std::string& path, const ScoreExportOptions& options) {
     PromptRecorder prompts;
-    std::string out = ExportScoreTable(type, path, One(), options) ? "written" : "not written";
+    std::string out = ExportAs(type, path, options) ? "written" : "not written";
     for (const std::string& text : prompts.ShownTexts()) out += "\n" + text;
     return out;
   }
@@ -373,7 +373,7 @@ TEST_F(SharedExportTest, AnExportKilledAtAnyMomentLeavesNothingBesideItsTargetOn
       PromptRecorder prompts;
       return c.kind == Kind::kTemplate
                  ? ExportScoreTemplate(path, *document_, {}, &templates, 1)
-                 : ExportScoreTable(type, path, One(), c.kind == Kind::kAppend ? Appending() : ScoreExportOptions{});
+                 : ExportAs(type, path, c.kind == Kind::kAppend ? Appending() : ScoreExportOptions{});
     };
     // What the target may hold: the old file, or what one export writes.
     std::string old;
