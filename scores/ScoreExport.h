@@ -111,8 +111,9 @@ class IScoreTemplates {
 // characters shown, so a column stands alike on every line whatever letters
 // the lines hold), and the task's header line; a table without rows is not
 // written. Every file is written beside its target and renamed into place
-// only when complete (a file of another account that the user may write
-// gets the complete content written into it, keeping its owner); rows
+// only when complete; a file that no new file may replace (one of another
+// account, which the user may still append to) is refused before anything
+// is done, in words that say whose file it is and what to do; rows
 // appended are added to the file itself when all are made, under its lock
 // (db/export/ExportConnections.h). An export that fails for any reason (a
 // task the project no longer holds, a variable without a name, a full
@@ -132,8 +133,9 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
 // is filled as it is). A template missing for the language names the
 // language ("Default", "English", "Dutch", "Italian"); a stored template
 // that is no workbook the program can fill (damaged, or an Excel 97-2000
-// file) is told so. A failure leaves the path as it was (no file where none
-// was) and is told, naming the file.
+// file) is told so. An existing file that no new file may replace is
+// refused as ExportScoreTable refuses it. A failure leaves the path as it
+// was (no file where none was) and is told, naming the file.
 bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, const ScoreExportOptions& options,
                          IScoreTemplates* templates, int language);
 

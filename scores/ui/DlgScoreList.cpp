@@ -118,15 +118,15 @@ bool CDlgScoreList::SavePicture() {
   // (an exported picture may be a shared folder's file of another account).
   wxMemoryOutputStream encoded;
   int err = 0;
+  std::string error;
   bool ok = m_picture.ConvertToImage().SaveFile(encoded, png ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_BMP);
   if (ok) {
     std::vector<char> bytes(encoded.GetLength());
     encoded.CopyTo(bytes.data(), bytes.size());
-    std::string error;
     ok = WriteFileAtomically(m_path, bytes.data(), bytes.size(), &error, &err, true);
   }
   if (!ok) {
-    ShowPrompt(FileNotWrittenText(m_path, err, existed), "Qel", kPromptOk | kPromptIconStop);
+    ShowPrompt(FileNotWrittenText(m_path, err, error, existed), "Qel", kPromptOk | kPromptIconStop);
     return false;
   }
   return true;
