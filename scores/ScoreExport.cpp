@@ -512,9 +512,10 @@ bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, c
   CFileReplacement made;
   std::string workbook = path;
   std::string bytes;
-  switch (templates ? templates->ReadTemplate(task, language, &bytes) : IScoreTemplates::Result::kNoStore) {
+  std::string reason;
+  switch (templates ? templates->ReadTemplate(task, language, &bytes, &reason) : IScoreTemplates::Result::kNoStore) {
     case IScoreTemplates::Result::kError:
-      Stop("Error while reading templates!");
+      Stop(reason + (reason.empty() ? "" : "\r\n") + "Error while reading templates!");
       return false;
     case IScoreTemplates::Result::kMissing:
     case IScoreTemplates::Result::kNoStore:

@@ -95,13 +95,13 @@ bool ScoreTableFits(ScoreExportType type, int variables, int columns);
 
 // A stored template workbook of a task in a language (the Language
 // setting: 0 default, 1 English, 2 Dutch, 3 Italian): found, none stored,
-// the store could not be read, or there is no store to read (no norms
-// file could be opened).
+// the store could not be read (reason: why, in words; nothing told yet), or
+// there is no store to read (no norms file could be opened).
 class IScoreTemplates {
  public:
   virtual ~IScoreTemplates() = default;
   enum class Result { kFound, kMissing, kError, kNoStore };
-  virtual Result ReadTemplate(const std::string& task, int language, std::string* bytes) = 0;
+  virtual Result ReadTemplate(const std::string& task, int language, std::string* bytes, std::string* reason) = 0;
 };
 
 // The file of a score table (types table text, text, Excel, dBase). The
@@ -133,7 +133,8 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
 // is filled as it is). A template missing for the language names the
 // language ("Default", "English", "Dutch", "Italian"); a stored template
 // that is no workbook the program can fill (damaged, or an Excel 97-2000
-// file) is told so. An existing file that no new file may replace is
+// file) is told so, and so is a store that cannot be read, in one message
+// with its reason. An existing file that no new file may replace is
 // refused as ExportScoreTable refuses it. A failure leaves the path as it
 // was (no file where none was) and is told, naming the file.
 bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, const ScoreExportOptions& options,

@@ -143,7 +143,7 @@ class ManyScores final : public IScoreStore {
 class OneTemplate final : public IScoreTemplates {
  public:
   std::string bytes;
-  Result ReadTemplate(const std::string&, int, std::string* out) override {
+  Result ReadTemplate(const std::string&, int, std::string* out, std::string*) override {
     *out = bytes;
     return Result::kFound;
   }
