@@ -331,6 +331,14 @@ TEST_F(SharedExportTest, AnExportNeedsNoStateFolder) {
     EXPECT_EQ(Slurp(seen), "written written\nwritten written\nwritten written\nwritten written\nwritten\nwritten");
     std::filesystem::remove(seen);
     EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"S_TP.xlsx", "T1.txt", "T2.txt", "T3.xlsx", "T4.dbf"}));
+    // The readers of the formats read the score's row.
+    if (HaveModule("openpyxl") && HaveModule("dbfread")) {
+      for (const auto& [type, name] :
+           {std::pair{ScoreExportType::kExcel, "T3.xlsx"}, std::pair{ScoreExportType::kExcel, "S_TP.xlsx"},
+            std::pair{ScoreExportType::kDbase, "T4.dbf"}}) {
+        EXPECT_NE(ReadBack(type, folder + "/" + name).find("'T01'"), std::string::npos) << name;
+      }
+    }
   }
 }
 
