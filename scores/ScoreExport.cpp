@@ -84,6 +84,17 @@ bool IsOldExcelFile(const std::string& bytes) {
                     [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
 }
 
+// A new file over the existing one at path: refused and told, before
+// anything is done, when no new file may take its place (a file of another
+// account, a folder the user may not write). Whether it was refused.
+bool RefusedReplacement(const std::string& path) {
+  std::string error;
+  int err = 0;
+  if (CanReplaceFile(path, &error, &err)) return false;
+  Stop(FileNotWrittenText(path, err, error, true));
+  return true;
+}
+
 // A failed export, in words.
 void StopFailed(const DbException& e, const std::string& path, bool existed) {
   Stop(ExportFailureText(e, path, existed));
@@ -406,6 +417,8 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
   }
   // What a failed export leaves: the file as it was, or none.
   const bool existed = FileExists(path);
+  const bool appending = type == ScoreExportType::kText && options.append;
+  if (existed && !appending && RefusedReplacement(path)) return false;
   // A list's columns are its task's score variables: the task is read
   // once, before anything is written (the project tells what is missing).
   CExpModelTask listTask;
@@ -465,6 +478,7 @@ bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, c
                          IScoreTemplates* templates, int language) {
   const std::string& task = score.m_taskId;
   const bool exists = FileExists(path);
+  if (exists && RefusedReplacement(path)) return false;
   const char* name = GetLanguageName(language);
   const std::string languageName = name ? name : std::to_string(language);
   const std::string missing = "Missing template:\r\nlanguage \"" + languageName + "\"\r\ntask \"" + task + "\"!";
@@ -474,9 +488,10 @@ bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, c
   CFileReplacement made;
   std::string workbook = path;
   std::string bytes;
-  switch (templates ? templates->ReadTemplate(task, language, &bytes) : IScoreTemplates::Result::kNoStore) {
+  std::string reason;
+  switch (templates ? templates->ReadTemplate(task, language, &bytes, &reason) : IScoreTemplates::Result::kNoStore) {
     case IScoreTemplates::Result::kError:
-      Stop("Error while reading templates!");
+      Stop(reason + (reason.empty() ? "" : "\r\n") + "Error while reading templates!");
       return false;
     case IScoreTemplates::Result::kMissing:
     case IScoreTemplates::Result::kNoStore:

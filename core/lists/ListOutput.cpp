@@ -127,7 +127,7 @@ bool SaveListFile(const std::string& path, const std::string& bytes) {
   std::string error;
   int err = 0;
   if (WriteListFile(path, bytes, &error, &err)) return true;
-  ShowPrompt(FileNotWrittenText(path, err, existed), "Qel", kPromptOk | kPromptIconStop);
+  ShowPrompt(FileNotWrittenText(path, err, error, existed), "Qel", kPromptOk | kPromptIconStop);
   return false;
 }
 

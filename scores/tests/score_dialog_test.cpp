@@ -2,6 +2,7 @@
 // not as the operator answers, printed to a PDF whose text holds the
 // variables, its bar chart exported as a bitmap with its bars; and the
 // response-sequence dialog of a tapping run.
+#include <grp.h>
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -49,6 +50,7 @@
 #include "scores/ui/ScoreGraphPicture.h"
 #include "scores/ui/ScoreGraphsDraw.h"
 #include "tests/support/common/FullDisk.h"
+#include "tests/support/common/OtherAccount.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TextColumns.h"
 #include "tests/support/fakes/FakeTaskLibrary.h"
@@ -680,6 +682,41 @@ TEST_F(ScoreDialogTest, APictureOrATableTextOnAFullDiskIsToldAndLeavesTheTargetA
   }
   // Nothing was left beside the targets.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.Folder()), {}), 2);
+}
+
+// A picture of the table saved by another account over a colleague's
+// picture in the group's folder (a file the account may write but does not
+// own): refused in one message that says whose file it is and what to do;
+// the picture stays as it was, and nothing is left beside it.
+TEST_F(ScoreDialogTest, APictureOverAColleaguesFileIsRefusedInWords) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a second account needs root";
+  CDlgScore dialog(nullptr, NormedScore());
+  ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
+  const std::string folder = dir_.File("group");
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const std::string path = folder + "/Table_TP.bmp";
+  std::ofstream(path) << "a colleague's picture";
+  ASSERT_EQ(::chown(path.c_str(), 0, kNobodyGroup), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  const std::string told = dir_.File("told");
+  std::ofstream(told).close();
+  ASSERT_EQ(::chmod(told.c_str(), 0666), 0);
+  CDlgScoreList table(nullptr, dialog, "Testee:T01", "Model:Model A", path, false);
+  RunAsAccount(kNobodyUser, {kNobodyGroup}, [&] {
+    PromptRecorder prompts;
+    std::string out = table.SavePicture() ? "written" : "not written";
+    for (const std::string& text : prompts.ShownTexts()) out += "\n" + text;
+    std::ofstream(told) << out;
+    return 0;
+  });
+  EXPECT_EQ(FileText(told), "not written\nThe file could not be written: it belongs to user \"root\" (group \"" +
+                                std::string(::getgrgid(kNobodyGroup)->gr_name) +
+                                "\"), and a new file in its place would belong to you.\n" + path +
+                                "\nIt is left as it was. Save under another name, or ask its owner, \"root\", to "
+                                "remove the file first.");
+  EXPECT_EQ(FileText(path), "a colleague's picture");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 // A surname an older program stored in Windows-1252 (bytes 4D FC 6C 6C 65
@@ -1455,7 +1492,7 @@ TEST_F(ScoreDialogTest, TheTemplatesNormRowFillsTheRawVariablesColumn) {
       "t.append(['TesteeId', 'RT_tp', 'ZRT_tp', 'ZN_tp'])\nwb.save(sys.argv[1])\n",
       made);
   struct Template final : IScoreTemplates {
-    Result ReadTemplate(const std::string&, int, std::string* out) override {
+    Result ReadTemplate(const std::string&, int, std::string* out, std::string*) override {
       *out = bytes;
       return Result::kFound;
     }

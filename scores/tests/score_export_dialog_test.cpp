@@ -220,8 +220,9 @@ class ScoreExportDialogTest : public ScoreProjectTest {
 // the Language setting's language becomes the file, its task's sheet
 // filled and its chart kept. A template missing for that language names the
 // language as it is set; a template the program cannot open (damaged, or an
-// Excel 97-2000 file) is told so; a norms file that cannot be read is told;
-// each leaves no file and nothing beside it. The chooser lists the
+// Excel 97-2000 file) is told so; a norms file whose templates cannot be
+// read (no table of them, one larger than the program reads) is told in one
+// message with the reason; each leaves no file and nothing beside it. The chooser lists the
 // workbooks by their own file type.
 TEST_F(ScoreExportDialogTest, TheTemplateComesFromTheNormsFileInTheLanguageSet) {
   if (!HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is missing";
@@ -231,10 +232,9 @@ TEST_F(ScoreExportDialogTest, TheTemplateComesFromTheNormsFileInTheLanguageSet) 
     const char* what;
     std::vector<StoredFile> files;
     int language;
-    bool norms;               // a norms file is there
-    bool dataFiles;           // it has its table of data files
-    std::string told;         // "%s": the file chosen; empty: written, nothing told
-    std::string before = "";  // what the database told before, in its own words
+    bool norms;        // a norms file is there
+    bool dataFiles;    // it has its table of data files
+    std::string told;  // "%s": the file chosen, "%n" the norms file; empty: written, nothing told
   } const cases[] = {
       {"a template for the task and language", {{"TP", 1, workbook}, {"XX", 1, "other"}}, 1, true, true, ""},
       {"the Dutch template, Dutch set", {{"TP", 1, "english"}, {"TP", 2, workbook}}, 2, true, true, ""},
@@ -275,8 +275,15 @@ TEST_F(ScoreExportDialogTest, TheTemplateComesFromTheNormsFileInTheLanguageSet) 
        1,
        true,
        false,
-       "Error while reading templates!",
-       "no such table: DataFiles"},
+       "The norms file \"%n\" holds no table of stored files (\"DataFiles\").\r\nError while reading templates!"},
+      {"a template larger than the program reads",
+       {{"TP", 1, workbook + std::string(kMaxNormDataFileBytes, ' ')}},
+       1,
+       true,
+       true,
+       "The norms file \"%n\": the file \"TP.xlsx\" stored for task \"TP\" holds " +
+           std::to_string(workbook.size() + kMaxNormDataFileBytes) + " bytes, more than the " +
+           std::to_string(kMaxNormDataFileBytes) + " the program reads.\r\nError while reading templates!"},
       {"no norms file", {}, 1, false, false, "Missing template:\r\nlanguage \"English\"\r\ntask \"TP\"!"},
   };
   CExpModelTask task = FinishedRun();
@@ -325,13 +332,9 @@ TEST_F(ScoreExportDialogTest, TheTemplateComesFromTheNormsFileInTheLanguageSet) 
     } else {
       std::string told = c.told;
       if (const size_t mark = told.find("%s"); mark != std::string::npos) told.replace(mark, 2, path);
+      if (const size_t mark = told.find("%n"); mark != std::string::npos) told.replace(mark, 2, normsPath);
       EXPECT_TRUE(at.ClosedUnwritten());
-      const std::vector<std::string> shown = prompts.ShownTexts();
-      ASSERT_EQ(shown.size(), c.before.empty() ? 1u : 2u) << shown.front();
-      EXPECT_EQ(shown.back(), told);
-      if (!c.before.empty()) {
-        EXPECT_NE(shown.front().find(c.before), std::string::npos) << shown.front();
-      }
+      EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{told});
       EXPECT_EQ(names, std::vector<std::string>{"norms"});
     }
   }
