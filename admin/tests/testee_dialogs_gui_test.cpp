@@ -1,10 +1,13 @@
 // The testee and testee code dialogs under the X server, driven through
 // their modes with the validation texts as tables of cases.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
+#include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
@@ -30,7 +33,9 @@
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/ModalDrive.h"
 #include "tests/support/gui/WxControls.h"
+#include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/x11/XWindowManager.h"
 #include "tests/support/x11/XWindows.h"
 #include "ui/ProjectDataRows.h"
 #include "ui/ui/ProjectLists.h"
@@ -401,6 +406,68 @@ TEST_F(TesteeDialogTest, TheCodesListShowsTheCodesWithTheirUserAndDate) {
   codes.SelectRow(2);
   Pump(20);
   EXPECT_EQ(m_dialog->Record().m_code, "Research");
+}
+
+// A desktop's panel along the bottom of the screen, as a taskbar stands: the
+// window manager keeps the windows out of the strip it reserves.
+wxFrame* NewDesktopPanel(int height) {
+  const wxRect screen = wxDisplay(0u).GetGeometry();
+  auto* panel = new wxFrame(nullptr, wxID_ANY, "Panel", wxPoint(0, screen.height - height),
+                            wxSize(screen.width, height), wxBORDER_NONE);
+  gtk_window_set_type_hint(GTK_WINDOW(panel->GetHandle()), GDK_WINDOW_TYPE_HINT_DOCK);
+  panel->Show();
+  const gulong strut[4] = {0, 0, 0, static_cast<gulong>(height)};  // left, right, top, bottom
+  gdk_property_change(gtk_widget_get_window(panel->GetHandle()), gdk_atom_intern("_NET_WM_STRUT", FALSE),
+                      gdk_atom_intern("CARDINAL", FALSE), 32, GDK_PROP_MODE_REPLACE,
+                      reinterpret_cast<const guchar*>(strut), 4);
+  return panel;
+}
+
+// The new testee dialog as the operator meets it on a 1024x768 screen with
+// a taskbar: run modally over the maximised main window, placed by a window
+// manager. With its title bar it stands whole in the room the screen has, at
+// the size it asks for, and every caption, field and button in it shows
+// whole.
+TEST_F(TesteeDialogTest, ANewTesteeStandsWholeOnTheScreenWithItsTitleBar) {
+  XWindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  constexpr int kPanelHeight = 40;
+  wxFrame* panel = NewDesktopPanel(kPanelHeight);
+  ASSERT_TRUE(PumpUntil([] { return wxDisplay(0u).GetClientArea() == wxRect(0, 0, 1024, 768 - kPanelHeight); }))
+      << "the room the screen has: " << wxDisplay(0u).GetClientArea().height;
+  const wxRect room = wxDisplay(0u).GetClientArea();
+  auto* main = new wxFrame(nullptr, wxID_ANY, "Main window");
+  main->Maximize();
+  main->Show();
+  XWindows server;
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::optional<XTopWindow> framed = server.Find("Main window");
+    return framed && framed->frameWidth == room.width;
+  })) << "the main window is not maximised";
+  auto& dialog = *new CDlgTestee(main, &m_project, RecordMode::kNew, NewTesteeRecord());
+  const wxSize asked = dialog.GetClientSize();
+  std::optional<XTopWindow> seen;
+  // Looked at once the manager has framed it (the title bar above the
+  // window) and the dialog has taken the size it shows with.
+  dialog.CallAfter([&] {
+    PumpUntil(
+        [&] {
+          seen = server.Find("New Testee data");
+          return seen && seen->frameY < seen->y && dialog.GetClientSize() == wxSize(seen->width, seen->height);
+        },
+        20000);
+    dialog.EndModal(wxID_CANCEL);
+  });
+  dialog.ShowModal();
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_LT(seen->frameY, seen->y) << "the window manager's title bar is above the window";
+  EXPECT_TRUE(room.Contains(wxRect(seen->frameX, seen->frameY, seen->frameWidth, seen->frameHeight)))
+      << "frame " << seen->frameWidth << "x" << seen->frameHeight << " at " << seen->frameX << "," << seen->frameY;
+  EXPECT_EQ(dialog.GetClientSize(), asked) << "the window manager made it smaller to fit";
+  ExpectWhole(&dialog, "new testee");
+  main->Destroy();  // and the dialog with it
+  panel->Destroy();
+  Pump(20);
 }
 
 TEST_F(TesteeDialogTest, AProjectWithoutTesteeCodesOffersNoEditableField) {
