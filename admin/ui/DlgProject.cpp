@@ -16,6 +16,7 @@
 #include <map>
 
 #include "admin/ui/AdminDialogSupport.h"
+#include "admin/ui/AdminIcons.h"
 #include "common/AtomicFile.h"
 #include "common/FilesInUse.h"
 #include "common/Prompt.h"
@@ -150,6 +151,7 @@ CDlgProject::CDlgProject(wxWindow* parent, CQelProject* project, ProjectDlgMode 
                           project->GetScoreChangeTotal() > 0);
   }
   SetToolTips(this, kTips, std::size(kTips));
+  SetIcons(AdminWindowIcons(AdminIcon::kProject));
   SetEscapeId(wxID_CANCEL);
   Bind(wxEVT_BUTTON, &CDlgProject::OnOk, this, wxID_OK);
   Bind(wxEVT_BUTTON, &CDlgProject::OnBrowse, this, kIdBrowse);
@@ -194,9 +196,7 @@ void CDlgProject::BuildControls() {
     }
     return text;
   };
-  auto browse = [this](int id) {
-    return new wxButton(this, id, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-  };
+  auto browse = [this](int id) { return NewIconButton(this, id, AdminIcon::kBrowse, "..."); };
   row(kIdPathLabel, "File path", m_pathCtrl, browse(kIdBrowse));
   row(kIdPasswordLabel, "Password", m_passwordCtrl, new wxStaticText(this, kIdPasswordNote, "*if protected"));
   m_newPathLabel = row(kIdNewPathLabel, "New file path", m_newPath, browse(kIdBrowseNew));

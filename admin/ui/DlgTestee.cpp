@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "admin/HistoryProject.h"
+#include "admin/ui/AdminIcons.h"
 #include "admin/ui/DlgHistory.h"
 #include "common/Prompt.h"
 #include "common/ui/QelNotify.h"
@@ -152,6 +153,7 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IHistoryProject* project, RecordMode mo
   ShowFields();
   UpdateControls();
   SetToolTips(this, kTips, std::size(kTips));
+  SetIcons(AdminWindowIcons(AdminIcon::kTestee));
   Fit();
   // Over the window it is opened from, whole on the screen with its title bar.
   CentreOnParent();

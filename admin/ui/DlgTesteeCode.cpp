@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "admin/ui/AdminIcons.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
 #include "project/AdminProject.h"
@@ -76,6 +77,7 @@ CDlgTesteeCode::CDlgTesteeCode(wxWindow* parent, RecordMode mode, const CTesteeC
   ShowFields();
   UpdateControls();
   SetToolTips(this, kTips, std::size(kTips));
+  SetIcons(AdminWindowIcons(AdminIcon::kTesteeCode));
   Fit();
 
   Bind(wxEVT_TEXT, &CDlgTesteeCode::OnText, this, kIdCode);
