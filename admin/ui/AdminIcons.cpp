@@ -94,12 +94,10 @@ void Sheet(Grid& g, double x, double y, double w, double h) {
 }
 
 // Rows of a list or text on a sheet whose inner part starts at x, y.
-void Rows(Grid& g, double x, double y, double w, int rows, int chosen = -1) {
+void Rows(Grid& g, double x, double y, double w, int rows) {
   g.NoOutline();
-  for (int i = 0; i < rows; ++i) {
-    g.Fill(i == chosen ? kChosenRow : kRow);
-    g.Rect(x, y + i * 2.5, w, 1.2);
-  }
+  g.Fill(kRow);
+  for (int i = 0; i < rows; ++i) g.Rect(x, y + i * 2.5, w, 1.2);
 }
 
 // A clock face: the history of what it stands beside.
