@@ -232,12 +232,14 @@ void CRunMachine::OnSignalOn() {
       m_task->ShowSignal(reinterpret_cast<intptr_t>(m_host->currentCode), reinterpret_cast<intptr_t>(m_display), 0);
   if (m_devices.presentGate) m_devices.presentGate->Release();
   if (!shown) {
-    // The trial ends unshown; nothing of it is polled any more.
+    // The trial ends unshown; nothing of it is polled any more. It is
+    // stored as skipped: nothing the testee did in it answered a signal.
     ResponseState armed = ResponseState::kArmed;
     if (!m_responseState.compare_exchange_strong(armed, ResponseState::kIdle)) {
       armed = ResponseState::kWindowOpen;
       m_responseState.compare_exchange_strong(armed, ResponseState::kIdle);
     }
+    m_outcome.store(Outcome::kSkipped);
     m_phase.store(Phase::kTrialEnded);
     return;
   }

@@ -243,13 +243,57 @@ INSTANTIATE_TEST_SUITE_P(
                               kNoAnswer,
                               -1,
                               12},
-                    ScoreCase{"signal refused: the trial ends unshown",
+                    // A trial whose signal the plug-in refuses ends unshown and is
+                    // stored as skipped, target or not, response required or not.
+                    ScoreCase{"signal refused on a target: skipped",
                               kResponseSingle,
                               0,
                               "T1",
                               Key(300),
-                              {kCatMiss, 0, 0, kCatMiss},
-                              false,
+                              {kCatSkipped, 0, 0, kCatSkipped},
+                              true,
+                              0,
+                              0,
+                              kNoAnswer,
+                              kNoAnswer,
+                              -1,
+                              kNoAnswer,
+                              false},
+                    ScoreCase{"signal refused on a non-target: skipped",
+                              kResponseSingle,
+                              0,
+                              "N1",
+                              kNone,
+                              {kCatSkipped, 0, 0, kCatSkipped},
+                              true,
+                              0,
+                              0,
+                              kNoAnswer,
+                              kNoAnswer,
+                              -1,
+                              kNoAnswer,
+                              false},
+                    ScoreCase{"signal refused, omissions counted: skipped",
+                              kResponseSingle,
+                              kTaskFlagCountOmissions,
+                              "N1",
+                              kNone,
+                              {kCatSkipped, 0, 0, kCatSkipped},
+                              true,
+                              0,
+                              0,
+                              kNoAnswer,
+                              kNoAnswer,
+                              -1,
+                              kNoAnswer,
+                              false},
+                    ScoreCase{"signal refused, two-choice: skipped",
+                              kResponseTwoChoice,
+                              0,
+                              "T1",
+                              Key(300),
+                              {kCatSkipped, 0, 0, kCatSkipped},
+                              true,
                               0,
                               0,
                               kNoAnswer,
@@ -263,15 +307,26 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(Scoring, RefusedSignalWritesNoOnsetByte) {
+// The plug-in refuses the first signal of the part: its trial is stored as
+// skipped (no hit, miss or correct rejection counts it), nothing of it goes
+// to the port, and it is given again.
+TEST(Scoring, RefusedSignalStoresItsTrialAsSkipped) {
   RunRig rig;
-  rig.m_script.showSignal = false;
+  rig.m_script.drawing = [&] { rig.m_script.showSignal = rig.m_script.sequence.load() != 0; };
+  rig.m_script.trials = {Key(300), Key(300), kNone};
   rig.SetTrials({"T1", "N0"});
   ASSERT_TRUE(rig.Start());
   ASSERT_TRUE(rig.RunToEnd());
-  EXPECT_EQ(rig.PortBytes(), std::vector<uint8_t>{0});
-  EXPECT_TRUE(rig.m_script.Calls(kCmdHideSignal).empty());
-  EXPECT_EQ(rig.Records().size(), 2u);
+  EXPECT_EQ(rig.Records(), (std::vector<Record>{{kCatSkipped, 0, 0, kCatSkipped},
+                                                {kCatHit, 300, 1, kCatHit},
+                                                {kCatCorrectRejection, 0, 0, kCatCorrectRejection}}));
+  // The shown signals' onsets, offsets (200 ms) and the response's byte.
+  EXPECT_EQ(rig.PortBytes(), (std::vector<uint8_t>{0, 128, 0, 1, 128, 0}));
+  EXPECT_EQ(rig.m_script.Calls(kCmdShowSignal).size(), 3u);
+  EXPECT_EQ(rig.m_machine->GetCategoryCount(kCatSkipped), 1);
+  EXPECT_EQ(rig.m_machine->GetCategoryCount(kCatMiss), 0);
+  EXPECT_EQ(rig.m_machine->GetCategoryCount(kCatHit), 1);
+  EXPECT_EQ(rig.m_machine->GetCategoryCount(kCatCorrectRejection), 1);
 }
 
 TEST(Scoring, MeanReactionTimeAndCategoryCounts) {
