@@ -35,6 +35,14 @@ struct ScoreCase {
 TrialScript Key(int32_t rt, int32_t bits = 1) { return TrialScript{rt, 50, bits}; }
 const TrialScript kNone{-1, 0, 0};
 
+// A trial whose signal the plug-in refuses to show: stored as skipped and
+// given again.
+ScoreCase Refused(const char* name, uint32_t taskType, uint32_t flags, const char* code, TrialScript testee) {
+  ScoreCase c{name, taskType, flags, code, testee, {kCatSkipped, 0, 0, kCatSkipped}, true};
+  c.showSignal = false;
+  return c;
+}
+
 }  // namespace
 
 class ScoringTest : public testing::TestWithParam<ScoreCase> {};
@@ -245,62 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
                               12},
                     // A trial whose signal the plug-in refuses ends unshown and is
                     // stored as skipped, target or not, response required or not.
-                    ScoreCase{"signal refused on a target: skipped",
-                              kResponseSingle,
-                              0,
-                              "T1",
-                              Key(300),
-                              {kCatSkipped, 0, 0, kCatSkipped},
-                              true,
-                              0,
-                              0,
-                              kNoAnswer,
-                              kNoAnswer,
-                              -1,
-                              kNoAnswer,
-                              false},
-                    ScoreCase{"signal refused on a non-target: skipped",
-                              kResponseSingle,
-                              0,
-                              "N1",
-                              kNone,
-                              {kCatSkipped, 0, 0, kCatSkipped},
-                              true,
-                              0,
-                              0,
-                              kNoAnswer,
-                              kNoAnswer,
-                              -1,
-                              kNoAnswer,
-                              false},
-                    ScoreCase{"signal refused, omissions counted: skipped",
-                              kResponseSingle,
-                              kTaskFlagCountOmissions,
-                              "N1",
-                              kNone,
-                              {kCatSkipped, 0, 0, kCatSkipped},
-                              true,
-                              0,
-                              0,
-                              kNoAnswer,
-                              kNoAnswer,
-                              -1,
-                              kNoAnswer,
-                              false},
-                    ScoreCase{"signal refused, two-choice: skipped",
-                              kResponseTwoChoice,
-                              0,
-                              "T1",
-                              Key(300),
-                              {kCatSkipped, 0, 0, kCatSkipped},
-                              true,
-                              0,
-                              0,
-                              kNoAnswer,
-                              kNoAnswer,
-                              -1,
-                              kNoAnswer,
-                              false}),
+                    Refused("signal refused on a target: skipped", kResponseSingle, 0, "T1", Key(300)),
+                    Refused("signal refused on a non-target: skipped", kResponseSingle, 0, "N1", kNone),
+                    Refused("signal refused, omissions counted: skipped", kResponseSingle, kTaskFlagCountOmissions,
+                            "N1", kNone),
+                    Refused("signal refused, two-choice: skipped", kResponseTwoChoice, 0, "T1", Key(300))),
     [](const testing::TestParamInfo<ScoreCase>& info) {
       std::string name;
       for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
