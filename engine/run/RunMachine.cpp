@@ -94,7 +94,7 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
   m_warningTime.store(0);
   m_signalOnTime.store(0);
   m_signalOffTime.store(0);
-  m_responseDeadline.store(kNoDeadlineMs);
+  m_responseDeadline.store(kNeverMs);
   m_responseTime.store(0);
   m_responseNs.store(0);
   m_signalOnNs.store(0);
@@ -193,7 +193,7 @@ void CRunMachine::ScheduleTrial(uint32_t t) {
       m_signalDuration = interval;
       break;
     default:
-      m_signalDuration = kNoDeadlineMs;
+      m_signalDuration = kUnknownDurationSignalMs;
       break;
   }
   m_warningTime.store(warning);

@@ -26,11 +26,17 @@ inline int32_t RoundedMs(int64_t ns) {
 // A plug-in's millisecond answer as a duration: a negative answer counts as 0.
 inline uint32_t AsDuration(int32_t ms) { return ms > 0 ? static_cast<uint32_t>(ms) : 0; }
 
+// A time the run never reaches, however long its part has run: "no
+// deadline".
+constexpr uint32_t kNeverMs = std::numeric_limits<uint32_t>::max();
+
+// Whether the time `at` has come at `now` (kNeverMs never comes).
+inline bool HasCome(uint32_t now, uint32_t at) { return at != kNeverMs && now >= at; }
+
 // The time ms after t. Task words are not validated, so a huge interval or
 // window must not wrap round to a time in the past (a trial that fires and
-// times out at once); it stays at the far end of the clock instead.
-inline uint32_t LaterMs(uint32_t t, uint32_t ms) {
-  return ms > std::numeric_limits<uint32_t>::max() - t ? std::numeric_limits<uint32_t>::max() : t + ms;
-}
+// times out at once); it stays at the far end of the clock instead, which
+// never comes.
+inline uint32_t LaterMs(uint32_t t, uint32_t ms) { return ms > kNeverMs - t ? kNeverMs : t + ms; }
 
 }  // namespace qel
