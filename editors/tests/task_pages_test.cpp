@@ -259,9 +259,10 @@ TEST_F(TaskPages, TimingPresetsAndTheCheckOnThePage) {
 // judged when the operator leaves the field or presses OK, never before:
 // until then the field keeps the text as typed and the task its value (no
 // prefix of what is typed is stored, no message box takes the keys). A
-// whole number in range is then stored as typed; anything else is refused
-// with a message naming the field, and the field shows the value the task
-// holds.
+// whole number in range is then stored as typed (a valid response value
+// may be negative: the window may open before the signal); anything else
+// is refused with a message naming the field, and the field shows the
+// value the task holds.
 TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
   CTaskLibrary* library = nullptr;
   for (CTaskLibrary* l : ProgramLibraries()) {
@@ -278,7 +279,7 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
     int id;
     const char* typed;
     bool stored;
-    uint32_t word;  // the word afterwards
+    int32_t word;  // the word afterwards
   };
   const Case cases[] = {
       {CDlgTaskParTim::kIdIntLow, "1500", true, 1500},
@@ -291,7 +292,10 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
       {CDlgTaskParTim::kIdIntLow, "-1000", false, 700},
       {CDlgTaskParTim::kIdIntLow, " 5", false, 700},
       {CDlgTaskParTim::kIdIntLow, "5ms", false, 700},
-      {CDlgTaskParTim::kIdVrHigh, "-1000", false, 700},
+      {CDlgTaskParTim::kIdVrHigh, "-1000", true, -1000},
+      {CDlgTaskParTim::kIdVrLow, "-2147483648", true, -2147483647 - 1},
+      {CDlgTaskParTim::kIdVrHigh, "-", false, 700},
+      {CDlgTaskParTim::kIdVrHigh, "-2147483649", false, 700},
       {CDlgTaskParTim::kIdVrHigh, "1e3", false, 700},
       {CDlgTaskParTim::kIdVrHigh, "1234", true, 1234},
   };
@@ -303,7 +307,9 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
       Pump(10);
       CDlgTaskParTim& page = dlg.Tabs().Timing();
       ASSERT_TRUE(page.HasTiming());
-      const TimingField field = c.id == CDlgTaskParTim::kIdIntLow ? TimingField::kIntLow : TimingField::kVrHigh;
+      const TimingField field = c.id == CDlgTaskParTim::kIdIntLow  ? TimingField::kIntLow
+                                : c.id == CDlgTaskParTim::kIdVrLow ? TimingField::kVrLow
+                                                                   : TimingField::kVrHigh;
       page.EditValue(field, 700);
       auto* edit = dynamic_cast<wxTextCtrl*>(page.FindWindow(c.id));
       ASSERT_NE(edit, nullptr);
@@ -318,7 +324,7 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
         // on its way to one leaves the value the field started with.
         int32_t value = 0;
         const uint32_t expected =
-            ParseTimingEntry(prefix, &value) == TimingEntry::kValue ? static_cast<uint32_t>(value) : 700u;
+            ParseTimingEntry(field, prefix, &value) == TimingEntry::kValue ? static_cast<uint32_t>(value) : 700u;
         ASSERT_EQ(TimingFieldWord(m_task.w, field), expected) << "after " << keys << " keys";
         ASSERT_EQ(edit->GetValue().utf8_string(), prefix) << "the field keeps what was typed";
         ASSERT_EQ(m_prompts.ShownTexts().size(), before) << "no message while typing";
@@ -331,7 +337,7 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
       } else {
         leave(edit);
       }
-      EXPECT_EQ(TimingFieldWord(m_task.w, field), c.word);
+      EXPECT_EQ(TimingFieldWord(m_task.w, field), static_cast<uint32_t>(c.word));
       EXPECT_EQ(edit->GetValue(), std::to_string(c.word)) << "the value shown is the value stored";
       std::vector<std::string> shown = m_prompts.ShownTexts();
       // (OK may ask about a timing error of the stored values.)

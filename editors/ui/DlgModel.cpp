@@ -6,8 +6,6 @@
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
-#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -24,6 +22,7 @@
 #include "editors/ui/DlgTaskParTrl.h"
 #include "editors/ui/EditorIcons.h"
 #include "editors/ui/EditorServices.h"
+#include "editors/ui/UpDown.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/rundlg/ui/DlgTasksAvailable.h"
 
@@ -33,11 +32,11 @@ namespace {
 // The task list's row codes: its kind on the family's deselected and selected codes.
 constexpr int kCodeRowDeselected = 310 + CListCtrlTasks::kListKind;
 constexpr int kCodeRowSelected = 320 + CListCtrlTasks::kListKind;
-// The task list's narrowest width, and the dialog's borders and spaces around it and the pages.
+// The task list's smallest size: a few rows of its columns.
 constexpr int kListMinWidth = 420;
-constexpr int kListRoomMargins = 40;
+constexpr int kListMinHeight = 150;
+constexpr int kDialogMargins = 16;
 constexpr int kHandAny = -1;
-constexpr int kPartNext = -1;
 }  // namespace
 
 CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const EditorServices& services)
@@ -47,91 +46,83 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
       m_editing(model, services.libraries),
       m_tabs(services),
       m_canRun(canRun) {
-  auto* top = new wxBoxSizer(wxHORIZONTAL);
-  auto* left = new wxBoxSizer(wxVERTICAL);
-  left->Add(new wxStaticText(this, wxID_ANY, "Tasks list"), 0, wxBOTTOM, 2);
+  // The tasks list runs the dialog's width above the task's pages, so that
+  // every column of it reads beside the pages' full width.
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(new wxStaticText(this, wxID_ANY, "Tasks list"), 0, wxLEFT | wxRIGHT | wxTOP, 4);
   m_list = new CListCtrlTasks;
-  m_list->Create(this, kIdTaskList, wxDefaultPosition, wxSize(kListMinWidth, 360));
+  m_list->Create(this, kIdTaskList, wxDefaultPosition, wxSize(kListMinWidth, kListMinHeight));
   m_list->SetColumns(false);
   m_list->SetSingleStyle(wxLC_SINGLE_SEL);
   m_list->m_keyList.m_ownerWindow = this;
-  left->Add(m_list, 1, wxEXPAND);
+  top->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, 4);
   auto* listButtons = new wxBoxSizer(wxHORIZONTAL);
-  listButtons->Add(new wxBitmapButton(this, kIdMoveUp, DrawEditorIcon(EditorIcon::kMoveUp, kEditorButtonIconSize)), 0,
-                   wxRIGHT, 2);
-  listButtons->Add(new wxButton(this, kIdAdd, "Add"), 0, wxRIGHT, 2);
-  listButtons->Add(new wxButton(this, kIdInsert, "Insert"), 0, wxRIGHT, 2);
-  listButtons->Add(new wxButton(this, kIdDelete, "Delete"), 0, wxRIGHT, 2);
-  listButtons->Add(new wxBitmapButton(this, kIdMoveDown, DrawEditorIcon(EditorIcon::kMoveDown, kEditorButtonIconSize)),
-                   0);
-  left->Add(listButtons, 0, wxTOP, 4);
-  top->Add(left, 0, wxEXPAND | wxALL, 4);
+  m_moveUp = new wxBitmapButton(this, kIdMoveUp, DrawEditorIcon(EditorIcon::kMoveUp, kEditorButtonIconSize));
+  m_add = new wxButton(this, kIdAdd, "Add");
+  m_insert = new wxButton(this, kIdInsert, "Insert");
+  m_delete = new wxButton(this, kIdDelete, "Delete");
+  m_moveDown = new wxBitmapButton(this, kIdMoveDown, DrawEditorIcon(EditorIcon::kMoveDown, kEditorButtonIconSize));
+  wxButton* const listButtonRow[] = {m_moveUp, m_add, m_insert, m_delete};
+  for (wxButton* button : listButtonRow) listButtons->Add(button, 0, wxRIGHT, 2);
+  listButtons->Add(m_moveDown, 0);
+  top->Add(listButtons, 0, wxALL, 4);
 
-  auto* right = new wxBoxSizer(wxVERTICAL);
   auto* taskRow = new wxBoxSizer(wxHORIZONTAL);
-  taskRow->Add(new wxStaticText(this, kIdCurrentTask, "Current Task", wxDefaultPosition, wxSize(130, -1)), 0,
-               wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  taskRow->Add(new wxButton(this, kIdPart, "Part"), 0, wxRIGHT, 2);
-  taskRow->Add(new wxTextCtrl(this, kIdPartName, "", wxDefaultPosition, wxSize(180, -1), wxTE_READONLY), 0, wxRIGHT, 2);
-  m_partSpin = new wxSpinButton(this, kIdPartSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-  m_partSpin->SetRange(-1000, 1000);
+  m_currentTask = new wxStaticText(this, kIdCurrentTask, "Current Task", wxDefaultPosition, wxSize(130, -1));
+  taskRow->Add(m_currentTask, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  m_partButton = new wxButton(this, kIdPart, "Part");
+  taskRow->Add(m_partButton, 0, wxRIGHT, 2);
+  m_partName = new wxTextCtrl(this, kIdPartName, "", wxDefaultPosition, wxSize(180, -1), wxTE_READONLY);
+  taskRow->Add(m_partName, 0, wxRIGHT, 2);
+  // The up arrow goes to the next part: a part step of -1.
+  m_partSpin = new CUpDown(this, kIdPartSpin, [this](int step) { StepPart(-step); });
   taskRow->Add(m_partSpin, 0);
-  right->Add(taskRow, 0, wxBOTTOM, 4);
+  top->Add(taskRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
   auto* notebook = new wxNotebook(this, kIdTabs);
-  right->Add(notebook, 1, wxEXPAND);
+  top->Add(notebook, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(new wxButton(this, kIdSignals, "Instruct"), 0, wxRIGHT, 2);
-  buttons->Add(new wxButton(this, kIdPractice, "Practice"), 0, wxRIGHT, 2);
-  buttons->Add(new wxButton(this, kIdHelp, "Help"), 0, wxRIGHT, 8);
+  m_signals = new wxButton(this, kIdSignals, "Instruct");
+  buttons->Add(m_signals, 0, wxRIGHT, 2);
+  m_practice = new wxButton(this, kIdPractice, "Practice");
+  buttons->Add(m_practice, 0, wxRIGHT, 2);
+  auto* help = new wxButton(this, kIdHelp, "Help");
+  buttons->Add(help, 0, wxRIGHT, 8);
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 2);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Close"), 0);
-  right->Add(buttons, 0, wxEXPAND | wxTOP, 4);
-  top->Add(right, 1, wxEXPAND | wxALL, 4);
+  m_ok = new wxButton(this, wxID_OK, "OK");
+  buttons->Add(m_ok, 0, wxRIGHT, 2);
+  auto* close = new wxButton(this, wxID_CANCEL, "Close");
+  buttons->Add(close, 0);
+  top->Add(buttons, 0, wxEXPAND | wxALL, 4);
   SetSizer(top);
 
-  struct Tip {
-    int id;
-    const char* text;
-  } tips[] = {{wxID_OK, "Close dialog with subsequent saving of changes"},
-              {wxID_CANCEL, "Cancel changes and close dialog"},
-              {kIdTaskList, "List of tasks in the model"},
-              {kIdAdd, "Add new task to the end of tasks list"},
-              {kIdInsert, "Insert new task in curently selected position of the list"},
-              {kIdDelete, "Delete curently selected tasks from the model"},
-              {kIdPartSpin, "Select part of task"},
-              {kIdSignals, "View task signals"},
-              {kIdPractice, "Run PRACTICE assessment"},
-              {kIdPartName, "Current part of task"},
-              {kIdMoveUp, "Move selected task up"},
-              {kIdMoveDown, "Move selected task down"},
-              {kIdHelp, "Click me!"}};
-  for (const Tip& t : tips) FindWindow(t.id)->SetToolTip(t.text);
+  const std::pair<wxWindow*, const char*> tips[] = {
+      {m_ok, "Close dialog with subsequent saving of changes"},
+      {close, "Cancel changes and close dialog"},
+      {m_list, "List of tasks in the model"},
+      {m_add, "Add new task to the end of tasks list"},
+      {m_insert, "Insert new task in curently selected position of the list"},
+      {m_delete, "Delete curently selected tasks from the model"},
+      {m_partSpin, "Select part of task"},
+      {m_signals, "View task signals"},
+      {m_practice, "Run PRACTICE assessment"},
+      {m_partName, "Current part of task"},
+      {m_moveUp, "Move selected task up"},
+      {m_moveDown, "Move selected task down"},
+      {help, "Click me!"}};
+  for (const auto& [control, text] : tips) control->SetToolTip(text);
 
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTasksAvailable(IModelTaskEditor::kAddAppend); }, kIdAdd);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTasksAvailable(IModelTaskEditor::kAddInsert); }, kIdInsert);
-  Bind(
-      wxEVT_BUTTON,
-      [this](wxCommandEvent&) {
-        if (m_model && m_model->GetCurrentTaskIndex() >= 0) DeleteTaskAsk(m_model->GetCurrentTaskIndex());
-      },
-      kIdDelete);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(-1); }, kIdMoveUp);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(1); }, kIdMoveDown);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { RunSignals(); }, kIdSignals);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { RunPractice(); }, kIdPractice);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { m_tabs.ShowHelp(this); }, kIdHelp);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+  m_add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTasksAvailable(IModelTaskEditor::kAddAppend); });
+  m_insert->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTasksAvailable(IModelTaskEditor::kAddInsert); });
+  m_delete->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (m_model && m_model->GetCurrentTaskIndex() >= 0) DeleteTaskAsk(m_model->GetCurrentTaskIndex());
+  });
+  m_moveUp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(-1); });
+  m_moveDown->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(1); });
+  m_signals->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunSignals(); });
+  m_practice->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunPractice(); });
+  help->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_tabs.ShowHelp(this); });
+  m_ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
+  close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
     if (e.CanVeto()) {
       e.Veto();
@@ -139,14 +130,6 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
     } else {
       e.Skip();
     }
-  });
-  m_partSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
-    StepPart(1);
-    e.Veto();
-  });
-  m_partSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
-    StepPart(kPartNext);
-    e.Veto();
   });
   Bind(QEL_EVT_NOTIFY, &CDlgModel::OnNotify, this);
   notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this, notebook](wxBookCtrlEvent& e) {
@@ -162,14 +145,13 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
   SelectCurrentTask();
   m_initialised = true;
   SetIcon(EditorWindowIcon(EditorIcon::kModel));
-  // The list as wide as its columns, as far as the screen leaves room beside the pages.
-  int columns = 0;
+  // The list as wide as its columns, as far as the screen has room.
+  int columns = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list);
   for (int c = 0; c < m_list->GetColumnCount(); ++c) columns += m_list->GetColumnWidth(c);
   const int display = wxDisplay::GetFromWindow(this);
   const int screen = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea().width;
-  const int room = screen - right->GetMinSize().x - kListRoomMargins;
-  const int wanted = columns + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list) + kListRoomMargins / 2;
-  m_list->SetMinSize(wxSize(std::max(kListMinWidth, std::min(wanted, room)), m_list->GetMinSize().y));
+  m_list->SetMinSize(
+      wxSize(std::clamp(columns, kListMinWidth, std::max(kListMinWidth, screen - kDialogMargins)), kListMinHeight));
   FitWithinScreen(this);
 }
 
@@ -215,10 +197,11 @@ void CDlgModel::SelectCurrentTask() {
   }
   m_tabs.SetTask(task);
   m_tabs.UpdateControls(true);
+  if (task) m_partSpin->ShowPosition(task->currentPart + 1, task->GetPartCount());
   m_partSpin->Show(multi);
-  FindWindow(kIdCurrentTask)->SetLabel(ToWx(m_currentCaption));
-  FindWindow(kIdPart)->SetLabel(ToWx(m_partCaption.empty() ? "Part" : m_partCaption));
-  static_cast<wxTextCtrl*>(FindWindow(kIdPartName))->ChangeValue(ToWx(partName));
+  m_currentTask->SetLabel(ToWx(m_currentCaption));
+  m_partButton->SetLabel(ToWx(m_partCaption.empty() ? "Part" : m_partCaption));
+  m_partName->ChangeValue(ToWx(partName));
   UpdateControls();
   Layout();
 }
@@ -239,17 +222,17 @@ void CDlgModel::UpdateControls() {
     s.selectedLibraryLoaded = task && task->IsLibraryLoaded();
   }
   const EditorButtons b = ModelEditorButtons(s);
-  FindWindow(kIdAdd)->Enable(b.add);
-  FindWindow(kIdInsert)->Enable(b.insert);
-  FindWindow(kIdDelete)->Enable(b.remove);
-  FindWindow(kIdMoveUp)->Enable(b.moveUp);
-  FindWindow(kIdMoveDown)->Enable(b.moveDown);
-  for (int id : {kIdSignals, kIdPractice}) {
-    FindWindow(id)->Show(b.runShown);
-    FindWindow(id)->Enable(b.runEnabled);
+  m_add->Enable(b.add);
+  m_insert->Enable(b.insert);
+  m_delete->Enable(b.remove);
+  m_moveUp->Enable(b.moveUp);
+  m_moveDown->Enable(b.moveDown);
+  for (wxButton* run : {m_signals, m_practice}) {
+    run->Show(b.runShown);
+    run->Enable(b.runEnabled);
   }
-  FindWindow(wxID_OK)->Show(b.okShown);
-  FindWindow(wxID_OK)->Enable(b.okEnabled);
+  m_ok->Show(b.okShown);
+  m_ok->Enable(b.okEnabled);
 }
 
 bool CDlgModel::InsertTask(int index, const CExpModelTask& task) {
@@ -338,7 +321,7 @@ void CDlgModel::OnNotify(CQelNotifyEvent& event) {
       UpdateControls();
       m_tabs.Trials().UpdateControls();
       if (m_focusAfterRun) {
-        if (wxWindow* w = FindWindow(m_focusAfterRun)) w->SetFocus();
+        (m_focusAfterRun == kIdSignals ? m_signals : m_practice)->SetFocus();
         m_focusAfterRun = 0;
       }
       break;

@@ -16,7 +16,10 @@
 #include "editors/ui/DlgTaskParTab.h"
 #include "engine/rundlg/ModelTaskEditor.h"
 
-class wxSpinButton;
+class wxBitmapButton;
+class wxButton;
+class wxStaticText;
+class wxTextCtrl;
 
 namespace qel {
 
@@ -24,6 +27,7 @@ class CExpModel;
 class CListCtrlQel;
 class CListCtrlTasks;
 class CQelNotifyEvent;
+class CUpDown;
 
 class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor {
  public:
@@ -62,6 +66,8 @@ class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor
   bool InsertTask(int index, const CExpModelTask& task);
   void DeleteTaskAsk(int index);
   bool MoveTask(int direction);
+  // A part step of -1 is the next part, +1 the previous (the part up-down's
+  // up arrow is the next).
   bool StepPart(int delta);
   void SelectRow(int row);
   void RunSignals();
@@ -88,8 +94,20 @@ class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor
   const EditorServices& m_services;
   CModelEditing m_editing;
   CDlgTaskParTab m_tabs;
+  // The dialog's own controls (a page may use the same ids for its own).
   CListCtrlTasks* m_list = nullptr;
-  wxSpinButton* m_partSpin = nullptr;
+  wxBitmapButton* m_moveUp = nullptr;
+  wxButton* m_add = nullptr;
+  wxButton* m_insert = nullptr;
+  wxButton* m_delete = nullptr;
+  wxBitmapButton* m_moveDown = nullptr;
+  wxStaticText* m_currentTask = nullptr;
+  wxButton* m_partButton = nullptr;
+  wxTextCtrl* m_partName = nullptr;
+  CUpDown* m_partSpin = nullptr;
+  wxButton* m_signals = nullptr;
+  wxButton* m_practice = nullptr;
+  wxButton* m_ok = nullptr;
   std::string m_currentCaption;
   std::string m_partCaption;
   uint8_t m_canEdit = 1;

@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include "common/NotifyCodes.h"
@@ -17,13 +16,13 @@
 #include "editors/ModelEditing.h"
 #include "editors/ui/DlgTaskParTrl.h"
 #include "editors/ui/EditorServices.h"
+#include "editors/ui/UpDown.h"
 #include "engine/host/ui/TaskHost.h"
 
 namespace qel {
 
 namespace {
 constexpr int kHandAny = -1;
-constexpr int kPartNext = -1;
 }  // namespace
 
 CDlgTaskPar::CDlgTaskPar(wxWindow* parent, CExpModelTask* task, const std::string& modelName, bool canRun,
@@ -38,42 +37,41 @@ CDlgTaskPar::CDlgTaskPar(wxWindow* parent, CExpModelTask* task, const std::strin
   auto* notebook = new wxNotebook(this, kIdTabs);
   top->Add(notebook, 1, wxEXPAND | wxALL, 4);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(new wxButton(this, kIdPart, "Part"), 0, wxRIGHT, 2);
-  row->Add(new wxTextCtrl(this, kIdPartName, "", wxDefaultPosition, wxSize(180, -1), wxTE_READONLY), 0, wxRIGHT, 2);
-  m_partSpin = new wxSpinButton(this, kIdPartSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-  m_partSpin->SetRange(-1000, 1000);
+  m_partButton = new wxButton(this, kIdPart, "Part");
+  row->Add(m_partButton, 0, wxRIGHT, 2);
+  m_partName = new wxTextCtrl(this, kIdPartName, "", wxDefaultPosition, wxSize(180, -1), wxTE_READONLY);
+  row->Add(m_partName, 0, wxRIGHT, 2);
+  // The up arrow goes to the next part: a part step of -1.
+  m_partSpin = new CUpDown(this, kIdPartSpin, [this](int step) { StepPart(-step); });
   row->Add(m_partSpin, 0, wxRIGHT, 8);
   row->AddStretchSpacer();
-  row->Add(new wxButton(this, kIdSignals, "Instruct"), 0, wxRIGHT, 2);
-  row->Add(new wxButton(this, kIdPractice, "Practice"), 0, wxRIGHT, 2);
-  row->Add(new wxButton(this, kIdHelp, "Help"), 0, wxRIGHT, 8);
-  row->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 2);
-  row->Add(new wxButton(this, wxID_CANCEL, "Close"), 0);
+  m_signals = new wxButton(this, kIdSignals, "Instruct");
+  row->Add(m_signals, 0, wxRIGHT, 2);
+  m_practice = new wxButton(this, kIdPractice, "Practice");
+  row->Add(m_practice, 0, wxRIGHT, 2);
+  auto* help = new wxButton(this, kIdHelp, "Help");
+  row->Add(help, 0, wxRIGHT, 8);
+  m_ok = new wxButton(this, wxID_OK, "OK");
+  row->Add(m_ok, 0, wxRIGHT, 2);
+  auto* close = new wxButton(this, wxID_CANCEL, "Close");
+  row->Add(close, 0);
   top->Add(row, 0, wxEXPAND | wxALL, 4);
   SetSizer(top);
 
-  struct Tip {
-    int id;
-    const char* text;
-  } tips[] = {{wxID_OK, "Close dialog with subsequent saving of changes"},
-              {wxID_CANCEL, "Cancel changes and close dialog"},
-              {kIdPartSpin, "Select part of task"},
-              {kIdSignals, "View task signals"},
-              {kIdPractice, "Run PRACTICE assessment"},
-              {kIdPartName, "Current part of task"},
-              {kIdHelp, "Click me!"}};
-  for (const Tip& t : tips) FindWindow(t.id)->SetToolTip(t.text);
+  const std::pair<wxWindow*, const char*> tips[] = {{m_ok, "Close dialog with subsequent saving of changes"},
+                                                    {close, "Cancel changes and close dialog"},
+                                                    {m_partSpin, "Select part of task"},
+                                                    {m_signals, "View task signals"},
+                                                    {m_practice, "Run PRACTICE assessment"},
+                                                    {m_partName, "Current part of task"},
+                                                    {help, "Click me!"}};
+  for (const auto& [control, text] : tips) control->SetToolTip(text);
 
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { RunSignals(); }, kIdSignals);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { RunPractice(); }, kIdPractice);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { m_tabs.ShowHelp(this); }, kIdHelp);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+  m_signals->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunSignals(); });
+  m_practice->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunPractice(); });
+  help->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_tabs.ShowHelp(this); });
+  m_ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
+  close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
     if (e.CanVeto()) {
       e.Veto();
@@ -81,14 +79,6 @@ CDlgTaskPar::CDlgTaskPar(wxWindow* parent, CExpModelTask* task, const std::strin
     } else {
       e.Skip();
     }
-  });
-  m_partSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
-    StepPart(1);
-    e.Veto();
-  });
-  m_partSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
-    StepPart(kPartNext);
-    e.Veto();
   });
   Bind(QEL_EVT_NOTIFY, &CDlgTaskPar::OnNotify, this);
 
@@ -119,8 +109,9 @@ void CDlgTaskPar::UpdateTaskTexts() {
     // The window's large icon is the task's kind icon.
     SetIcon(LoadKindIcon(static_cast<int>(m_task->TaskId)));
   }
-  FindWindow(kIdPart)->SetLabel(ToWx(m_partCaption));
-  static_cast<wxTextCtrl*>(FindWindow(kIdPartName))->ChangeValue(ToWx(partName));
+  m_partButton->SetLabel(ToWx(m_partCaption));
+  m_partName->ChangeValue(ToWx(partName));
+  if (m_task) m_partSpin->ShowPosition(m_task->currentPart + 1, n);
   m_partSpin->Show(n > 1);
   m_tabs.UpdateControls(false);
   UpdateControls();
@@ -133,13 +124,13 @@ void CDlgTaskPar::UpdateControls() {
   if (m_task) editable = editable && m_task->IsLibraryLoaded();
   const bool loaded = m_task && m_task->loaded;
   const bool modified = m_task && m_task->modified;
-  for (int id : {kIdSignals, kIdPractice}) {
-    FindWindow(id)->Show(m_canRun);
-    FindWindow(id)->Enable(m_canRun && editable && m_task);
+  for (wxButton* run : {m_signals, m_practice}) {
+    run->Show(m_canRun);
+    run->Enable(m_canRun && editable && m_task);
   }
-  FindWindow(wxID_OK)->Show(loaded);
+  m_ok->Show(loaded);
   // What is typed into a field is a change before the field is left.
-  FindWindow(wxID_OK)->Enable(modified || (loaded && m_tabs.HasTypedValues()));
+  m_ok->Enable(modified || (loaded && m_tabs.HasTypedValues()));
 }
 
 bool CDlgTaskPar::StepPart(int delta) {
@@ -173,7 +164,7 @@ void CDlgTaskPar::OnNotify(CQelNotifyEvent& event) {
       UpdateControls();
       m_tabs.Trials().UpdateControls();
       if (m_focusAfterRun) {
-        if (wxWindow* w = FindWindow(m_focusAfterRun)) w->SetFocus();
+        (m_focusAfterRun == kIdSignals ? m_signals : m_practice)->SetFocus();
         m_focusAfterRun = 0;
       }
       break;

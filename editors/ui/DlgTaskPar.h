@@ -12,12 +12,14 @@
 #include "editors/ui/DlgTaskParPage.h"
 #include "editors/ui/DlgTaskParTab.h"
 
-class wxSpinButton;
+class wxButton;
 class wxNotebook;
+class wxTextCtrl;
 
 namespace qel {
 
 class CQelNotifyEvent;
+class CUpDown;
 
 class CDlgTaskPar : public wxDialog, public ITaskParOwner {
  public:
@@ -41,7 +43,8 @@ class CDlgTaskPar : public wxDialog, public ITaskParOwner {
   void SetCanEdit(uint8_t canEdit) override { m_canEdit = canEdit; }
 
   void UpdateTaskTexts();
-  // The operator's actions (also driven by tests).
+  // The operator's actions (also driven by tests). A part step of -1 is the
+  // next part, +1 the previous (the part up-down's up arrow is the next).
   bool StepPart(int delta);
   void RunSignals();
   void RunPractice();
@@ -59,7 +62,13 @@ class CDlgTaskPar : public wxDialog, public ITaskParOwner {
   std::string m_modelName;
   const EditorServices& m_services;
   CDlgTaskParTab m_tabs;
-  wxSpinButton* m_partSpin = nullptr;
+  // The dialog's own controls (a page may use the same ids for its own).
+  wxButton* m_partButton = nullptr;
+  wxTextCtrl* m_partName = nullptr;
+  CUpDown* m_partSpin = nullptr;
+  wxButton* m_signals = nullptr;
+  wxButton* m_practice = nullptr;
+  wxButton* m_ok = nullptr;
   std::string m_partCaption;
   uint8_t m_canEdit = 1;
   bool m_canRun;

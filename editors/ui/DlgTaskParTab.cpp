@@ -30,6 +30,8 @@ constexpr int kHelpScreenPercent = 70;
 
 CDlgTaskParTab::CDlgTaskParTab(const EditorServices& services) : m_services(services) {}
 
+CDlgTaskParTab::~CDlgTaskParTab() { ShowPluginPageOf(nullptr); }
+
 void CDlgTaskParTab::Init(wxNotebook* notebook, CExpModelTask* task, ITaskParOwner* taskDialog,
                           ITaskParOwner* modelDialog) {
   m_notebook = notebook;
@@ -53,6 +55,8 @@ void CDlgTaskParTab::Init(wxNotebook* notebook, CExpModelTask* task, ITaskParOwn
     m_pluginHost->SetSizer(new wxBoxSizer(wxVERTICAL));
     notebook->AddPage(m_pluginHost, kTabNames[kTabParameters]);
   }
+  // The variables are listed at once: the dialog opens wide enough for their columns.
+  if (task) m_var->Fill(true);
   m_currentTab = kTabInstruction;
   notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CDlgTaskParTab::OnPageChanging, this);
   notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CDlgTaskParTab::OnPageChanged, this);
@@ -106,25 +110,33 @@ void CDlgTaskParTab::UpdateControls(bool refreshVariables) {
         page->UpdatePage();
       }
   }
+  // A page that needs more room now (a task with longer texts) gets it.
+  if (wxWindow* dialog = wxGetTopLevelParent(m_notebook); dialog && dialog->IsShown()) GrowWithinScreen(dialog);
 }
 
 void CDlgTaskParTab::ShowPluginPage() {
-  if (!m_pluginHost) return;
-  IQelTaskPage* page = m_task ? m_task->GetPluginObject() : nullptr;
-  const bool editable = m_task && m_task->loaded;
-  if (page && page == m_pluginPage && m_task == m_pluginTask && m_pluginWindow) {
-    page->SetModelTask(m_task, editable);
+  if (m_pluginHost) ShowPluginPageOf(m_task);
+}
+
+void CDlgTaskParTab::ShowPluginPageOf(CExpModelTask* task) {
+  IQelTaskPage* page = task ? task->GetPluginObject() : nullptr;
+  const bool editable = task && task->loaded;
+  if (page && page == m_pluginPage && task == m_pluginTask && m_pluginWindow) {
+    page->SetModelTask(task, editable);
     page->Refresh();
     return;
   }
+  if (m_pluginPage) m_pluginPage->SetOwner(nullptr);
   if (m_pluginWindow) {
-    m_pluginWindow->Destroy();
+    wxWindow* window = m_pluginWindow;
     m_pluginWindow = nullptr;
+    window->Destroy();
   }
   m_pluginPage = page;
-  m_pluginTask = m_task;
+  m_pluginTask = task;
   if (!page) return;
-  page->SetModelTask(m_task, editable);
+  page->SetModelTask(task, editable);
+  page->SetOwner(this);
   m_pluginWindow = static_cast<wxWindow*>(page->CreateInModule(m_pluginHost));
   if (!m_pluginWindow) return;
   m_pluginWindow->Bind(wxEVT_DESTROY, [this, w = m_pluginWindow](wxWindowDestroyEvent& event) {
@@ -133,6 +145,11 @@ void CDlgTaskParTab::ShowPluginPage() {
   });
   m_pluginHost->GetSizer()->Add(m_pluginWindow, 1, wxEXPAND | wxALL, 2);
   m_pluginHost->Layout();
+}
+
+void CDlgTaskParTab::PageEdited() {
+  if (m_taskDialog) m_taskDialog->UpdateControls();
+  if (m_modelDialog) m_modelDialog->UpdateControls();
 }
 
 wxWindow* CDlgTaskParTab::PluginWindow() const { return m_pluginWindow; }
@@ -183,6 +200,23 @@ void FitWithinScreen(wxWindow* dialog) {
   const wxSize size(std::min(fitted.x, area.width), std::min(fitted.y, area.height));
   dialog->SetMinSize(wxSize(std::min(size.x, 640), std::min(size.y, 480)));
   dialog->SetSize(size);
+}
+
+void GrowWithinScreen(wxWindow* dialog) {
+  wxSizer* sizer = dialog->GetSizer();
+  if (!sizer) return;
+  const wxSize needed = dialog->ClientToWindowSize(sizer->GetMinSize());
+  const wxSize has = dialog->GetSize();
+  if (needed.x <= has.x && needed.y <= has.y) return;
+  const int display = wxDisplay::GetFromWindow(dialog);
+  const wxRect area = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea();
+  const wxSize size(std::min(std::max(needed.x, has.x), area.width), std::min(std::max(needed.y, has.y), area.height));
+  dialog->SetSize(size);
+  // Kept on the screen as it grows.
+  const wxPoint at(std::clamp(dialog->GetPosition().x, area.x, area.GetRight() + 1 - size.x),
+                   std::clamp(dialog->GetPosition().y, area.y, area.GetBottom() + 1 - size.y));
+  dialog->Move(at);
+  dialog->Layout();
 }
 
 void ShowHelpText(wxWindow* over, const std::string& title, const std::string& rtf) {

@@ -206,9 +206,10 @@ TEST(EditorWindows, TaskDialogHelp) {
   Pump(50);
   ExpectDrawn(SnapModal(kTaskParHelpTitle, "task_dialog_help",
                         [dialog] {
+                          wxWindow* button = dialog->FindWindow(CDlgTaskPar::kIdHelp);
                           wxCommandEvent help(wxEVT_BUTTON, CDlgTaskPar::kIdHelp);
-                          help.SetEventObject(dialog->FindWindow(CDlgTaskPar::kIdHelp));
-                          dialog->GetEventHandler()->ProcessEvent(help);
+                          help.SetEventObject(button);
+                          button->GetEventHandler()->ProcessEvent(help);
                         }),
               "task dialog help");
   dialog->Destroy();
