@@ -7,9 +7,11 @@
 // control shows where the click took it, and the task holds the word that
 // step gives (what the window shows when it reads the task again).
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -93,7 +95,7 @@ class EditorPointer : public EditorFixture {
   // coordinates): the pointer goes there once the control shows where it
   // is placed, and the dialog's window is the one under it.
   void PointAt(wxWindow* control, const wxPoint& at) {
-    ASSERT_TRUE(PumpUntil([&] { return !EventsPending() && ShownWherePlaced(control); }));
+    Settle(control);
     const unsigned long window = XWindowOf(control);
     ASSERT_NE(window, 0u);
     m_screen.Focus(window);
@@ -106,6 +108,27 @@ class EditorPointer : public EditorFixture {
     PointAt(control, at);
     m_input.Click(kLeftButton);
     m_input.Sync();
+  }
+
+  // The control shows where it is placed, laid out and drawn.
+  void Settle(wxWindow* control) {
+    ASSERT_TRUE(PumpUntil([&] { return !EventsPending() && ShownWherePlaced(control); }));
+    WaitForFrame(control);
+  }
+
+  // The toolkit lays a window out and draws it in frames of its own clock,
+  // after its events: a control just shown or moved takes clicks where it
+  // shows once a whole frame has passed.
+  void WaitForFrame(wxWindow* control) {
+    GtkWidget* top = gtk_widget_get_toplevel(control->GetHandle());
+    GdkFrameClock* clock = top ? gtk_widget_get_frame_clock(top) : nullptr;
+    ASSERT_NE(clock, nullptr);
+    bool painted = false;
+    const gulong handler =
+        g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }), &painted);
+    gtk_widget_queue_draw(top);
+    EXPECT_TRUE(PumpUntil([&] { return painted; })) << "a frame of the window";
+    g_signal_handler_disconnect(clock, handler);
   }
 
   // The toolkit's up-down has its two arrows side by side: the down arrow
@@ -144,6 +167,7 @@ class EditorPointer : public EditorFixture {
     const bool vertical = slider->HasFlag(wxSL_VERTICAL);
     std::vector<int> ends;
     for (const int beyond : {-1, 1}) {
+      Settle(slider);  // (the knob's place is known once the slider is laid out)
       GtkWidget* widget = slider->GetHandle();
       ASSERT_TRUE(GTK_IS_RANGE(widget));
       int start = 0, end = 0;
@@ -186,14 +210,17 @@ class EditorPointer : public EditorFixture {
         tabs.General().SetVoiceEnabled(true);  // the threshold slider takes input
       }
       for (wxSpinButton* upDown : ShownControls<wxSpinButton>(page)) {
-        WalkUpDown(upDown, StoredPosition(tabs, tab, upDown, task), where + " up-down " + std::to_string(upDown->GetId()));
+        WalkUpDown(upDown, StoredPosition(tabs, tab, upDown, task),
+                   where + " up-down " + std::to_string(upDown->GetId()));
       }
       for (wxSlider* slider : ShownControls<wxSlider>(page)) {
-        WalkSlider(slider, StoredPosition(tabs, tab, slider, task), where + " slider " + std::to_string(slider->GetId()));
+        WalkSlider(slider, StoredPosition(tabs, tab, slider, task),
+                   where + " slider " + std::to_string(slider->GetId()));
       }
       // The part changes on the Trials page too (the page refreshes itself for each part).
       if (tab == kTabTrials && partUpDown->IsShownOnScreen()) {
-        WalkUpDown(partUpDown, [task] { return task()->currentPart + 1; }, where + ", the part");
+        WalkUpDown(
+            partUpDown, [task] { return task()->currentPart + 1; }, where + ", the part");
       }
     }
   }
@@ -222,7 +249,8 @@ class EditorPointer : public EditorFixture {
       };
     }
     if (tab == kTabTrials && id == CDlgTaskParTrl::kIdScale) {
-      return [task] { return ScaleToSlider(static_cast<int>(task()->w.TaskSSS & kSssScaleMask) / kScalePercentPerStep); };
+      return
+          [task] { return ScaleToSlider(static_cast<int>(task()->w.TaskSSS & kSssScaleMask) / kScalePercentPerStep); };
     }
     if (tab == kTabParameters) {
       return [task, control] {
@@ -286,6 +314,93 @@ TEST_F(EditorPointer, EveryUpDownAndSliderOfTheModelEditorForEveryPlugin) {
   }
   EXPECT_TRUE(model.IsModified());
   EXPECT_GE(m_walked, 40);
+  m_prompts.SetAnswer(kAnswerNo);
+  dialog->OnCancel();
+}
+
+// The part button of either dialog names the part ("Part %d from %d"), read
+// from the button itself (the Trials page's interruption field has the
+// same id); the up arrow of the part up-down goes to the next part, the
+// down arrow back, and the part name follows.
+TEST_F(EditorPointer, ThePartButtonNamesThePartAndTheUpArrowGoesToTheNextPart) {
+  int seen = 0;
+  for (CTaskLibrary* library : ProgramLibraries()) {
+    const int parts = static_cast<int>(library->partCount);
+    if (parts < 2) continue;
+    CExpModel model;
+    model.m_name = "Battery";
+    model.m_loaded = 1;
+    model.AddTask(DefaultTask(*library));
+    CExpModelTask task = DefaultTask(*library);
+    task.library = library;
+    task.loaded = 1;
+    for (const bool editor : {false, true}) {
+      SCOPED_TRACE(task.TaskIdStr + (editor ? " in the model editor" : " in the task dialog"));
+      wxTopLevelWindow* dialog = nullptr;
+      CExpModelTask* shown = &task;
+      if (editor) {
+        dialog = m_window = new CDlgModel(nullptr, &model, true, m_services);
+        shown = model.GetTask(0);
+      } else {
+        dialog = m_window = new CDlgTaskPar(nullptr, &task, "Model", true, m_services);
+      }
+      dialog->Show();
+      auto* button = dynamic_cast<wxButton*>(OwnControl(dialog, CDlgTaskPar::kIdPart));
+      auto* name = dynamic_cast<wxTextCtrl*>(OwnControl(dialog, CDlgTaskPar::kIdPartName));
+      auto* upDown = dynamic_cast<wxSpinButton*>(OwnControl(dialog, CDlgTaskPar::kIdPartSpin));
+      ASSERT_TRUE(button && name && upDown);
+      auto caption = [&](int part) { return "Part " + std::to_string(part) + " from " + std::to_string(parts); };
+      EXPECT_EQ(button->GetLabel().utf8_string(), caption(1));
+      // The Trials page shows meanwhile: its own field of that id keeps its number.
+      CDlgTaskParTab& tabs =
+          editor ? static_cast<CDlgModel*>(dialog)->Tabs() : static_cast<CDlgTaskPar*>(dialog)->Tabs();
+      tabs.SelectTab(kTabTrials);
+      ClickArrow(upDown, 1);
+      ASSERT_TRUE(Answers());
+      EXPECT_EQ(shown->currentPart, 1) << "the up arrow: the next part";
+      EXPECT_EQ(button->GetLabel().utf8_string(), caption(2));
+      EXPECT_EQ(name->GetValue().utf8_string(), shown->GetCurrentPartName());
+      EXPECT_GT(button->GetSize().x, button->GetTextExtent(button->GetLabel()).x) << "the caption reads whole";
+      ClickArrow(upDown, -1);
+      ASSERT_TRUE(Answers());
+      EXPECT_EQ(shown->currentPart, 0) << "the down arrow: the part before";
+      EXPECT_EQ(button->GetLabel().utf8_string(), caption(1));
+      m_window->Destroy();
+      m_window = nullptr;
+      Pump(10);
+    }
+    ++seen;
+  }
+  EXPECT_GE(seen, 3) << "FA4L, PU and the other tasks of several parts";
+}
+
+// A part without trials of its own shows its base count (SAA's 360): one
+// click up stores the next allowed count (720), one more changes nothing.
+TEST_F(EditorPointer, OneClickUpFromTheBaseCountShownStoresTheNextCount) {
+  CTaskLibrary* library = ProgramLibrary("SAA");
+  ASSERT_NE(library, nullptr);
+  CExpModelTask task = DefaultTask(*library);
+  task.library = library;
+  task.loaded = 1;
+  task.TaskPartTrials[0] = 0;  // a model that stores no count of its own
+  auto* dialog = new CDlgTaskPar(nullptr, &task, "Model", true, m_services);
+  m_window = dialog;
+  dialog->Show();
+  dialog->Tabs().SelectTab(kTabTrials);
+  CDlgTaskParTrl& page = dialog->Tabs().Trials();
+  auto* trials = dynamic_cast<wxTextCtrl*>(page.FindWindow(CDlgTaskParTrl::kIdTrials));
+  auto* upDown = dynamic_cast<wxSpinButton*>(page.FindWindow(CDlgTaskParTrl::kIdTrialsSpin));
+  ASSERT_TRUE(trials && upDown);
+  EXPECT_EQ(trials->GetValue(), "360");
+  ClickArrow(upDown, 1);
+  ASSERT_TRUE(Answers());
+  EXPECT_EQ(task.TaskPartTrials[0], 720u);
+  EXPECT_EQ(trials->GetValue(), "720");
+  EXPECT_TRUE(task.modified);
+  EXPECT_TRUE(OwnControl(dialog, wxID_OK)->IsEnabled());
+  ClickArrow(upDown, 1);
+  ASSERT_TRUE(Answers());
+  EXPECT_EQ(task.TaskPartTrials[0], 720u) << "the last allowed count";
   m_prompts.SetAnswer(kAnswerNo);
   dialog->OnCancel();
 }

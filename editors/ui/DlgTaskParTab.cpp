@@ -110,7 +110,14 @@ void CDlgTaskParTab::UpdateControls(bool refreshVariables) {
         page->UpdatePage();
       }
   }
-  // A page that needs more room now (a task with longer texts) gets it.
+  // A page that needs more room now (another task's lists and texts) gets
+  // it; the pages keep the room they had, so that the dialog does not change
+  // its shape from tab to tab.
+  if (wxWindow* page = m_notebook->GetCurrentPage()) page->InvalidateBestSize();
+  m_notebook->InvalidateBestSize();
+  wxSize room = m_notebook->GetMinSize();
+  room.IncTo(m_notebook->GetBestSize());
+  m_notebook->SetMinSize(room);
   if (wxWindow* dialog = wxGetTopLevelParent(m_notebook); dialog && dialog->IsShown()) GrowWithinScreen(dialog);
 }
 
