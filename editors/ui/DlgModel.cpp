@@ -2,7 +2,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
-#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -14,6 +13,7 @@
 #include "common/NotifyCodes.h"
 #include "common/Prompt.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WholeOnScreen.h"
 #include "common/ui/WxText.h"
 #include "core/model/ExpModel.h"
 #include "core/rundata/TaskRunData.h"
@@ -148,10 +148,8 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
   // The list as wide as its columns, as far as the screen has room.
   int columns = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list);
   for (int c = 0; c < m_list->GetColumnCount(); ++c) columns += m_list->GetColumnWidth(c);
-  const int display = wxDisplay::GetFromWindow(this);
-  const int screen = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea().width;
-  m_list->SetMinSize(
-      wxSize(std::clamp(columns, kListMinWidth, std::max(kListMinWidth, screen - kDialogMargins)), kListMinHeight));
+  const int room = std::max(kListMinWidth, WorkAreaOf(this).width - kDialogMargins);
+  m_list->SetMinSize(wxSize(std::clamp(columns, kListMinWidth, room), kListMinHeight));
   FitWithinScreen(this);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "common/ui/WholeOnScreen.h"
 #include "core/model/ExpModelTask.h"
 #include "core/rundata/TaskRunData.h"
 #include "editors/TaskTextHelpers.h"
@@ -118,7 +119,8 @@ void CDlgTaskParTab::UpdateControls(bool refreshVariables) {
   wxSize room = m_notebook->GetMinSize();
   room.IncTo(m_notebook->GetBestSize());
   m_notebook->SetMinSize(room);
-  if (wxWindow* dialog = wxGetTopLevelParent(m_notebook); dialog && dialog->IsShown()) GrowWithinScreen(dialog);
+  auto* dialog = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(m_notebook));
+  if (dialog && dialog->IsShown()) GrowWithinScreen(dialog);
 }
 
 void CDlgTaskParTab::ShowPluginPage() {
@@ -209,20 +211,14 @@ void FitWithinScreen(wxWindow* dialog) {
   dialog->SetSize(size);
 }
 
-void GrowWithinScreen(wxWindow* dialog) {
+void GrowWithinScreen(wxTopLevelWindow* dialog) {
   wxSizer* sizer = dialog->GetSizer();
   if (!sizer) return;
   const wxSize needed = dialog->ClientToWindowSize(sizer->GetMinSize());
   const wxSize has = dialog->GetSize();
   if (needed.x <= has.x && needed.y <= has.y) return;
-  const int display = wxDisplay::GetFromWindow(dialog);
-  const wxRect area = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea();
-  const wxSize size(std::min(std::max(needed.x, has.x), area.width), std::min(std::max(needed.y, has.y), area.height));
-  dialog->SetSize(size);
-  // Kept on the screen as it grows.
-  const wxPoint at(std::clamp(dialog->GetPosition().x, area.x, area.GetRight() + 1 - size.x),
-                   std::clamp(dialog->GetPosition().y, area.y, area.GetBottom() + 1 - size.y));
-  dialog->Move(at);
+  dialog->SetSize(wxSize(std::max(needed.x, has.x), std::max(needed.y, has.y)));
+  KeepWholeOnScreen(dialog);
   dialog->Layout();
 }
 

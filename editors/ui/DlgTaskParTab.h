@@ -13,6 +13,7 @@
 #include "include/qel/TaskLibraryInterface.h"
 
 class wxPanel;
+class wxTopLevelWindow;
 
 namespace qel {
 
@@ -103,8 +104,8 @@ class CDlgTaskParTab : public IQelTaskPageOwner {
 // Sizes a dialog to its contents, within the client area of its display.
 void FitWithinScreen(wxWindow* dialog);
 // Makes a dialog larger when its contents need more room than it has, as
-// far as the client area of its display goes, and keeps it on the display.
-void GrowWithinScreen(wxWindow* dialog);
+// far as its display's work area goes, and keeps it whole on the display.
+void GrowWithinScreen(wxTopLevelWindow* dialog);
 
 // Shows a help text (RTF) in a modal window with the given title, at 70
 // percent of the screen, centred over the window.

@@ -2,7 +2,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
-#include <wx/display.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "common/ui/QelNotify.h"
+#include "common/ui/WholeOnScreen.h"
 #include "common/ui/WxText.h"
 #include "core/model/ExpModelTask.h"
 #include "core/ui/ListCtrlQel.h"
@@ -101,9 +101,7 @@ void CDlgTaskParVar::FitListToColumns() {
   constexpr int kPageRoom = 40;
   int columns = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list) + kListFrame;
   for (int c = 0; c < m_list->GetColumnCount(); ++c) columns += m_list->GetColumnWidth(c);
-  const int display = wxDisplay::GetFromWindow(this);
-  const int screen = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea().width;
-  const int width = std::clamp(columns, kListMinWidth, std::max(kListMinWidth, screen - kPageRoom));
+  const int width = std::clamp(columns, kListMinWidth, std::max(kListMinWidth, WorkAreaOf(this).width - kPageRoom));
   for (wxWindow* w : {static_cast<wxWindow*>(m_list), m_graph}) w->SetMinSize(wxSize(width, kListMinHeight));
 }
 
