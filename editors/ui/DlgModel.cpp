@@ -6,7 +6,6 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -22,6 +21,7 @@
 #include "editors/ui/DlgTaskParTrl.h"
 #include "editors/ui/EditorIcons.h"
 #include "editors/ui/EditorServices.h"
+#include "editors/ui/TaskParControls.h"
 #include "editors/ui/UpDown.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/rundlg/ui/DlgTasksAvailable.h"
@@ -67,48 +67,36 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
   listButtons->Add(m_moveDown, 0);
   top->Add(listButtons, 0, wxALL, 4);
 
+  m_controls = std::make_unique<CTaskParControls>(
+      this, TaskParActions{[this](int delta) { StepPart(delta); }, [this] { RunSignals(); }, [this] { RunPractice(); },
+                           [this] { m_tabs.ShowHelp(this); }, [this] { OnOk(); }, [this] { OnCancel(); }});
+  const CTaskParControls& c = *m_controls;
   auto* taskRow = new wxBoxSizer(wxHORIZONTAL);
   m_currentTask = new wxStaticText(this, kIdCurrentTask, "Current Task", wxDefaultPosition, wxSize(130, -1));
   taskRow->Add(m_currentTask, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  m_partButton = new wxButton(this, kIdPart, "Part");
-  taskRow->Add(m_partButton, 0, wxRIGHT, 2);
-  m_partName = new wxTextCtrl(this, kIdPartName, "", wxDefaultPosition, wxSize(180, -1), wxTE_READONLY);
-  taskRow->Add(m_partName, 0, wxRIGHT, 2);
-  // The up arrow goes to the next part: a part step of -1.
-  m_partSpin = new CUpDown(this, kIdPartSpin, [this](int step) { StepPart(-step); });
-  taskRow->Add(m_partSpin, 0);
+  taskRow->Add(c.part, 0, wxRIGHT, 2);
+  taskRow->Add(c.partName, 0, wxRIGHT, 2);
+  taskRow->Add(c.partSpin, 0);
   top->Add(taskRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
   auto* notebook = new wxNotebook(this, kIdTabs);
   top->Add(notebook, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  m_signals = new wxButton(this, kIdSignals, "Instruct");
-  buttons->Add(m_signals, 0, wxRIGHT, 2);
-  m_practice = new wxButton(this, kIdPractice, "Practice");
-  buttons->Add(m_practice, 0, wxRIGHT, 2);
-  auto* help = new wxButton(this, kIdHelp, "Help");
-  buttons->Add(help, 0, wxRIGHT, 8);
+  buttons->Add(c.signals, 0, wxRIGHT, 2);
+  buttons->Add(c.practice, 0, wxRIGHT, 2);
+  buttons->Add(c.help, 0, wxRIGHT, 8);
   buttons->AddStretchSpacer();
-  m_ok = new wxButton(this, wxID_OK, "OK");
-  buttons->Add(m_ok, 0, wxRIGHT, 2);
-  auto* close = new wxButton(this, wxID_CANCEL, "Close");
-  buttons->Add(close, 0);
+  buttons->Add(c.ok, 0, wxRIGHT, 2);
+  buttons->Add(c.close, 0);
   top->Add(buttons, 0, wxEXPAND | wxALL, 4);
   SetSizer(top);
 
   const std::pair<wxWindow*, const char*> tips[] = {
-      {m_ok, "Close dialog with subsequent saving of changes"},
-      {close, "Cancel changes and close dialog"},
       {m_list, "List of tasks in the model"},
       {m_add, "Add new task to the end of tasks list"},
       {m_insert, "Insert new task in curently selected position of the list"},
       {m_delete, "Delete curently selected tasks from the model"},
-      {m_partSpin, "Select part of task"},
-      {m_signals, "View task signals"},
-      {m_practice, "Run PRACTICE assessment"},
-      {m_partName, "Current part of task"},
       {m_moveUp, "Move selected task up"},
-      {m_moveDown, "Move selected task down"},
-      {help, "Click me!"}};
+      {m_moveDown, "Move selected task down"}};
   for (const auto& [control, text] : tips) control->SetToolTip(text);
 
   m_add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTasksAvailable(IModelTaskEditor::kAddAppend); });
@@ -118,19 +106,6 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
   });
   m_moveUp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(-1); });
   m_moveDown->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(1); });
-  m_signals->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunSignals(); });
-  m_practice->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunPractice(); });
-  help->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_tabs.ShowHelp(this); });
-  m_ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
-  close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-    if (e.CanVeto()) {
-      e.Veto();
-      OnCancel();
-    } else {
-      e.Skip();
-    }
-  });
   Bind(QEL_EVT_NOTIFY, &CDlgModel::OnNotify, this);
   notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this, notebook](wxBookCtrlEvent& e) {
     e.Skip();
@@ -195,11 +170,9 @@ void CDlgModel::SelectCurrentTask() {
   }
   m_tabs.SetTask(task);
   m_tabs.UpdateControls(true);
-  if (task) m_partSpin->ShowPosition(task->currentPart + 1, task->GetPartCount());
-  m_partSpin->Show(multi);
   m_currentTask->SetLabel(ToWx(m_currentCaption));
-  m_partButton->SetLabel(ToWx(m_partCaption.empty() ? "Part" : m_partCaption));
-  m_partName->ChangeValue(ToWx(partName));
+  m_controls->ShowPart(m_partCaption.empty() ? "Part" : m_partCaption, partName, task ? task->currentPart : 0,
+                       task ? task->GetPartCount() : 0);
   UpdateControls();
   Layout();
 }
@@ -225,12 +198,7 @@ void CDlgModel::UpdateControls() {
   m_delete->Enable(b.remove);
   m_moveUp->Enable(b.moveUp);
   m_moveDown->Enable(b.moveDown);
-  for (wxButton* run : {m_signals, m_practice}) {
-    run->Show(b.runShown);
-    run->Enable(b.runEnabled);
-  }
-  m_ok->Show(b.okShown);
-  m_ok->Enable(b.okEnabled);
+  m_controls->ShowButtons(b.runShown, b.runEnabled, b.okShown, b.okEnabled);
 }
 
 bool CDlgModel::InsertTask(int index, const CExpModelTask& task) {
@@ -319,7 +287,7 @@ void CDlgModel::OnNotify(CQelNotifyEvent& event) {
       UpdateControls();
       m_tabs.Trials().UpdateControls();
       if (m_focusAfterRun) {
-        (m_focusAfterRun == kIdSignals ? m_signals : m_practice)->SetFocus();
+        m_controls->FocusRunButton(m_focusAfterRun);
         m_focusAfterRun = 0;
       }
       break;

@@ -8,18 +8,19 @@
 
 #include <wx/dialog.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "editors/ModelEditing.h"
 #include "editors/ui/DlgTaskParPage.h"
 #include "editors/ui/DlgTaskParTab.h"
+#include "editors/ui/TaskParControls.h"
 #include "engine/rundlg/ModelTaskEditor.h"
 
 class wxBitmapButton;
 class wxButton;
 class wxStaticText;
-class wxTextCtrl;
 
 namespace qel {
 
@@ -27,7 +28,6 @@ class CExpModel;
 class CListCtrlQel;
 class CListCtrlTasks;
 class CQelNotifyEvent;
-class CUpDown;
 
 class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor {
  public:
@@ -37,15 +37,15 @@ class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor
     kIdInsert = 1006,
     kIdDelete = 1007,
     kIdCurrentTask = 1016,
-    kIdPartSpin = 1045,
-    kIdPart = 1049,
+    kIdPartSpin = CTaskParControls::kIdPartSpin,
+    kIdPart = CTaskParControls::kIdPart,
     kIdTabs = 1086,
-    kIdSignals = 1089,
-    kIdPractice = 1090,
-    kIdPartName = 1118,
+    kIdSignals = CTaskParControls::kIdSignals,
+    kIdPractice = CTaskParControls::kIdPractice,
+    kIdPartName = CTaskParControls::kIdPartName,
     kIdMoveUp = 1120,
     kIdMoveDown = 1121,
-    kIdHelp = 1301,
+    kIdHelp = CTaskParControls::kIdHelp,
   };
 
   // The model may be null (the dialog then shows empty controls).
@@ -102,12 +102,7 @@ class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor
   wxButton* m_delete = nullptr;
   wxBitmapButton* m_moveDown = nullptr;
   wxStaticText* m_currentTask = nullptr;
-  wxButton* m_partButton = nullptr;
-  wxTextCtrl* m_partName = nullptr;
-  CUpDown* m_partSpin = nullptr;
-  wxButton* m_signals = nullptr;
-  wxButton* m_practice = nullptr;
-  wxButton* m_ok = nullptr;
+  std::unique_ptr<CTaskParControls> m_controls;
   std::string m_currentCaption;
   std::string m_partCaption;
   uint8_t m_canEdit = 1;

@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
-#include <wx/textctrl.h>
 
 #include "common/NotifyCodes.h"
 #include "common/Prompt.h"
@@ -16,6 +15,7 @@
 #include "editors/ModelEditing.h"
 #include "editors/ui/DlgTaskParTrl.h"
 #include "editors/ui/EditorServices.h"
+#include "editors/ui/TaskParControls.h"
 #include "editors/ui/UpDown.h"
 #include "engine/host/ui/TaskHost.h"
 
@@ -36,50 +36,22 @@ CDlgTaskPar::CDlgTaskPar(wxWindow* parent, CExpModelTask* task, const std::strin
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* notebook = new wxNotebook(this, kIdTabs);
   top->Add(notebook, 1, wxEXPAND | wxALL, 4);
+  m_controls = std::make_unique<CTaskParControls>(
+      this, TaskParActions{[this](int delta) { StepPart(delta); }, [this] { RunSignals(); }, [this] { RunPractice(); },
+                           [this] { m_tabs.ShowHelp(this); }, [this] { OnOk(); }, [this] { OnCancel(); }});
+  const CTaskParControls& c = *m_controls;
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  m_partButton = new wxButton(this, kIdPart, "Part");
-  row->Add(m_partButton, 0, wxRIGHT, 2);
-  m_partName = new wxTextCtrl(this, kIdPartName, "", wxDefaultPosition, wxSize(180, -1), wxTE_READONLY);
-  row->Add(m_partName, 0, wxRIGHT, 2);
-  // The up arrow goes to the next part: a part step of -1.
-  m_partSpin = new CUpDown(this, kIdPartSpin, [this](int step) { StepPart(-step); });
-  row->Add(m_partSpin, 0, wxRIGHT, 8);
+  row->Add(c.part, 0, wxRIGHT, 2);
+  row->Add(c.partName, 0, wxRIGHT, 2);
+  row->Add(c.partSpin, 0, wxRIGHT, 8);
   row->AddStretchSpacer();
-  m_signals = new wxButton(this, kIdSignals, "Instruct");
-  row->Add(m_signals, 0, wxRIGHT, 2);
-  m_practice = new wxButton(this, kIdPractice, "Practice");
-  row->Add(m_practice, 0, wxRIGHT, 2);
-  auto* help = new wxButton(this, kIdHelp, "Help");
-  row->Add(help, 0, wxRIGHT, 8);
-  m_ok = new wxButton(this, wxID_OK, "OK");
-  row->Add(m_ok, 0, wxRIGHT, 2);
-  auto* close = new wxButton(this, wxID_CANCEL, "Close");
-  row->Add(close, 0);
+  row->Add(c.signals, 0, wxRIGHT, 2);
+  row->Add(c.practice, 0, wxRIGHT, 2);
+  row->Add(c.help, 0, wxRIGHT, 8);
+  row->Add(c.ok, 0, wxRIGHT, 2);
+  row->Add(c.close, 0);
   top->Add(row, 0, wxEXPAND | wxALL, 4);
   SetSizer(top);
-
-  const std::pair<wxWindow*, const char*> tips[] = {{m_ok, "Close dialog with subsequent saving of changes"},
-                                                    {close, "Cancel changes and close dialog"},
-                                                    {m_partSpin, "Select part of task"},
-                                                    {m_signals, "View task signals"},
-                                                    {m_practice, "Run PRACTICE assessment"},
-                                                    {m_partName, "Current part of task"},
-                                                    {help, "Click me!"}};
-  for (const auto& [control, text] : tips) control->SetToolTip(text);
-
-  m_signals->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunSignals(); });
-  m_practice->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunPractice(); });
-  help->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_tabs.ShowHelp(this); });
-  m_ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
-  close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-    if (e.CanVeto()) {
-      e.Veto();
-      OnCancel();
-    } else {
-      e.Skip();
-    }
-  });
   Bind(QEL_EVT_NOTIFY, &CDlgTaskPar::OnNotify, this);
 
   m_tabs.Init(notebook, task, this, nullptr);
@@ -109,10 +81,7 @@ void CDlgTaskPar::UpdateTaskTexts() {
     // The window's large icon is the task's kind icon.
     SetIcon(LoadKindIcon(static_cast<int>(m_task->TaskId)));
   }
-  m_partButton->SetLabel(ToWx(m_partCaption));
-  m_partName->ChangeValue(ToWx(partName));
-  if (m_task) m_partSpin->ShowPosition(m_task->currentPart + 1, n);
-  m_partSpin->Show(n > 1);
+  m_controls->ShowPart(m_partCaption, partName, m_task ? m_task->currentPart : 0, n);
   m_tabs.UpdateControls(false);
   UpdateControls();
   Layout();
@@ -124,13 +93,9 @@ void CDlgTaskPar::UpdateControls() {
   if (m_task) editable = editable && m_task->IsLibraryLoaded();
   const bool loaded = m_task && m_task->loaded;
   const bool modified = m_task && m_task->modified;
-  for (wxButton* run : {m_signals, m_practice}) {
-    run->Show(m_canRun);
-    run->Enable(m_canRun && editable && m_task);
-  }
-  m_ok->Show(loaded);
   // What is typed into a field is a change before the field is left.
-  m_ok->Enable(modified || (loaded && m_tabs.HasTypedValues()));
+  m_controls->ShowButtons(m_canRun, m_canRun && editable && m_task, loaded,
+                          modified || (loaded && m_tabs.HasTypedValues()));
 }
 
 bool CDlgTaskPar::StepPart(int delta) {
@@ -164,7 +129,7 @@ void CDlgTaskPar::OnNotify(CQelNotifyEvent& event) {
       UpdateControls();
       m_tabs.Trials().UpdateControls();
       if (m_focusAfterRun) {
-        (m_focusAfterRun == kIdSignals ? m_signals : m_practice)->SetFocus();
+        m_controls->FocusRunButton(m_focusAfterRun);
         m_focusAfterRun = 0;
       }
       break;

@@ -11,26 +11,24 @@
 
 #include "editors/ui/DlgTaskParPage.h"
 #include "editors/ui/DlgTaskParTab.h"
+#include "editors/ui/TaskParControls.h"
 
-class wxButton;
 class wxNotebook;
-class wxTextCtrl;
 
 namespace qel {
 
 class CQelNotifyEvent;
-class CUpDown;
 
 class CDlgTaskPar : public wxDialog, public ITaskParOwner {
  public:
   enum ControlId : int {
     kIdTabs = 1086,
-    kIdPart = 1049,
-    kIdPartSpin = 1045,
-    kIdPartName = 1118,
-    kIdSignals = 1089,
-    kIdPractice = 1090,
-    kIdHelp = 1301,
+    kIdPart = CTaskParControls::kIdPart,
+    kIdPartSpin = CTaskParControls::kIdPartSpin,
+    kIdPartName = CTaskParControls::kIdPartName,
+    kIdSignals = CTaskParControls::kIdSignals,
+    kIdPractice = CTaskParControls::kIdPractice,
+    kIdHelp = CTaskParControls::kIdHelp,
   };
 
   CDlgTaskPar(wxWindow* parent, CExpModelTask* task, const std::string& modelName, bool canRun,
@@ -62,13 +60,7 @@ class CDlgTaskPar : public wxDialog, public ITaskParOwner {
   std::string m_modelName;
   const EditorServices& m_services;
   CDlgTaskParTab m_tabs;
-  // The dialog's own controls (a page may use the same ids for its own).
-  wxButton* m_partButton = nullptr;
-  wxTextCtrl* m_partName = nullptr;
-  CUpDown* m_partSpin = nullptr;
-  wxButton* m_signals = nullptr;
-  wxButton* m_practice = nullptr;
-  wxButton* m_ok = nullptr;
+  std::unique_ptr<CTaskParControls> m_controls;
   std::string m_partCaption;
   uint8_t m_canEdit = 1;
   bool m_canRun;
