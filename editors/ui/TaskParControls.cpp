@@ -17,8 +17,7 @@ constexpr int kPartNameWidth = 180;
 
 CTaskParControls::CTaskParControls(wxDialog* dialog, const TaskParActions& actions)
     : part(new wxButton(dialog, kIdPart, "Part")),
-      partName(
-          new wxTextCtrl(dialog, kIdPartName, "", wxDefaultPosition, wxSize(kPartNameWidth, -1), wxTE_READONLY)),
+      partName(new wxTextCtrl(dialog, kIdPartName, "", wxDefaultPosition, wxSize(kPartNameWidth, -1), wxTE_READONLY)),
       // The up arrow goes to the next part: a part step of -1.
       partSpin(new CUpDown(dialog, kIdPartSpin, [step = actions.stepPart](int arrow) { step(-arrow); })),
       signals(new wxButton(dialog, kIdSignals, "Instruct")),
