@@ -158,12 +158,11 @@ void CDlgModel::SelectCurrentTask() {
     task = m_model->SelectTask(row);
     if (!task) m_model->m_currentIndex = -1;
   }
-  bool multi = false;
+  int parts = 0;
   if (task) {
     m_currentCaption = qel::CurrentTaskCaption(m_model->GetCurrentTaskIndex());
-    const int n = task->GetPartCount();
-    multi = n > 1;
-    m_partCaption = qel::PartCaption(task->currentPart + 1, n);
+    parts = task->GetPartCount();
+    m_partCaption = qel::PartCaption(task->currentPart + 1, parts);
     partName = task->GetCurrentPartName();
     if (m_services.runData) task->PrepareRun(m_services.runData);
     if (m_services.host) m_services.host->SetRunFlags(0);
@@ -171,8 +170,7 @@ void CDlgModel::SelectCurrentTask() {
   m_tabs.SetTask(task);
   m_tabs.UpdateControls(true);
   m_currentTask->SetLabel(ToWx(m_currentCaption));
-  m_controls->ShowPart(m_partCaption.empty() ? "Part" : m_partCaption, partName, task ? task->currentPart : 0,
-                       task ? task->GetPartCount() : 0);
+  m_controls->ShowPart(m_partCaption.empty() ? "Part" : m_partCaption, partName, task ? task->currentPart : 0, parts);
   UpdateControls();
   Layout();
 }
