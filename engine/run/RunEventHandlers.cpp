@@ -314,8 +314,8 @@ void CRunMachine::OnResponse() {
   // is early when that time lies before the window's start, late when it
   // lies after its end, whatever part of a ms the onset fell on.
   const int64_t rt = ResponseRt();
-  const bool early = rt < int64_t{m_words.TaskVRLow};
-  const bool late = rt > int64_t{m_words.TaskVRHigh};
+  const bool early = rt < int64_t{SignedWord(m_words.TaskVRLow)};
+  const bool late = rt > int64_t{SignedWord(m_words.TaskVRHigh)};
   const int32_t r = m_task->OnResponse(code, early ? kResponseBeforeWindow : 0);
   const bool accepted = r >= kResponseAccept && r <= kResponseAcceptLast;
   if (r == kResponseSkipTrial) {

@@ -181,7 +181,7 @@ void CRunMachine::ScheduleTrial(uint32_t t) {
   }
   switch (w.TaskSDType) {
     case kSignalDurationVariable:
-      m_signalDuration = w.TaskVRHigh;
+      m_signalDuration = AsDuration(SignedWord(w.TaskVRHigh));
       break;
     case kSignalDurationFixed:
       m_signalDuration = w.TaskSDLow;
@@ -206,8 +206,9 @@ void CRunMachine::SetTimesFromSignalOn(uint32_t on) {
   m_signalOnTime.store(on);
   m_signalOnNs.store(static_cast<int64_t>(on) * kNsPerMs);
   m_signalOffTime.store(LaterMs(on, m_signalDuration));
-  m_validStart.store(LaterMs(on, m_words.TaskVRLow));
-  m_validEnd.store(LaterMs(on, m_words.TaskVRHigh));
+  m_validStart.store(OffsetMs(on, SignedWord(m_words.TaskVRLow)));
+  // A window that would end before the onset ends as the signal is shown.
+  m_validEnd.store(std::max(on, OffsetMs(on, SignedWord(m_words.TaskVRHigh))));
   m_responseDeadline.store(m_validEnd.load());
 }
 

@@ -39,4 +39,16 @@ inline bool HasCome(uint32_t now, uint32_t at) { return at != kNeverMs && now >=
 // never comes.
 inline uint32_t LaterMs(uint32_t t, uint32_t ms) { return ms > kNeverMs - t ? kNeverMs : t + ms; }
 
+// The valid-response words are signed: a window may open before the signal
+// (a negative low end), so it takes what would otherwise be anticipations.
+inline int32_t SignedWord(uint32_t word) { return static_cast<int32_t>(word); }
+
+// The time ms after t for a signed ms: before t for a negative one, not
+// before the part's start.
+inline uint32_t OffsetMs(uint32_t t, int32_t ms) {
+  if (ms >= 0) return LaterMs(t, static_cast<uint32_t>(ms));
+  const uint32_t back = static_cast<uint32_t>(-static_cast<int64_t>(ms));
+  return back > t ? 0 : t - back;
+}
+
 }  // namespace qel

@@ -308,7 +308,9 @@ TEST(TrialTiming, HeldResponseScoredAtTheDeadlineKeepsItsReactionTime) {
 
 // Task words come unchecked from model files: a huge interval or window
 // stays at the far end of the clock instead of wrapping round to a time
-// that has passed already.
+// that has passed already. The window's words are signed, so the largest
+// window ends 2^31 - 1 ms after the onset; a window that ends before the
+// onset ends the trial as the signal is shown, unanswered.
 struct HugeWordCase {
   const char* name;
   uint32_t intLow, vrHigh, sdType;
@@ -341,9 +343,11 @@ INSTANTIATE_TEST_SUITE_P(
     Words, HugeTaskWordsTest,
     testing::Values(
         HugeWordCase{"IntervalNeverComes", 0xFFFFFF00u, 1500, kSignalDurationFixed, 0, {}},
-        HugeWordCase{"WindowWithoutEnd", 1000, 0xFFFFFFFFu, kSignalDurationFixed, 2, {kCatHit, 300, 1, kCatHit}},
+        HugeWordCase{"WindowWithoutEnd", 1000, 0x7FFFFFFFu, kSignalDurationFixed, 2, {kCatHit, 300, 1, kCatHit}},
         HugeWordCase{
-            "VariableDurationWithoutEnd", 1000, 0xFFFFFFF0u, kSignalDurationVariable, 2, {kCatHit, 300, 1, kCatHit}}),
+            "WindowEndingBeforeTheSignal", 1000, 0xFFFFFFFFu, kSignalDurationFixed, 2, {kCatMiss, 0, 0, kCatMiss}},
+        HugeWordCase{
+            "VariableDurationWithoutEnd", 1000, 0x7FFFFFF0u, kSignalDurationVariable, 2, {kCatHit, 300, 1, kCatHit}}),
     [](const testing::TestParamInfo<HugeWordCase>& info) { return std::string(info.param.name); });
 
 // A signal longer than what is left of its trial (no response came, or the
