@@ -19,12 +19,13 @@ constexpr size_t kMaxNameLength = 64;
 constexpr size_t kMaxUserCommentLength = 255;
 // A testee's comment, as a project reads it back.
 constexpr size_t kMaxTesteeCommentLength = 163830;
-// A testee code's comment and its label, in a plain project and in an
-// audited one.
-constexpr size_t kMaxPlainCodeCommentLength = 128;
-constexpr size_t kMaxAuditedCodeCommentLength = 255;
-constexpr size_t kMaxPlainCodeLabelLength = 16383;
-constexpr size_t kMaxAuditedCodeLabelLength = 163830;
+// A testee code's label (its Comment column) and its comment (its
+// Description column, as long as a comment file), in a plain project and
+// in an audited one.
+constexpr size_t kMaxPlainCodeLabelLength = 128;
+constexpr size_t kMaxAuditedCodeLabelLength = 255;
+constexpr size_t kMaxPlainCodeCommentLength = 16383;
+constexpr size_t kMaxAuditedCodeCommentLength = 163830;
 
 // "'<field>' holds at most <limit> characters!\n" when the text is longer,
 // else empty.

@@ -162,8 +162,8 @@ std::string CTesteeCodeForm::Caption() const {
 
 void CTesteeCodeForm::TrimTexts() {
   m_info.m_code = TrimText(m_info.m_code);
-  m_info.m_description = TrimText(m_info.m_description);
   m_info.m_comment = TrimText(m_info.m_comment);
+  m_info.m_description = TrimText(m_info.m_description);
 }
 
 std::string CTesteeCodeForm::CloseQuestion() const {
@@ -176,9 +176,9 @@ std::string CTesteeCodeForm::CheckRecord(const CProjectData* data) const {
   const bool audited = data && data->IsCfrContent();
   std::string text;
   text += LengthMessage(m_info.m_code, kMaxKeyLength, "Code");
-  text += LengthMessage(m_info.m_description, audited ? kMaxAuditedCodeLabelLength : kMaxPlainCodeLabelLength, "Label");
-  text +=
-      LengthMessage(m_info.m_comment, audited ? kMaxAuditedCodeCommentLength : kMaxPlainCodeCommentLength, "Comment");
+  text += LengthMessage(m_info.m_comment, audited ? kMaxAuditedCodeLabelLength : kMaxPlainCodeLabelLength, "Label");
+  text += LengthMessage(m_info.m_description, audited ? kMaxAuditedCodeCommentLength : kMaxPlainCodeCommentLength,
+                        "Comment");
   if (m_mode == RecordMode::kNew && data) {
     std::vector<std::string> codes;
     data->GetTesteeCodes(&codes, nullptr, nullptr, nullptr);

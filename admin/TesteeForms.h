@@ -125,7 +125,9 @@ class CTesteeCodeForm {
 
   RecordMode Mode() const { return m_mode; }
   const CTesteeCodeInfo& Info() const { return m_info; }
-  CTesteeCodeInfo& Edit() { return m_info; }  // code, label (the description) and comment
+  // The controls' values go here in the record's order: the code, the label
+  // (the Comment column) and the comment (the Description column).
+  CTesteeCodeInfo& Edit() { return m_info; }
   bool IsModified() const { return m_modified; }
   void SetModified() { m_modified = true; }
 
@@ -135,7 +137,7 @@ class CTesteeCodeForm {
   bool IsComplete() const { return !m_info.m_code.empty(); }
   std::string Caption() const;
   bool SaveShown() const { return m_mode != RecordMode::kView && m_modified; }
-  bool PutCommentEnabled() const { return !m_info.m_code.empty() && !m_info.m_comment.empty(); }
+  bool PutCommentEnabled() const { return !m_info.m_code.empty() && !m_info.m_description.empty(); }
   std::string DefaultCommentFile() const { return kTesteeCodeCommentPrefix + m_info.m_code; }
   void TrimTexts();
   std::string CloseQuestion() const;

@@ -36,19 +36,6 @@ void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
-bool WriteAll(int fd, const uint8_t* p, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -75,12 +62,6 @@ std::string TempName(const std::string& target, const std::string& folder) {
 }
 
 std::string TempName(const std::string& target) { return TempName(target, FolderOf(target)); }
-
-// The folder for temporary files that belong beside no file: $TMPDIR, else /tmp.
-std::string TempFolder() {
-  const char* folder = std::getenv("TMPDIR");
-  return folder && *folder ? folder : "/tmp";
-}
 
 void FlushFolder(const std::string& folder) {
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -173,7 +154,6 @@ bool CFileReplacement::Begin(const std::string& path, Temp temp, std::string* er
   m_target = path;
   m_mode = mode;
   m_errno = 0;
-  m_inPlace = false;
   if (path.empty()) return Fail(error, "No file name.", ENOENT);
   if (!RefuseFileInUse(error)) return false;
   int lookError = 0;
@@ -200,27 +180,30 @@ bool CFileReplacement::Begin(const std::string& path, Temp temp, std::string* er
   }
   m_folder = FolderOf(m_target);
   RemoveStaleTempFiles(m_folder);
-
   const bool existing = kind == FileKind::kRegular;
   if (!MakeTempFile(m_folder, temp)) {
     const int err = errno;
-    // A shared file in a folder the user may not write: the new content is
-    // made in the folder for temporary files and written into the file.
-    if (!(m_shared && existing && (err == EACCES || err == EPERM)) || !MakeTempFile(TempFolder(), temp)) {
-      return Fail(error, SystemError("Cannot create a file beside", m_target, err), err);
+    // The file itself could be written, its folder not: said of the folder.
+    if (existing && (err == EACCES || err == EPERM)) {
+      return Fail(error, FolderNotWritableText(m_path, m_folder, err), 0);
     }
-    m_inPlace = true;
-    return true;
+    return Fail(error, SystemError("Cannot create a file beside", m_target, err), err);
   }
-  if (m_shared && existing) {
-    // A new file that cannot be given the file's owner and group (a file of
-    // another account that the user may write) is written into the file.
+  if (existing) {
+    // A new file that could not keep the file's owner and group (a file of
+    // another account that the user may write) does not take its place.
     struct stat old {
     }, made{};
-    if (::stat(m_target.c_str(), &old) == 0 && ::fstat(m_fd, &made) == 0 &&
-        (old.st_uid != made.st_uid || old.st_gid != made.st_gid) && ::fchown(m_fd, old.st_uid, old.st_gid) != 0) {
-      if (errno != EPERM) return Fail(error, SystemError("Cannot keep the owner of", m_path, errno), errno);
-      m_inPlace = true;
+    if (::stat(m_target.c_str(), &old) != 0 || ::fstat(m_fd, &made) != 0) {
+      const int err = errno;
+      Abandon();
+      return Fail(error, SystemError("Cannot write", m_path, err), err);
+    }
+    if ((old.st_uid != made.st_uid || old.st_gid != made.st_gid) && ::fchown(m_fd, old.st_uid, old.st_gid) != 0) {
+      const int err = errno;
+      Abandon();
+      if (err == EPERM) return Fail(error, NotOwnedFileText(m_path, old.st_uid, old.st_gid), 0);
+      return Fail(error, SystemError("Cannot keep the owner of", m_path, err), err);
     }
   }
   return true;
@@ -277,6 +260,7 @@ bool CFileReplacement::CopyMetadata(const struct stat& old, std::string* error) 
   if (::fstat(m_fd, &now) != 0) return Fail(error, SystemError("Cannot write", m_path, errno), errno);
   if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
     if (::fchown(m_fd, old.st_uid, old.st_gid) != 0) {
+      if (errno == EPERM) return Fail(error, NotOwnedFileText(m_path, old.st_uid, old.st_gid), 0);
       return Fail(error, SystemError("Cannot keep the owner of", m_path, errno), errno);
     }
     // A change of owner clears the set-id bits.
@@ -326,40 +310,6 @@ bool CFileReplacement::PutInPlace(std::string* error) {
   return true;
 }
 
-// The new content written into the file itself (its owner, group, mode,
-// ACL and links stay): under the file's lock, with room for the new
-// content taken first; what the file held is kept in the program's record
-// until the file holds the new content on disk, written back when a write
-// fails, and by the next start when this run ends halfway.
-bool CFileReplacement::RewriteInPlace(std::string* error) {
-  struct stat made {};
-  if (::fstat(m_fd, &made) != 0) return Fail(error, SystemError("Cannot write", m_path, errno), errno);
-  const int fd = OpenLocked(m_target, O_RDWR);
-  if (fd < 0) return Fail(error, SystemError("Cannot write", m_path, errno), errno);
-  struct stat old {};
-  int err = ::fstat(fd, &old) == 0 ? 0 : errno;
-  if (err == 0 && made.st_size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, made.st_size) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS) {
-    err = errno;
-    [[maybe_unused]] const int cut = ::ftruncate(fd, old.st_size);  // what was taken beyond its end goes back
-  }
-  CRewriteUndo undo;
-  if (err == 0) err = undo.Keep(fd, m_target, old, static_cast<uint64_t>(made.st_size));
-  if (err == 0) {
-    // A file that grows gets its new end first: a disk that fills up
-    // there leaves the old bytes untouched.
-    if (made.st_size > old.st_size) err = CopyRange(m_fd, fd, old.st_size, made.st_size);
-    if (err == 0) err = CopyRange(m_fd, fd, 0, std::min(old.st_size, made.st_size));
-    if (err == 0 && made.st_size < old.st_size && ::ftruncate(fd, made.st_size) != 0) err = errno;
-    if (err == 0 && ::fdatasync(fd) != 0) err = errno;
-    if (err != 0) undo.PutBack(fd);
-  }
-  undo.Done();
-  ::close(fd);
-  if (err != 0) return Fail(error, SystemError("Cannot write", m_path, err), err);
-  return true;
-}
-
 bool CFileReplacement::RefuseFileInUse(std::string* error) {
   if (m_ownContent) return true;
   const FileInUse held = FindFileInUse(m_path);
@@ -380,11 +330,6 @@ bool CFileReplacement::Commit(std::string* error) {
   }
   bool ok = true;
   if (::fsync(m_fd) != 0) ok = Fail(error, SystemError("Cannot write", m_path, errno), errno);
-  if (m_inPlace) {
-    ok = ok && RefuseFileInUse(error) && RewriteInPlace(error);
-    Abandon();  // the new content is in the file now, or the file is as it was
-    return ok;
-  }
   if (ok && m_mode == Mode::kReplace) {
     // The file replaced is the one there now: its permissions and metadata pass on.
     struct stat old {};
@@ -413,8 +358,8 @@ bool CFileReplacement::Commit(std::string* error) {
   if (ok) {
     // A shared file is replaced while no other write of the program is
     // going on in it (an append waits, then finds the new file).
-    const int lock = m_shared && !m_inPlace && m_mode == Mode::kReplace ? OpenLocked(m_target, O_WRONLY) : -1;
-    if (lock < 0 && m_shared && !m_inPlace && m_mode == Mode::kReplace && errno != ENOENT) {
+    const int lock = m_shared && m_mode == Mode::kReplace ? OpenLocked(m_target, O_WRONLY) : -1;
+    if (lock < 0 && m_shared && m_mode == Mode::kReplace && errno != ENOENT) {
       ok = Fail(error, SystemError("Cannot write", m_path, errno), errno);
     } else {
       ok = PutInPlace(error);
@@ -434,6 +379,13 @@ bool CFileReplacement::Commit(std::string* error) {
 
 std::string TempFileNameBeside(const std::string& path) { return TempName(path); }
 
+bool CanReplaceFile(const std::string& path, std::string* error, int* errorNumber) {
+  CFileReplacement probe;  // its temporary file goes with it
+  const bool ok = probe.Begin(path, CFileReplacement::Temp::kAnonymous, error);
+  if (errorNumber) *errorNumber = probe.ErrorNumber();
+  return ok;
+}
+
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error, int* errorNumber,
                          bool shared) {
   if (errorNumber) *errorNumber = 0;
@@ -441,8 +393,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
   replacement.SetShared(shared);
   bool ok = replacement.Begin(path, CFileReplacement::Temp::kAnonymous, error);
   int err = replacement.ErrorNumber();
-  if (ok && !WriteAll(replacement.Fd(), static_cast<const uint8_t*>(data), size)) {
-    err = errno ? errno : EIO;
+  if (ok && (err = WriteAllAt(replacement.Fd(), static_cast<const char*>(data), size, 0)) != 0) {
     SetError(error, SystemError("Cannot write", path, err));
     ok = false;
   }

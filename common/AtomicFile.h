@@ -3,15 +3,19 @@
 //
 // A replacement is written beside its target and renamed over it only once
 // it is safely on disk; a new file (a database being created, say) is made
-// the same way and appears under its name only when complete. It honours the target's permissions (a file the user
-// may not write is not replaced), keeps the target's owner, group, mode, ACL
-// and extended attributes, never touches the process umask (a new file gets
-// the umask and the folder's default ACL from the system), and leaves
-// nothing behind after a crash: an anonymous temporary file (O_TMPFILE)
-// where the filesystem has them, otherwise a named one that the program's
-// next start (common/ScratchRecord.h) or the next replacement in that
-// folder removes once its process is gone (an anonymous file, too, has a
-// name for the moment of its rename).
+// the same way and appears under its name only when complete. Nothing is
+// ever written into the file replaced: a kill at any moment leaves the old
+// file or the whole new one. It honours the target's permissions (a file
+// the user may not write is not replaced), keeps the target's owner, group,
+// mode, ACL and extended attributes (a file whose owner and group the new
+// file could not be given, another account's, is not replaced), never
+// touches the process umask (a new file gets the umask and the folder's
+// default ACL from the system), and leaves nothing behind after a crash: an
+// anonymous temporary file (O_TMPFILE) where the filesystem has them,
+// otherwise a named one that the program's next start
+// (common/ScratchRecord.h) or the next replacement in that folder removes
+// once its process is gone (an anonymous file, too, has a name for the
+// moment of its rename).
 #pragma once
 
 #include <sys/stat.h>
@@ -57,26 +61,21 @@ class CFileReplacement {
   // use (common/FilesInUse.h; Commit refuses it as well); removes stale temporary
   // files of this program beside it; creates the temporary file. A
   // symbolic link is followed: the real file is replaced and the link stays.
+  // An existing file is refused, too, where no new file could take its
+  // place whole: one whose owner and group the new file could not be given
+  // (a file of another account that the user may write), or one in a
+  // folder the user may not write; these refusals are in words that say
+  // whose file it is or which folder, and what to do (ErrorNumber 0), and
+  // nothing is written to the file.
   bool Begin(const std::string& path, Temp temp, std::string* error, Mode mode = Mode::kReplace);
   // The new file is a copy of the file it replaces (the same rows under a
   // new key): it may take the place of a file in use. Set before Begin.
   void SetOwnContent(bool ownContent) { m_ownContent = ownContent; }
   // The target may be a file that others write too (an export's file in a
   // shared folder, common/SharedFile.h): Commit holds the file's lock, so
-  // an append of the program waits and then adds to the new file; and
-  // where the new file could not be given the target's owner and group (a
-  // file of another account that the user may write) or made beside it (a
-  // folder the user may not write: it is then made in the folder for
-  // temporary files), Commit writes the new content into the target itself
-  // (RewritesInPlace). Set before Begin.
+  // an append of the program waits and then adds to the new file. Set
+  // before Begin.
   void SetShared(bool shared) { m_shared = shared; }
-  // Whether Commit writes into the target itself (decided by Begin). The
-  // target then keeps everything but its content; what it held is kept in
-  // the program's record until it holds the new content, so that a failed
-  // write leaves it as it was, and a run killed halfway leaves it (part old,
-  // part new) to the next start to write the old content back
-  // (common/ScratchRecord.h).
-  bool RewritesInPlace() const { return m_inPlace; }
   bool IsActive() const { return m_fd >= 0 || !m_tempPath.empty(); }
   // The open temporary file (-1 before Begin). Named temporary files may be
   // closed and reopened by name in between; Commit reopens as needed.
@@ -105,7 +104,6 @@ class CFileReplacement {
   // The temporary file in the folder; false with errno.
   bool MakeTempFile(const std::string& folder, Temp temp);
   bool PutInPlace(std::string* error);
-  bool RewriteInPlace(std::string* error);
   // Fails when the target is a file in use and the new file is not its own copy.
   bool RefuseFileInUse(std::string* error);
 
@@ -118,15 +116,19 @@ class CFileReplacement {
   int m_errno = 0;
   bool m_ownContent = false;
   bool m_shared = false;
-  bool m_inPlace = false;
 };
 
 // Replaces path with the bytes (a CFileReplacement with an anonymous
 // temporary file; shared: SetShared, for an export's file). On failure
 // errorNumber receives the errno (0 when the failure was not one of the
-// system's).
+// system's: a refusal of Begin's in words, say).
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error,
                          int* errorNumber = nullptr, bool shared = false);
+
+// Whether a new file could take the place of the file at path now: Begin's
+// refusals, with nothing made that stays. True, or false with Begin's error
+// text and errno (0 for a refusal in words).
+bool CanReplaceFile(const std::string& path, std::string* error, int* errorNumber);
 
 // A name for a temporary file of this program beside path (in its folder,
 // hidden, naming this process and host): RemoveStaleTempFiles, and the

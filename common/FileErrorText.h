@@ -4,6 +4,8 @@
 // became of it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace qel {
@@ -26,6 +28,11 @@ bool IsNoRoomError(int err);
 // reason of the system's is known).
 std::string FileNotWrittenText(const std::string& path, int err, bool existed);
 
+// The same where the failure's own text is known: a refusal of the
+// program's own (err 0: a file of another account, say) is told in its
+// words, which say what became of the file; anything else as above.
+std::string FileNotWrittenText(const std::string& path, int err, const std::string& text, bool existed);
+
 // The same for a file that could not be written because the folder for
 // temporary files (where it is built before it takes its place) failed:
 // "The file could not be written: the folder for temporary files \"<folder>\"
@@ -33,5 +40,22 @@ std::string FileNotWrittenText(const std::string& path, int err, bool existed);
 // else "cannot be used: <reason>"), so that the folder that needs room is
 // the one named.
 std::string TempFolderFailureText(const std::string& path, const std::string& folder, int err, bool existed);
+
+// A file that no new file may replace: one of another account (or of a
+// group the user is not in), which a new file in its place would not keep:
+// "The file could not be written: it belongs to user \"<user>\" (group
+// \"<group>\"), and a new file in its place would belong to you.\n<path>\nIt
+// is left as it was. Save under another name, or ask its owner,
+// \"<user>\", to remove the file first." (for the user's own file of
+// another group, that group is named and its membership asked for). Names
+// that the system does not know are given as numbers.
+std::string NotOwnedFileText(const std::string& path, uid_t owner, gid_t group);
+
+// A file whose folder the user may not write (err: why not), where its new
+// content would be made before it takes the file's place: "The file could
+// not be written: its folder \"<folder>\" cannot be written (<reason>), and
+// a new file is made there before it takes the file's place.\n<path>\nIt is
+// left as it was. Save it in a folder you may write."
+std::string FolderNotWritableText(const std::string& path, const std::string& folder, int err);
 
 }  // namespace qel

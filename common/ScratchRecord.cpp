@@ -11,22 +11,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
-#include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "common/AtomicFile.h"
 #include "common/FileBytes.h"
-#include "common/SharedFile.h"
 
 namespace qel {
 
 namespace {
 
 constexpr const char* kFolderEntry = ".folder";  // a folder of temporary files
-constexpr const char* kOldBytes = ".old";        // what a file rewritten in place held
-constexpr const char* kUndoEntry = ".undo";      // which file that was
 constexpr const char* kPart = ".part";           // an entry being written
 constexpr size_t kMaxEntrySize = 1 << 16;
 
@@ -53,6 +49,19 @@ void FlushFolderOf(const std::string& folder) {
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+// The folder of the record; empty when it cannot be made.
+std::string ScratchRecordFolder() {
+  const std::string folder = StateFolder();
+  if (folder.empty()) return folder;
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return folder;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return std::string();
+  // The record is the account's own.
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+  return folder;
 }
 
 // Writes an entry whole: its text goes to a part that takes the entry's name
@@ -150,69 +159,6 @@ NotedFolders& Noted() {
   return noted;
 }
 
-// The rewrite an entry notes, read back.
-struct UndoEntry {
-  std::string path;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  uint64_t oldSize = 0;
-  uint64_t newSize = 0;
-};
-
-std::string UndoText(const std::string& path, const struct stat& st, uint64_t newSize) {
-  return std::to_string(st.st_dev) + "\n" + std::to_string(st.st_ino) + "\n" + std::to_string(st.st_size) + "\n" +
-         std::to_string(newSize) + "\n" + path;
-}
-
-bool ReadUndo(const std::string& entry, UndoEntry* out) {
-  std::vector<uint8_t> bytes;
-  if (!ReadFileBounded(entry, kMaxEntrySize, &bytes, nullptr)) return false;
-  const std::string text(bytes.begin(), bytes.end());
-  uint64_t numbers[4] = {};
-  size_t at = 0;
-  for (uint64_t& number : numbers) {
-    const size_t end = text.find('\n', at);
-    if (end == std::string::npos) return false;
-    number = std::strtoull(text.c_str() + at, nullptr, 10);
-    at = end + 1;
-  }
-  out->dev = static_cast<dev_t>(numbers[0]);
-  out->ino = static_cast<ino_t>(numbers[1]);
-  out->oldSize = numbers[2];
-  out->newSize = numbers[3];
-  out->path = text.substr(at);
-  return !out->path.empty();
-}
-
-// Writes back what a file held before a rewrite that a run left halfway.
-// True when the entry is done with: the file has its old bytes again, or
-// it is no longer the file rewritten or no longer as the rewrite left it
-// (someone has written it since, whose work stays).
-bool PutBackLeftRewrite(const std::string& base) {
-  UndoEntry undo;
-  if (!ReadUndo(base + kUndoEntry, &undo)) return true;
-  // At start nobody waits long: a file still locked is put right at the next start.
-  const int fd = OpenLocked(undo.path, O_RDWR, std::chrono::milliseconds(0));
-  if (fd < 0) return errno != EWOULDBLOCK && errno != EINTR;
-  struct stat st {};
-  bool done = true;
-  // A rewrite grows the file from its old size to its new one, or cuts it
-  // from its old size to the new one at the end: any other size is someone
-  // else's work since.
-  if (::fstat(fd, &st) == 0 && st.st_dev == undo.dev && st.st_ino == undo.ino &&
-      static_cast<uint64_t>(st.st_size) >= std::min(undo.oldSize, undo.newSize) &&
-      static_cast<uint64_t>(st.st_size) <= std::max(undo.oldSize, undo.newSize)) {
-    const int old = ::open((base + kOldBytes).c_str(), O_RDONLY | O_CLOEXEC);
-    if (old >= 0) {
-      done = CopyRange(old, fd, 0, static_cast<off_t>(undo.oldSize)) == 0 &&
-             ::ftruncate(fd, static_cast<off_t>(undo.oldSize)) == 0 && ::fdatasync(fd) == 0;
-      ::close(old);
-    }
-  }
-  ::close(fd);
-  return done;
-}
-
 }  // namespace
 
 std::string ScratchHostName() {
@@ -226,18 +172,6 @@ std::string ScratchHostName() {
 
 bool HasProcessEnded(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
-std::string ScratchRecordFolder() {
-  const std::string folder = StateFolder();
-  if (folder.empty()) return folder;
-  std::error_code ec;
-  if (std::filesystem::is_directory(folder, ec)) return folder;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) return std::string();
-  // What files held is the account's own.
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
-  return folder;
-}
-
 void NoteScratchFolder(const std::string& folder) { Noted().Note(folder); }
 
 void RemoveScratchLeftByEndedRuns() {
@@ -250,25 +184,9 @@ void RemoveScratchLeftByEndedRuns() {
   }
   ::closedir(dir);
   const std::string host = ScratchHostName();
-  auto ended = [&](const std::string& name) {
+  for (const std::string& name : names) {
     const long pid = EntryProcess(name, host);
-    return pid != 0 && pid != ::getpid() && HasProcessEnded(pid);
-  };
-  // Files rewritten in place first: their old bytes are entries too.
-  std::set<std::string> kept;
-  for (const std::string& name : names) {
-    if (!EndsWith(name, kUndoEntry) || !ended(name)) continue;
-    const std::string base = record + "/" + name.substr(0, name.size() - std::string(kUndoEntry).size());
-    if (PutBackLeftRewrite(base)) {
-      ::unlink((base + kUndoEntry).c_str());
-      FlushFolderOf(record);
-      ::unlink((base + kOldBytes).c_str());
-    } else {
-      kept.insert(base + kOldBytes);
-    }
-  }
-  for (const std::string& name : names) {
-    if (!ended(name)) continue;
+    if (pid == 0 || pid == ::getpid() || !HasProcessEnded(pid)) continue;
     const std::string path = record + "/" + name;
     if (EndsWith(name, kFolderEntry)) {
       std::vector<uint8_t> bytes;
@@ -276,58 +194,10 @@ void RemoveScratchLeftByEndedRuns() {
         RemoveStaleTempFiles(std::string(bytes.begin(), bytes.end()));
       }
       ::unlink(path.c_str());
-    } else if ((EndsWith(name, kOldBytes) && !kept.count(path)) || EndsWith(name, kPart)) {
+    } else if (EndsWith(name, kPart)) {
       ::unlink(path.c_str());
     }
   }
-}
-
-int CRewriteUndo::Keep(int fd, const std::string& path, const struct stat& st, uint64_t newSize) {
-  Done();
-  const std::string record = ScratchRecordFolder();
-  if (record.empty()) return errno != 0 ? errno : ENOENT;
-  static thread_local std::mt19937_64 random{std::random_device{}()};
-  const std::string base = record + "/" + EntryName(std::to_string(random()));
-  const std::string oldPath = base + kOldBytes;
-  const int old = ::open(oldPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (old < 0) return errno;
-  int err = CopyRange(fd, old, 0, st.st_size);
-  if (err == 0 && ::fsync(old) != 0) err = errno;
-  if (::close(old) != 0 && err == 0) err = errno;
-  if (err == 0) err = WriteEntry(base + kUndoEntry, UndoText(path, st, newSize));
-  if (err != 0) {
-    ::unlink(oldPath.c_str());
-    return err;
-  }
-  m_base = base;
-  m_oldSize = static_cast<uint64_t>(st.st_size);
-  m_keepEntry = false;
-  return 0;
-}
-
-int CRewriteUndo::PutBack(int fd) {
-  if (m_base.empty()) return EINVAL;
-  int err = 0;
-  const int old = ::open((m_base + kOldBytes).c_str(), O_RDONLY | O_CLOEXEC);
-  if (old < 0) err = errno;
-  if (err == 0) err = CopyRange(old, fd, 0, static_cast<off_t>(m_oldSize));
-  if (old >= 0) ::close(old);
-  if (err == 0 && ::ftruncate(fd, static_cast<off_t>(m_oldSize)) != 0) err = errno;
-  if (err == 0 && ::fdatasync(fd) != 0) err = errno;
-  // The file is not as it was: the next start tries again.
-  m_keepEntry = err != 0;
-  return err;
-}
-
-void CRewriteUndo::Done() {
-  if (m_base.empty()) return;
-  if (!m_keepEntry) {
-    ::unlink((m_base + kUndoEntry).c_str());
-    FlushFolderOf(m_base.substr(0, m_base.find_last_of('/')));
-    ::unlink((m_base + kOldBytes).c_str());
-  }
-  m_base.clear();
-  m_keepEntry = false;
 }
 
 }  // namespace qel

@@ -1,7 +1,7 @@
 // Files that others write too, in place: a results file in a shared folder
 // that several clinicians' exports append to, a colleague's file that the
 // user may write. Every write of the program into such a file (an append,
-// a rewrite in place, a replacement, common/AtomicFile.h) holds the file's
+// a replacement, common/AtomicFile.h) holds the file's
 // write lock meanwhile: an open-file-description lock over the whole file
 // (a process-wide fcntl lock where the system has none), so that two
 // threads of one program exclude each other as two programs do, and

@@ -181,15 +181,21 @@ uint32_t TimingFieldWord(const QelTaskWords& w, TimingField field) {
   return 0;
 }
 
-TimingEntry ParseTimingEntry(const std::string& text, int32_t* value) {
+bool TimingFieldSigned(TimingField field) { return field == TimingField::kVrLow || field == TimingField::kVrHigh; }
+
+TimingEntry ParseTimingEntry(TimingField field, const std::string& text, int32_t* value) {
   if (text.empty()) return TimingEntry::kEmpty;
+  const bool negative = text[0] == '-' && TimingFieldSigned(field);
+  const std::string digits = negative ? text.substr(1) : text;
+  if (digits.empty()) return TimingEntry::kRefused;
+  const int64_t limit = negative ? -kMinSignedTimingValue : kMaxTimingValue;
   int64_t n = 0;
-  for (const char c : text) {
+  for (const char c : digits) {
     if (c < '0' || c > '9') return TimingEntry::kRefused;
     n = 10 * n + (c - '0');
-    if (n > kMaxTimingValue) return TimingEntry::kRefused;
+    if (n > limit) return TimingEntry::kRefused;
   }
-  *value = static_cast<int32_t>(n);
+  *value = static_cast<int32_t>(negative ? -n : n);
   return TimingEntry::kValue;
 }
 
@@ -212,7 +218,8 @@ std::string TimingFieldName(TimingField field) {
 }
 
 std::string TimingEntryMessage(TimingField field) {
-  return "'" + TimingFieldName(field) + "' holds a whole number of milliseconds from 0 to " +
+  const int64_t low = TimingFieldSigned(field) ? kMinSignedTimingValue : 0;
+  return "'" + TimingFieldName(field) + "' holds a whole number of milliseconds from " + std::to_string(low) + " to " +
          std::to_string(kMaxTimingValue) + "!";
 }
 
@@ -266,7 +273,7 @@ void ApplyTypedTiming(QelTaskWords& w, TimingField field, const std::string& typ
       break;
   }
   int32_t value = 0;
-  if (ParseTimingEntry(typed, &value) == TimingEntry::kValue) ApplyTimingEdit(w, field, value);
+  if (ParseTimingEntry(field, typed, &value) == TimingEntry::kValue) ApplyTimingEdit(w, field, value);
 }
 
 TimingCheck CheckTiming(const TimingInput& in) {

@@ -61,16 +61,21 @@ void ApplyTimingEdit(QelTaskWords& w, TimingField field, int32_t value);
 // The word a value field shows.
 uint32_t TimingFieldWord(const QelTaskWords& w, TimingField field);
 
-// What a value field holds: a whole number of milliseconds from 0 to the
-// largest that is shown as it is stored (the run reads every timing word
-// unsigned, so a negative value would be a wait of weeks).
+// What a value field holds: a whole number of milliseconds that is shown as
+// it is stored. The valid response window is measured from the signal's
+// onset and may open before it (a window that takes anticipations): its two
+// values are signed, from kMinSignedTimingValue. The other values are read
+// unsigned by the run (a negative one would be a wait of weeks): from 0.
 constexpr int32_t kMaxTimingValue = 2147483647;
+constexpr int64_t kMinSignedTimingValue = -2147483648LL;
+// Whether the field's value may be negative (the valid response values).
+bool TimingFieldSigned(TimingField field);
 // What the operator typed into a value field: a value to store, a field
 // left empty for the moment (it shows the stored value again when left),
-// or a text the field refuses (a sign, a decimal point, a letter, a number
-// beyond the range), which the field never stores.
+// or a text the field refuses (a sign the field does not take, a decimal
+// point, a letter, a number beyond the range), which the field never stores.
 enum class TimingEntry { kValue, kEmpty, kRefused };
-TimingEntry ParseTimingEntry(const std::string& text, int32_t* value);
+TimingEntry ParseTimingEntry(TimingField field, const std::string& text, int32_t* value);
 // "Signal duration, low value", ...
 std::string TimingFieldName(TimingField field);
 // The message of a refused entry, naming the field.

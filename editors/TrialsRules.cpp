@@ -74,7 +74,9 @@ bool StepTrials(CExpModelTask& task, int delta) {
   const int parts = std::min(task.GetPartCount(), kMaxParts);
   if (part < 0 || part >= parts) return false;
   const int maxIdx = rows - 1;
-  int idx = task.FindCodeRow(part, task.GetCurrentPartTrials());
+  // The step starts from the row the page shows: a part without trials of
+  // its own shows its base count.
+  int idx = CurrentTrialsRow(task, nullptr);
   if (delta == -1) {
     if (idx < 1) return false;
     --idx;

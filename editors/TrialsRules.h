@@ -34,7 +34,8 @@ uint32_t WithScaleStep(uint32_t taskSss, int step);
 std::string ScaleText(uint32_t taskSss);
 
 // The trial count of the task's current part after an up-down step through
-// the allowed-trials rows (-1 up, +1 down); false when nothing changes. The
+// the allowed-trials rows (+1 the next row, -1 the previous) from the row
+// the page shows (CurrentTrialsRow); false when nothing changes. The
 // count goes to the current part, or to every part the task has for the
 // task that keeps one count.
 bool StepTrials(CExpModelTask& task, int delta);

@@ -152,7 +152,8 @@ bool CQelProject::CreateProject(const std::string& path, const std::string& owne
   return CProjectDbPlain::CreateProjectFile(path, owner, comment, password, withDefaultCode, showMessages, true);
 }
 
-int CQelProject::OpenDatabase(const std::string& path, CDbOdbcAccess& connection, bool* isCfr, bool showMessages) {
+int CQelProject::OpenDatabase(const std::string& path, CDbOdbcAccess& connection, bool* isCfr, OpenMessages messages) {
+  const bool showMessages = messages != OpenMessages::kNone;
   if (isCfr) *isCfr = false;
   if (path.empty()) return kNotOpened;
   try {
@@ -170,7 +171,7 @@ int CQelProject::OpenDatabase(const std::string& path, CDbOdbcAccess& connection
       return code;
     }
     if (code == kPasswordResult) {
-      if (showMessages) {
+      if (messages == OpenMessages::kAll) {
         const char* reason = connection.GetPassword().empty() ? kPasswordRequiredText : kInvalidPasswordText;
         ShowPrompt("Project " + Quoted(path) + "\r\n" + reason + "!", kCaption, kPromptOk | kPromptIconStop);
       }
@@ -189,7 +190,7 @@ int CQelProject::OpenDatabase(const std::string& path, CDbOdbcAccess& connection
 bool CQelProject::CanConvertToCfr(const std::string& path, CDbOdbcAccess& connection) {
   if (path.empty()) return false;
   bool isCfr = false;
-  if (OpenDatabase(path, connection, &isCfr, true) != kOpened) return false;
+  if (OpenDatabase(path, connection, &isCfr, OpenMessages::kAll) != kOpened) return false;
   if (isCfr) {
     ShowPrompt("Project\n" + Quoted(path) + "\nis already CFR project.", kCaption, kPromptOk | kPromptIconInfo);
     connection.Close();
@@ -327,7 +328,7 @@ bool CQelProject::ChangeProjectPassword(const std::string& path, const char* old
 
 // ---- open and state ----------------------------------------------------------------
 
-void CQelProject::Connect(const std::string& path, bool showMessages) {
+void CQelProject::Connect(const std::string& path, OpenMessages messages) {
   AttachRunData(m_runData);
   m_openResult = kNotOpened;
   m_isCfr = false;
@@ -337,7 +338,7 @@ void CQelProject::Connect(const std::string& path, bool showMessages) {
   m_plain.SetPath(path);
   m_cfr.SetPath(path);
   if (path.empty()) return;
-  m_openResult = OpenDatabase(path, m_connection, &m_isCfr, showMessages);
+  m_openResult = OpenDatabase(path, m_connection, &m_isCfr, messages);
   m_opened = m_openResult == kOpened;
   m_passwordRequired = m_openResult == kPasswordResult;
 }
@@ -356,16 +357,17 @@ bool CQelProject::AddMissingKeyIndexes(const std::string& path) {
 }
 
 bool CQelProject::Check(const std::string& path, bool showMessages) {
-  Connect(path.empty() ? m_path : path, showMessages);
+  Connect(path.empty() ? m_path : path, showMessages ? OpenMessages::kAll : OpenMessages::kNone);
   if (m_connection.IsOpen()) m_connection.Close();
   return m_openResult == kOpened;
 }
 
-bool CQelProject::Open(const std::string& path, bool showMessages, bool headerOnly, const ProgressReport& progress) {
-  Connect(path.empty() ? m_path : path, showMessages);
+bool CQelProject::Open(const std::string& path, OpenMessages messages, bool headerOnly,
+                       const ProgressReport& progress) {
+  Connect(path.empty() ? m_path : path, messages);
   if (m_opened) {
     Current().SetLoadProgress(progress);
-    m_openResult = Current().Load(&m_connection, showMessages, headerOnly ? 1 : 0);
+    m_openResult = Current().Load(&m_connection, messages != OpenMessages::kNone, headerOnly ? 1 : 0);
     Current().SetLoadProgress({});
     // The cache now holds this file's rows, or none.
     if (m_openResult == kOpened) {

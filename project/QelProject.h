@@ -72,10 +72,14 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   // showMessages). False for an empty path.
   static bool CreateProject(const std::string& path, const std::string& owner, const std::string& comment,
                             const char* password, bool withDefaultCode, bool showMessages);
+  // What opening a project tells the operator: nothing, every failure, or
+  // every failure but a password the project needs (missing or wrong), for
+  // a window that asks for the password itself.
+  enum class OpenMessages { kNone, kAll, kAllButPassword };
   // Connects read-only (left open on success) and learns the format; 0 or
   // the classified code. A wrong or missing password shows "Project
   // \"<path>\"\r\nINVALID PASSWORD!" / "...PASSWORD REQUIRED!".
-  static int OpenDatabase(const std::string& path, CDbOdbcAccess& connection, bool* isCfr, bool showMessages);
+  static int OpenDatabase(const std::string& path, CDbOdbcAccess& connection, bool* isCfr, OpenMessages messages);
   // Whether the file opens and is plain; an already-CFR file is told. The
   // connection stays open only when the answer is true.
   static bool CanConvertToCfr(const std::string& path, CDbOdbcAccess& connection);
@@ -126,7 +130,10 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   bool Check(const std::string& path, bool showMessages);
   // Connects and loads the project; the load tells progress how far it is
   // (it does not stop: a project is never half loaded).
-  bool Open(const std::string& path, bool showMessages, bool headerOnly, const ProgressReport& progress = {});
+  bool Open(const std::string& path, OpenMessages messages, bool headerOnly, const ProgressReport& progress = {});
+  bool Open(const std::string& path, bool showMessages, bool headerOnly, const ProgressReport& progress = {}) {
+    return Open(path, showMessages ? OpenMessages::kAll : OpenMessages::kNone, headerOnly, progress);
+  }
   bool IsOpen() const { return !GetPath().empty(); }
   // While held, reads share one read-only connection (CProjectDb::HoldReads).
   void HoldReads(bool hold) {
@@ -239,7 +246,7 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   const CProjectDb& Current() const { return m_isCfr ? static_cast<const CProjectDb&>(m_cfr) : m_plain; }
   // Steps of Check: the run data bound, the flags cleared, the path given
   // to both databases, the file connected and classified (left connected).
-  void Connect(const std::string& path, bool showMessages);
+  void Connect(const std::string& path, OpenMessages messages);
   // Runs write (one attempt through the open file's database, true when
   // stored) until it stores or the operator discards the work; a busy or
   // replaced project is told by the question, not by the database's report

@@ -37,9 +37,9 @@ class CTesteeCodeInfo {
   void Clear();
 
   std::string m_code;
-  std::string m_comment;
-  std::string m_description;
-  uint32_t m_columns = 0;  // TesteeCodeColumn bits: the columns the file's table has
+  std::string m_comment;      // the code's label
+  std::string m_description;  // the code's comment, as long as a comment file
+  uint32_t m_columns = 0;     // TesteeCodeColumn bits: the columns the file's table has
 };
 
 }  // namespace qel

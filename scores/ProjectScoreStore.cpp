@@ -67,6 +67,11 @@ bool CProjectScoreStore::Read(const ScoreKey& key, const QelDateTime* asOf, int6
   out->savedDate = set.savedDate;
   out->user = set.user;
   out->birthDate = set.birthDate;
+  // The testee as the score was computed: stored beside a birth date only.
+  if (set.birthDate.IsValid()) {
+    out->sex = set.sex;
+    out->preference = set.preference;
+  }
   const bool standing = !(asOf && asOf->IsValid()) && seq == 0;
   if (standing) {
     // A plain file stores neither: the project's cache has them.

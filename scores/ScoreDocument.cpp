@@ -4,6 +4,7 @@
 
 #include "core/rundata/TaskRunData.h"
 #include "core/text/DateTimeText.h"
+#include "db/RsOdbc.h"
 #include "include/qel/TaskRunDataInterface.h"
 #include "project/TesteeInfo.h"
 #include "project/TesteeTexts.h"
@@ -52,7 +53,8 @@ std::vector<std::string> Items(const char* const* names, int count) {
 
 std::string FormatTestTime(const QelDateTime& date) {
   if (!IsDateValid(date)) return std::string();
-  return FormatTimeColons(date, true) + ", " + FormatDateDay(date, true);
+  // The date as the exports write it: the system's short date.
+  return FormatTimeColons(date, true) + ", " + CRsOdbc::FormatDate(date, true);
 }
 
 void CScoreDocument::ReadTesteeAndTask(IScoreStore* store) {
@@ -131,6 +133,9 @@ CScoreDocument::CScoreDocument(const Saved& s, const ScoreUser& user) : m_user(u
     if (stored.birthDate.IsValid()) {
       if (m_currentBirthDate.IsValid() && !SameDate(stored.birthDate, m_currentBirthDate)) m_birthDateDiffers = true;
       m_birthDate = stored.birthDate;
+      // The testee as the score was computed, not as the testee stands now.
+      if (stored.sex >= 0) m_sexText = GetSexName(stored.sex);
+      if (stored.preference >= 0) m_handednessText = GetHandednessCode(stored.preference);
     }
     const QelDateTime duration = s.store->GetDuration(s.key);
     if (duration.IsValid()) m_durationText = FormatDuration(duration.value);
@@ -244,6 +249,11 @@ ScoreHeaderData CScoreDocument::Headers(ScoreHeaderData::Mode mode, bool noTeste
   d.testerFirstName = m_testerFirstName;
   d.testerSurname = m_testerSurname;
   return d;
+}
+
+CScoreDocument::HeaderLines CScoreDocument::FormatHeaders(ScoreHeaderData::Mode mode, bool noTesteeName) const {
+  const ScoreHeaderData d = Headers(mode, noTesteeName);
+  return {FormatTesteeHeader(d), FormatTaskHeader(d)};
 }
 
 }  // namespace qel

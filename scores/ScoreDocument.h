@@ -105,6 +105,11 @@ class CScoreDocument {
 
   // The header lines of a printed or exported score.
   ScoreHeaderData Headers(ScoreHeaderData::Mode mode, bool noTesteeName) const;
+  // Those lines formatted: the testee's (above a table) and the task's (below it).
+  struct HeaderLines {
+    std::string testee, task;
+  };
+  HeaderLines FormatHeaders(ScoreHeaderData::Mode mode, bool noTesteeName) const;
 
  private:
   void ReadTesteeAndTask(IScoreStore* store);
@@ -127,7 +132,8 @@ class CScoreDocument {
   int m_selectedVersion = -1;
 };
 
-// "%02u:%02u:%02u, <short date>" of a test date; empty when not valid.
+// "%02u:%02u:%02u, <short date>" of a test date (the system's short date,
+// as the exports write dates); empty when not valid.
 std::string FormatTestTime(const QelDateTime& date);
 
 }  // namespace qel

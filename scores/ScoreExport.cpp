@@ -12,7 +12,6 @@
 #include "common/AtomicFile.h"
 #include "common/FileErrorText.h"
 #include "common/Prompt.h"
-#include "core/lists/ListOutput.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/text/Languages.h"
 #include "db/DbDriver.h"
@@ -83,6 +82,17 @@ bool IsOldExcelFile(const std::string& bytes) {
   return bytes.size() >= sizeof kCompoundDocument &&
          std::equal(std::begin(kCompoundDocument), std::end(kCompoundDocument), bytes.begin(),
                     [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
+}
+
+// A new file over the existing one at path: refused and told, before
+// anything is done, when no new file may take its place (a file of another
+// account, a folder the user may not write). Whether it was refused.
+bool RefusedReplacement(const std::string& path) {
+  std::string error;
+  int err = 0;
+  if (CanReplaceFile(path, &error, &err)) return false;
+  Stop(FileNotWrittenText(path, err, error, true));
+  return true;
 }
 
 // A failed export, in words.
@@ -305,9 +315,14 @@ bool WriteScoreList(CRsOdbcExport& rs, IScoreStore& store, const std::vector<std
       ++done;
       if (!store.ReadScore({id, model, task, number}, nullptr, &s) || s.values.empty()) continue;
       QelDateTime birth = testee.m_dateBirth.IsValid() ? testee.m_dateBirth : QelDateTime::Null();
-      const std::string sex = birth.IsValid() ? GetSexName(testee.m_sex) : std::string();
-      const std::string pref = birth.IsValid() ? GetHandednessCode(testee.m_preference) : std::string();
-      if (s.birthDate.IsValid()) birth = s.birthDate;
+      std::string sex = birth.IsValid() ? GetSexName(testee.m_sex) : std::string();
+      std::string pref = birth.IsValid() ? GetHandednessCode(testee.m_preference) : std::string();
+      // The testee as the score was computed, where the score stores it.
+      if (s.birthDate.IsValid()) {
+        birth = s.birthDate;
+        if (s.sex >= 0) sex = GetSexName(s.sex);
+        if (s.preference >= 0) pref = GetHandednessCode(s.preference);
+      }
       double age = 0.0;
       const std::string ageText =
           AgeInYears(birth, s.assessmentDate, &age) ? FormatValue(age, kDefaultValueFormat) : std::string("NULL");
@@ -386,18 +401,6 @@ bool WriteRows(CDbOdbc& db, const std::string& path, bool existed, const ScoreEx
   return true;
 }
 
-// The table view of one score as aligned text; empty without rows.
-std::string ScoreTableText(const CScoreDocument& score, bool noTesteeName) {
-  const CScoreSheet& sheet = score.Sheet();
-  const ScoreHeaderData headers = score.Headers(ScoreHeaderData::Mode::kExported, noTesteeName);
-  std::vector<std::string> captions;
-  for (const ScoreColumn& column : sheet.Columns()) captions.push_back(column.heading);
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(sheet.Rows().size());
-  for (const ScoreRow& row : sheet.Rows()) rows.push_back(row.cells);
-  return FormatListText(FormatTesteeHeader(headers), FormatTaskHeader(headers), captions, rows);
-}
-
 }  // namespace
 
 bool ExportScoreTable(ScoreExportType type, const std::string& path, const ScoreExportSource& source,
@@ -414,13 +417,15 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
   }
   // What a failed export leaves: the file as it was, or none.
   const bool existed = FileExists(path);
+  const bool appending = type == ScoreExportType::kText && options.append;
+  if (existed && !appending && RefusedReplacement(path)) return false;
   // A list's columns are its task's score variables: the task is read
   // once, before anything is written (the project tells what is missing).
   CExpModelTask listTask;
   int variables = 0;
   if (source.score) {
     variables = source.VariableCount();
-  } else if (type != ScoreExportType::kTableText) {
+  } else {
     if (!source.store->ReadTask(source.model, source.task, &listTask)) {
       Stop(FileNotWrittenText(path, 0, existed));
       return false;
@@ -432,22 +437,6 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
     Stop("A dBase table holds at most " + std::to_string(kDbaseMaxFields) + " fields; this score table would have " +
          std::to_string(columns) + ".\nExport it as text or Excel.");
     return false;
-  }
-  if (type == ScoreExportType::kTableText) {
-    if (!source.score) return false;
-    const std::string text = ScoreTableText(*source.score, options.noTesteeName);
-    if (text.empty()) {
-      Stop("The table shows no rows: there is nothing to write.\n" + path + "\n" +
-           (existed ? "It is left as it was." : "No file was made."));
-      return false;
-    }
-    std::string error;
-    int err = 0;
-    if (!WriteFileAtomically(path, text.data(), text.size(), &error, &err, true)) {
-      Stop(FileNotWrittenText(path, err, existed));
-      return false;
-    }
-    return true;
   }
   try {
     switch (type) {
@@ -489,6 +478,7 @@ bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, c
                          IScoreTemplates* templates, int language) {
   const std::string& task = score.m_taskId;
   const bool exists = FileExists(path);
+  if (exists && RefusedReplacement(path)) return false;
   const char* name = GetLanguageName(language);
   const std::string languageName = name ? name : std::to_string(language);
   const std::string missing = "Missing template:\r\nlanguage \"" + languageName + "\"\r\ntask \"" + task + "\"!";
@@ -498,9 +488,10 @@ bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, c
   CFileReplacement made;
   std::string workbook = path;
   std::string bytes;
-  switch (templates ? templates->ReadTemplate(task, language, &bytes) : IScoreTemplates::Result::kNoStore) {
+  std::string reason;
+  switch (templates ? templates->ReadTemplate(task, language, &bytes, &reason) : IScoreTemplates::Result::kNoStore) {
     case IScoreTemplates::Result::kError:
-      Stop("Error while reading templates!");
+      Stop(reason + (reason.empty() ? "" : "\r\n") + "Error while reading templates!");
       return false;
     case IScoreTemplates::Result::kMissing:
     case IScoreTemplates::Result::kNoStore:

@@ -95,24 +95,21 @@ bool ScoreTableFits(ScoreExportType type, int variables, int columns);
 
 // A stored template workbook of a task in a language (the Language
 // setting: 0 default, 1 English, 2 Dutch, 3 Italian): found, none stored,
-// the store could not be read, or there is no store to read (no norms
-// file could be opened).
+// the store could not be read (reason: why, in words; nothing told yet), or
+// there is no store to read (no norms file could be opened).
 class IScoreTemplates {
  public:
   virtual ~IScoreTemplates() = default;
   enum class Result { kFound, kMissing, kError, kNoStore };
-  virtual Result ReadTemplate(const std::string& task, int language, std::string* bytes) = 0;
+  virtual Result ReadTemplate(const std::string& task, int language, std::string* bytes, std::string* reason) = 0;
 };
 
-// The file of a score table (types table text, text, Excel, dBase). The
-// table text is one score's table view: the testee's header line, the
-// caption line and one line per row laid out as a list's text file is
-// (core/lists/ListOutput.h: each column as wide as its longest text in the
-// characters shown, so a column stands alike on every line whatever letters
-// the lines hold), and the task's header line; a table without rows is not
-// written. Every file is written beside its target and renamed into place
-// only when complete (a file of another account that the user may write
-// gets the complete content written into it, keeping its owner); rows
+// The file of a score table (types text, Excel, dBase; the table views are
+// the score dialog's list's own files, core/ui/ListCtrlQel.h). Every file
+// is written beside its target and renamed into place only when complete;
+// a file that no new file may replace (one of another account, which the
+// user may still append to) is refused before anything is done, in words
+// that say whose file it is and what to do; rows
 // appended are added to the file itself when all are made, under its lock
 // (db/export/ExportConnections.h). An export that fails for any reason (a
 // task the project no longer holds, a variable without a name, a full
@@ -132,8 +129,10 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
 // is filled as it is). A template missing for the language names the
 // language ("Default", "English", "Dutch", "Italian"); a stored template
 // that is no workbook the program can fill (damaged, or an Excel 97-2000
-// file) is told so. A failure leaves the path as it was (no file where none
-// was) and is told, naming the file.
+// file) is told so, and so is a store that cannot be read, in one message
+// with its reason. An existing file that no new file may replace is
+// refused as ExportScoreTable refuses it. A failure leaves the path as it
+// was (no file where none was) and is told, naming the file.
 bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, const ScoreExportOptions& options,
                          IScoreTemplates* templates, int language);
 

@@ -130,13 +130,15 @@ int CScoreSheet::ValueColumn(int i, ScoreView view) const {
   return static_cast<int>((v.attr >> shift) & kAttrColumnBits);
 }
 
-void CScoreSheet::Clear() {
+void CScoreSheet::Clear(bool listedToo) {
   m_columns.clear();
   m_rows.clear();
-  m_names.clear();
-  m_valueTexts.clear();
-  m_normNames.clear();
-  m_normTexts.clear();
+  if (listedToo) {
+    m_names.clear();
+    m_valueTexts.clear();
+    m_normNames.clear();
+    m_normTexts.clear();
+  }
   m_counts = Counts{};
   m_displayed = 0;
   m_groupRow = -1;
@@ -151,10 +153,11 @@ void CScoreSheet::SetColumns(ScoreView view) {
   for (int i = 0; i < VariableCount(); ++i) {
     if (!Listed(i, view)) continue;
     const int c = ValueColumn(i, view);
-    if (c < 1 || c > kMaxScoreItems) continue;
+    if (c < 1) continue;
+    ++m_displayed;  // columns past the score items too
+    if (c > kMaxScoreItems) continue;
     used[static_cast<size_t>(c - 1)] = true;
     if (HasZScore(i) && c >= 2) used[static_cast<size_t>(c - 2)] = true;
-    ++m_displayed;
   }
   m_columns = {{"No.", true}, {"Variable", false}};
   m_itemColumn.assign(kMaxScoreItems, -1);
@@ -207,7 +210,7 @@ int CScoreSheet::GroupRowFor(int i) {
     if (m_continuations >= kMaxGroupContinuations) return -1;  // not listed: the row is full
     ++m_continuations;
     ScoreRow& group = m_rows[static_cast<size_t>(m_groupRow)];
-    group.image = 0;
+    group.image = kNoRowImage;
     group.cells[1].clear();
     group.cells[static_cast<size_t>(m_labelColumn)] = v.group;
   } else {
@@ -249,7 +252,7 @@ bool CScoreSheet::AddGroupedRow(int i, ScoreView view) {
 }
 
 void CScoreSheet::Fill(ScoreView view) {
-  Clear();
+  Clear(true);
   if (view == ScoreView::kChanges) return;
   for (int i = 0; i < VariableCount(); ++i) Count(i, view);
   SetColumns(view);
@@ -267,15 +270,20 @@ void CScoreSheet::Fill(ScoreView view) {
     m_names.push_back(v.name);
     m_valueTexts.push_back(IsWrittenValue(value) ? FormatValue(value, v.format) : std::string());
     if (HasNormRow(i) && m_task->HasZName(i)) {
+      // The norm mean is the raw variable's: it goes under the raw variable's name.
+      const int raw = m_task->GetZSourceIndex(i);
       const double norm = NormValueAt(i, m_age);
-      m_normNames.push_back(v.name);
+      m_normNames.push_back(raw >= 0 && raw < VariableCount() ? m_variables[static_cast<size_t>(raw)].name
+                                                              : std::string());
       m_normTexts.push_back(IsWrittenValue(norm) ? FormatValue(norm, kDefaultValueFormat) : std::string("NULL"));
     }
   }
 }
 
 void CScoreSheet::FillChanges(const ScoreChangeSides& sides) {
-  Clear();
+  // What print and export read stays that of the basic or series view
+  // filled last: the changes view compares, it shows no score of its own.
+  Clear(false);
   for (int i = 0; i < VariableCount(); ++i) Count(i, ScoreView::kChanges);
   // The score items the compared (Z-score) variables use, as the value columns use them.
   std::vector<bool> used(kMaxScoreItems, false);
@@ -283,11 +291,12 @@ void CScoreSheet::FillChanges(const ScoreChangeSides& sides) {
   for (int i = 0; i < VariableCount(); ++i) {
     if (!Listed(i, ScoreView::kChanges)) continue;
     const int c = ValueColumn(i, ScoreView::kChanges);
-    if (c < 1 || c > kMaxScoreItems) continue;
+    if (c < 1) continue;
+    ++m_displayed;
+    if (c > kMaxScoreItems) continue;
     used[static_cast<size_t>(c - 1)] = true;
     if (HasZScore(i) && c >= 2) used[static_cast<size_t>(c - 2)] = true;
     anyUsed = true;
-    ++m_displayed;
   }
   const bool grouped = m_options.groupList && !m_items.empty() && anyUsed;
   m_columns = {{"No.", true}, {"Variable", false}};

@@ -52,6 +52,7 @@ enum CheckState : int { kCheckNone = 0, kCheckOff = 1, kCheckOn = 2, kCheckNoVal
 
 // Row images: the variable's type code, and the norm row's.
 inline constexpr int kNormRowImage = 47;
+inline constexpr int kNoRowImage = -1;  // a group row that holds more than one variable
 int VariableImage(const ScoreVariable& v);
 
 // A column of a list: its heading and alignment (the list fits its width
@@ -64,7 +65,7 @@ struct ScoreColumn {
 struct ScoreRow {
   std::vector<std::string> cells;
   int key = 0;  // variable index + 1; 0 for norm and group rows
-  int image = 0;
+  int image = kNoRowImage;
   int check = kCheckNone;
 };
 
@@ -107,7 +108,9 @@ class CScoreSheet {
   std::string CountText() const;  // "displayed/total"
 
   // What print and export read: the listed names and printed values (empty
-  // for no value), and the names and norm texts of variables with a norm.
+  // for no value), and the norm texts of the Z variables with a norm under
+  // their raw variables' names; those of the basic or series view filled
+  // last (the changes view keeps them).
   const std::vector<std::string>& ListedNames() const { return m_names; }
   const std::vector<std::string>& ListedValues() const { return m_valueTexts; }
   const std::vector<std::string>& NormNames() const { return m_normNames; }
@@ -156,7 +159,8 @@ class CScoreSheet {
   int GroupRowFor(int i);
   bool AddGroupedRow(int i, ScoreView view);
   bool HasNormRow(int i) const;
-  void Clear();
+  // Empties the list; the arrays print and export read too when asked.
+  void Clear(bool listedToo);
 
   std::vector<ScoreVariable> m_variables;
   std::vector<double> m_values;

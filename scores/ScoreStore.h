@@ -32,7 +32,11 @@ struct StoredScore {
   QelDateTime assessmentDate = QelDateTime::Null();
   QelDateTime savedDate = QelDateTime::Null();
   QelDateTime birthDate = QelDateTime::Null();  // the birth date it was computed with (null: not stored)
-  std::string user;                             // who saved it (empty in a plain project)
+  // The testee's sex and handedness indexes stored with it beside that
+  // birth date; -1 where the file stores none (a plain project).
+  int sex = -1;
+  int preference = -1;
+  std::string user;  // who saved it (empty in a plain project)
 };
 
 // One saved version of a score (the current one first, then older ones).

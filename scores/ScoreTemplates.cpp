@@ -9,18 +9,20 @@ namespace {
 IScoreTemplates* g_templates = nullptr;
 }  // namespace
 
-IScoreTemplates::Result CNormScoreTemplates::ReadTemplate(const std::string& task, int language, std::string* bytes) {
+IScoreTemplates::Result CNormScoreTemplates::ReadTemplate(const std::string& task, int language, std::string* bytes,
+                                                          std::string* reason) {
   if (bytes) bytes->clear();
+  if (reason) reason->clear();
   if (!m_norms.Open(true)) return Result::kNoStore;
   int size = -1;
   std::string name;
   QelDateTime time;
   DbBytes data;
   try {
-    size = m_norms.ReadDataFile(task, language, &name, &time, &data);
-  } catch (const DbException&) {
-    // A norms file without its table of data files, or one that cannot be read.
+    size = m_norms.ReadDataFile(task, language, &name, &time, &data, reason);
+  } catch (const DbException& e) {
     m_norms.Close();
+    if (reason) *reason = "The norms file \"" + m_norms.GetPath() + "\" cannot be read (" + e.Reason() + ").";
     return Result::kError;
   }
   m_norms.Close();

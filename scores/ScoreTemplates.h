@@ -21,7 +21,7 @@ class CNormsProvider;
 class CNormScoreTemplates final : public IScoreTemplates {
  public:
   explicit CNormScoreTemplates(CNormsProvider& norms) : m_norms(norms) {}
-  Result ReadTemplate(const std::string& task, int language, std::string* bytes) override;
+  Result ReadTemplate(const std::string& task, int language, std::string* bytes, std::string* reason) override;
 
  private:
   CNormsProvider& m_norms;

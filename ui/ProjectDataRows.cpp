@@ -114,11 +114,12 @@ const std::vector<CListColumn>& TesteeCodeListColumns() {
 CListRows BuildTesteeCodeRows(const CProjectData* project) {
   CListRows out = WithColumns(TesteeCodeListColumns());
   if (!project) return out;
-  // The label is the code's description, as the testee code dialog shows
-  // it; the user is the Id of the one who wrote the code.
+  // The label is the code's Comment column, the dialog's "Label" (its
+  // Description column holds the long comment); the user is the Id of the
+  // one who wrote the code.
   std::vector<std::string> codes, labels, users;
   std::vector<QelDateTime> dates;
-  const int n = project->GetTesteeCodes(&codes, nullptr, &labels, &dates, &users);
+  const int n = project->GetTesteeCodes(&codes, &labels, nullptr, &dates, &users);
   for (int i = 0; i < n; ++i) {
     const size_t k = static_cast<size_t>(i);
     CListRow row = NumberedRow(i, At(codes, k), kIconTesteeCode);

@@ -1,6 +1,7 @@
 #include "ui/ReportLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -90,7 +91,11 @@ int ReportPageCount(int lines, int linesPerPage) {
 
 double PictureScale(int areaWidth, int areaHeight, int sourceWidth, int sourceHeight) {
   if (sourceWidth <= 0 || sourceHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return 0.0;
-  return std::min(static_cast<double>(areaWidth) / sourceWidth, static_cast<double>(areaHeight) / sourceHeight);
+  const double fit =
+      std::min(static_cast<double>(areaWidth) / sourceWidth, static_cast<double>(areaHeight) / sourceHeight);
+  // Whole multiples of the picture's pixels; a picture larger than the
+  // area shrinks to fit it (a whole scale would print nothing).
+  return fit >= 1.0 ? std::trunc(fit) : fit;
 }
 
 }  // namespace qel

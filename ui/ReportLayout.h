@@ -76,7 +76,8 @@ int ReportLinesPerPage(int areaHeight, int lineHeight);
 int ReportPageCount(int lines, int linesPerPage);
 
 // The scale that fits a source picture into the area, keeping its
-// proportions and its fractions; 0 for an empty source or area.
+// proportions: a whole number where the picture fits at least once, the
+// fraction that shrinks it where it is larger; 0 for an empty source or area.
 double PictureScale(int areaWidth, int areaHeight, int sourceWidth, int sourceHeight);
 
 }  // namespace qel

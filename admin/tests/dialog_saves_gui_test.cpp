@@ -184,8 +184,8 @@ std::vector<SavingDialog> SavingDialogs() {
 class DialogSaves : public testing::Test {
  protected:
   void SetUp() override {
-    m_project.m_data.AddTesteeCode("Default", nullptr, "Everyone", {});
-    m_project.m_data.AddTesteeCode("Clinic", nullptr, "Outpatients", {});
+    m_project.m_data.AddTesteeCode("Default", "Everyone", nullptr, {});
+    m_project.m_data.AddTesteeCode("Clinic", "Outpatients", nullptr, {});
     m_project.m_data.SetTestee("T01", "Clinic", "Ann", "Lee", QelDateTime::FromDate(1980, 5, 17), 0, 1, "", {});
     m_frame = new wxFrame(nullptr, wxID_ANY, "Main", wxDefaultPosition, wxSize(700, 500));
     m_frame->Show();

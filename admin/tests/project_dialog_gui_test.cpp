@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/tests/AdminOperator.h"
 #include "admin/ui/DlgProject.h"
 #include "admin/ui/DlgUser.h"
 #include "admin/ui/DlgUsers.h"
@@ -205,6 +206,59 @@ TEST_F(ProjectDialogTest, CreatesACfrProjectWithAPasswordAndOpensItOnlyWithThatP
   // With the password stored the path opens at once, without a window.
   EXPECT_EQ(Open(ProjectDlgMode::kOpenPath, &working), wxID_OK);
   EXPECT_FALSE(m_dialog->IsShown());
+}
+
+// OK in the open mode on a protected project without its password: the
+// first try is silent and the dialog asks for the password itself; a wrong
+// password then is told, the right one opens the project. The properties
+// mode, browsing to the file, asks the same way. Typed and clicked as the
+// operator does it.
+TEST_F(ProjectDialogTest, TheFirstTryOnAProtectedProjectAsksForItsPasswordWithoutAStopBox) {
+  Operator op;
+  ASSERT_TRUE(op.Ok());
+  const std::string path = m_folder.File("locked.qep");
+  ASSERT_TRUE(CQelProject::CreateProject(path, "Neurology", "", "k3y", true, false));
+  CQelProject working(m_tasks);
+  ASSERT_EQ(Open(ProjectDlgMode::kOpenBrowse, &working), 0);
+  const size_t before = m_messages.Shown().size();
+  op.Focus(m_dialog);
+  op.Click(m_dialog->FindWindow(CDlgProject::kIdPath));
+  op.Type(path);
+  op.Click(m_dialog->FindWindow(wxID_OK));
+  ASSERT_TRUE(PumpUntil([&] { return Info() == "ENTER PROJECT's PASSWORD!" || m_messages.Shown().size() > before; }));
+  EXPECT_EQ(m_messages.ShownTexts().size(), before) << m_messages.ShownTexts().back();
+  EXPECT_EQ(Info(), "ENTER PROJECT's PASSWORD!");
+  EXPECT_TRUE(m_dialog->IsShown());
+  EXPECT_TRUE(m_dialog->FindWindow(CDlgProject::kIdPassword)->IsShown());
+
+  // Asked for it, a wrong password is told; the right one opens the project.
+  auto typePassword = [&](const char* password) {
+    op.Click(m_dialog->FindWindow(CDlgProject::kIdPassword));
+    op.PressWith("Control_L", "a");
+    op.Type(password);
+    ASSERT_TRUE(
+        PumpUntil([&] { return FindControl<wxTextCtrl>(m_dialog, CDlgProject::kIdPassword)->GetValue() == password; }));
+    op.Click(m_dialog->FindWindow(wxID_OK));
+  };
+  typePassword("wrong");
+  ASSERT_TRUE(PumpUntil([&] { return m_messages.Shown().size() > before; }));
+  EXPECT_EQ(m_messages.ShownTexts().back(), "Project \"" + path + "\"\r\nINVALID PASSWORD!");
+  EXPECT_TRUE(m_dialog->IsShown());
+  typePassword("k3y");
+  ASSERT_TRUE(PumpUntil([&] { return Ended(); }));
+  EXPECT_EQ(working.GetPath(), path);
+  EXPECT_EQ(m_messages.Shown().size(), before + 1);
+
+  // The properties of the file chosen with the browse button: asked for the
+  // password, no box.
+  ASSERT_EQ(Open(ProjectDlgMode::kProperties, nullptr), 0);
+  m_dialog->SetFileChooser([&](wxWindow*, bool, const std::string&) { return path; });
+  op.Focus(m_dialog);
+  op.Click(m_dialog->FindWindow(CDlgProject::kIdBrowse));
+  ASSERT_TRUE(
+      PumpUntil([&] { return Info() == "ENTER PROJECT's PASSWORD!" || m_messages.Shown().size() > before + 1; }));
+  EXPECT_EQ(m_messages.Shown().size(), before + 1);
+  EXPECT_EQ(Info(), "ENTER PROJECT's PASSWORD!");
 }
 
 TEST_F(ProjectDialogTest, CreatingWithoutALoginMakesAPlainProjectAndSaysSo) {

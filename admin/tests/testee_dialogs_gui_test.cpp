@@ -1,13 +1,17 @@
 // The testee and testee code dialogs under the X server, driven through
 // their modes with the validation texts as tables of cases.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
+#include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -15,19 +19,25 @@
 #include <string>
 #include <vector>
 
+#include "admin/tests/AdminOperator.h"
 #include "admin/tests/AdminTestProject.h"
 #include "admin/ui/DlgHistory.h"
 #include "admin/ui/DlgTestee.h"
 #include "admin/ui/DlgTesteeCode.h"
 #include "core/lists/ListRows.h"
 #include "core/ui/ListCtrlQel.h"
+#include "db/tests/support/DbTestTools.h"
+#include "project/AdminProject.h"
+#include "project/QelProject.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/ModalDrive.h"
 #include "tests/support/gui/WxControls.h"
+#include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
-#include "tests/support/x11/XTestInput.h"
+#include "tests/support/x11/XWindowManager.h"
 #include "tests/support/x11/XWindows.h"
+#include "ui/ProjectDataRows.h"
 #include "ui/ui/ProjectLists.h"
 
 namespace qel {
@@ -62,8 +72,8 @@ bool Editable(wxWindow* dialog, int id) {
 class TesteeDialogTest : public testing::Test {
  protected:
   void SetUp() override {
-    m_project.m_data.AddTesteeCode("Default", nullptr, "Everyone", {});
-    m_project.m_data.AddTesteeCode("Clinic", nullptr, "Outpatients", {});
+    m_project.m_data.AddTesteeCode("Default", "Everyone", nullptr, {});
+    m_project.m_data.AddTesteeCode("Clinic", "Outpatients", nullptr, {});
   }
   void TearDown() override {
     if (m_dialog) m_dialog->Destroy();
@@ -214,44 +224,6 @@ TEST_F(TesteeDialogTest, AWriteThatFailsKeepsTheTesteeInTheDialog) {
   EXPECT_EQ(written.size(), 2u);
   EXPECT_EQ(m_dialog->GetReturnCode(), wxID_OK);
 }
-
-// The operator, at the keyboard and the mouse: clicks into a field, types,
-// leaves a field with Tab, presses a button, all through the X server.
-class Operator {
- public:
-  bool Ok() const { return m_keys.Ok() && m_screen.Ok(); }
-  // Keys go to the dialog, as a window manager gives them to the window clicked.
-  void Focus(wxTopLevelWindow* window) {
-    const std::optional<XTopWindow> shown = m_screen.Find(window->GetTitle().utf8_string());
-    ASSERT_TRUE(shown.has_value()) << "the dialog is not on the screen";
-    m_screen.Focus(shown->id);
-  }
-  void Click(wxWindow* control) {
-    const wxRect rect = control->GetScreenRect();
-    m_keys.MoveTo(rect.x + rect.width / 2, rect.y + rect.height / 2);
-    m_keys.Click(1);
-    m_keys.Sync();
-  }
-  void Type(const std::string& text) {
-    m_keys.Type(text);
-    m_keys.Sync();
-  }
-  void Press(const char* keysym) {
-    m_keys.KeyNamed(keysym, true);
-    m_keys.KeyNamed(keysym, false);
-    m_keys.Sync();
-  }
-  void PressWith(const char* modifier, const char* keysym) {
-    m_keys.KeyNamed(modifier, true);
-    Press(keysym);
-    m_keys.KeyNamed(modifier, false);
-    m_keys.Sync();
-  }
-
- private:
-  XTestInput m_keys;
-  XWindows m_screen;
-};
 
 // The text field of the birth date picker.
 wxTextCtrl* PickerText(wxWindow* dialog) {
@@ -420,7 +392,7 @@ TEST_F(TesteeDialogTest, ChangesAreOfferedOnlyForAViewedTesteeWithKeptChanges) {
 
 // The codes list is the project's testee codes list: who wrote each code and when.
 TEST_F(TesteeDialogTest, TheCodesListShowsTheCodesWithTheirUserAndDate) {
-  m_project.m_data.AddTesteeCode("Research", nullptr, "Study group", QelDateTime::FromDate(2024, 3, 4), "admin");
+  m_project.m_data.AddTesteeCode("Research", "Study group", nullptr, QelDateTime::FromDate(2024, 3, 4), "admin");
   Open(RecordMode::kNew, NewTesteeRecord());
   CListCtrlTesteeCodes& codes = m_dialog->CodesList();
   const std::vector<std::string> captions = {"No.", "Code", "Label", "User", "Date"};
@@ -434,6 +406,68 @@ TEST_F(TesteeDialogTest, TheCodesListShowsTheCodesWithTheirUserAndDate) {
   codes.SelectRow(2);
   Pump(20);
   EXPECT_EQ(m_dialog->Record().m_code, "Research");
+}
+
+// A desktop's panel along the bottom of the screen, as a taskbar stands: the
+// window manager keeps the windows out of the strip it reserves.
+wxFrame* NewDesktopPanel(int height) {
+  const wxRect screen = wxDisplay(0u).GetGeometry();
+  auto* panel = new wxFrame(nullptr, wxID_ANY, "Panel", wxPoint(0, screen.height - height),
+                            wxSize(screen.width, height), wxBORDER_NONE);
+  gtk_window_set_type_hint(GTK_WINDOW(panel->GetHandle()), GDK_WINDOW_TYPE_HINT_DOCK);
+  panel->Show();
+  const gulong strut[4] = {0, 0, 0, static_cast<gulong>(height)};  // left, right, top, bottom
+  gdk_property_change(gtk_widget_get_window(panel->GetHandle()), gdk_atom_intern("_NET_WM_STRUT", FALSE),
+                      gdk_atom_intern("CARDINAL", FALSE), 32, GDK_PROP_MODE_REPLACE,
+                      reinterpret_cast<const guchar*>(strut), 4);
+  return panel;
+}
+
+// The new testee dialog as the operator meets it on a 1024x768 screen with
+// a taskbar: run modally over the maximised main window, placed by a window
+// manager. With its title bar it stands whole in the room the screen has, at
+// the size it asks for, and every caption, field and button in it shows
+// whole.
+TEST_F(TesteeDialogTest, ANewTesteeStandsWholeOnTheScreenWithItsTitleBar) {
+  XWindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  constexpr int kPanelHeight = 40;
+  wxFrame* panel = NewDesktopPanel(kPanelHeight);
+  ASSERT_TRUE(PumpUntil([] { return wxDisplay(0u).GetClientArea() == wxRect(0, 0, 1024, 768 - kPanelHeight); }))
+      << "the room the screen has: " << wxDisplay(0u).GetClientArea().height;
+  const wxRect room = wxDisplay(0u).GetClientArea();
+  auto* main = new wxFrame(nullptr, wxID_ANY, "Main window");
+  main->Maximize();
+  main->Show();
+  XWindows server;
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::optional<XTopWindow> framed = server.Find("Main window");
+    return framed && framed->frameWidth == room.width;
+  })) << "the main window is not maximised";
+  auto& dialog = *new CDlgTestee(main, &m_project, RecordMode::kNew, NewTesteeRecord());
+  const wxSize asked = dialog.GetClientSize();
+  std::optional<XTopWindow> seen;
+  // Looked at once the manager has framed it (the title bar above the
+  // window) and the dialog has taken the size it shows with.
+  dialog.CallAfter([&] {
+    PumpUntil(
+        [&] {
+          seen = server.Find("New Testee data");
+          return seen && seen->frameY < seen->y && dialog.GetClientSize() == wxSize(seen->width, seen->height);
+        },
+        20000);
+    dialog.EndModal(wxID_CANCEL);
+  });
+  dialog.ShowModal();
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_LT(seen->frameY, seen->y) << "the window manager's title bar is above the window";
+  EXPECT_TRUE(room.Contains(wxRect(seen->frameX, seen->frameY, seen->frameWidth, seen->frameHeight)))
+      << "frame " << seen->frameWidth << "x" << seen->frameHeight << " at " << seen->frameX << "," << seen->frameY;
+  EXPECT_EQ(dialog.GetClientSize(), asked) << "the window manager made it smaller to fit";
+  ExpectWhole(&dialog, "new testee");
+  main->Destroy();  // and the dialog with it
+  panel->Destroy();
+  Pump(20);
 }
 
 TEST_F(TesteeDialogTest, AProjectWithoutTesteeCodesOffersNoEditableField) {
@@ -550,21 +584,21 @@ TEST_F(TesteeCodeDialogTest, ABlankCodeIsRefusedAndAFilledOneCollected) {
   Press(m_dialog, wxID_OK);
   EXPECT_EQ(m_dialog->GetReturnCode(), wxID_OK);
   EXPECT_EQ(m_dialog->Record().m_code, "Clinic");
-  EXPECT_EQ(m_dialog->Record().m_description, "Outpatients");
+  EXPECT_EQ(m_dialog->Record().m_comment, "Outpatients");  // the label
 }
 
 // A code the project's tables would refuse keeps the dialog open with what
-// was typed: a comment longer than the column, a code the project has.
+// was typed: a label longer than its column, a code the project has.
 TEST_F(TesteeCodeDialogTest, ACodeTheTablesWouldRefuseStaysInTheDialog) {
   AdminTestProject project;
-  project.m_data.AddTesteeCode("Clinic", "", "Outpatients", {});
+  project.m_data.AddTesteeCode("Clinic", "Outpatients", "", {});
   struct Case {
     const char* code;
-    std::string comment;
+    std::string label;
     const char* message;
   };
   const Case cases[] = {
-      {"Home", std::string(300, 'c'), "'Comment' holds at most 128 characters!\n"},
+      {"Home", std::string(300, 'l'), "'Label' holds at most 128 characters!\n"},
       {"clinic", "", "Testee code \"Clinic\" is in the project already!\n"},
   };
   for (const Case& c : cases) {
@@ -577,14 +611,14 @@ TEST_F(TesteeCodeDialogTest, ACodeTheTablesWouldRefuseStaysInTheDialog) {
     m_dialog->Show();
     Pump(20);
     Type(m_dialog, CDlgTesteeCode::kIdCode, c.code);
-    Type(m_dialog, CDlgTesteeCode::kIdComment, c.comment.c_str());
+    Type(m_dialog, CDlgTesteeCode::kIdLabel, c.label.c_str());
     Press(m_dialog, wxID_OK);
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].text, c.message);
     EXPECT_TRUE(m_dialog->IsShown());
     EXPECT_NE(m_dialog->GetReturnCode(), wxID_OK);
     EXPECT_EQ(writes, 0);
-    EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgTesteeCode::kIdComment)->GetValue().utf8_string(), c.comment);
+    EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgTesteeCode::kIdLabel)->GetValue().utf8_string(), c.label);
     m_dialog->Destroy();
     m_dialog = nullptr;
     Pump(20);
@@ -599,17 +633,112 @@ TEST_F(TesteeCodeDialogTest, ACodeTheTablesWouldRefuseStaysInTheDialog) {
   m_dialog->Show();
   Pump(20);
   Type(m_dialog, CDlgTesteeCode::kIdCode, "Home");
-  Type(m_dialog, CDlgTesteeCode::kIdComment, std::string(128, 'c').c_str());
+  Type(m_dialog, CDlgTesteeCode::kIdLabel, std::string(128, 'l').c_str());
   Press(m_dialog, wxID_OK);
   EXPECT_EQ(written, std::vector<std::string>{"Home"});
   EXPECT_EQ(m_dialog->GetReturnCode(), wxID_OK);
 }
 
+// The dialog's view of a real project, as the program gives it.
+class OpenedProject final : public IAdminProject {
+ public:
+  explicit OpenedProject(CQelProject& project) : m_project(project) {}
+  std::string GetPath() const override { return m_project.GetPath(); }
+  std::string GetName() const override { return m_project.GetName(); }
+  const CProjectData& GetData() const override { return m_project; }
+  bool ReadModel(const std::string& model, CExpModel* out) override { return m_project.ReadModel(model, out); }
+
+ private:
+  CQelProject& m_project;
+};
+
+// A new code as the operator enters it on a real project file: the code and
+// the label typed, the comment read from a comment file of the largest size
+// the dialog reads, Save clicked. The fields are stored in the order of the
+// testee code record: the label in the Comment column, the comment in
+// Description, in a plain and in an audited project; the codes list shows
+// the label, and the stored code shows each field where it was typed.
+TEST_F(TesteeCodeDialogTest, ANewCodeIsStoredInTheRecordsOrderWithACommentFileOfTheLimit) {
+  Operator op;
+  ASSERT_TRUE(op.Ok());
+  TempFolder folder;
+  const std::string commentFile = folder.File("ward.txt");
+  std::string comment;
+  // Its lines end as the dialog's own comment files end them.
+  for (int line = 0; comment.size() < 16383; ++line) comment += "Line " + std::to_string(line) + " of the ward.\r\n";
+  comment.resize(16383);
+  comment.back() = '.';
+  std::ofstream(commentFile, std::ios::binary) << comment;
+  NoLoadedTasks tasks;
+  CUserRecord nurse;
+  nurse.m_id = "nurse";
+  nurse.m_firstName = "Ann";
+  nurse.m_surname = "Smith";
+  nurse.SetPassword("pw");
+  for (const bool audited : {false, true}) {
+    SCOPED_TRACE(audited ? "audited" : "plain");
+    // A logged-in user makes an audited project.
+    CQelProject::SetLoggedUser(audited ? &nurse : nullptr);
+    const std::string path = folder.File(audited ? "audited.qep" : "plain.qep");
+    ASSERT_TRUE(CQelProject::CreateProject(path, "Neurology", "", "", true, false));
+    CQelProject project(tasks);
+    ASSERT_TRUE(project.Open(path, false, false));
+    ASSERT_EQ(project.IsOpenCfr(), audited);
+    OpenedProject opened(project);
+    m_dialog = new CDlgTesteeCode(nullptr, RecordMode::kNew, CTesteeCodeInfo(), &opened);
+    m_dialog->SetWriter(
+        [&](const CTesteeCodeInfo& typed) { return project.WriteTesteeCode(typed, nurse, nullptr, false); });
+    m_dialog->SetFileChooser([&](wxWindow*, bool save, const std::string&) { return save ? "" : commentFile; });
+    m_dialog->SetReturnCode(0);
+    m_dialog->Show();
+    ASSERT_TRUE(PumpUntil([&] { return m_dialog->IsShownOnScreen(); }));
+    op.Focus(m_dialog);
+    op.Click(m_dialog->FindWindow(CDlgTesteeCode::kIdCode));
+    op.Type("Ward 3");
+    op.Click(m_dialog->FindWindow(CDlgTesteeCode::kIdLabel));
+    op.Type("Inpatients");
+    ASSERT_TRUE(PumpUntil([&] { return m_dialog->Record().m_comment == "Inpatients"; })) << "the label typed";
+    op.Click(m_dialog->FindWindow(CDlgTesteeCode::kIdGetComment));
+    ASSERT_TRUE(PumpUntil([&] { return m_dialog->Record().m_description.size() == comment.size(); }))
+        << "the comment file read";
+    op.Click(m_dialog->FindWindow(wxID_OK));
+    ASSERT_TRUE(PumpUntil([&] { return m_dialog->GetReturnCode() == wxID_OK || !m_messages.Shown().empty(); }));
+    EXPECT_TRUE(m_messages.Shown().empty()) << m_messages.Shown()[0].text;
+    EXPECT_EQ(m_dialog->GetReturnCode(), wxID_OK);
+    m_dialog->Destroy();
+    m_dialog = nullptr;
+
+    // The file, read by the database's own shell.
+    const std::string sql = audited
+                                ? "SELECT Comment, length(Description) FROM TesteeCodes WHERE TesteeCode = 'Ward 3';"
+                                : "SELECT Comment, length(Description) FROM TesteeCode WHERE Code = 'Ward 3';";
+    EXPECT_EQ(RunSqlShell("sqlite3", path, sql).output, "Inpatients|16383\n");
+    // Read back by a project object of its own: the list's "Label" is the
+    // label, and the stored code shows its fields where they were typed.
+    CQelProject again(tasks);
+    ASSERT_TRUE(again.Open(path, false, false));
+    const CListRows rows = BuildTesteeCodeRows(&again);
+    const auto ward =
+        std::find_if(rows.rows.begin(), rows.rows.end(), [](const CListRow& r) { return r.key == "Ward 3"; });
+    ASSERT_NE(ward, rows.rows.end());
+    EXPECT_EQ(ward->cells[2], "Inpatients");
+    CTesteeCodeInfo stored;
+    ASSERT_TRUE(again.ReadTesteeCode("Ward 3", &stored));
+    m_dialog = new CDlgTesteeCode(nullptr, RecordMode::kView, stored);
+    EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgTesteeCode::kIdLabel)->GetValue(), "Inpatients");
+    EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgTesteeCode::kIdComment)->GetValue().utf8_string(), comment);
+    m_dialog->Destroy();
+    m_dialog = nullptr;
+    Pump(20);
+  }
+  CQelProject::SetLoggedUser(nullptr);
+}
+
 TEST_F(TesteeCodeDialogTest, AViewedCodeIsReadOnlyWithoutSave) {
   CTesteeCodeInfo info;
   info.m_code = "Clinic";
-  info.m_description = "Outpatients";
-  info.m_comment = "since 2020";
+  info.m_comment = "Outpatients";
+  info.m_description = "since 2020";
   m_dialog = new CDlgTesteeCode(nullptr, RecordMode::kView, info);
   m_dialog->Show();
   Pump(20);
@@ -619,6 +748,7 @@ TEST_F(TesteeCodeDialogTest, AViewedCodeIsReadOnlyWithoutSave) {
   EXPECT_FALSE(m_dialog->FindWindow(wxID_OK)->IsShown());
   EXPECT_FALSE(m_dialog->FindWindow(CDlgTesteeCode::kIdGetComment)->IsShown());
   EXPECT_FALSE(m_dialog->FindWindow(CDlgTesteeCode::kIdNotice)->IsShown());
+  EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgTesteeCode::kIdLabel)->GetValue(), "Outpatients");
   EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgTesteeCode::kIdComment)->GetValue(), "since 2020");
   Press(m_dialog, wxID_CANCEL);
   EXPECT_TRUE(m_messages.Shown().empty());

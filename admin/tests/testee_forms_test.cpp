@@ -214,31 +214,33 @@ TEST(TesteeForm, ABirthDateAfterTodayIsRefusedAsThePickersRangeDoes) {
 TEST(TesteeCodeForm, WhatTheTablesWouldRefuseIsRefusedBeforeWriting) {
   NoLoadedTasks tasks;
   CProjectData plain(tasks);
-  plain.AddTesteeCode("Clinic", "", "Outpatients", {});
+  plain.AddTesteeCode("Clinic", "Outpatients", "", {});
   CProjectData audited(tasks);
   audited.SetCfrContent(true);
+  // The label goes to the Comment column, the comment to Description.
   struct Case {
     const char* name;
     const CProjectData* data;
     const char* code;
-    size_t comment, label;
+    size_t label, comment;
     const char* expected;
   };
   const Case cases[] = {
       {"plain fits", &plain, "Home", 128, 16383, ""},
-      {"plain comment of 129", &plain, "Home", 129, 0, "'Comment' holds at most 128 characters!\n"},
-      {"plain label over", &plain, "Home", 0, 16384, "'Label' holds at most 16383 characters!\n"},
+      {"plain label of 129", &plain, "Home", 129, 0, "'Label' holds at most 128 characters!\n"},
+      {"plain comment over", &plain, "Home", 0, 16384, "'Comment' holds at most 16383 characters!\n"},
+      {"plain comment of 300", &plain, "Home", 0, 300, ""},
       {"audited fits", &audited, "Home", 255, 163830, ""},
-      {"audited comment of 300", &audited, "Home", 300, 0, "'Comment' holds at most 255 characters!\n"},
-      {"no project: the narrower columns", nullptr, "Home", 129, 0, "'Comment' holds at most 128 characters!\n"},
+      {"audited label of 300", &audited, "Home", 300, 0, "'Label' holds at most 255 characters!\n"},
+      {"no project: the narrower columns", nullptr, "Home", 129, 0, "'Label' holds at most 128 characters!\n"},
       {"code of 65", &plain, "", 0, 0, "'Code' holds at most 64 characters!\n"},
       {"code in the project", &plain, "CLINIC", 0, 0, "Testee code \"Clinic\" is in the project already!\n"},
   };
   for (const Case& c : cases) {
     CTesteeCodeInfo info;
     info.m_code = *c.code ? c.code : std::string(65, 'k');
-    info.m_comment = std::string(c.comment, 'c');
-    info.m_description = std::string(c.label, 'l');
+    info.m_comment = std::string(c.label, 'l');
+    info.m_description = std::string(c.comment, 'c');
     EXPECT_EQ(CTesteeCodeForm(RecordMode::kNew, info).CheckRecord(c.data), c.expected) << c.name;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "admin/HistoryProject.h"
 #include "admin/ui/AdminDialogSupport.h"
+#include "admin/ui/AdminIcons.h"
 #include "common/ui/QelNotify.h"
 #include "common/ui/WxText.h"
 #include "core/startup/AppStartup.h"
@@ -43,10 +44,13 @@ void FitListToColumns(wxListCtrl* list) {
 
 // ---- the common frame ------------------------------------------------------------------------
 
-CDlgHistoryBase::CDlgHistoryBase(wxWindow* parent, const char* caption, IHistoryProject* project, std::string mode)
+CDlgHistoryBase::CDlgHistoryBase(wxWindow* parent, const char* caption, IHistoryProject* project, std::string mode,
+                                 AdminIcon icon)
     : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_project(project),
-      m_mode(std::move(mode)) {}
+      m_mode(std::move(mode)) {
+  SetIcons(AdminWindowIcons(icon));
+}
 
 void CDlgHistoryBase::Lay(wxWindow* list, const char* countLabel, const char* emptyText, wxWindow* extra) {
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
@@ -83,7 +87,8 @@ void CDlgHistoryBase::Finish(int count, const std::string& caption) {
 
 CDlgTesteeHistory::CDlgTesteeHistory(wxWindow* parent, IHistoryProject* project, const std::string& testee,
                                      bool history)
-    : CDlgHistoryBase(parent, "History of testees updating", project, history ? kHistoryMode : kListMode),
+    : CDlgHistoryBase(parent, "History of testees updating", project, history ? kHistoryMode : kListMode,
+                      history ? AdminIcon::kTesteesHistory : AdminIcon::kTestees),
       m_history(history) {
   m_list = new CListCtrlTestees;
   m_list->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
@@ -134,7 +139,7 @@ void CDlgTesteeHistory::ShowChanges() {
 }
 
 CDlgTesteeUpdates::CDlgTesteeUpdates(wxWindow* parent, IHistoryProject* project, const std::string& testee)
-    : CDlgHistoryBase(parent, "Testee updates", project, kMode) {
+    : CDlgHistoryBase(parent, "Testee updates", project, kMode, AdminIcon::kTesteeUpdates) {
   m_list = new CListCtrlTesteeUpdates;
   m_list->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
   m_list->m_keyList.m_ownerWindow = this;
@@ -150,7 +155,9 @@ CDlgTesteeUpdates::CDlgTesteeUpdates(wxWindow* parent, IHistoryProject* project,
 CDlgAssessmentHistory::CDlgAssessmentHistory(wxWindow* parent, IHistoryProject* project, bool history,
                                              const std::string& testee, const std::string& model,
                                              const std::string& task)
-    : CDlgHistoryBase(parent, "Assessments", project, history ? kHistoryMode : kListMode), m_history(history) {
+    : CDlgHistoryBase(parent, "Assessments", project, history ? kHistoryMode : kListMode,
+                      history ? AdminIcon::kHistory : AdminIcon::kAssessments),
+      m_history(history) {
   m_list = new CListCtrlResponses;
   m_list->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
   m_list->m_keyList.m_ownerWindow = this;
@@ -184,7 +191,8 @@ void CDlgAssessmentHistory::OnOk(wxCommandEvent&) {
 
 CDlgScoreHistory::CDlgScoreHistory(wxWindow* parent, IHistoryProject* project, bool history, const std::string& testee,
                                    const std::string& model, const std::string& task, ScoreViewer viewer)
-    : CDlgHistoryBase(parent, "Scores", project, history ? kHistoryMode : kListMode),
+    : CDlgHistoryBase(parent, "Scores", project, history ? kHistoryMode : kListMode,
+                      history ? AdminIcon::kHistory : AdminIcon::kScores),
       m_history(history),
       m_viewer(std::move(viewer)) {
   m_list = new CListCtrlVariables;
@@ -236,10 +244,9 @@ bool CDlgScoreHistory::ViewChosen() {
 CDlgAssessmentScoreHistory::CDlgAssessmentScoreHistory(wxWindow* parent, IHistoryProject* project,
                                                        const std::string& testee, const std::string& model,
                                                        const std::string& task, uint32_t assessment, int rowToSelect)
-    : CDlgHistoryBase(parent, "Score updates", project, kMode) {
+    : CDlgHistoryBase(parent, "Score updates", project, kMode, AdminIcon::kScoreUpdates) {
   m_list = new CListCtrlVariablesUpdates;
   m_list->Create(this, kIdList, wxDefaultPosition, wxSize(kListWidth, kListHeight));
-  m_list->m_keyList.m_ownerWindow = this;
   m_list->SetColumns(false);
   Lay(m_list, "Total updates:", nullptr, nullptr);
   const bool filled = project && !testee.empty() && !model.empty() && !task.empty() && assessment > 0;
@@ -248,12 +255,16 @@ CDlgAssessmentScoreHistory::CDlgAssessmentScoreHistory(wxWindow* parent, IHistor
     count = m_list->Fill(&project->GetData(), testee, model, task, assessment, rowToSelect);
     m_selectedRow = rowToSelect;
   }
+  // The row of the version shown stands selected; OK waits for the
+  // operator's choice (the selection made here is not one: the list tells
+  // its owner only from now on).
+  m_list->m_keyList.m_ownerWindow = this;
   FitListToColumns(m_list);
   Finish(count, filled ? AssessmentUpdatesCaption(project, testee, model, task, assessment, m_mode)
                        : GetTitle().utf8_string());
   // An empty list has no count to show.
   if (!filled) FindWindow(kIdCount)->SetLabel("");
-  if (filled && Choose(rowToSelect)) FindWindow(wxID_OK)->Enable(true);
+  if (filled) Choose(rowToSelect);
   Bind(QEL_EVT_NOTIFY, &CDlgAssessmentScoreHistory::OnNotify, this);
 }
 

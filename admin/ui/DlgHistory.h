@@ -26,6 +26,7 @@ class wxStaticText;
 
 namespace qel {
 
+enum class AdminIcon : int;
 class CListCtrlQel;
 class CListCtrlResponses;
 class CListCtrlTestees;
@@ -45,7 +46,8 @@ class CDlgHistoryBase : public wxDialog {
   int GetRowCount() const { return m_count; }
 
  protected:
-  CDlgHistoryBase(wxWindow* parent, const char* caption, IHistoryProject* project, std::string mode);
+  // icon: the dialog's window icon.
+  CDlgHistoryBase(wxWindow* parent, const char* caption, IHistoryProject* project, std::string mode, AdminIcon icon);
   // Places the list and the bottom row (extra: a button before OK, or null).
   void Lay(wxWindow* list, const char* countLabel, const char* emptyText, wxWindow* extra);
   // Writes the count ("%d"), shows the empty notice below 1, sets the

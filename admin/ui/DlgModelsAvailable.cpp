@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "admin/ui/AdminDialogSupport.h"
+#include "admin/ui/AdminIcons.h"
 #include "common/ui/QelNotify.h"
 #include "common/ui/WxText.h"
 #include "core/model/ExpModel.h"
@@ -58,6 +59,7 @@ CDlgModelsAvailable::CDlgModelsAvailable(wxWindow* parent, IAdminProject* projec
   SetTitle(ToWx(ProjectCaption(project, kModeText)));
   FindWindow(wxID_OK)->Enable(false);
   SetToolTips(this, kTips, std::size(kTips));
+  SetIcons(AdminWindowIcons(AdminIcon::kModels));
   Fit();
 
   Bind(QEL_EVT_NOTIFY, &CDlgModelsAvailable::OnNotify, this);

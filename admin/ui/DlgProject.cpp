@@ -16,6 +16,7 @@
 #include <map>
 
 #include "admin/ui/AdminDialogSupport.h"
+#include "admin/ui/AdminIcons.h"
 #include "common/AtomicFile.h"
 #include "common/FilesInUse.h"
 #include "common/Prompt.h"
@@ -150,6 +151,7 @@ CDlgProject::CDlgProject(wxWindow* parent, CQelProject* project, ProjectDlgMode 
                           project->GetScoreChangeTotal() > 0);
   }
   SetToolTips(this, kTips, std::size(kTips));
+  SetIcons(AdminWindowIcons(AdminIcon::kProject));
   SetEscapeId(wxID_CANCEL);
   Bind(wxEVT_BUTTON, &CDlgProject::OnOk, this, wxID_OK);
   Bind(wxEVT_BUTTON, &CDlgProject::OnBrowse, this, kIdBrowse);
@@ -194,9 +196,7 @@ void CDlgProject::BuildControls() {
     }
     return text;
   };
-  auto browse = [this](int id) {
-    return new wxButton(this, id, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-  };
+  auto browse = [this](int id) { return NewIconButton(this, id, AdminIcon::kBrowse, "..."); };
   row(kIdPathLabel, "File path", m_pathCtrl, browse(kIdBrowse));
   row(kIdPasswordLabel, "Password", m_passwordCtrl, new wxStaticText(this, kIdPasswordNote, "*if protected"));
   m_newPathLabel = row(kIdNewPathLabel, "New file path", m_newPath, browse(kIdBrowseNew));
@@ -352,8 +352,15 @@ bool CDlgProject::OpenWithPassword() {
   if (!m_projectRef) m_projectRef = m_ownProject.get();
   const CProjectFormFields& f = m_form.Fields();
   m_projectRef->SetPassword(f.password.c_str());
-  // A first silent try tells whether the project needs a password; once the
-  // operator is asked for it, a wrong one is told.
+  // The first try is silent about the password: a project that needs one
+  // (or another than the one given) asks for it in the dialog; once the
+  // operator is asked, a wrong one is told. Any other failure is told once
+  // the dialog shows (a stored path that fails at the start is told as the
+  // dialog closes).
+  using OpenMessages = CQelProject::OpenMessages;
+  const OpenMessages messages = m_form.PasswordRequired() ? OpenMessages::kAll
+                                : IsShown()               ? OpenMessages::kAllButPassword
+                                                          : OpenMessages::kNone;
   // The working project, made by an older version, gets the indexes that
   // make its loading quick.
   const ProjectDlgMode mode = m_form.Mode();
@@ -362,7 +369,7 @@ bool CDlgProject::OpenWithPassword() {
   // A large project takes a while: its loading is shown (it cannot be
   // stopped, the project would be half loaded).
   CWxProgress progress(IsShown() ? this : GetParent(), "Opening the project", CWxProgress::Stop::kNever);
-  const bool opened = m_projectRef->Open(f.path, m_form.PasswordRequired() || IsShown(), false, progress.Report());
+  const bool opened = m_projectRef->Open(f.path, messages, false, progress.Report());
   const int result = m_projectRef->GetOpenResult();
   if (opened && result == CQelProject::kOpened) {
     m_form.SetPasswordRequired(false);

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "admin/HistoryProject.h"
+#include "admin/ui/AdminIcons.h"
 #include "admin/ui/DlgHistory.h"
 #include "common/Prompt.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WholeOnScreen.h"
 #include "common/ui/WxText.h"
 #include "core/text/DateTimeText.h"
 #include "project/ProjectData.h"
@@ -72,9 +74,9 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IHistoryProject* project, RecordMode mo
   m_sexCtrl =
       new wxComboBox(this, kIdSex, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0, nullptr, wxCB_READONLY);
   m_codesCtrl = new CListCtrlTesteeCodes;
-  m_codesCtrl->Create(this, kIdCodes, wxDefaultPosition, wxSize(380, 130));
+  m_codesCtrl->Create(this, kIdCodes, wxDefaultPosition, wxSize(380, 120));
   m_codesCtrl->m_keyList.m_ownerWindow = this;
-  m_commentCtrl = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(380, 80), wxTE_MULTILINE);
+  m_commentCtrl = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(600, 80), wxTE_MULTILINE);
 
   auto* fields = new wxFlexGridSizer(2, 5, 8);
   fields->AddGrowableCol(1);
@@ -89,10 +91,16 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IHistoryProject* project, RecordMode mo
   addRow("Preference", m_preferenceCtrl);
   addRow("Sex", m_sexCtrl);
 
+  // The codes list beside the fields, the comment below them: the dialog
+  // stands whole on a 1024x768 screen.
+  auto* codes = new wxBoxSizer(wxVERTICAL);
+  codes->Add(new wxStaticText(this, wxID_ANY, "Testee code"), 0, wxBOTTOM, 4);
+  codes->Add(m_codesCtrl, 1, wxEXPAND);
+  auto* upper = new wxBoxSizer(wxHORIZONTAL);
+  upper->Add(fields, 0, wxEXPAND | wxRIGHT, 16);
+  upper->Add(codes, 1, wxEXPAND);
   auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(fields, 0, wxEXPAND | wxALL, 8);
-  top->Add(new wxStaticText(this, wxID_ANY, "Testee code"), 0, wxLEFT | wxRIGHT, 8);
-  top->Add(m_codesCtrl, 1, wxEXPAND | wxALL, 8);
+  top->Add(upper, 1, wxEXPAND | wxALL, 8);
   top->Add(new wxStaticText(this, wxID_ANY, "Comment"), 0, wxLEFT | wxRIGHT, 8);
   top->Add(m_commentCtrl, 1, wxEXPAND | wxALL, 8);
   auto* files = new wxBoxSizer(wxHORIZONTAL);
@@ -145,7 +153,11 @@ CDlgTestee::CDlgTestee(wxWindow* parent, IHistoryProject* project, RecordMode mo
   ShowFields();
   UpdateControls();
   SetToolTips(this, kTips, std::size(kTips));
+  SetIcons(AdminWindowIcons(AdminIcon::kTestee));
   Fit();
+  // Over the window it is opened from, whole on the screen with its title bar.
+  CentreOnParent();
+  KeepWholeOnScreen(this);
 
   Bind(wxEVT_TEXT, &CDlgTestee::OnText, this, kIdTestee);
   Bind(wxEVT_TEXT, &CDlgTestee::OnText, this, kIdFirstName);

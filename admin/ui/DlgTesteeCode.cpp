@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "admin/ui/AdminIcons.h"
 #include "common/Prompt.h"
 #include "common/ui/WxText.h"
 #include "project/AdminProject.h"
@@ -35,7 +36,7 @@ CDlgTesteeCode::CDlgTesteeCode(wxWindow* parent, RecordMode mode, const CTesteeC
       m_form(mode, record) {
   m_codeCtrl = new wxTextCtrl(this, kIdCode, wxEmptyString, wxDefaultPosition, wxSize(260, -1));
   m_label = new wxTextCtrl(this, kIdLabel, wxEmptyString, wxDefaultPosition, wxSize(260, -1));
-  m_commentCtrl = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(260, 90), wxTE_MULTILINE);
+  m_commentCtrl = new wxTextCtrl(this, kIdComment, wxEmptyString, wxDefaultPosition, wxSize(360, 140), wxTE_MULTILINE);
   auto* fields = new wxFlexGridSizer(2, 5, 8);
   fields->AddGrowableCol(1);
   fields->AddGrowableRow(2);
@@ -76,6 +77,7 @@ CDlgTesteeCode::CDlgTesteeCode(wxWindow* parent, RecordMode mode, const CTesteeC
   ShowFields();
   UpdateControls();
   SetToolTips(this, kTips, std::size(kTips));
+  SetIcons(AdminWindowIcons(AdminIcon::kTesteeCode));
   Fit();
 
   Bind(wxEVT_TEXT, &CDlgTesteeCode::OnText, this, kIdCode);
@@ -91,8 +93,8 @@ CDlgTesteeCode::CDlgTesteeCode(wxWindow* parent, RecordMode mode, const CTesteeC
 void CDlgTesteeCode::ShowFields() {
   ++m_showing;
   m_codeCtrl->ChangeValue(ToWx(m_form.Info().m_code));
-  m_label->ChangeValue(ToWx(m_form.Info().m_description));
-  m_commentCtrl->ChangeValue(ToWx(m_form.Info().m_comment));
+  m_label->ChangeValue(ToWx(m_form.Info().m_comment));
+  m_commentCtrl->ChangeValue(ToWx(m_form.Info().m_description));
   --m_showing;
 }
 
@@ -109,8 +111,8 @@ void CDlgTesteeCode::OnText(wxCommandEvent&) {
   if (m_showing) return;
   CTesteeCodeInfo& info = m_form.Edit();
   info.m_code = m_codeCtrl->GetValue().utf8_string();
-  info.m_description = m_label->GetValue().utf8_string();
-  info.m_comment = m_commentCtrl->GetValue().utf8_string();
+  info.m_comment = m_label->GetValue().utf8_string();
+  info.m_description = m_commentCtrl->GetValue().utf8_string();
   m_form.SetModified();
   UpdateControls();
 }
@@ -177,7 +179,7 @@ void CDlgTesteeCode::OnGetComment(wxCommandEvent&) {
   const std::string path = m_chooser(this, false, m_form.DefaultCommentFile());
   if (path.empty()) return;
   std::string error;
-  if (!ReadCommentFile(path, &m_form.Edit().m_comment, &error)) {
+  if (!ReadCommentFile(path, &m_form.Edit().m_description, &error)) {
     ShowStopMessage(error);
     return;
   }
@@ -190,7 +192,7 @@ void CDlgTesteeCode::OnPutComment(wxCommandEvent&) {
   const std::string path = m_chooser(this, true, m_form.DefaultCommentFile());
   if (path.empty()) return;
   std::string error;
-  if (!WriteCommentFile(path, m_form.Info().m_comment, &error)) ShowStopMessage(error);
+  if (!WriteCommentFile(path, m_form.Info().m_description, &error)) ShowStopMessage(error);
 }
 
 }  // namespace qel

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "admin/ui/AdminDialogSupport.h"
+#include "admin/ui/AdminIcons.h"
 #include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
 #include "common/ui/WxText.h"
@@ -112,6 +113,7 @@ CDlgTesteeSearch::CDlgTesteeSearch(wxWindow* parent, IAdminProject* project, con
   FindWindow(kIdSelectedLabel)->Show(options.selectOne);
   m_selectedCtrl->Show(options.selectOne);
   SetToolTips(this, kTips, std::size(kTips));
+  SetIcons(AdminWindowIcons(AdminIcon::kTestees));
   Fit();
   WidenToColumns();
   UpdateControls(true);

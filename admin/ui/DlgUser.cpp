@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "admin/ui/AdminDialogSupport.h"
+#include "admin/ui/AdminIcons.h"
 #include "admin/ui/DlgProject.h"
 #include "admin/ui/DlgUsers.h"
 #include "common/Prompt.h"
@@ -114,7 +115,7 @@ void CDlgUser::BuildControls(UserDlgMode mode) {
   };
   auto* idRow = new wxBoxSizer(wxHORIZONTAL);
   idRow->Add(m_idCtrl, 1, wxRIGHT, kGap / 2);
-  idRow->Add(new wxButton(this, kIdPick, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0);
+  idRow->Add(NewIconButton(this, kIdPick, AdminIcon::kPickUser, "..."), 0);
   fields->Add(new wxStaticText(this, wxID_ANY, "User Id"), 0, wxALIGN_CENTER_VERTICAL);
   fields->Add(idRow, 1, wxEXPAND);
   row("User password", m_passwordCtrl);
@@ -154,6 +155,7 @@ void CDlgUser::BuildControls(UserDlgMode mode) {
   ShowFields();
   UpdateControls();
   SetToolTips(this, kTips, std::size(kTips));
+  SetIcons(AdminWindowIcons(AdminIcon::kUser));
   SetEscapeId(wxID_CANCEL);
   (m_form.Fields().id.empty() ? m_idCtrl : m_passwordCtrl)->SetFocus();
 

@@ -8,6 +8,7 @@
 
 #include "admin/UserForm.h"
 #include "admin/ui/AdminDialogSupport.h"
+#include "admin/ui/AdminIcons.h"
 #include "common/ui/QelNotify.h"
 #include "common/ui/WxText.h"
 #include "ui/IconIndex.h"
@@ -99,6 +100,7 @@ CDlgUsers::CDlgUsers(wxWindow* parent, const std::vector<CUserRecord>& users, co
   FindWindow(kIdNotice)->Show(UsersListNoticeShown(viewOnly, count, m_foundRow >= 0));
   FindWindow(wxID_OK)->Show(!viewOnly);
   FindWindow(wxID_OK)->Enable(false);
+  SetIcons(AdminWindowIcons(AdminIcon::kUsers));
   Layout();
   Fit();
 
@@ -182,6 +184,7 @@ CDlgUsersCompare::CDlgUsersCompare(wxWindow* parent, const std::vector<CUserReco
   FindWindow(kIdNotice)->Show(m_differences > 0);
   FindWindow(wxID_OK)->Hide();
   FindWindow(wxID_OK)->Enable(false);
+  SetIcons(AdminWindowIcons(AdminIcon::kUsers));
   Layout();
   Fit();
   Bind(QEL_EVT_NOTIFY, &CDlgUsersCompare::OnNotify, this);

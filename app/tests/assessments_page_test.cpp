@@ -31,6 +31,7 @@
 #include "editors/ui/DlgTaskPar.h"
 #include "editors/ui/DlgTaskParFbk.h"
 #include "editors/ui/DlgTaskParGen.h"
+#include "editors/ui/DlgTaskParVar.h"
 #include "engine/input/InputDevices.h"
 #include "engine/library/TaskLibraries.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
@@ -541,7 +542,9 @@ TEST_F(AssessmentsPageTest, APracticeRunStoresNothingAndATestRunIsStoredInTheOpe
 }
 
 // The task's "View": its parameter pages as the project stores them, none
-// of them taking input, without run buttons or OK; nothing is stored.
+// of them taking input, without run buttons or OK; nothing is stored. Its
+// Variables page draws the norm curve of a Z variable, as the task dialog
+// does from every other opening.
 TEST_F(AssessmentsPageTest, TheTasksViewShowsItsPagesReadOnly) {
   MakePage();
   wxWindow* view = m_page->FindWindow(Page::kIdViewTask);
@@ -553,7 +556,8 @@ TEST_F(AssessmentsPageTest, TheTasksViewShowsItsPagesReadOnly) {
   m_page->UpdateControls();
   EXPECT_TRUE(Enabled(Page::kIdViewTask));
   const uint32_t stored = FindTaskLibrary("TP")->modelDefault->w.TaskFbk;
-  bool seen = false, runs = true, ok = true, loaded = true, choice = true;
+  bool seen = false, runs = true, ok = true, loaded = true, choice = true, normCurve = false;
+  int zRow = -1;
   std::string title;
   WhenShown<CDlgTaskPar>([&](CDlgTaskPar* dialog) {
     seen = true;
@@ -568,6 +572,14 @@ TEST_F(AssessmentsPageTest, TheTasksViewShowsItsPagesReadOnly) {
              dialog->Tabs().Feedback().FindWindow(CDlgTaskParFbk::kIdOption)->IsEnabled();
     // An attempt to change it changes nothing.
     dialog->Tabs().Feedback().ChooseOption("Audio");
+    dialog->Tabs().SelectTab(kTabVariables);
+    CDlgTaskParVar& variables = dialog->Tabs().Variables();
+    const CExpModelTask& shown = *dialog->Tabs().GetTask();
+    for (int row = 0; row < shown.GetScoreVariableCount() && zRow < 0; ++row) {
+      if (shown.HasZScore(row)) zRow = row;
+    }
+    variables.OpenGraph(zRow);
+    normCurve = PumpUntil([&] { return variables.GraphPaints() > 0; });
     dialog->OnCancel();
   });
   EXPECT_TRUE(Click(Page::kIdViewTask));
@@ -577,6 +589,8 @@ TEST_F(AssessmentsPageTest, TheTasksViewShowsItsPagesReadOnly) {
   EXPECT_FALSE(ok) << "nothing to take";
   EXPECT_FALSE(loaded);
   EXPECT_FALSE(choice) << "the pages take no input";
+  ASSERT_GE(zRow, 0) << "a variable with a Z-score";
+  EXPECT_TRUE(normCurve) << "the norm curve of the Z variable";
   CExpModelTask reread;
   ASSERT_TRUE(m_project->Project().ReadTask(&reread, kModel, "TP"));
   EXPECT_EQ(reread.w.TaskFbk, stored);

@@ -220,8 +220,8 @@ TEST_F(BusySaves, ANewTesteeCodeIsAskedAboutAndStoredOnceTheProjectIsFree) {
             Type(dialog, CDlgTesteeCode::kIdLabel, "Control group");
           },
           wxID_OK, CDlgTesteeCode::kIdLabel,
-          cfr ? "SELECT count(*) FROM TesteeCodes WHERE TesteeCode = 'CTRL' AND Description = 'Control group';"
-              : "SELECT count(*) FROM TesteeCode WHERE Code = 'CTRL' AND Description = 'Control group';");
+          cfr ? "SELECT count(*) FROM TesteeCodes WHERE TesteeCode = 'CTRL' AND Comment = 'Control group';"
+              : "SELECT count(*) FROM TesteeCode WHERE Code = 'CTRL' AND Comment = 'Control group';");
       EXPECT_EQ(code, "CTRL");
       std::vector<std::string> codes;
       m_project->GetData().GetTesteeCodes(&codes, nullptr, nullptr, nullptr);

@@ -192,7 +192,7 @@ TEST_F(PageServicesTest, TesteesEnteredAndEditedOnTheTesteesPageAreWrittenThroug
   EXPECT_EQ(ListDateText(stored.m_dateBirth), Date(1980, 5, 17));
   CTesteeCodeInfo ward;
   ASSERT_TRUE(m_project->Project().ReadTesteeCode("Ward", &ward));
-  EXPECT_EQ(ward.m_description, "Inpatients");
+  EXPECT_EQ(ward.m_comment, "Inpatients");  // the label, in the Comment column
   EXPECT_EQ(KeptTesteeRows(), 0);
 
   // bert changes the birth date: the row as anna left it is kept.

@@ -377,7 +377,7 @@ class ProgramPageReadingTest : public ::testing::Test {
       for (int i = 1; i <= kRows; ++i) {
         CTesteeCodeInfo code;
         code.m_code = Name(i, "Group");
-        code.m_description = "Group " + std::to_string(i);
+        code.m_comment = "Group " + std::to_string(i);
         EXPECT_TRUE(project.Project().WriteTesteeCode(code, g_LoggedUser, nullptr, false));
         CTesteeInfo testee;
         testee.m_testee = Name(i, "P");

@@ -34,6 +34,7 @@
 #include "tests/support/gui/ModalDrive.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/x11/XTestInput.h"
 #include "ui/ui/PageServices.h"
 #include "ui/ui/ProjectLists.h"
 
@@ -193,11 +194,24 @@ TEST_F(ProgramWindowsTest, TheStandingScoreViewedListsItsSavedVersionsInTheAsses
                   EXPECT_EQ(dialog->GetSelectedRow(), 0) << "the version shown is marked";
                   EXPECT_EQ(dialog->GetNewUser(), "anna");
                   EXPECT_EQ(dialog->GetOldUser(), "bert");
-                  // The older pair: bert's version against anna's first.
-                  dialog->List().SelectRow(1);
-                  PumpUntil([&] { return dialog->GetSelectedRow() == 1; });
+                  // OK waits for the operator's choice (the row marked is not one).
+                  wxTheApp->ProcessPendingEvents();
+                  EXPECT_FALSE(dialog->FindWindow(wxID_OK)->IsEnabled());
+                  // The older pair, clicked on the screen: bert's version against anna's first.
+                  dialog->Show();
+                  EXPECT_TRUE(PumpUntil([&] { return dialog->List().IsShownOnScreen(); }));
+                  wxRect row;
+                  EXPECT_TRUE(dialog->List().GetItemRect(1, row));
+                  const wxPoint at = dialog->List().ClientToScreen(row.GetPosition() + wxPoint(20, row.height / 2));
+                  XTestInput pointer;
+                  pointer.MoveTo(at.x, at.y);
+                  pointer.Click(1);
+                  pointer.Sync();
+                  EXPECT_TRUE(PumpUntil([&] { return dialog->GetSelectedRow() == 1; }));
+                  EXPECT_TRUE(PumpUntil([&] { return dialog->FindWindow(wxID_OK)->IsEnabled(); }));
                   EXPECT_EQ(dialog->GetNewUser(), "bert");
                   EXPECT_EQ(dialog->GetOldUser(), "anna");
+                  dialog->Hide();
                   return wxID_OK;
                 }));
   EXPECT_EQ(chosen, 1) << "the score dialog shows the version chosen";

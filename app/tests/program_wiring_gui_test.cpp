@@ -123,10 +123,10 @@ TEST_F(ProgramWiringTest, TheScoreExportReadsItsTemplatesFromTheProgramsNormsFil
     IScoreTemplates* templates = GetScoreTemplates();
     ASSERT_NE(templates, nullptr);
     std::string bytes;
-    EXPECT_EQ(templates->ReadTemplate("TP", 2, &bytes), IScoreTemplates::Result::kFound);
+    EXPECT_EQ(templates->ReadTemplate("TP", 2, &bytes, nullptr), IScoreTemplates::Result::kFound);
     EXPECT_EQ(bytes, "PK\x03");
     EXPECT_FALSE(database.IsOpen());
-    EXPECT_EQ(templates->ReadTemplate("TP", 1, &bytes), IScoreTemplates::Result::kMissing);
+    EXPECT_EQ(templates->ReadTemplate("TP", 1, &bytes, nullptr), IScoreTemplates::Result::kMissing);
     EXPECT_TRUE(bytes.empty());
   }
   EXPECT_EQ(GetScoreTemplates(), nullptr);

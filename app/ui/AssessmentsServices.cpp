@@ -37,6 +37,17 @@ ScoreUser LoggedScoreUser() {
   return user;
 }
 
+// What the editors the page opens are given, whichever opens them: the
+// plug-ins, the program's run data and host, and the score dialog's norm curve.
+EditorServices PageEditorServices(CTaskRunData* runData, CTaskHost* host) {
+  EditorServices services;
+  for (int i = 0; i < GetTaskLibraryCount(); ++i) services.libraries.push_back(GetTaskLibrary(i));
+  services.runData = runData;
+  services.host = host;
+  services.normGraph = &ScoreNormGraph();
+  return services;
+}
+
 }  // namespace
 
 CProgramAssessments::Sources CProgramAssessments::ProgramSources() {
@@ -186,20 +197,15 @@ void CProgramAssessments::ViewTask(wxWindow* parent, const std::string& model, c
   CExpModelTask copy;
   if (!project->Project().ReadTask(&copy, model, task)) return;
   copy.loaded = 0;
-  EditorServices services;
-  for (int i = 0; i < GetTaskLibraryCount(); ++i) services.libraries.push_back(GetTaskLibrary(i));
-  services.runData = m_sources.runData ? m_sources.runData() : nullptr;
-  services.host = m_sources.host ? m_sources.host() : nullptr;
+  const EditorServices services = PageEditorServices(m_sources.runData ? m_sources.runData() : nullptr,
+                                                     m_sources.host ? m_sources.host() : nullptr);
   CDlgTaskPar dialog(parent, &copy, model, false, services);
   dialog.ShowModal();
 }
 
 void CProgramAssessments::RunModelEditor(wxWindow* parent, CExpModel& model, bool canRun) {
-  EditorServices services;
-  for (int i = 0; i < GetTaskLibraryCount(); ++i) services.libraries.push_back(GetTaskLibrary(i));
-  services.runData = m_sources.runData ? m_sources.runData() : nullptr;
-  services.host = m_sources.host ? m_sources.host() : nullptr;
-  services.normGraph = &ScoreNormGraph();
+  const EditorServices services = PageEditorServices(m_sources.runData ? m_sources.runData() : nullptr,
+                                                     m_sources.host ? m_sources.host() : nullptr);
   CDlgModel dialog(parent, &model, canRun, services);
   dialog.ShowModal();
 }

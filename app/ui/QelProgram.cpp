@@ -113,8 +113,7 @@ bool CQelProgram::InitInstance(const std::vector<std::string>& args) {
   g_program = this;
   m_programStarted = true;
   // What an earlier run cut short left behind: temporary files beside the
-  // files it was writing, and files it was rewriting, which get their old
-  // content back.
+  // files it was writing.
   RemoveScratchLeftByEndedRuns();
   SetTaskFolder((m_folder + "Qel").c_str());
 

@@ -118,8 +118,8 @@ TEST(AtomicFile, AFileTheUserMayNotWriteIsNotReplaced) {
   const Case cases[] = {
       {"own read-only file", kOtherUser, kOtherGroup, 0444, {kOtherGroup}, "Permission denied"},
       {"another user's file", 0, 0, 0644, {kOtherGroup}, "Permission denied"},
-      // Writable through the group, but the owner could not be kept.
-      {"another user's group-writable file", 0, kOtherGroup, 0664, {kOtherGroup}, "Cannot keep the owner"},
+      // Writable through the group, but the owner could not be kept: said whose it is.
+      {"another user's group-writable file", 0, kOtherGroup, 0664, {kOtherGroup}, "it belongs to user \"root\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

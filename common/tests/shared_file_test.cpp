@@ -2,11 +2,11 @@
 // Appends add to the file itself (its owner, group, mode, links and bytes
 // kept) wherever the user may write it; two appenders and a shell's ">>"
 // at once land whole; a failure or a kill halfway leaves every old byte.
-// Replacements of a file of another account that the user may write get
-// the new content written into it, keeping all else, and a failure or a
-// kill halfway leaves the old content (a kill: once the program starts
-// again). What a run cut short leaves beside its files is removed at the
-// program's next start.
+// A new file never takes the place of one whose owner and group it could
+// not keep (another account's): that is refused in words, the file
+// untouched. A replacement killed halfway leaves the old file or the whole
+// new one; what a run cut short leaves beside its files is removed at the
+// program's next start, which changes no file of the user's.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -106,6 +106,22 @@ int AsOtherAccount(const std::string& state, const std::string& tmp, const std::
     return body();
   });
 }
+
+// XDG_STATE_HOME set to the folder while the object lives, then as it was.
+class StateHome {
+ public:
+  explicit StateHome(const std::string& folder) : m_was(std::getenv("XDG_STATE_HOME") != nullptr) {
+    if (m_was) m_previous = std::getenv("XDG_STATE_HOME");
+    ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+  }
+  ~StateHome() { m_was ? ::setenv("XDG_STATE_HOME", m_previous.c_str(), 1) : ::unsetenv("XDG_STATE_HOME"); }
+  StateHome(const StateHome&) = delete;
+  StateHome& operator=(const StateHome&) = delete;
+
+ private:
+  bool m_was;
+  std::string m_previous;
+};
 
 // The file itself grows: the same inode with its owner, group, mode, ACL and
 // second name, every old byte, whether the user owns it or only may write
@@ -398,141 +414,141 @@ TEST(SharedFile, AnAppendWaitsForTheLockAndAddsToTheFileThatIsThereThen) {
   EXPECT_EQ(Slurp(kept), "old\r\n");
 }
 
-// The other account replaces (as exports do: shared) a colleague's
-// group-writable file and a root-owned file anybody may write in a folder
-// it may not write: the new content is in the same file, which keeps its
-// owner, group, mode, ACL, attributes and second name; nothing is left
-// beside it or in the program's record. Without sharing, the replacement
-// is refused as before (the owner could not be kept).
-TEST(SharedReplacement, AFileTheUserMayWriteButDoesNotOwnGetsTheNewContentInPlace) {
+// The other account asks for a new file in the place of one it may write
+// but that no new file could take the place of keeping its owner and group
+// (a colleague's file, its own file of a group it is not in) or that lies
+// in a folder it may not write: shared or not, the replacement is refused
+// in words that say whose file it is (or which folder) and what to do,
+// with no errno of the system's; the file is not touched (its bytes, inode
+// and times), nothing is left beside it, in the folder for temporary files
+// or in the program's record, and the file still takes an append.
+TEST(SharedReplacement, AFileNoNewFileMayReplaceIsRefusedInWordsUntouched) {
   if (::geteuid() != 0) GTEST_SKIP() << "a second account needs root";
   struct Case {
     const char* name;
+    uid_t owner;
     gid_t group;
     mode_t mode;
     mode_t folderMode;
+    std::vector<std::string> told;  // phrases of the refusal; "%f": the folder
   };
   const Case cases[] = {
-      {"a colleague's group-writable file in a shared folder", kOtherGroup, 0664, 0777},
-      {"a root-owned file anybody may write in a folder of root's", 0, 0666, 0755},
+      {"a colleague's group-writable file in a shared folder",
+       0,
+       kOtherGroup,
+       0664,
+       0777,
+       {"The file could not be written: it belongs to user \"root\" (group \"",
+        "a new file in its place would belong to you", "It is left as it was.",
+        "Save under another name, or ask its owner, \"root\", to remove the file first."}},
+      {"its own file of a group it is not in",
+       kOtherUser,
+       0,
+       0664,
+       0777,
+       {"The file could not be written: its group \"root\" is not one of yours", "It is left as it was.",
+        "ask to be made a member of group \"root\"."}},
+      {"a root-owned file anybody may write in a folder of root's",
+       0,
+       0,
+       0666,
+       0755,
+       {"The file could not be written: its folder \"%f\" cannot be written (Permission denied)",
+        "It is left as it was. Save it in a folder you may write."}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    test::TempFolder dir;
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-    const std::string state = OtherAccountsFolder(dir, "state");
-    const std::string tmp = OtherAccountsFolder(dir, "tmp");
-    const std::string folder = dir.File("results");
-    std::filesystem::create_directory(folder);
-    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
-    const std::string path = folder + "/S_TP.txt";
-    const std::string link = folder + "/second-name.txt";
-    std::ofstream(path, std::ios::binary) << std::string(5000, 'o');
-    ASSERT_EQ(::chown(path.c_str(), 0, c.group), 0);
-    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
-    ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
-    ASSERT_EQ(Shell("setfacl -m u:daemon:r '" + path + "'"), "");
-    ASSERT_EQ(::setxattr(path.c_str(), "user.qel.note", "kept", 4, 0), 0);
-    const std::string aclBefore = Shell("getfacl -cp '" + path + "'");
-    const struct stat before = StatOf(path);
-    const std::vector<std::string> namesBefore = NamesIn(folder);
+    for (const bool shared : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (shared ? ", shared" : ", not shared"));
+      test::TempFolder dir;
+      ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+      const std::string state = OtherAccountsFolder(dir, "state");
+      const std::string tmp = OtherAccountsFolder(dir, "tmp");
+      const std::string folder = dir.File("results");
+      std::filesystem::create_directory(folder);
+      ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+      const std::string path = folder + "/S_TP.txt";
+      const std::string old(5000, 'o');
+      std::ofstream(path, std::ios::binary) << old;
+      ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+      ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+      const struct stat before = StatOf(path);
+      const std::vector<std::string> namesBefore = NamesIn(folder);
+      const std::string told = dir.File("told");
+      std::ofstream(told).close();
+      ASSERT_EQ(::chmod(told.c_str(), 0666), 0);  // the other account's words
 
-    EXPECT_EQ(AsOtherAccount(state, tmp, [&] { return WriteFileAtomically(path, "mine", 4, nullptr) ? 0 : 1; }), 1);
-    EXPECT_EQ(Slurp(path), std::string(5000, 'o'));
-    // Larger, then smaller than what the file held.
-    for (const std::string& content : {std::string(20000, 'n'), std::string("shorter")}) {
       const int status = AsOtherAccount(state, tmp, [&] {
         std::string error;
-        const bool ok = WriteFileAtomically(path, content.data(), content.size(), &error, nullptr, true);
-        if (!ok) std::fprintf(stderr, "%s\n", error.c_str());
-        return ok ? 0 : 1;
+        int err = -1;
+        const bool ok = WriteFileAtomically(path, "mine", 4, &error, &err, shared);
+        std::ofstream(told) << error;
+        return ok ? 100 : err;
       });
-      EXPECT_EQ(status, 0);
-      EXPECT_EQ(Slurp(path), content);
-      EXPECT_EQ(Slurp(link), content);
+      EXPECT_EQ(status, 0) << Slurp(told);
+      const std::string text = Slurp(told);
+      EXPECT_EQ(text.find("The file could not be written: "), 0u) << text;
+      EXPECT_NE(text.find("\n" + path + "\n"), std::string::npos) << text;
+      for (std::string phrase : c.told) {
+        if (const size_t at = phrase.find("%f"); at != std::string::npos) phrase.replace(at, 2, folder);
+        EXPECT_NE(text.find(phrase), std::string::npos) << phrase << " in " << text;
+      }
+      EXPECT_EQ(Slurp(path), old);
       const struct stat after = StatOf(path);
       EXPECT_EQ(after.st_ino, before.st_ino);
-      EXPECT_EQ(after.st_uid, 0u);
+      EXPECT_EQ(after.st_uid, c.owner);
       EXPECT_EQ(after.st_gid, c.group);
       EXPECT_EQ(after.st_mode, before.st_mode);
-      EXPECT_EQ(after.st_nlink, 2u);
-      EXPECT_EQ(Shell("getfacl -cp '" + path + "'"), aclBefore);
-      char value[8] = {};
-      EXPECT_EQ(::getxattr(path.c_str(), "user.qel.note", value, sizeof value), 4);
-      EXPECT_EQ(std::string(value), "kept");
+      EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+      EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+      EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
       EXPECT_EQ(NamesIn(folder), namesBefore);
       EXPECT_EQ(NamesIn(tmp), std::vector<std::string>{});
       EXPECT_EQ(NamesIn(state + "/Quorvex Qel/scratch"), std::vector<std::string>{});
+
+      EXPECT_EQ(AsOtherAccount(state, tmp, [&] { return Append(path, "row\r\n").empty() ? 0 : 1; }), 0);
+      EXPECT_EQ(Slurp(path), old + "row\r\n");
     }
   }
 }
 
-// New content that does not fit on the file's disk (a file system of its
-// own, filled; or a file-size limit): the file keeps exactly its bytes.
-TEST(SharedReplacement, ARewriteThatDoesNotFitLeavesTheFileAsItWas) {
-  if (::geteuid() != 0) GTEST_SKIP() << "a second account needs root";
-  test::TempFolder dir;
-  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-  const std::string state = OtherAccountsFolder(dir, "state");
-  const std::string tmp = OtherAccountsFolder(dir, "tmp");
-  test::FullDisk disk;
-  ASSERT_EQ(::chmod(disk.Folder().c_str(), 0755), 0);  // the new content is made in tmp
-  const std::string path = disk.File("T_TP.txt");
-  const std::string old(3000, 'o');
-  std::ofstream(path, std::ios::binary) << old;
-  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-  const ino_t inode = StatOf(path).st_ino;
-  const std::string seen = disk.RunWithRoom(8192, [&] {
-    const int status = AsOtherAccount(state, tmp, [&] {
-      const std::string big(1 << 20, 'n');
-      int err = 0;
-      return WriteFileAtomically(path, big.data(), big.size(), nullptr, &err, true) ? 0 : err;
-    });
-    return std::to_string(status);
-  });
-  EXPECT_EQ(seen, std::to_string(disk.FullError()));
-  EXPECT_EQ(Slurp(path), old);
-  EXPECT_EQ(StatOf(path).st_ino, inode);
-  EXPECT_EQ(NamesIn(state + "/Quorvex Qel/scratch"), std::vector<std::string>{});
-}
-
-// The other account rewriting a root-owned file again and again, killed at
-// any moment: once the program starts again (its start-up sweep), the file
-// holds the old or the whole new content, and nothing is left beside it or
-// in the record. Kills go on until several came in the middle of a rewrite.
-TEST(SharedReplacement, ARewriteKilledAtAnyMomentLeavesTheOldOrTheNewFileOnceTheProgramStartsAgain) {
-  if (::geteuid() != 0) GTEST_SKIP() << "a second account needs root";
-  test::TempFolder dir;
-  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-  const std::string state = OtherAccountsFolder(dir, "state");
-  const std::string tmp = OtherAccountsFolder(dir, "tmp");
-  const std::string folder = OtherAccountsFolder(dir, "results");
+// A run replacing a shared file again and again, killed at any moment: the
+// file is the old or the whole new one as the kill left it, without the
+// program's next start. A colleague's line added to it after the kill, and
+// the record an earlier run of the program left of a rewrite of the file
+// in place (which such a start used to write back), are left as they are
+// by the next start, which removes only what the run left beside the file.
+TEST(SharedReplacement, AReplacementKilledAtAnyMomentLeavesTheOldOrTheNewFileAndTheStartChangesNoFile) {
+  test::TempFolder dir, stateFolder;
+  const std::string state = stateFolder.Path().string();
   const std::string record = state + "/Quorvex Qel/scratch";
-  const std::string path = folder + "/T_TP.txt";
+  const std::string path = dir.File("T_TP.txt");
   const std::string a(300000, 'a'), b(700000, 'b');
   std::ofstream(path, std::ios::binary) << a;
-  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);  // root's, which the other account may write
-  // Kills spread over about three rewrites: the time of one, as it runs here.
-  const int rewriteMs = AsOtherAccount(state, tmp, [&] {
-    const auto start = std::chrono::steady_clock::now();
-    WriteFileAtomically(path, a.data(), a.size(), nullptr, nullptr, true);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    return static_cast<int>(std::min<int64_t>(ms.count() + 1, 80));
-  });
+  // An ended run's record of a rewrite of the file in place: the file, its
+  // old bytes and the sizes between which such a start took the file for
+  // one the rewrite left halfway.
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string entry = record + "/" + std::to_string(ended) + "@" + ScratchHostName() + "~1";
+  std::filesystem::create_directories(record);
+  const std::string oldBytes = "what an earlier program kept";
+  const auto writeEarlierRecord = [&] {
+    const struct stat st = StatOf(path);
+    std::ofstream(entry + ".old", std::ios::binary) << oldBytes;
+    std::ofstream(entry + ".undo", std::ios::binary) << st.st_dev << "\n"
+                                                     << st.st_ino << "\n"
+                                                     << oldBytes.size() << "\n"
+                                                     << b.size() * 2 << "\n"
+                                                     << path;
+  };
   std::mt19937 random(5);
-  int halfway = 0;
-  int kills = 0;
-  for (; kills < 400 && halfway < 15; ++kills) {
+  for (int kill = 0; kill < 150; ++kill) {
     Signal begun;
+    std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-      ::setenv("TMPDIR", tmp.c_str(), 1);
-      const gid_t groups[] = {kOtherGroup};
-      if (::setgroups(1, groups) != 0 || ::setresgid(kOtherGroup, kOtherGroup, kOtherGroup) != 0 ||
-          ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
-        ::_exit(90);
-      }
       begun.Give();
       for (int i = 0;; ++i) {
         const std::string& text = i % 2 ? a : b;
@@ -540,27 +556,23 @@ TEST(SharedReplacement, ARewriteKilledAtAnyMomentLeavesTheOldOrTheNewFileOnceThe
       }
     }
     begun.Wait();
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % (3000 * rewriteMs)));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    for (const std::string& name : NamesIn(record)) {
-      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".undo") == 0) ++halfway;
-    }
-    // The next start, as the account whose run it was.
-    EXPECT_EQ(AsOtherAccount(state, tmp,
-                             [] {
-                               RemoveScratchLeftByEndedRuns();
-                               return 0;
-                             }),
-              0);
     const std::string now = Slurp(path);
-    ASSERT_TRUE(now == a || now == b) << "a partial file after kill " << kills << ": " << now.size() << " bytes";
-    ASSERT_EQ(StatOf(path).st_uid, 0u);
-    ASSERT_EQ(NamesIn(folder), std::vector<std::string>{"T_TP.txt"});
-    ASSERT_EQ(NamesIn(record), std::vector<std::string>{});
+    ASSERT_TRUE(now == a || now == b) << "a partial file after kill " << kill << ": " << now.size() << " bytes";
+    ShellAppend(path, "a colleague's line\r\n");
+    writeEarlierRecord();
+    {
+      const StateHome home(state);
+      RemoveScratchLeftByEndedRuns();  // the next start
+    }
+    ASSERT_EQ(Slurp(path), now + "a colleague's line\r\n") << "the start changed the file after kill " << kill;
+    ASSERT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"T_TP.txt"});
+    const std::string entryName = entry.substr(record.size() + 1);
+    ASSERT_EQ(NamesIn(record), (std::vector<std::string>{entryName + ".old", entryName + ".undo"}));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << a;
   }
-  std::printf("%d kills over rewrites of %d ms, %d in the middle of one\n", kills, rewriteMs, halfway);
-  EXPECT_GE(halfway, 15);
 }
 
 // A named temporary file of a run that was killed, in a folder no save goes
@@ -569,9 +581,7 @@ TEST(SharedReplacement, ARewriteKilledAtAnyMomentLeavesTheOldOrTheNewFileOnceThe
 // normally leaves no entry.
 TEST(ScratchRecord, TheNextStartRemovesWhatAKilledRunLeftBesideItsFiles) {
   test::TempFolder dir, state;
-  const char* previous = std::getenv("XDG_STATE_HOME");
-  const std::string kept = previous ? previous : "";
-  ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+  const StateHome home(state.Path());
   const std::string record = state.File("Quorvex Qel/scratch");
   const std::string folder = dir.File("exports");
   std::filesystem::create_directory(folder);
@@ -608,11 +618,64 @@ TEST(ScratchRecord, TheNextStartRemovesWhatAKilledRunLeftBesideItsFiles) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(Slurp(folder + "/S_TP.xlsx"), "new");
   EXPECT_EQ(NamesIn(record), std::vector<std::string>{});
-  if (previous) {
-    ::setenv("XDG_STATE_HOME", kept.c_str(), 1);
-  } else {
-    ::unsetenv("XDG_STATE_HOME");
+}
+
+// The account's state folder cannot be written (no home folder; one under a
+// file; one on a full disk): saves go on as ever, a named and a shared
+// replacement of a file and an append, and leave nothing beside the file.
+TEST(ScratchRecord, NoSaveDependsOnTheRecord) {
+  test::TempFolder dir;
+  const std::string path = dir.File("S_TP.txt");
+  std::ofstream(dir.File("a file")) << "x";
+  const auto saves = [&]() -> std::string {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "old";
+    CFileReplacement named;
+    std::string error;
+    if (!named.Begin(path, CFileReplacement::Temp::kNamed, &error) || ::write(named.Fd(), "named", 5) != 5 ||
+        !named.Commit(&error)) {
+      return "named: " + error;
+    }
+    if (!WriteFileAtomically(path, "shared", 6, &error, nullptr, true)) return "shared: " + error;
+    if (const std::string appended = Append(path, "+row"); !appended.empty()) return "append: " + appended;
+    return Slurp(path);
+  };
+  struct Case {
+    const char* name;
+    const char* xdg;  // null: not set
+    const char* home;
+  };
+  const std::string underAFile = dir.File("a file") + "/state";
+  const Case cases[] = {
+      {"no home folder", nullptr, nullptr},
+      {"a state folder under a file", underAFile.c_str(), "/nonexistent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      c.xdg ? ::setenv("XDG_STATE_HOME", c.xdg, 1) : ::unsetenv("XDG_STATE_HOME");
+      c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+      const std::string seen = saves();
+      std::ofstream(dir.File("seen")) << seen;
+      ::_exit(0);
+    }
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(Slurp(dir.File("seen")), "shared+row");
+    std::filesystem::remove(dir.File("seen"));
+    EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"S_TP.txt", "a file"}));
   }
+
+  test::FullDisk disk;
+  if (disk.GetKind() != test::FullDisk::Kind::kSmallFileSystem) {
+    std::printf("no file system of its own (%s): the full state folder is not tried\n", disk.WhyNotMounted().c_str());
+    return;
+  }
+  {
+    const StateHome home(disk.Folder());
+    EXPECT_EQ(disk.RunWithRoom(0, saves), "shared+row");
+  }
+  EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"S_TP.txt", "a file"}));
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "core/lists/ListOutput.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "common/AtomicFile.h"
 #include "common/ByteOrder.h"
+#include "common/FileErrorText.h"
+#include "common/Prompt.h"
 #include "common/TextEncoding.h"
 
 namespace qel {
@@ -113,8 +117,18 @@ std::string FormatListText(const std::string& head, const std::string& foot, con
   return text + TextAsUtf8(foot) + kLineEnd;
 }
 
-bool WriteListFile(const std::string& path, const std::string& bytes, std::string* error) {
-  return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
+bool WriteListFile(const std::string& path, const std::string& bytes, std::string* error, int* errorNumber) {
+  return WriteFileAtomically(path, bytes.data(), bytes.size(), error, errorNumber, true);
+}
+
+bool SaveListFile(const std::string& path, const std::string& bytes) {
+  struct stat st {};
+  const bool existed = ::stat(path.c_str(), &st) == 0;
+  std::string error;
+  int err = 0;
+  if (WriteListFile(path, bytes, &error, &err)) return true;
+  ShowPrompt(FileNotWrittenText(path, err, error, existed), "Qel", kPromptOk | kPromptIconStop);
+  return false;
 }
 
 }  // namespace qel

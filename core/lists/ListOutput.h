@@ -46,8 +46,12 @@ constexpr int32_t kBitmapPixelsPerMetre = 4724;
 std::string FormatListText(const std::string& head, const std::string& foot, const std::vector<std::string>& captions,
                            const std::vector<std::vector<std::string>>& rows);
 
-// Writes the bytes over path (beside it, then renamed); false with the
-// error text when that failed.
-bool WriteListFile(const std::string& path, const std::string& bytes, std::string* error);
+// Writes the bytes over path (beside it, then renamed, as an export's file
+// is); false with the error text and the system's error number (0 when none
+// is known) when that failed.
+bool WriteListFile(const std::string& path, const std::string& bytes, std::string* error, int* errorNumber = nullptr);
+// The same, a failure told to the operator in words, naming the file and
+// what became of it (a full disk said as such); false then.
+bool SaveListFile(const std::string& path, const std::string& bytes);
 
 }  // namespace qel

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "common/Prompt.h"
 #include "common/TextOrEmpty.h"
 #include "common/ui/WxText.h"
 #include "core/lists/ListOutput.h"
@@ -133,7 +132,19 @@ bool CListCtrlQel::CaptureToBitmap(wxMemoryDC& dc, wxBitmap& bitmap, wxRect* rec
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
   DrawPicture(dc, wxPoint(margins.left, margins.top), wholeExtent);
+  DrawPictureMargins(dc, capture, margins);
   return true;
+}
+
+void CListCtrlQel::DrawPictureMargins(wxDC&, const wxRect&, const CCaptureMargins&) const {}
+
+bool SavePictureFile(const std::string& path, const wxBitmap& picture) {
+  if (!picture.IsOk()) return false;
+  const wxImage image = picture.ConvertToImage();
+  if (!image.IsOk()) return false;
+  const std::vector<uint8_t> file = EncodeBitmapFile(image.GetWidth(), image.GetHeight(), image.GetData());
+  if (file.empty()) return false;
+  return SaveListFile(path, std::string(file.begin(), file.end()));
 }
 
 bool CListCtrlQel::SaveAsBitmap(const std::string& path, const CCaptureMargins& margins, bool wholeExtent) const {
@@ -141,12 +152,7 @@ bool CListCtrlQel::SaveAsBitmap(const std::string& path, const CCaptureMargins& 
   wxBitmap bitmap;
   if (!CaptureToBitmap(dc, bitmap, nullptr, margins, wholeExtent)) return false;
   dc.SelectObject(wxNullBitmap);
-  const wxImage image = bitmap.ConvertToImage();
-  if (!image.IsOk()) return false;
-  const std::vector<uint8_t> file = EncodeBitmapFile(image.GetWidth(), image.GetHeight(), image.GetData());
-  if (file.empty()) return false;
-  std::string error;
-  return WriteListFile(path, std::string(file.begin(), file.end()), &error);
+  return SavePictureFile(path, bitmap);
 }
 
 bool CListCtrlQel::SaveAsText(const std::string& path, const char* head, const char* foot) const {
@@ -166,12 +172,7 @@ bool CListCtrlQel::SaveAsText(const std::string& path, const char* head, const c
   }
   const std::string text = FormatListText(TextOrEmpty(head), TextOrEmpty(foot), captions, rows);
   if (text.empty()) return false;
-  std::string error;
-  if (!WriteListFile(path, text, &error)) {
-    ShowPrompt("Error writing file! (" + path + ")", "Qel", kPromptOk | kPromptIconStop);
-    return false;
-  }
-  return true;
+  return SaveListFile(path, text);
 }
 
 bool CListCtrlQel::CopyRowsFrom(const CListCtrlQel& source, long only, long except) {

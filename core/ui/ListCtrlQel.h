@@ -38,6 +38,12 @@ class wxMemoryDC;
 
 namespace qel {
 
+// Writes a picture as a list's bitmap file (core/lists/ListOutput.h), beside
+// the target and renamed over it; a file that cannot be written is told in
+// words, naming it (a full disk said as such), and the target stays as it
+// was. False when nothing was written.
+bool SavePictureFile(const std::string& path, const wxBitmap& picture);
+
 class CListCtrlQel : public wxListCtrl {
  public:
   // Positions of the event codes in m_eventCodes.
@@ -120,16 +126,22 @@ class CListCtrlQel : public wxListCtrl {
 
   // Output. The picture of the list is drawn from its columns and rows (the
   // rows in view, or every row with the whole extent) at the margin offset
-  // of a rectangle of GetCaptureRect's size; the margins stay white.
+  // of a rectangle of GetCaptureRect's size; the margins stay white, or
+  // hold what the list draws there (DrawPictureMargins).
   wxRect GetCaptureRect(const CCaptureMargins& margins, bool wholeExtent) const;
+  // The size of the picture of every row: the columns side by side, the
+  // heading and the rows beneath it.
+  wxSize PictureExtent() const;
   bool CaptureToBitmap(wxMemoryDC& dc, wxBitmap& bitmap, wxRect* rect, const CCaptureMargins& margins,
                        bool wholeExtent) const;
   // Writes the picture as a bitmap file beside the target and renames it
-  // over it; false when nothing was written.
+  // over it; false when nothing was written. A file that cannot be written
+  // is told in words, naming it (a full disk said as such); the target
+  // stays as it was.
   bool SaveAsBitmap(const std::string& path, const CCaptureMargins& margins, bool wholeExtent) const;
   // Writes the list as an aligned text file (head line, captions, rows,
   // foot line); false for an empty path, no columns or no rows; a file that
-  // cannot be written is reported ("Error writing file! (%s)").
+  // cannot be written is told as a bitmap's is.
   bool SaveAsText(const std::string& path, const char* head, const char* foot) const;
   // Copies the source's columns and rows (without check boxes); a nonzero
   // only value skips rows whose item data differ from it, a nonzero except
@@ -148,6 +160,10 @@ class CListCtrlQel : public wxListCtrl {
   // 310 + k deselected, 320 + k selected, 330 + k unchecked, 340 + k checked.
   void SetListKind(int kind);
 
+  // What the list draws into the margins of its picture (the capture
+  // rectangle, the list's picture at the margin offset): nothing here.
+  virtual void DrawPictureMargins(wxDC& dc, const wxRect& capture, const CCaptureMargins& margins) const;
+
   virtual void OnRowDblClk(int row);
   virtual void OnCheckChanging(int row);
   virtual void OnRowDeselected(int row);
@@ -160,7 +176,6 @@ class CListCtrlQel : public wxListCtrl {
   // The picture's geometry: header and row height, the rows drawn, the size of all rows.
   int PictureRowHeight() const;
   int PictureHeaderHeight() const;
-  wxSize PictureExtent() const;
   // The width that fits a virtual list's caption and texts of a column.
   int VirtualColumnWidth(int column) const;
   void BindEvents();

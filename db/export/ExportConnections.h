@@ -74,11 +74,12 @@ class CDbOdbcText : public CDbOdbc {
   // Makes the text target ready without a driver. False (nothing changed)
   // for an empty path or a file that cannot be written as asked;
   // GetOpenError then tells why (ENOENT: a file to append to is missing; 0:
-  // a file in use, common/FilesInUse.h, which no export writes).
+  // a refusal of the program's own, common/AtomicFile.h: a file in use,
+  // common/FilesInUse.h, which no export writes, or a file of another
+  // account, which no new file replaces).
   //
   // A new file is made beside the target (common/AtomicFile.h, a shared
-  // file: a file of another account that the user may write gets the new
-  // content in place). Appending writes nothing until Close: the lines are
+  // file). Appending writes nothing until Close: the lines are
   // kept (in memory, a longer table in a scratch file) and Close adds them to the
   // file itself (common/SharedFile.h): owner, group, mode, links and every
   // byte it holds stay, another export appending at once adds its lines

@@ -127,11 +127,17 @@ int CNormDatabase::GetZFunction(const char* task, const char* name, int kind, do
 }
 
 int CNormDatabase::ReadDataFile(const std::string& task, int language, std::string* name, QelDateTime* time,
-                                DbBytes* data) {
+                                DbBytes* data, std::string* reason) {
   if (name) name->clear();
   if (time) *time = QelDateTime::Null();
   if (data) data->clear();
+  if (reason) reason->clear();
   if (!m_connection.IsOpen()) return -1;
+  const std::string normsFile = "The norms file \"" + m_path + "\"";
+  if (!m_connection.TableExists(kNormTableDataFiles)) {
+    if (reason) *reason = normsFile + " holds no table of stored files (\"" + kNormTableDataFiles + "\").";
+    return kDataFileUnreadable;
+  }
   CQelRsDataFile& rs = m_dataFiles;
   rs.m_filter.Clear();
   rs.m_filter.Equal("Task", DbValue(task))
@@ -139,11 +145,19 @@ int CNormDatabase::ReadDataFile(const std::string& task, int language, std::stri
       .Equal("DataType", DbValue(kDataTypeFile))
       .Equal("FileType", DbValue(kFileTypeFile));
   rs.m_sort.clear();
-  if (!rs.Open(DbRecordset::kForwardOnly, std::string(), DbRecordset::kReadOnly)) return kDataFileUnreadable;
+  if (!rs.Open(DbRecordset::kForwardOnly, std::string(), DbRecordset::kReadOnly)) {
+    if (reason) *reason = normsFile + ": its stored files cannot be read (" + rs.m_failure + ").";
+    return kDataFileUnreadable;
+  }
   int size = -1;
   if (!rs.IsEOF()) {
     if (rs.m_fileData.size() > kMaxNormDataFileBytes) {
       size = kDataFileUnreadable;
+      if (reason) {
+        *reason = normsFile + ": the file \"" + rs.m_fileName + "\" stored for task \"" + task + "\" holds " +
+                  std::to_string(rs.m_fileData.size()) + " bytes, more than the " +
+                  std::to_string(kMaxNormDataFileBytes) + " the program reads.";
+      }
     } else {
       if (name) *name = rs.m_fileName;
       if (time) *time = rs.m_fileTime;

@@ -46,14 +46,15 @@ class CNormsProvider : public INormsProvider {
                    double* /*coefficients*/, int /*maxBands*/) override {
     return 0;
   }
-  // ReadDataFile's answer for a table of data files that cannot be read
-  // (told as the database tells it) or a file larger than a row holds.
+  // ReadDataFile's answer for a table of data files that is missing or
+  // cannot be read, or a file larger than the program reads.
   static constexpr int kDataFileUnreadable = -2;
   // The file stored for a task and language: its name, time (null without
   // one) and bytes; returns the byte count, -1 when there is none,
-  // kDataFileUnreadable when it cannot be read.
+  // kDataFileUnreadable when it cannot be read: reason then says why in
+  // words (naming the norms file), and nothing has been told.
   virtual int ReadDataFile(const std::string& /*task*/, int /*language*/, std::string* /*name*/, QelDateTime* /*time*/,
-                           DbBytes* /*data*/) {
+                           DbBytes* /*data*/, std::string* /*reason*/) {
     return 0;
   }
 
@@ -86,7 +87,8 @@ class CNormDatabase final : public CNormsProvider {
                    double* coefficients, int maxBands) override;
   // The file of DataType 1 and FileType 1 for the task and language (the
   // first such row).
-  int ReadDataFile(const std::string& task, int language, std::string* name, QelDateTime* time, DbBytes* data) override;
+  int ReadDataFile(const std::string& task, int language, std::string* name, QelDateTime* time, DbBytes* data,
+                   std::string* reason) override;
 
   // Empties the norm functions of every loaded plug-in, then hands each
   // function row of the open norms file to the record of its task's

@@ -55,6 +55,11 @@ int CQelRsZfunctions::ReportException(const DbException* e, bool show) {
   return kDbResultOther;
 }
 
+int CQelRsDataFile::ReportException(const DbException* e, bool) {
+  m_failure = e ? e->Reason() : std::string();
+  return CRsOdbcAccess::ReportException(e, false);
+}
+
 void CQelRsDataFile::DoFieldExchange(DbFieldExchange& fx) {
   fx.Text("Task", m_task);
   fx.Long("Language", m_language);

@@ -51,6 +51,11 @@ class CQelRsDataFile : public CRsOdbcAccess {
  public:
   explicit CQelRsDataFile(CDbOdbc* database);
   void DoFieldExchange(DbFieldExchange& fx) override;
+  // Tells nothing: the reader of the stored files tells why they could not
+  // be read (m_failure, the reason in words).
+  int ReportException(const DbException* e, bool show) override;
+
+  std::string m_failure;
 
   std::string m_task;
   int32_t m_language = 0;

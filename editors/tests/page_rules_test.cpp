@@ -196,6 +196,20 @@ TEST_F(TrialsStep, UnmatchedTrialsShowZeroAndStepUpToTheFirstRow) {
   EXPECT_EQ(m_task.TaskPartTrials[0], 10u);
 }
 
+// A part without trials of its own shows its base count: a step goes from
+// that row (one up from the base 20 is 30, one down 10), not from the first.
+TEST_F(TrialsStep, AStepFromAStoredZeroStartsAtTheBaseCountShown) {
+  struct Case {
+    int step;
+    uint32_t stored;
+  };
+  for (const Case c : {Case{1, 30}, Case{-1, 10}}) {
+    m_task.TaskPartTrials[0] = 0;
+    EXPECT_TRUE(StepTrials(m_task, c.step)) << c.step;
+    EXPECT_EQ(m_task.TaskPartTrials[0], c.stored) << c.step;
+  }
+}
+
 // A plug-in without a table of allowed counts shows the trials its part
 // runs: the part's own count, else the plug-in's base count; nothing to step.
 TEST_F(TrialsStep, WithoutATableOfAllowedCountsThePartsTrialsShow) {

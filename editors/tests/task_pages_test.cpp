@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
@@ -14,14 +18,17 @@
 #include <optional>
 
 #include "common/ui/QelNotify.h"
+#include "core/model/ExpModel.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/text/ImageIndex.h"
 #include "core/ui/AppImageLists.h"
 #include "core/ui/ListCtrlQel.h"
+#include "editors/FeedbackRules.h"
 #include "editors/GeneralPageRules.h"
 #include "editors/ModelEditing.h"
 #include "editors/TrialsRules.h"
 #include "editors/tests/EditorFixture.h"
+#include "editors/ui/DlgModel.h"
 #include "editors/ui/DlgTaskPar.h"
 #include "editors/ui/DlgTaskParFbk.h"
 #include "editors/ui/DlgTaskParGen.h"
@@ -136,6 +143,35 @@ TEST_F(TaskPages, AnUnboundTaskShowsTheUnavailableText) {
   EXPECT_NE(m_dialog->Tabs().Instruction().TaskText().find("Task not available"), std::string::npos);
   EXPECT_EQ(m_dialog->PartCaption(), "");
   EXPECT_FALSE(m_dialog->FindWindow(CDlgTaskPar::kIdSignals)->IsEnabled());
+}
+
+// Works the first shown, enabled control of the window that takes input as
+// the operator would (another value than it shows, a number in a field one
+// more); false when there is none.
+bool EditFirstControl(wxWindow* window) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (!child->IsShownOnScreen() || !child->IsEnabled()) continue;
+    if (auto* box = dynamic_cast<wxCheckBox*>(child)) {
+      Tick(box, !box->GetValue());
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(child); radio && !radio->GetValue()) {
+      Choose(radio);
+    } else if (auto* choice = dynamic_cast<wxChoice*>(child); choice && choice->GetCount() > 1) {
+      const int other = (choice->GetSelection() + 1) % static_cast<int>(choice->GetCount());
+      choice->SetSelection(other);
+      SendControlEvent(choice, wxEVT_CHOICE, other);
+    } else if (auto* slider = dynamic_cast<wxSlider*>(child)) {
+      Slide(slider, slider->GetValue() == slider->GetMin() ? slider->GetMax() : slider->GetMin());
+    } else if (auto* field = dynamic_cast<wxTextCtrl*>(child); field && field->IsEditable()) {
+      // A number one more (a value the field takes), as keys would type it.
+      long value = 0;
+      field->SetValue(wxString::Format("%ld", field->GetValue().ToLong(&value) ? value + 1 : 1L));
+    } else {
+      if (EditFirstControl(child)) return true;
+      continue;
+    }
+    return true;
+  }
+  return false;
 }
 
 // One edit on a page and the word it must leave in the task.
@@ -259,9 +295,10 @@ TEST_F(TaskPages, TimingPresetsAndTheCheckOnThePage) {
 // judged when the operator leaves the field or presses OK, never before:
 // until then the field keeps the text as typed and the task its value (no
 // prefix of what is typed is stored, no message box takes the keys). A
-// whole number in range is then stored as typed; anything else is refused
-// with a message naming the field, and the field shows the value the task
-// holds.
+// whole number in range is then stored as typed (a valid response value
+// may be negative: the window may open before the signal); anything else
+// is refused with a message naming the field, and the field shows the
+// value the task holds.
 TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
   CTaskLibrary* library = nullptr;
   for (CTaskLibrary* l : ProgramLibraries()) {
@@ -278,7 +315,7 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
     int id;
     const char* typed;
     bool stored;
-    uint32_t word;  // the word afterwards
+    int32_t word;  // the word afterwards
   };
   const Case cases[] = {
       {CDlgTaskParTim::kIdIntLow, "1500", true, 1500},
@@ -291,7 +328,10 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
       {CDlgTaskParTim::kIdIntLow, "-1000", false, 700},
       {CDlgTaskParTim::kIdIntLow, " 5", false, 700},
       {CDlgTaskParTim::kIdIntLow, "5ms", false, 700},
-      {CDlgTaskParTim::kIdVrHigh, "-1000", false, 700},
+      {CDlgTaskParTim::kIdVrHigh, "-1000", true, -1000},
+      {CDlgTaskParTim::kIdVrLow, "-2147483648", true, -2147483647 - 1},
+      {CDlgTaskParTim::kIdVrHigh, "-", false, 700},
+      {CDlgTaskParTim::kIdVrHigh, "-2147483649", false, 700},
       {CDlgTaskParTim::kIdVrHigh, "1e3", false, 700},
       {CDlgTaskParTim::kIdVrHigh, "1234", true, 1234},
   };
@@ -303,7 +343,9 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
       Pump(10);
       CDlgTaskParTim& page = dlg.Tabs().Timing();
       ASSERT_TRUE(page.HasTiming());
-      const TimingField field = c.id == CDlgTaskParTim::kIdIntLow ? TimingField::kIntLow : TimingField::kVrHigh;
+      const TimingField field = c.id == CDlgTaskParTim::kIdIntLow  ? TimingField::kIntLow
+                                : c.id == CDlgTaskParTim::kIdVrLow ? TimingField::kVrLow
+                                                                   : TimingField::kVrHigh;
       page.EditValue(field, 700);
       auto* edit = dynamic_cast<wxTextCtrl*>(page.FindWindow(c.id));
       ASSERT_NE(edit, nullptr);
@@ -318,7 +360,7 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
         // on its way to one leaves the value the field started with.
         int32_t value = 0;
         const uint32_t expected =
-            ParseTimingEntry(prefix, &value) == TimingEntry::kValue ? static_cast<uint32_t>(value) : 700u;
+            ParseTimingEntry(field, prefix, &value) == TimingEntry::kValue ? static_cast<uint32_t>(value) : 700u;
         ASSERT_EQ(TimingFieldWord(m_task.w, field), expected) << "after " << keys << " keys";
         ASSERT_EQ(edit->GetValue().utf8_string(), prefix) << "the field keeps what was typed";
         ASSERT_EQ(m_prompts.ShownTexts().size(), before) << "no message while typing";
@@ -331,7 +373,7 @@ TEST_F(TaskPages, TimingFieldsHoldOnlyWholeNumbersInRange) {
       } else {
         leave(edit);
       }
-      EXPECT_EQ(TimingFieldWord(m_task.w, field), c.word);
+      EXPECT_EQ(TimingFieldWord(m_task.w, field), static_cast<uint32_t>(c.word));
       EXPECT_EQ(edit->GetValue(), std::to_string(c.word)) << "the value shown is the value stored";
       std::vector<std::string> shown = m_prompts.ShownTexts();
       // (OK may ask about a timing error of the stored values.)
@@ -833,6 +875,86 @@ TEST_F(TaskPages, TheVariablesPageDrawsTheNormCurveItIsHanded) {
   page.SetGraph(true);
   EXPECT_EQ(graph.resets, 2) << "each time the graph is shown";
   m_services.normGraph = nullptr;
+}
+
+// A stored sound choice shows its radio checked; a choice outside the five
+// sounds shows none (the radio checked before does not stay checked).
+TEST_F(TaskPages, ASoundChoiceOutsideTheFiveChecksNoRadio) {
+  CTaskLibrary* library = LibraryWithFlags(kTaskFlagAudioFeedback);
+  ASSERT_NE(library, nullptr);
+  CDlgTaskPar& dlg = Open(library);
+  dlg.Tabs().SelectTab(kTabFeedback);
+  Pump(10);
+  CDlgTaskParFbk& page = dlg.Tabs().Feedback();
+  auto checked = [&page] {
+    std::vector<int> on;
+    for (int k = 0; k < kFeedbackSoundCount; ++k) {
+      auto* radio = FindControl<wxRadioButton>(&page, CDlgTaskParFbk::kSoundIds[k]);
+      if (radio && radio->GetValue()) on.push_back(k);
+    }
+    return on;
+  };
+  for (const uint32_t choice : {2u, 7u, 4u, 5u, 0u, 0xFFFFu}) {
+    SCOPED_TRACE(choice);
+    m_task.w.TaskFbk = WithFeedbackSound(WithFeedbackOption(0, kFeedbackAudio), choice);
+    page.UpdatePage();
+    EXPECT_EQ(checked(), choice < 5 ? std::vector<int>{static_cast<int>(choice)} : std::vector<int>{});
+    EXPECT_TRUE(FindControl<wxRadioButton>(&page, CDlgTaskParFbk::kSoundIds[0])->IsShownOnScreen());
+  }
+  EXPECT_FALSE(m_task.modified) << "showing a choice changes nothing";
+}
+
+// An edit on a plug-in's own "Parameters" page marks the task modified
+// and offers OK at once, in the task dialog and in the model editor, for
+// every plug-in with a page of its own: the first control of the page
+// that takes input is worked as the operator works it.
+TEST_F(TaskPages, AnEditOnAPluginsOwnPageOffersOkAtOnce) {
+  int pages = 0;
+  for (CTaskLibrary* library : ProgramLibraries()) {
+    if (!library->page) continue;
+    for (const bool editor : {false, true}) {
+      const std::string name = std::string(library->modelDefault->TaskIdStr) + (editor ? ", model editor" : "");
+      SCOPED_TRACE(name);
+      CExpModel model;
+      model.m_name = "Battery";
+      model.m_loaded = 1;
+      model.AddTask(DefaultTask(*library));
+      model.SetModified(false, true);
+      wxWindow* window = nullptr;
+      CDlgTaskParTab* tabs = nullptr;
+      CExpModelTask* task = nullptr;
+      if (editor) {
+        auto* dialog = new CDlgModel(nullptr, &model, true, m_services);
+        window = dialog;
+        tabs = &dialog->Tabs();
+        task = model.GetTask(0);
+      } else {
+        window = &Open(library);
+        tabs = &m_dialog->Tabs();
+        task = &m_task;
+      }
+      window->Show();
+      tabs->SelectTab(kTabParameters);
+      Pump(10);
+      wxWindow* ok = window->FindWindow(wxID_OK);
+      ASSERT_NE(tabs->PluginWindow(), nullptr);
+      EXPECT_FALSE(ok->IsEnabled());
+      ASSERT_TRUE(EditFirstControl(tabs->PluginWindow())) << "a control that takes input";
+      EXPECT_TRUE(task->modified);
+      EXPECT_TRUE(ok->IsEnabled()) << "OK at once";
+      m_prompts.SetAnswer(kAnswerNo);
+      if (editor) {
+        static_cast<CDlgModel*>(window)->OnCancel();
+        window->Destroy();
+      } else {
+        m_dialog->OnCancel();
+        Close();
+      }
+      Pump(10);
+    }
+    ++pages;
+  }
+  EXPECT_GE(pages, 8);
 }
 
 TEST_F(TaskPages, ClosingAnUnchangedTaskAsksNothing) {

@@ -157,41 +157,58 @@ TEST(TimingEdits, EveryKeyStoresWhatIsAValueAndOnlyThat) {
   }
 }
 
+// Every value field takes whole numbers up to 2147483647; the valid
+// response values (a window that may open before the signal) take negative
+// ones too, down to -2147483648; the others take no sign.
 TEST(TimingEntries, OnlyWholeNumbersInRangeAreValues) {
   struct Case {
     const char* typed;
-    TimingEntry entry;
+    TimingEntry entry;        // in an unsigned field
+    TimingEntry signedEntry;  // in a valid response field
     int32_t value;
   };
+  constexpr TimingEntry V = TimingEntry::kValue, R = TimingEntry::kRefused, E = TimingEntry::kEmpty;
   const Case cases[] = {
-      {"0", TimingEntry::kValue, 0},
-      {"1500", TimingEntry::kValue, 1500},
-      {"0500", TimingEntry::kValue, 500},
-      {"2147483647", TimingEntry::kValue, 2147483647},
-      {"", TimingEntry::kEmpty, 0},
-      {"1.500", TimingEntry::kRefused, 0},
-      {"1,5", TimingEntry::kRefused, 0},
-      {"2147483648", TimingEntry::kRefused, 0},
-      {"4294967296", TimingEntry::kRefused, 0},
-      {"99999999999", TimingEntry::kRefused, 0},
-      {"99999999999999999999999", TimingEntry::kRefused, 0},
-      {"-1000", TimingEntry::kRefused, 0},
-      {"-", TimingEntry::kRefused, 0},
-      {"+5", TimingEntry::kRefused, 0},
-      {" 5", TimingEntry::kRefused, 0},
-      {"5 ", TimingEntry::kRefused, 0},
-      {"1e3", TimingEntry::kRefused, 0},
-      {"0x10", TimingEntry::kRefused, 0},
-      {"\xd9\xa3", TimingEntry::kRefused, 0},  // a digit of another script
+      {"0", V, V, 0},
+      {"1500", V, V, 1500},
+      {"0500", V, V, 500},
+      {"2147483647", V, V, 2147483647},
+      {"", E, E, 0},
+      {"1.500", R, R, 0},
+      {"1,5", R, R, 0},
+      {"2147483648", R, R, 0},
+      {"4294967296", R, R, 0},
+      {"99999999999", R, R, 0},
+      {"99999999999999999999999", R, R, 0},
+      {"-1000", R, V, -1000},
+      {"-0", R, V, 0},
+      {"-2147483648", R, V, -2147483647 - 1},
+      {"-2147483649", R, R, 0},
+      {"-", R, R, 0},
+      {"--5", R, R, 0},
+      {"5-", R, R, 0},
+      {"+5", R, R, 0},
+      {" 5", R, R, 0},
+      {"- 5", R, R, 0},
+      {"5 ", R, R, 0},
+      {"1e3", R, R, 0},
+      {"0x10", R, R, 0},
+      {"\xd9\xa3", R, R, 0},  // a digit of another script
   };
   for (const Case& c : cases) {
-    int32_t value = -7;
-    EXPECT_EQ(ParseTimingEntry(c.typed, &value), c.entry) << '"' << c.typed << '"';
-    if (c.entry == TimingEntry::kValue) EXPECT_EQ(value, c.value) << c.typed;
-    if (c.entry != TimingEntry::kValue) EXPECT_EQ(value, -7) << c.typed;
+    for (const TimingField field :
+         {TimingField::kSdLow, TimingField::kIntHigh, TimingField::kVrLow, TimingField::kVrHigh}) {
+      const TimingEntry expected = TimingFieldSigned(field) ? c.signedEntry : c.entry;
+      int32_t value = -7;
+      EXPECT_EQ(ParseTimingEntry(field, c.typed, &value), expected)
+          << '"' << c.typed << "\" in " << TimingFieldName(field);
+      EXPECT_EQ(value, expected == TimingEntry::kValue ? c.value : -7) << c.typed;
+    }
   }
   EXPECT_EQ(TimingEntryMessage(TimingField::kSdLow),
             "'Signal duration, low value' holds a whole number of milliseconds from 0 to 2147483647!");
+  EXPECT_EQ(TimingEntryMessage(TimingField::kVrHigh),
+            "'Valid response, high value' holds a whole number of milliseconds from -2147483648 to 2147483647!");
   EXPECT_EQ(TimingFieldName(TimingField::kIntHigh), "Interval, high value");
 }
 

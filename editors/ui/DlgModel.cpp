@@ -2,20 +2,17 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
-#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
-#include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 
 #include "common/NotifyCodes.h"
 #include "common/Prompt.h"
 #include "common/ui/QelNotify.h"
+#include "common/ui/WholeOnScreen.h"
 #include "common/ui/WxText.h"
 #include "core/model/ExpModel.h"
 #include "core/rundata/TaskRunData.h"
@@ -24,6 +21,8 @@
 #include "editors/ui/DlgTaskParTrl.h"
 #include "editors/ui/EditorIcons.h"
 #include "editors/ui/EditorServices.h"
+#include "editors/ui/TaskParControls.h"
+#include "editors/ui/UpDown.h"
 #include "engine/host/ui/TaskHost.h"
 #include "engine/rundlg/ui/DlgTasksAvailable.h"
 
@@ -33,11 +32,11 @@ namespace {
 // The task list's row codes: its kind on the family's deselected and selected codes.
 constexpr int kCodeRowDeselected = 310 + CListCtrlTasks::kListKind;
 constexpr int kCodeRowSelected = 320 + CListCtrlTasks::kListKind;
-// The task list's narrowest width, and the dialog's borders and spaces around it and the pages.
+// The task list's smallest size: a few rows of its columns.
 constexpr int kListMinWidth = 420;
-constexpr int kListRoomMargins = 40;
+constexpr int kListMinHeight = 150;
+constexpr int kDialogMargins = 16;
 constexpr int kHandAny = -1;
-constexpr int kPartNext = -1;
 }  // namespace
 
 CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const EditorServices& services)
@@ -47,107 +46,66 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
       m_editing(model, services.libraries),
       m_tabs(services),
       m_canRun(canRun) {
-  auto* top = new wxBoxSizer(wxHORIZONTAL);
-  auto* left = new wxBoxSizer(wxVERTICAL);
-  left->Add(new wxStaticText(this, wxID_ANY, "Tasks list"), 0, wxBOTTOM, 2);
+  // The tasks list runs the dialog's width above the task's pages, so that
+  // every column of it reads beside the pages' full width.
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(new wxStaticText(this, wxID_ANY, "Tasks list"), 0, wxLEFT | wxRIGHT | wxTOP, 4);
   m_list = new CListCtrlTasks;
-  m_list->Create(this, kIdTaskList, wxDefaultPosition, wxSize(kListMinWidth, 360));
+  m_list->Create(this, kIdTaskList, wxDefaultPosition, wxSize(kListMinWidth, kListMinHeight));
   m_list->SetColumns(false);
   m_list->SetSingleStyle(wxLC_SINGLE_SEL);
   m_list->m_keyList.m_ownerWindow = this;
-  left->Add(m_list, 1, wxEXPAND);
+  top->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, 4);
   auto* listButtons = new wxBoxSizer(wxHORIZONTAL);
-  listButtons->Add(new wxBitmapButton(this, kIdMoveUp, DrawEditorIcon(EditorIcon::kMoveUp, kEditorButtonIconSize)), 0,
-                   wxRIGHT, 2);
-  listButtons->Add(new wxButton(this, kIdAdd, "Add"), 0, wxRIGHT, 2);
-  listButtons->Add(new wxButton(this, kIdInsert, "Insert"), 0, wxRIGHT, 2);
-  listButtons->Add(new wxButton(this, kIdDelete, "Delete"), 0, wxRIGHT, 2);
-  listButtons->Add(new wxBitmapButton(this, kIdMoveDown, DrawEditorIcon(EditorIcon::kMoveDown, kEditorButtonIconSize)),
-                   0);
-  left->Add(listButtons, 0, wxTOP, 4);
-  top->Add(left, 0, wxEXPAND | wxALL, 4);
+  m_moveUp = new wxBitmapButton(this, kIdMoveUp, DrawEditorIcon(EditorIcon::kMoveUp, kEditorButtonIconSize));
+  m_add = new wxButton(this, kIdAdd, "Add");
+  m_insert = new wxButton(this, kIdInsert, "Insert");
+  m_delete = new wxButton(this, kIdDelete, "Delete");
+  m_moveDown = new wxBitmapButton(this, kIdMoveDown, DrawEditorIcon(EditorIcon::kMoveDown, kEditorButtonIconSize));
+  wxButton* const listButtonRow[] = {m_moveUp, m_add, m_insert, m_delete};
+  for (wxButton* button : listButtonRow) listButtons->Add(button, 0, wxRIGHT, 2);
+  listButtons->Add(m_moveDown, 0);
+  top->Add(listButtons, 0, wxALL, 4);
 
-  auto* right = new wxBoxSizer(wxVERTICAL);
+  m_controls = std::make_unique<CTaskParControls>(
+      this, TaskParActions{[this](int delta) { StepPart(delta); }, [this] { RunSignals(); }, [this] { RunPractice(); },
+                           [this] { m_tabs.ShowHelp(this); }, [this] { OnOk(); }, [this] { OnCancel(); }});
+  const CTaskParControls& c = *m_controls;
   auto* taskRow = new wxBoxSizer(wxHORIZONTAL);
-  taskRow->Add(new wxStaticText(this, kIdCurrentTask, "Current Task", wxDefaultPosition, wxSize(130, -1)), 0,
-               wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  taskRow->Add(new wxButton(this, kIdPart, "Part"), 0, wxRIGHT, 2);
-  taskRow->Add(new wxTextCtrl(this, kIdPartName, "", wxDefaultPosition, wxSize(180, -1), wxTE_READONLY), 0, wxRIGHT, 2);
-  m_partSpin = new wxSpinButton(this, kIdPartSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-  m_partSpin->SetRange(-1000, 1000);
-  taskRow->Add(m_partSpin, 0);
-  right->Add(taskRow, 0, wxBOTTOM, 4);
+  m_currentTask = new wxStaticText(this, kIdCurrentTask, "Current Task", wxDefaultPosition, wxSize(130, -1));
+  taskRow->Add(m_currentTask, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  taskRow->Add(c.part, 0, wxRIGHT, 2);
+  taskRow->Add(c.partName, 0, wxRIGHT, 2);
+  taskRow->Add(c.partSpin, 0);
+  top->Add(taskRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
   auto* notebook = new wxNotebook(this, kIdTabs);
-  right->Add(notebook, 1, wxEXPAND);
+  top->Add(notebook, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(new wxButton(this, kIdSignals, "Instruct"), 0, wxRIGHT, 2);
-  buttons->Add(new wxButton(this, kIdPractice, "Practice"), 0, wxRIGHT, 2);
-  buttons->Add(new wxButton(this, kIdHelp, "Help"), 0, wxRIGHT, 8);
+  buttons->Add(c.signals, 0, wxRIGHT, 2);
+  buttons->Add(c.practice, 0, wxRIGHT, 2);
+  buttons->Add(c.help, 0, wxRIGHT, 8);
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 2);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Close"), 0);
-  right->Add(buttons, 0, wxEXPAND | wxTOP, 4);
-  top->Add(right, 1, wxEXPAND | wxALL, 4);
+  buttons->Add(c.ok, 0, wxRIGHT, 2);
+  buttons->Add(c.close, 0);
+  top->Add(buttons, 0, wxEXPAND | wxALL, 4);
   SetSizer(top);
 
-  struct Tip {
-    int id;
-    const char* text;
-  } tips[] = {{wxID_OK, "Close dialog with subsequent saving of changes"},
-              {wxID_CANCEL, "Cancel changes and close dialog"},
-              {kIdTaskList, "List of tasks in the model"},
-              {kIdAdd, "Add new task to the end of tasks list"},
-              {kIdInsert, "Insert new task in curently selected position of the list"},
-              {kIdDelete, "Delete curently selected tasks from the model"},
-              {kIdPartSpin, "Select part of task"},
-              {kIdSignals, "View task signals"},
-              {kIdPractice, "Run PRACTICE assessment"},
-              {kIdPartName, "Current part of task"},
-              {kIdMoveUp, "Move selected task up"},
-              {kIdMoveDown, "Move selected task down"},
-              {kIdHelp, "Click me!"}};
-  for (const Tip& t : tips) FindWindow(t.id)->SetToolTip(t.text);
+  const std::pair<wxWindow*, const char*> tips[] = {
+      {m_list, "List of tasks in the model"},
+      {m_add, "Add new task to the end of tasks list"},
+      {m_insert, "Insert new task in curently selected position of the list"},
+      {m_delete, "Delete curently selected tasks from the model"},
+      {m_moveUp, "Move selected task up"},
+      {m_moveDown, "Move selected task down"}};
+  for (const auto& [control, text] : tips) control->SetToolTip(text);
 
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTasksAvailable(IModelTaskEditor::kAddAppend); }, kIdAdd);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTasksAvailable(IModelTaskEditor::kAddInsert); }, kIdInsert);
-  Bind(
-      wxEVT_BUTTON,
-      [this](wxCommandEvent&) {
-        if (m_model && m_model->GetCurrentTaskIndex() >= 0) DeleteTaskAsk(m_model->GetCurrentTaskIndex());
-      },
-      kIdDelete);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(-1); }, kIdMoveUp);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(1); }, kIdMoveDown);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { RunSignals(); }, kIdSignals);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { RunPractice(); }, kIdPractice);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { m_tabs.ShowHelp(this); }, kIdHelp);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-    if (e.CanVeto()) {
-      e.Veto();
-      OnCancel();
-    } else {
-      e.Skip();
-    }
+  m_add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTasksAvailable(IModelTaskEditor::kAddAppend); });
+  m_insert->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenTasksAvailable(IModelTaskEditor::kAddInsert); });
+  m_delete->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (m_model && m_model->GetCurrentTaskIndex() >= 0) DeleteTaskAsk(m_model->GetCurrentTaskIndex());
   });
-  m_partSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
-    StepPart(1);
-    e.Veto();
-  });
-  m_partSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
-    StepPart(kPartNext);
-    e.Veto();
-  });
+  m_moveUp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(-1); });
+  m_moveDown->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveTask(1); });
   Bind(QEL_EVT_NOTIFY, &CDlgModel::OnNotify, this);
   notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this, notebook](wxBookCtrlEvent& e) {
     e.Skip();
@@ -162,14 +120,11 @@ CDlgModel::CDlgModel(wxWindow* parent, CExpModel* model, bool canRun, const Edit
   SelectCurrentTask();
   m_initialised = true;
   SetIcon(EditorWindowIcon(EditorIcon::kModel));
-  // The list as wide as its columns, as far as the screen leaves room beside the pages.
-  int columns = 0;
+  // The list as wide as its columns, as far as the screen has room.
+  int columns = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list);
   for (int c = 0; c < m_list->GetColumnCount(); ++c) columns += m_list->GetColumnWidth(c);
-  const int display = wxDisplay::GetFromWindow(this);
-  const int screen = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea().width;
-  const int room = screen - right->GetMinSize().x - kListRoomMargins;
-  const int wanted = columns + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list) + kListRoomMargins / 2;
-  m_list->SetMinSize(wxSize(std::max(kListMinWidth, std::min(wanted, room)), m_list->GetMinSize().y));
+  const int room = std::max(kListMinWidth, WorkAreaOf(this).width - kDialogMargins);
+  m_list->SetMinSize(wxSize(std::clamp(columns, kListMinWidth, room), kListMinHeight));
   FitWithinScreen(this);
 }
 
@@ -203,22 +158,19 @@ void CDlgModel::SelectCurrentTask() {
     task = m_model->SelectTask(row);
     if (!task) m_model->m_currentIndex = -1;
   }
-  bool multi = false;
+  int parts = 0;
   if (task) {
     m_currentCaption = qel::CurrentTaskCaption(m_model->GetCurrentTaskIndex());
-    const int n = task->GetPartCount();
-    multi = n > 1;
-    m_partCaption = qel::PartCaption(task->currentPart + 1, n);
+    parts = task->GetPartCount();
+    m_partCaption = qel::PartCaption(task->currentPart + 1, parts);
     partName = task->GetCurrentPartName();
     if (m_services.runData) task->PrepareRun(m_services.runData);
     if (m_services.host) m_services.host->SetRunFlags(0);
   }
   m_tabs.SetTask(task);
   m_tabs.UpdateControls(true);
-  m_partSpin->Show(multi);
-  FindWindow(kIdCurrentTask)->SetLabel(ToWx(m_currentCaption));
-  FindWindow(kIdPart)->SetLabel(ToWx(m_partCaption.empty() ? "Part" : m_partCaption));
-  static_cast<wxTextCtrl*>(FindWindow(kIdPartName))->ChangeValue(ToWx(partName));
+  m_currentTask->SetLabel(ToWx(m_currentCaption));
+  m_controls->ShowPart(m_partCaption.empty() ? "Part" : m_partCaption, partName, task ? task->currentPart : 0, parts);
   UpdateControls();
   Layout();
 }
@@ -239,17 +191,12 @@ void CDlgModel::UpdateControls() {
     s.selectedLibraryLoaded = task && task->IsLibraryLoaded();
   }
   const EditorButtons b = ModelEditorButtons(s);
-  FindWindow(kIdAdd)->Enable(b.add);
-  FindWindow(kIdInsert)->Enable(b.insert);
-  FindWindow(kIdDelete)->Enable(b.remove);
-  FindWindow(kIdMoveUp)->Enable(b.moveUp);
-  FindWindow(kIdMoveDown)->Enable(b.moveDown);
-  for (int id : {kIdSignals, kIdPractice}) {
-    FindWindow(id)->Show(b.runShown);
-    FindWindow(id)->Enable(b.runEnabled);
-  }
-  FindWindow(wxID_OK)->Show(b.okShown);
-  FindWindow(wxID_OK)->Enable(b.okEnabled);
+  m_add->Enable(b.add);
+  m_insert->Enable(b.insert);
+  m_delete->Enable(b.remove);
+  m_moveUp->Enable(b.moveUp);
+  m_moveDown->Enable(b.moveDown);
+  m_controls->ShowButtons(b.runShown, b.runEnabled, b.okShown, b.okEnabled);
 }
 
 bool CDlgModel::InsertTask(int index, const CExpModelTask& task) {
@@ -338,7 +285,7 @@ void CDlgModel::OnNotify(CQelNotifyEvent& event) {
       UpdateControls();
       m_tabs.Trials().UpdateControls();
       if (m_focusAfterRun) {
-        if (wxWindow* w = FindWindow(m_focusAfterRun)) w->SetFocus();
+        m_controls->FocusRunButton(m_focusAfterRun);
         m_focusAfterRun = 0;
       }
       break;

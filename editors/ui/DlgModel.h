@@ -8,15 +8,19 @@
 
 #include <wx/dialog.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "editors/ModelEditing.h"
 #include "editors/ui/DlgTaskParPage.h"
 #include "editors/ui/DlgTaskParTab.h"
+#include "editors/ui/TaskParControls.h"
 #include "engine/rundlg/ModelTaskEditor.h"
 
-class wxSpinButton;
+class wxBitmapButton;
+class wxButton;
+class wxStaticText;
 
 namespace qel {
 
@@ -33,15 +37,15 @@ class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor
     kIdInsert = 1006,
     kIdDelete = 1007,
     kIdCurrentTask = 1016,
-    kIdPartSpin = 1045,
-    kIdPart = 1049,
+    kIdPartSpin = CTaskParControls::kIdPartSpin,
+    kIdPart = CTaskParControls::kIdPart,
     kIdTabs = 1086,
-    kIdSignals = 1089,
-    kIdPractice = 1090,
-    kIdPartName = 1118,
+    kIdSignals = CTaskParControls::kIdSignals,
+    kIdPractice = CTaskParControls::kIdPractice,
+    kIdPartName = CTaskParControls::kIdPartName,
     kIdMoveUp = 1120,
     kIdMoveDown = 1121,
-    kIdHelp = 1301,
+    kIdHelp = CTaskParControls::kIdHelp,
   };
 
   // The model may be null (the dialog then shows empty controls).
@@ -62,6 +66,8 @@ class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor
   bool InsertTask(int index, const CExpModelTask& task);
   void DeleteTaskAsk(int index);
   bool MoveTask(int direction);
+  // A part step of -1 is the next part, +1 the previous (the part up-down's
+  // up arrow is the next).
   bool StepPart(int delta);
   void SelectRow(int row);
   void RunSignals();
@@ -88,8 +94,15 @@ class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor
   const EditorServices& m_services;
   CModelEditing m_editing;
   CDlgTaskParTab m_tabs;
+  // The dialog's own controls (a page may use the same ids for its own).
   CListCtrlTasks* m_list = nullptr;
-  wxSpinButton* m_partSpin = nullptr;
+  wxBitmapButton* m_moveUp = nullptr;
+  wxButton* m_add = nullptr;
+  wxButton* m_insert = nullptr;
+  wxButton* m_delete = nullptr;
+  wxBitmapButton* m_moveDown = nullptr;
+  wxStaticText* m_currentTask = nullptr;
+  std::unique_ptr<CTaskParControls> m_controls;
   std::string m_currentCaption;
   std::string m_partCaption;
   uint8_t m_canEdit = 1;

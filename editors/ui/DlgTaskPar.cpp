@@ -3,8 +3,6 @@
 #include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
-#include <wx/textctrl.h>
 
 #include "common/NotifyCodes.h"
 #include "common/Prompt.h"
@@ -17,13 +15,14 @@
 #include "editors/ModelEditing.h"
 #include "editors/ui/DlgTaskParTrl.h"
 #include "editors/ui/EditorServices.h"
+#include "editors/ui/TaskParControls.h"
+#include "editors/ui/UpDown.h"
 #include "engine/host/ui/TaskHost.h"
 
 namespace qel {
 
 namespace {
 constexpr int kHandAny = -1;
-constexpr int kPartNext = -1;
 }  // namespace
 
 CDlgTaskPar::CDlgTaskPar(wxWindow* parent, CExpModelTask* task, const std::string& modelName, bool canRun,
@@ -37,59 +36,22 @@ CDlgTaskPar::CDlgTaskPar(wxWindow* parent, CExpModelTask* task, const std::strin
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* notebook = new wxNotebook(this, kIdTabs);
   top->Add(notebook, 1, wxEXPAND | wxALL, 4);
+  m_controls = std::make_unique<CTaskParControls>(
+      this, TaskParActions{[this](int delta) { StepPart(delta); }, [this] { RunSignals(); }, [this] { RunPractice(); },
+                           [this] { m_tabs.ShowHelp(this); }, [this] { OnOk(); }, [this] { OnCancel(); }});
+  const CTaskParControls& c = *m_controls;
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(new wxButton(this, kIdPart, "Part"), 0, wxRIGHT, 2);
-  row->Add(new wxTextCtrl(this, kIdPartName, "", wxDefaultPosition, wxSize(180, -1), wxTE_READONLY), 0, wxRIGHT, 2);
-  m_partSpin = new wxSpinButton(this, kIdPartSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-  m_partSpin->SetRange(-1000, 1000);
-  row->Add(m_partSpin, 0, wxRIGHT, 8);
+  row->Add(c.part, 0, wxRIGHT, 2);
+  row->Add(c.partName, 0, wxRIGHT, 2);
+  row->Add(c.partSpin, 0, wxRIGHT, 8);
   row->AddStretchSpacer();
-  row->Add(new wxButton(this, kIdSignals, "Instruct"), 0, wxRIGHT, 2);
-  row->Add(new wxButton(this, kIdPractice, "Practice"), 0, wxRIGHT, 2);
-  row->Add(new wxButton(this, kIdHelp, "Help"), 0, wxRIGHT, 8);
-  row->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 2);
-  row->Add(new wxButton(this, wxID_CANCEL, "Close"), 0);
+  row->Add(c.signals, 0, wxRIGHT, 2);
+  row->Add(c.practice, 0, wxRIGHT, 2);
+  row->Add(c.help, 0, wxRIGHT, 8);
+  row->Add(c.ok, 0, wxRIGHT, 2);
+  row->Add(c.close, 0);
   top->Add(row, 0, wxEXPAND | wxALL, 4);
   SetSizer(top);
-
-  struct Tip {
-    int id;
-    const char* text;
-  } tips[] = {{wxID_OK, "Close dialog with subsequent saving of changes"},
-              {wxID_CANCEL, "Cancel changes and close dialog"},
-              {kIdPartSpin, "Select part of task"},
-              {kIdSignals, "View task signals"},
-              {kIdPractice, "Run PRACTICE assessment"},
-              {kIdPartName, "Current part of task"},
-              {kIdHelp, "Click me!"}};
-  for (const Tip& t : tips) FindWindow(t.id)->SetToolTip(t.text);
-
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { RunSignals(); }, kIdSignals);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { RunPractice(); }, kIdPractice);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { m_tabs.ShowHelp(this); }, kIdHelp);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-    if (e.CanVeto()) {
-      e.Veto();
-      OnCancel();
-    } else {
-      e.Skip();
-    }
-  });
-  m_partSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
-    StepPart(1);
-    e.Veto();
-  });
-  m_partSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
-    StepPart(kPartNext);
-    e.Veto();
-  });
   Bind(QEL_EVT_NOTIFY, &CDlgTaskPar::OnNotify, this);
 
   m_tabs.Init(notebook, task, this, nullptr);
@@ -119,9 +81,7 @@ void CDlgTaskPar::UpdateTaskTexts() {
     // The window's large icon is the task's kind icon.
     SetIcon(LoadKindIcon(static_cast<int>(m_task->TaskId)));
   }
-  FindWindow(kIdPart)->SetLabel(ToWx(m_partCaption));
-  static_cast<wxTextCtrl*>(FindWindow(kIdPartName))->ChangeValue(ToWx(partName));
-  m_partSpin->Show(n > 1);
+  m_controls->ShowPart(m_partCaption, partName, m_task ? m_task->currentPart : 0, n);
   m_tabs.UpdateControls(false);
   UpdateControls();
   Layout();
@@ -133,13 +93,9 @@ void CDlgTaskPar::UpdateControls() {
   if (m_task) editable = editable && m_task->IsLibraryLoaded();
   const bool loaded = m_task && m_task->loaded;
   const bool modified = m_task && m_task->modified;
-  for (int id : {kIdSignals, kIdPractice}) {
-    FindWindow(id)->Show(m_canRun);
-    FindWindow(id)->Enable(m_canRun && editable && m_task);
-  }
-  FindWindow(wxID_OK)->Show(loaded);
   // What is typed into a field is a change before the field is left.
-  FindWindow(wxID_OK)->Enable(modified || (loaded && m_tabs.HasTypedValues()));
+  m_controls->ShowButtons(m_canRun, m_canRun && editable && m_task, loaded,
+                          modified || (loaded && m_tabs.HasTypedValues()));
 }
 
 bool CDlgTaskPar::StepPart(int delta) {
@@ -173,7 +129,7 @@ void CDlgTaskPar::OnNotify(CQelNotifyEvent& event) {
       UpdateControls();
       m_tabs.Trials().UpdateControls();
       if (m_focusAfterRun) {
-        if (wxWindow* w = FindWindow(m_focusAfterRun)) w->SetFocus();
+        m_controls->FocusRunButton(m_focusAfterRun);
         m_focusAfterRun = 0;
       }
       break;

@@ -11,8 +11,8 @@
 
 #include "editors/ui/DlgTaskParPage.h"
 #include "editors/ui/DlgTaskParTab.h"
+#include "editors/ui/TaskParControls.h"
 
-class wxSpinButton;
 class wxNotebook;
 
 namespace qel {
@@ -23,12 +23,12 @@ class CDlgTaskPar : public wxDialog, public ITaskParOwner {
  public:
   enum ControlId : int {
     kIdTabs = 1086,
-    kIdPart = 1049,
-    kIdPartSpin = 1045,
-    kIdPartName = 1118,
-    kIdSignals = 1089,
-    kIdPractice = 1090,
-    kIdHelp = 1301,
+    kIdPart = CTaskParControls::kIdPart,
+    kIdPartSpin = CTaskParControls::kIdPartSpin,
+    kIdPartName = CTaskParControls::kIdPartName,
+    kIdSignals = CTaskParControls::kIdSignals,
+    kIdPractice = CTaskParControls::kIdPractice,
+    kIdHelp = CTaskParControls::kIdHelp,
   };
 
   CDlgTaskPar(wxWindow* parent, CExpModelTask* task, const std::string& modelName, bool canRun,
@@ -41,7 +41,8 @@ class CDlgTaskPar : public wxDialog, public ITaskParOwner {
   void SetCanEdit(uint8_t canEdit) override { m_canEdit = canEdit; }
 
   void UpdateTaskTexts();
-  // The operator's actions (also driven by tests).
+  // The operator's actions (also driven by tests). A part step of -1 is the
+  // next part, +1 the previous (the part up-down's up arrow is the next).
   bool StepPart(int delta);
   void RunSignals();
   void RunPractice();
@@ -59,7 +60,7 @@ class CDlgTaskPar : public wxDialog, public ITaskParOwner {
   std::string m_modelName;
   const EditorServices& m_services;
   CDlgTaskParTab m_tabs;
-  wxSpinButton* m_partSpin = nullptr;
+  std::unique_ptr<CTaskParControls> m_controls;
   std::string m_partCaption;
   uint8_t m_canEdit = 1;
   bool m_canRun;

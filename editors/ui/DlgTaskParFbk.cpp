@@ -39,6 +39,8 @@ CDlgTaskParFbk::CDlgTaskParFbk(wxWindow* parent, const EditorServices& services)
         wxEVT_BUTTON, [this, k](wxCommandEvent&) { TestSound(k); }, kProbeIds[k]);
     m_sounds[k]->SetToolTip("Select audio feedback sound");
   }
+  m_noSound = new wxRadioButton(sounds->GetStaticBox(), wxID_ANY, "");
+  m_noSound->Hide();
   top->Add(sounds, 0, wxEXPAND | wxALL, 6);
   m_description = new CRtfView(this, kIdDescription, wxSize(-1, 120));
   top->Add(m_description, 1, wxEXPAND | wxALL, 6);
@@ -86,7 +88,12 @@ void CDlgTaskParFbk::UpdatePage() {
   for (uint32_t option : choices.options) m_option->Append(FeedbackOptionName(option));
   m_option->SetSelection(choices.selected);
   m_description->SetRtf(description);
-  for (int k = 0; k < kFeedbackSoundCount; ++k) m_sounds[k]->SetValue(k == soundChoice);
+  // (A value set here is no click: the radios report none.)
+  if (soundChoice >= 0 && soundChoice < kFeedbackSoundCount) {
+    m_sounds[soundChoice]->SetValue(true);
+  } else {
+    m_noSound->SetValue(true);
+  }
   ShowControl(kIdOptionLabel, canFeedback);
   ShowControl(kIdOption, canFeedback);
   ShowControl(kIdSoundsGroup, audio);

@@ -53,6 +53,9 @@ class CDlgTaskParFbk : public CDlgTaskParPage {
 
   wxChoice* m_option = nullptr;
   wxRadioButton* m_sounds[kFeedbackSoundCount] = {};
+  // The toolkit's radio group always has a radio checked: this one, never
+  // shown, is checked when the task has none of the five sounds.
+  wxRadioButton* m_noSound = nullptr;
   CRtfView* m_description = nullptr;
   bool m_hasSound = false;
   bool m_playing = false;

@@ -5,7 +5,6 @@
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
-#include <wx/spinbutt.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -18,6 +17,7 @@
 #include "editors/TaskTextHelpers.h"
 #include "editors/ui/EditorServices.h"
 #include "editors/ui/RtfView.h"
+#include "editors/ui/UpDown.h"
 #include "engine/sound/voicekey/VoiceKey.h"
 
 namespace qel {
@@ -49,9 +49,8 @@ CDlgTaskParGen::CDlgTaskParGen(wxWindow* parent, const EditorServices& services)
   versionRow->Add(new wxStaticText(idBox->GetStaticBox(), kIdVersionLabel, "Version"), 0,
                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
   versionRow->Add(ReadOnly(idBox->GetStaticBox(), kIdVersion, 40), 0);
-  m_versionSpin =
-      new wxSpinButton(idBox->GetStaticBox(), kIdVersionSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-  m_versionSpin->SetRange(-1000, 1000);
+  // The up arrow goes to the next version: a version step of -1.
+  m_versionSpin = new CUpDown(idBox->GetStaticBox(), kIdVersionSpin, [this](int step) { StepVersion(-step); });
   versionRow->Add(m_versionSpin, 0, wxRIGHT, 4);
   versionRow->Add(new wxStaticText(idBox->GetStaticBox(), kIdVersionCount, "", wxDefaultPosition, wxSize(60, -1)), 0,
                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
@@ -62,7 +61,14 @@ CDlgTaskParGen::CDlgTaskParGen(wxWindow* parent, const EditorServices& services)
   auto* typeBox = new wxStaticBoxSizer(wxVERTICAL, this, "Type");
   typeBox->GetStaticBox()->SetId(kIdTypeLabel);
   auto* typeRow = new wxBoxSizer(wxHORIZONTAL);
-  typeRow->Add(ReadOnly(typeBox->GetStaticBox(), kIdType, 200), 0, wxRIGHT, 4);
+  // The type field holds the longest type text whole ("2 keys (voice), always responsed").
+  auto* type = ReadOnly(typeBox->GetStaticBox(), kIdType, 200);
+  constexpr int kTwoKeys = 2;
+  constexpr int kFieldMargins = 24;
+  const int longest =
+      type->GetTextExtent(WorkingKeysText(kTwoKeys, kTaskFlagVoiceKey | kTaskFlagCountOmissions)).x + kFieldMargins;
+  type->SetMinSize(wxSize(std::max(type->GetMinSize().x, longest), -1));
+  typeRow->Add(type, 0, wxRIGHT, 4);
   typeRow->Add(ReadOnly(typeBox->GetStaticBox(), kIdKeys, 220), 1);
   typeBox->Add(typeRow, 0, wxEXPAND | wxALL, 2);
   m_keysDescription = new CRtfView(typeBox->GetStaticBox(), kIdKeysDescription, wxSize(-1, 90));
@@ -101,14 +107,6 @@ CDlgTaskParGen::CDlgTaskParGen(wxWindow* parent, const EditorServices& services)
   top->Add(testRow, 0, wxEXPAND | wxALL, 4);
   SetSizer(top);
 
-  m_versionSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
-    StepVersion(-1);
-    e.Veto();
-  });
-  m_versionSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
-    StepVersion(1);
-    e.Veto();
-  });
   m_thresholdSlider->Bind(wxEVT_SCROLL_CHANGED,
                           [this](wxScrollEvent& e) { MoveThreshold(kScrollThumbPosition, e.GetPosition()); });
   m_thresholdSlider->Bind(wxEVT_SCROLL_THUMBTRACK,
@@ -178,6 +176,7 @@ void CDlgTaskParGen::UpdatePage() {
     name = m_task->TaskName;
     code = m_task->TaskIdStr;
     version = m_task->w.TaskVersion;
+    m_versionSpin->ShowPosition(static_cast<int>(version), n);
     versionName = bound ? m_task->GetVersionName(static_cast<int>(version)) : "<TASK NOT AVAILABLE>";
     const uint32_t sss = m_task->w.TaskSSS;
     spaceBar = (sss & kSssKeyboardResponses) != 0;

@@ -15,8 +15,6 @@
 
 class wxGauge;
 class wxSlider;
-class wxSpinButton;
-class wxSpinEvent;
 class wxScrollEvent;
 class wxCheckBox;
 class wxStaticBitmap;
@@ -24,6 +22,7 @@ class wxStaticBitmap;
 namespace qel {
 
 class CRtfView;
+class CUpDown;
 class CVoiceKey;
 
 class CDlgTaskParGen : public CDlgTaskParPage {
@@ -82,7 +81,7 @@ class CDlgTaskParGen : public CDlgTaskParPage {
   void ShowLevels(int left, int right, uint32_t bits);
   void ShowTriggerIcon(EditorIcon icon);
 
-  wxSpinButton* m_versionSpin = nullptr;
+  CUpDown* m_versionSpin = nullptr;
   wxSlider* m_thresholdSlider = nullptr;
   wxGauge* m_meters[2] = {nullptr, nullptr};
   wxCheckBox* m_spaceBar = nullptr;

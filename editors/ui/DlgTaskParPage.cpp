@@ -2,11 +2,13 @@
 
 #include <gtk/gtk.h>
 #include <wx/bookctrl.h>
+#include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/Prompt.h"
@@ -170,6 +172,15 @@ void CDlgTaskParPage::ShowGroupToolTipsOnCaptions() {
     }
   };
   walk(this);
+}
+
+void CDlgTaskParPage::FitGroupToCaptions(wxStaticBoxSizer* group, std::initializer_list<const char*> captions) {
+  // The caption starts a little in from the frame's corner and ends clear of it.
+  constexpr int kCaptionMargins = 24;
+  wxStaticBox* box = group->GetStaticBox();
+  int widest = 0;
+  for (const char* caption : captions) widest = std::max(widest, box->GetTextExtent(caption).x);
+  group->SetMinSize(wxSize(widest + kCaptionMargins, -1));
 }
 
 void CDlgTaskParPage::SetText(int id, const std::string& text) {

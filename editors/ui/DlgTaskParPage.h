@@ -9,10 +9,12 @@
 #include <wx/panel.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
 
+class wxStaticBoxSizer;
 class wxTextCtrl;
 
 namespace qel {
@@ -102,6 +104,11 @@ class CDlgTaskParPage : public wxPanel {
   // The tool tip of each group box of the page shows over its caption too
   // (the toolkit shows a box's own tip only over the box's empty space).
   void ShowGroupToolTipsOnCaptions();
+  // The group box as wide as the longest of the captions it shows (the
+  // toolkit sizes a box by its controls and cuts a longer caption).
+  void FitGroupToCaptions(wxStaticBoxSizer* group, std::initializer_list<const char*> captions);
+  // The room between a group box's frame and the controls in it.
+  static constexpr int kGroupInset = 4;
 
   const EditorServices& m_services;
   CExpModelTask* m_task = nullptr;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "common/ui/WholeOnScreen.h"
 #include "core/model/ExpModelTask.h"
 #include "core/rundata/TaskRunData.h"
 #include "editors/TaskTextHelpers.h"
@@ -29,6 +30,8 @@ constexpr int kHelpScreenPercent = 70;
 }  // namespace
 
 CDlgTaskParTab::CDlgTaskParTab(const EditorServices& services) : m_services(services) {}
+
+CDlgTaskParTab::~CDlgTaskParTab() { ShowPluginPageOf(nullptr); }
 
 void CDlgTaskParTab::Init(wxNotebook* notebook, CExpModelTask* task, ITaskParOwner* taskDialog,
                           ITaskParOwner* modelDialog) {
@@ -53,6 +56,8 @@ void CDlgTaskParTab::Init(wxNotebook* notebook, CExpModelTask* task, ITaskParOwn
     m_pluginHost->SetSizer(new wxBoxSizer(wxVERTICAL));
     notebook->AddPage(m_pluginHost, kTabNames[kTabParameters]);
   }
+  // The variables are listed at once: the dialog opens wide enough for their columns.
+  if (task) m_var->Fill(true);
   m_currentTab = kTabInstruction;
   notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CDlgTaskParTab::OnPageChanging, this);
   notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CDlgTaskParTab::OnPageChanged, this);
@@ -106,25 +111,41 @@ void CDlgTaskParTab::UpdateControls(bool refreshVariables) {
         page->UpdatePage();
       }
   }
+  // A page that needs more room now (another task's lists and texts) gets
+  // it; the pages keep the room they had, so that the dialog does not change
+  // its shape from tab to tab.
+  if (wxWindow* page = m_notebook->GetCurrentPage()) page->InvalidateBestSize();
+  m_notebook->InvalidateBestSize();
+  wxSize room = m_notebook->GetMinSize();
+  room.IncTo(m_notebook->GetBestSize());
+  m_notebook->SetMinSize(room);
+  auto* dialog = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(m_notebook));
+  if (dialog && dialog->IsShown()) GrowWithinScreen(dialog);
 }
 
 void CDlgTaskParTab::ShowPluginPage() {
-  if (!m_pluginHost) return;
-  IQelTaskPage* page = m_task ? m_task->GetPluginObject() : nullptr;
-  const bool editable = m_task && m_task->loaded;
-  if (page && page == m_pluginPage && m_task == m_pluginTask && m_pluginWindow) {
-    page->SetModelTask(m_task, editable);
+  if (m_pluginHost) ShowPluginPageOf(m_task);
+}
+
+void CDlgTaskParTab::ShowPluginPageOf(CExpModelTask* task) {
+  IQelTaskPage* page = task ? task->GetPluginObject() : nullptr;
+  const bool editable = task && task->loaded;
+  if (page && page == m_pluginPage && task == m_pluginTask && m_pluginWindow) {
+    page->SetModelTask(task, editable);
     page->Refresh();
     return;
   }
+  if (m_pluginPage) m_pluginPage->SetOwner(nullptr);
   if (m_pluginWindow) {
-    m_pluginWindow->Destroy();
+    wxWindow* window = m_pluginWindow;
     m_pluginWindow = nullptr;
+    window->Destroy();
   }
   m_pluginPage = page;
-  m_pluginTask = m_task;
+  m_pluginTask = task;
   if (!page) return;
-  page->SetModelTask(m_task, editable);
+  page->SetModelTask(task, editable);
+  page->SetOwner(this);
   m_pluginWindow = static_cast<wxWindow*>(page->CreateInModule(m_pluginHost));
   if (!m_pluginWindow) return;
   m_pluginWindow->Bind(wxEVT_DESTROY, [this, w = m_pluginWindow](wxWindowDestroyEvent& event) {
@@ -133,6 +154,11 @@ void CDlgTaskParTab::ShowPluginPage() {
   });
   m_pluginHost->GetSizer()->Add(m_pluginWindow, 1, wxEXPAND | wxALL, 2);
   m_pluginHost->Layout();
+}
+
+void CDlgTaskParTab::PageEdited() {
+  if (m_taskDialog) m_taskDialog->UpdateControls();
+  if (m_modelDialog) m_modelDialog->UpdateControls();
 }
 
 wxWindow* CDlgTaskParTab::PluginWindow() const { return m_pluginWindow; }
@@ -183,6 +209,17 @@ void FitWithinScreen(wxWindow* dialog) {
   const wxSize size(std::min(fitted.x, area.width), std::min(fitted.y, area.height));
   dialog->SetMinSize(wxSize(std::min(size.x, 640), std::min(size.y, 480)));
   dialog->SetSize(size);
+}
+
+void GrowWithinScreen(wxTopLevelWindow* dialog) {
+  wxSizer* sizer = dialog->GetSizer();
+  if (!sizer) return;
+  const wxSize needed = dialog->ClientToWindowSize(sizer->GetMinSize());
+  const wxSize has = dialog->GetSize();
+  if (needed.x <= has.x && needed.y <= has.y) return;
+  dialog->SetSize(wxSize(std::max(needed.x, has.x), std::max(needed.y, has.y)));
+  KeepWholeOnScreen(dialog);
+  dialog->Layout();
 }
 
 void ShowHelpText(wxWindow* over, const std::string& title, const std::string& rtf) {

@@ -10,8 +10,10 @@
 
 #include "editors/TaskParHelp.h"
 #include "editors/ui/DlgTaskParPage.h"
+#include "include/qel/TaskLibraryInterface.h"
 
 class wxPanel;
+class wxTopLevelWindow;
 
 namespace qel {
 
@@ -21,11 +23,15 @@ class CDlgTaskParFbk;
 class CDlgTaskParTim;
 class CDlgTaskParTrl;
 class CDlgTaskParVar;
-class IQelTaskPage;
 
-class CDlgTaskParTab {
+class CDlgTaskParTab : public IQelTaskPageOwner {
  public:
   explicit CDlgTaskParTab(const EditorServices& services);
+  CDlgTaskParTab(const CDlgTaskParTab&) = delete;
+  CDlgTaskParTab& operator=(const CDlgTaskParTab&) = delete;
+  // The plug-in's page window goes with the container, and the page no
+  // longer tells it anything.
+  ~CDlgTaskParTab();
 
   // Builds the pages in the owner's notebook and shows the first; the
   // "Parameters" tab is there when the task's plug-in has a page of its own,
@@ -64,10 +70,16 @@ class CDlgTaskParTab {
   CDlgTaskParVar& Variables() const { return *m_var; }
   // The window of the plug-in page shown on the "Parameters" tab, or null.
   wxWindow* PluginWindow() const;
+  // IQelTaskPageOwner: an edit on the plug-in's page; the owners' buttons
+  // follow the task at once, as after an edit on a page of the program.
+  void PageEdited() override;
 
  private:
   CDlgTaskParPage* Page(int tab) const;
   void ShowPluginPage();
+  // The plug-in page of the task on the "Parameters" tab (none: the page
+  // shown so far goes, its window destroyed).
+  void ShowPluginPageOf(CExpModelTask* task);
   void OnPageChanging(wxBookCtrlEvent& event);
   void OnPageChanged(wxBookCtrlEvent& event);
 
@@ -91,6 +103,9 @@ class CDlgTaskParTab {
 
 // Sizes a dialog to its contents, within the client area of its display.
 void FitWithinScreen(wxWindow* dialog);
+// Makes a dialog larger when its contents need more room than it has, as
+// far as its display's work area goes, and keeps it whole on the display.
+void GrowWithinScreen(wxTopLevelWindow* dialog);
 
 // Shows a help text (RTF) in a modal window with the given title, at 70
 // percent of the screen, centred over the window.

@@ -276,7 +276,7 @@ std::string CDlgTaskParTim::JudgeTypedField(int id) {
   if (!edit || !edit->IsShown()) return std::string();
   const TimingField field = FieldOf(id);
   int32_t value = 0;
-  const TimingEntry entry = ParseTimingEntry(edit->GetValue().utf8_string(), &value);
+  const TimingEntry entry = ParseTimingEntry(field, edit->GetValue().utf8_string(), &value);
   if (entry == TimingEntry::kValue) {
     // (Each key stored it; a value set meanwhile by other means is set again.)
     if (static_cast<uint32_t>(value) != TimingFieldWord(m_task->w, field)) {

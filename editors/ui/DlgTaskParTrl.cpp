@@ -3,7 +3,6 @@
 #include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
-#include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -23,6 +22,7 @@
 #include "editors/GeneralPageRules.h"
 #include "editors/TrialsRules.h"
 #include "editors/ui/EditorServices.h"
+#include "editors/ui/UpDown.h"
 #include "engine/host/ui/TaskHost.h"
 
 namespace qel {
@@ -74,26 +74,32 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
   }
   listsColumn->Add(lists, 1, wxEXPAND);
 
+  // A group's controls stand clear of its frame; a group is as wide as the
+  // longest caption it shows.
+  constexpr int kInGroup = wxLEFT | wxRIGHT | wxBOTTOM;
   auto* rules = new wxBoxSizer(wxHORIZONTAL);
   auto* trialsBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Trials");
   trialsBox->GetStaticBox()->SetId(kIdTrialsGroup);
   trialsBox->Add(
-      new wxTextCtrl(trialsBox->GetStaticBox(), kIdTrials, "", wxDefaultPosition, wxSize(60, -1), wxTE_READONLY));
-  m_trialsSpin =
-      new wxSpinButton(trialsBox->GetStaticBox(), kIdTrialsSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-  m_trialsSpin->SetRange(-1000, 1000);
-  trialsBox->Add(m_trialsSpin);
+      new wxTextCtrl(trialsBox->GetStaticBox(), kIdTrials, "", wxDefaultPosition, wxSize(60, -1), wxTE_READONLY), 0,
+      wxALIGN_CENTER_VERTICAL | kInGroup, kGroupInset);
+  m_trialsSpin = new CUpDown(trialsBox->GetStaticBox(), kIdTrialsSpin, [this](int step) { StepTrials(step); });
+  trialsBox->Add(m_trialsSpin, 0, wxRIGHT | wxBOTTOM, kGroupInset);
+  FitGroupToCaptions(trialsBox, {"Trials", "Time,sec"});
   rules->Add(trialsBox, 0, wxRIGHT, 4);
   auto* zBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Z-trials");
   zBox->GetStaticBox()->SetId(kIdZGroup);
-  zBox->Add(Label(zBox->GetStaticBox(), kIdZTrials, "", 50), 0, wxALL, 4);
+  zBox->Add(Label(zBox->GetStaticBox(), kIdZTrials, "", 50), 0, wxALIGN_CENTER_VERTICAL | kInGroup, kGroupInset);
+  FitGroupToCaptions(zBox, {"Z-trials", "Z-time,sec"});
   rules->Add(zBox, 0, wxRIGHT, 4);
   auto* before = new wxStaticBoxSizer(wxHORIZONTAL, this, "Before interruption");
   before->GetStaticBox()->SetId(kIdBeforeGroup);
   before->Add(Label(before->GetStaticBox(), kIdInterruptionLabel, "ACs/OMs allowed"), 0,
-              wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-  before->Add(new wxTextCtrl(before->GetStaticBox(), kIdInterruptionLimit, "", wxDefaultPosition, wxSize(40, -1),
-                             wxTE_READONLY));
+              wxALIGN_CENTER_VERTICAL | kInGroup, kGroupInset);
+  before->Add(new wxTextCtrl(before->GetStaticBox(), kIdInterruptionLimit, "", wxDefaultPosition, wxSize(50, -1),
+                             wxTE_READONLY),
+              0, wxRIGHT | wxBOTTOM, kGroupInset);
+  FitGroupToCaptions(before, {"Before interruption"});
   rules->Add(before, 0);
   listsColumn->Add(rules, 0, wxTOP, 4);
   // The trial replacement stands beside the "After interruption" box, not in
@@ -102,14 +108,16 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
   auto* interruption = new wxBoxSizer(wxHORIZONTAL);
   auto* replacement = new wxBoxSizer(wxVERTICAL);
   replacement->Add(Label(this, kIdReplacementLabel, "Trial replacement"), 0, wxBOTTOM, 2);
-  replacement->Add(new wxTextCtrl(this, kIdReplacement, "", wxDefaultPosition, wxSize(140, -1), wxTE_READONLY));
+  replacement->Add(new wxTextCtrl(this, kIdReplacement, "", wxDefaultPosition, wxSize(160, -1), wxTE_READONLY));
   interruption->Add(replacement, 0, wxALIGN_BOTTOM | wxRIGHT, 8);
   auto* after = new wxStaticBoxSizer(wxHORIZONTAL, this, "After interruption");
   after->GetStaticBox()->SetId(kIdAfterGroup);
   after->Add(Label(after->GetStaticBox(), kIdContinuationLabel, "Task continuation"), 0,
-             wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+             wxALIGN_CENTER_VERTICAL | kInGroup, kGroupInset);
   after->Add(
-      new wxTextCtrl(after->GetStaticBox(), kIdContinuation, "", wxDefaultPosition, wxSize(110, -1), wxTE_READONLY));
+      new wxTextCtrl(after->GetStaticBox(), kIdContinuation, "", wxDefaultPosition, wxSize(120, -1), wxTE_READONLY), 0,
+      wxRIGHT | wxBOTTOM, kGroupInset);
+  FitGroupToCaptions(after, {"After interruption"});
   interruption->Add(after, 0);
   listsColumn->Add(interruption, 0, wxTOP, 4);
   top->Add(listsColumn, 1, wxEXPAND | wxALL, 4);
@@ -117,7 +125,7 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
   auto* previewColumn = new wxBoxSizer(wxVERTICAL);
   auto* targetBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Target");
   targetBox->GetStaticBox()->SetId(kIdTargetGroup);
-  targetBox->Add(Label(targetBox->GetStaticBox(), kIdTarget, "", 200), 0, wxALL, 2);
+  targetBox->Add(Label(targetBox->GetStaticBox(), kIdTarget, "", 200), 0, kInGroup, kGroupInset);
   previewColumn->Add(targetBox, 0, wxEXPAND);
   auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
   m_preview =
@@ -136,14 +144,6 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
   SetSizer(top);
   FitPreviewWindow();
 
-  m_trialsSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
-    StepTrials(1);
-    e.Veto();
-  });
-  m_trialsSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
-    StepTrials(-1);
-    e.Veto();
-  });
   auto bindScroll = [this](const wxEventTypeTag<wxScrollEvent>& type, int code) {
     m_scale->Bind(type, [this, code](wxScrollEvent& e) { MoveScale(code, e.GetPosition()); });
   };
@@ -306,7 +306,7 @@ void CDlgTaskParTrl::UpdatePage() {
     uint32_t raw = m_task->GetCurrentPartTrials();
     if (raw == 0) raw = static_cast<uint32_t>(std::max(0, m_task->GetPartTableEntry(false, part + 1)));
     hasTrials = raw > 0;
-    m_trialsSpin->SetValue(row >= 0 ? row + 1 : 1);
+    m_trialsSpin->ShowPosition(row >= 0 ? row + 1 : 1, rows);
     if (v.interruption || m_task->w.TaskIntrContinue == kContinueDummyTrials) {
       limit = std::to_string(m_task->w.TaskIntrAfterTrials);
       continuation = ContinuationName(m_task->w.TaskIntrContinue);

@@ -10,13 +10,13 @@
 #include "editors/ui/DlgTaskParPage.h"
 
 class wxSlider;
-class wxSpinButton;
 
 namespace qel {
 
 class CDDDisplay;
 class CListCtrlQel;
 class CQelNotifyEvent;
+class CUpDown;
 
 class CDlgTaskParTrl : public CDlgTaskParPage {
  public:
@@ -88,7 +88,7 @@ class CDlgTaskParTrl : public CDlgTaskParPage {
   int m_source = kSourcePractice;
   bool m_practicePreview = true;
   wxWindow* m_preview = nullptr;
-  wxSpinButton* m_trialsSpin = nullptr;
+  CUpDown* m_trialsSpin = nullptr;
   wxSlider* m_scale = nullptr;
   uint32_t m_trials = 0;
   int m_scaleStep = 20;

@@ -2,12 +2,15 @@
 
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/ui/QelNotify.h"
+#include "common/ui/WholeOnScreen.h"
 #include "common/ui/WxText.h"
 #include "core/model/ExpModelTask.h"
 #include "core/ui/ListCtrlQel.h"
@@ -21,17 +24,19 @@ namespace {
 const char* const kColumns[] = {"No.", "Group", "Name", "Fmt", "Col", "Attr", "Label"};
 const int kWidths[] = {-40, 60, 60, -60, -60, 60, 160};
 constexpr int kColumnCount = 7;
+constexpr int kListMinWidth = 560;
+constexpr int kListMinHeight = 260;
 }  // namespace
 
 CDlgTaskParVar::CDlgTaskParVar(wxWindow* parent, const EditorServices& services) : CDlgTaskParPage(parent, services) {
   auto* top = new wxBoxSizer(wxVERTICAL);
-  m_list = new CListCtrlQel(this, kIdList, wxDefaultPosition, wxSize(560, 260));
+  m_list = new CListCtrlQel(this, kIdList, wxDefaultPosition, wxSize(kListMinWidth, kListMinHeight));
   m_list->SetColumns(kColumns, kWidths, kColumnCount, false);
   m_list->SetSingleStyle(wxLC_SINGLE_SEL);
   m_list->m_keyList.m_ownerWindow = this;
   m_list->m_eventCodes[CListCtrlQel::kEventSelected] = kCodeRowSelected;
   top->Add(m_list, 1, wxEXPAND | wxALL, 4);
-  m_graph = new wxWindow(this, kIdGraph, wxDefaultPosition, wxSize(560, 260), wxBORDER_SUNKEN);
+  m_graph = new wxWindow(this, kIdGraph, wxDefaultPosition, wxSize(kListMinWidth, kListMinHeight), wxBORDER_SUNKEN);
   m_graph->SetBackgroundStyle(wxBG_STYLE_PAINT);
   m_graph->Bind(wxEVT_PAINT, &CDlgTaskParVar::OnPaintGraph, this);
   m_graph->Hide();
@@ -81,11 +86,23 @@ void CDlgTaskParVar::Fill(bool refill) {
       for (int c = 0; c < kColumnCount; ++c) m_list->SetItem(at, c, ToWx(cells[c]));
     }
     m_list->AutoSizeColumns();
+    FitListToColumns();
     if (m_selected >= m_list->GetItemCount()) m_selected = -1;
     if (m_selected >= 0) m_list->EnsureRowVisible(m_selected, true);
   }
   SetText(kIdCount, VariableCountText(m_list->GetItemCount()));
   Layout();
+}
+
+void CDlgTaskParVar::FitListToColumns() {
+  // Every column reads whole, the "Label" last: the list (and the graph in
+  // its place) as wide as its columns, as far as the screen has room.
+  constexpr int kListFrame = 8;
+  constexpr int kPageRoom = 40;
+  int columns = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list) + kListFrame;
+  for (int c = 0; c < m_list->GetColumnCount(); ++c) columns += m_list->GetColumnWidth(c);
+  const int width = std::clamp(columns, kListMinWidth, std::max(kListMinWidth, WorkAreaOf(this).width - kPageRoom));
+  for (wxWindow* w : {static_cast<wxWindow*>(m_list), m_graph}) w->SetMinSize(wxSize(width, kListMinHeight));
 }
 
 bool CDlgTaskParVar::SelectedHasZScore() const {

@@ -47,6 +47,7 @@ class CDlgTaskParVar : public CDlgTaskParPage {
 
  private:
   void UpdateButtons();
+  void FitListToColumns();
   void OnPageNotify(CQelNotifyEvent& event) override;
   // The selected row is selected again in the list.
   void OnPageShown() override;

@@ -222,7 +222,9 @@ void CRunMachine::OnSignalOn() {
   if (m_phase.load() != Phase::kTrial || m_signalState.load() != SignalState::kDue) return;
   // Nothing of a trial a break has taken is shown.
   if (m_trialHold.load() != TrialHold::kOpen) return;
-  m_responseDeadline.store(kNoDeadlineMs);
+  // No deadline while the signal is drawn, whatever time of the part it is;
+  // the one of the shown signal is set from its onset below.
+  m_responseDeadline.store(kNeverMs);
   const int64_t before = NowNs();
   // Asked for ahead of the onset: what the plug-in shows waits for it.
   if (m_devices.presentGate) m_devices.presentGate->HoldUntil(int64_t{m_signalOnTime.load()} * kNsPerMs);
@@ -230,12 +232,14 @@ void CRunMachine::OnSignalOn() {
       m_task->ShowSignal(reinterpret_cast<intptr_t>(m_host->currentCode), reinterpret_cast<intptr_t>(m_display), 0);
   if (m_devices.presentGate) m_devices.presentGate->Release();
   if (!shown) {
-    // The trial ends unshown; nothing of it is polled any more.
+    // The trial ends unshown; nothing of it is polled any more. It is
+    // stored as skipped: nothing the testee did in it answered a signal.
     ResponseState armed = ResponseState::kArmed;
     if (!m_responseState.compare_exchange_strong(armed, ResponseState::kIdle)) {
       armed = ResponseState::kWindowOpen;
       m_responseState.compare_exchange_strong(armed, ResponseState::kIdle);
     }
+    m_outcome.store(Outcome::kSkipped);
     m_phase.store(Phase::kTrialEnded);
     return;
   }
@@ -310,8 +314,8 @@ void CRunMachine::OnResponse() {
   // is early when that time lies before the window's start, late when it
   // lies after its end, whatever part of a ms the onset fell on.
   const int64_t rt = ResponseRt();
-  const bool early = rt < int64_t{m_words.TaskVRLow};
-  const bool late = rt > int64_t{m_words.TaskVRHigh};
+  const bool early = rt < int64_t{SignedWord(m_words.TaskVRLow)};
+  const bool late = rt > int64_t{SignedWord(m_words.TaskVRHigh)};
   const int32_t r = m_task->OnResponse(code, early ? kResponseBeforeWindow : 0);
   const bool accepted = r >= kResponseAccept && r <= kResponseAcceptLast;
   if (r == kResponseSkipTrial) {

@@ -94,7 +94,7 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
   m_warningTime.store(0);
   m_signalOnTime.store(0);
   m_signalOffTime.store(0);
-  m_responseDeadline.store(kNoDeadlineMs);
+  m_responseDeadline.store(kNeverMs);
   m_responseTime.store(0);
   m_responseNs.store(0);
   m_signalOnNs.store(0);
@@ -181,7 +181,7 @@ void CRunMachine::ScheduleTrial(uint32_t t) {
   }
   switch (w.TaskSDType) {
     case kSignalDurationVariable:
-      m_signalDuration = w.TaskVRHigh;
+      m_signalDuration = AsDuration(SignedWord(w.TaskVRHigh));
       break;
     case kSignalDurationFixed:
       m_signalDuration = w.TaskSDLow;
@@ -193,7 +193,7 @@ void CRunMachine::ScheduleTrial(uint32_t t) {
       m_signalDuration = interval;
       break;
     default:
-      m_signalDuration = kNoDeadlineMs;
+      m_signalDuration = kUnknownDurationSignalMs;
       break;
   }
   m_warningTime.store(warning);
@@ -206,8 +206,9 @@ void CRunMachine::SetTimesFromSignalOn(uint32_t on) {
   m_signalOnTime.store(on);
   m_signalOnNs.store(static_cast<int64_t>(on) * kNsPerMs);
   m_signalOffTime.store(LaterMs(on, m_signalDuration));
-  m_validStart.store(LaterMs(on, m_words.TaskVRLow));
-  m_validEnd.store(LaterMs(on, m_words.TaskVRHigh));
+  m_validStart.store(OffsetMs(on, SignedWord(m_words.TaskVRLow)));
+  // A window that would end before the onset ends as the signal is shown.
+  m_validEnd.store(std::max(on, OffsetMs(on, SignedWord(m_words.TaskVRHigh))));
   m_responseDeadline.store(m_validEnd.load());
 }
 

@@ -222,7 +222,9 @@ class CRunMachine {
   // Indicator texts of the run dialog.
   enum Indicator { kIndWarning = 0, kIndSignal, kIndResponse, kIndFeedback, kIndicatorCount };
 
-  static constexpr uint32_t kNoDeadlineMs = 3'600'000;
+  // A signal of a duration type of no known kind stays this long after its
+  // onset (unless a response or the next trial hides it first).
+  static constexpr uint32_t kUnknownDurationSignalMs = 3'600'000;
   static constexpr uint32_t kFeedbackDurationMs = 200;
   static constexpr uint32_t kInitialWarningIntervalMs = 500;
   // With a present gate: how long before the planned onset the signal is

@@ -381,7 +381,7 @@ bool CRunMachine::StepResponse(ResponseState rs, const BeatEvent& event, uint32_
 }
 
 void CRunMachine::CheckResponseDeadline(ResponseState rs, uint32_t now, int64_t nowNs) {
-  if (now < m_responseDeadline.load()) return;
+  if (!HasCome(now, m_responseDeadline.load())) return;
   m_responseState.store(ResponseState::kTrialEnded);
   const int32_t r = m_task->OnResponseTimeout();
   if (r == kNoResponseInWindow) {

@@ -30,6 +30,17 @@ class INormsProvider {
   ~INormsProvider() = default;
 };
 
+// The dialog that holds a plug-in's parameter page: the page tells it of
+// each change it makes to its model task, so that the dialog's buttons
+// follow at once (its OK is offered for the change).
+class IQelTaskPageOwner {
+ public:
+  virtual void PageEdited() = 0;
+
+ protected:
+  ~IQelTaskPageOwner() = default;
+};
+
 // A plug-in's parameter page. The host's task-parameter dialog creates the
 // page's window inside its own (the dialog owns the window; it never
 // outlives the dialog) and the plug-in keeps only its data.
@@ -42,6 +53,9 @@ class IQelTaskPage {
   virtual void* CreateInModule(void* parentWindow) = 0;
   // Reads the model task's words into the controls again.
   virtual void Refresh() = 0;
+  // The dialog the page tells of its changes, or null (none: the dialog
+  // that held the page is gone). Set by the dialog before it shows the page.
+  virtual void SetOwner(IQelTaskPageOwner* owner) = 0;
 
  protected:
   ~IQelTaskPage() = default;

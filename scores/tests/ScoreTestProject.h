@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/lists/ListOutput.h"
 #include "core/model/ExpModel.h"
 #include "core/users/UserRecord.h"
 #include "project/QelProject.h"
@@ -76,8 +77,8 @@ class ScoreProjectTest : public ::testing::Test {
     return RunTask(kCode, 1, 1, 20);
   }
 
-  // The document the score dialog shows for the finished run.
-  std::unique_ptr<CScoreDocument> Computed(CExpModelTask& task) {
+  // The document the score dialog shows for the finished run (of a test or a practice).
+  std::unique_ptr<CScoreDocument> Computed(CExpModelTask& task, bool practice = false) {
     CScoreDocument::Computed computed;
     computed.runData = project_->runData.get();
     computed.store = store_.get();
@@ -86,6 +87,7 @@ class ScoreProjectTest : public ::testing::Test {
     computed.task = &task;
     computed.partFilter = 1;
     computed.maySave = true;
+    computed.practice = practice;
     return std::make_unique<CScoreDocument>(computed);
   }
   // Stores the run of the task as the program does: the rows of the stored
@@ -132,6 +134,13 @@ class ScoreExportProjectTest : public ScoreProjectTest {
     ScoreExportSource s;
     s.score = document_.get();
     return s;
+  }
+  // The score table of the type; a table view's text as the score
+  // dialog's list writes it (core/lists/ListOutput.h).
+  bool ExportAs(ScoreExportType type, const std::string& path, const ScoreExportOptions& options = {}) {
+    if (type != ScoreExportType::kTableText) return ExportScoreTable(type, path, One(), options);
+    return SaveListFile(path, FormatListText("Testee:T01", "Model:Model A", {"No.", "Variable", "Value", "Label"},
+                                             {{"1", "Nlu_tp", "3", "Number of taps"}}));
   }
 
   CExpModelTask task_;

@@ -11,6 +11,7 @@
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 
 #include <cstring>
 #include <filesystem>
@@ -29,11 +30,14 @@
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "project/QelProject.h"
 #include "project/TesteeInfo.h"
+#include "project/TesteeTexts.h"
 #include "scores/ProjectScoreStore.h"
+#include "scores/ScoreExport.h"
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgTaskParSpecTpGr.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/common/TextColumns.h"
 #include "tests/support/gui/WxPump.h"
 
 namespace qel {
@@ -432,6 +436,75 @@ TEST_F(CfrScores, APlainProjectsRunIsSavedAndKeepsOneVersion) {
   EXPECT_FALSE(doc.ChangesAvailable());
   EXPECT_EQ(doc.m_firstName, "Pat");
   EXPECT_EQ(doc.m_birthDateText, FormatDateDay(QelDateTime::FromDate(1970, 5, 6), true));
+}
+
+// A score stored in an audited project keeps the testee as the score was
+// computed: with the testee changed since to female and left-handed, the
+// score shows the sex and handedness stored with it ("Male", "R"), and its
+// one-score table and the table of the testee's scores write them (before,
+// both showed and wrote the testee's present "Female" and "L").
+TEST_F(CfrScores, AScoreShowsAndExportsTheSexAndHandednessStoredWithIt) {
+  PromptRecorder prompts(kAnswerNo);
+  MakeProject("Audited.qep");
+  SetRun(1.5, -0.75);
+  Offered offered;
+  ASSERT_EQ(ShowAndSave(&offered), kScoreDialogOk);
+  bool added = false, newRow = false;
+  ASSERT_TRUE(m_program->WriteResponses(kTestee, kModel, m_task, RunData(), kTappingVariables, RunData().testDate,
+                                        &added, &newRow));
+  CTesteeInfo testee;
+  ASSERT_TRUE(m_program->Project().ReadTestee(kTestee, &testee));
+  ASSERT_EQ(GetSexName(testee.m_sex) + GetHandednessCode(testee.m_preference), "MaleR");
+  testee.m_sex = 1;
+  testee.m_preference = 1;
+  ASSERT_TRUE(m_program->Project().WriteTestee(testee, g_LoggedUser, nullptr, true, false));
+
+  CProjectScoreStore store(m_program->Project());
+  CScoreDocument::Saved saved;
+  saved.store = &store;
+  saved.key = {kTestee, kModel, kCode, 1};
+  CDlgScore dialog(nullptr, std::make_unique<CScoreDocument>(saved, ScoreUser{"anna", "First anna", "Sur anna", true}));
+  EXPECT_EQ(dialog.SexText()->GetLabel(), "Male");
+  EXPECT_EQ(dialog.HandednessText()->GetLabel(), "R");
+  ScoreExportSource one;
+  one.score = &dialog.Document();
+  ScoreExportSource list;
+  list.store = &store;
+  list.testees = {kTestee};
+  list.model = kModel;
+  list.task = kCode;
+  const struct {
+    const char* what;
+    const ScoreExportSource& source;
+  } cases[] = {{"the score's table", one}, {"the testee's scores", list}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = m_dir.File("S_TP.txt");
+    ASSERT_TRUE(ExportScoreTable(ScoreExportType::kText, path, c.source, {}));
+    const std::vector<std::string> lines = SplitLines(Slurp(path));
+    ASSERT_GE(lines.size(), 2u);
+    auto fields = [](const std::string& line) {
+      std::vector<std::string> out(1);
+      for (char ch : line) {
+        if (ch == '|') {
+          out.emplace_back();
+        } else {
+          out.back().push_back(ch);
+        }
+      }
+      return out;
+    };
+    const std::vector<std::string> head = fields(lines[0]);
+    const std::vector<std::string> row = fields(lines[1]);
+    ASSERT_EQ(head.size(), row.size());
+    auto value = [&](const char* column) {
+      const auto at = std::find(head.begin(), head.end(), column);
+      return at == head.end() ? std::string("(none)") : row[static_cast<size_t>(at - head.begin())];
+    };
+    EXPECT_EQ(value("Sex"), "Male");
+    EXPECT_EQ(value("Pref"), "R");
+    EXPECT_EQ(value("TesteeId"), kTestee);
+  }
 }
 
 }  // namespace

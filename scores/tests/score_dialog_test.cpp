@@ -2,17 +2,22 @@
 // not as the operator answers, printed to a PDF whose text holds the
 // variables, its bar chart exported as a bitmap with its bars; and the
 // response-sequence dialog of a tapping run.
+#include <grp.h>
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/print.h>
+#include <wx/radiobut.h>
+#include <wx/renderer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
@@ -21,11 +26,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <regex>
+#include <sstream>
 
+#include "common/NotifyCodes.h"
 #include "common/WholeOnScreen.h"
+#include "common/ui/MainWindows.h"
+#include "common/ui/QelNotify.h"
 #include "core/settings/SystemSettings.h"
+#include "core/ui/AppImageLists.h"
 #include "db/tests/support/DbTestTools.h"
 #include "engine/library/TaskLibrary.h"
 #include "scores/tests/EmptyScoreStore.h"
@@ -35,9 +46,11 @@
 #include "scores/ui/DlgScoreExport.h"
 #include "scores/ui/DlgScoreList.h"
 #include "scores/ui/DlgTaskParSpecTpGr.h"
+#include "scores/ui/ListCtrlScore.h"
+#include "scores/ui/ScoreGraphPicture.h"
 #include "scores/ui/ScoreGraphsDraw.h"
-#include "scores/ui/ScoreSheetPage.h"
 #include "tests/support/common/FullDisk.h"
+#include "tests/support/common/OtherAccount.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TextColumns.h"
 #include "tests/support/fakes/FakeTaskLibrary.h"
@@ -49,6 +62,8 @@
 #include "tests/support/x11/XWindowManager.h"
 #include "tests/support/x11/XWindows.h"
 #include "ui/ui/DlgHelp.h"
+#include "ui/ui/MainFrame.h"
+#include "ui/ui/ReportPrintout.h"
 
 namespace qel {
 namespace test {
@@ -81,18 +96,27 @@ class ScoreDialogTest : public ScoreProjectTest {
     std::vector<double> values(60, 1.0);
     for (size_t i = 0; i < vars.size(); ++i) vars[i].name = "V" + std::to_string(i);
     CExpModelTask task = FinishedRun();
-    std::unique_ptr<CScoreDocument> doc = Computed(task);
-    doc->Sheet().SetVariables(vars, values);
-    doc->Sheet().Fill(ScoreView::kBasic);
-    CDlgScoreList table(&owner, {doc.get(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kPrinted}, "", true);
+    CDlgScore score(&owner, ManyRows(task, 60));
+    CDlgScoreList table(&owner, score, "Testee:T01", "Model:Model A", "", true);
     seen(table);
     CExpModelTask tapping = RunTask(kCode, 1, 1, 0);
     CDlgTaskParSpecTpGr quality(&owner, &tapping, project_->runData.get());
     seen(quality);
   }
+  // A computed score of the task whose sheet lists `rows` variables V0, V1, ...
+  std::unique_ptr<CScoreDocument> ManyRows(CExpModelTask& task, int rows) {
+    std::vector<ScoreVariable> vars(static_cast<size_t>(rows));
+    for (size_t i = 0; i < vars.size(); ++i) vars[i].name = "V" + std::to_string(i);
+    std::unique_ptr<CScoreDocument> doc = Computed(task);
+    doc->Sheet().SetVariables(vars, std::vector<double>(vars.size(), 1.0));
+    doc->Sheet().Fill(ScoreView::kBasic);
+    return doc;
+  }
   // A computed score of the task with norms, Z-scores 2.5 and -1.5; its
-  // variables those of kNormVariables or named otherwise.
-  std::unique_ptr<CScoreDocument> NormedScore(const TaskVariableDef (&variables)[3] = kNormVariables,
+  // variables those of kNormVariables or others (the first three named as
+  // there, the others valued 10 and up).
+  template <size_t N = 3>
+  std::unique_ptr<CScoreDocument> NormedScore(const TaskVariableDef (&variables)[N] = kNormVariables,
                                               double lastZ = -1.5, const ScoreUser& user = {}) {
     library_.scoreVariables = variables;
     library_.scoreVariableCount = std::size(variables);
@@ -103,8 +127,9 @@ class ScoreDialogTest : public ScoreProjectTest {
     normTask_ = RunTask(kCode, 1, 1, 20);
     normTask_.library = &library_;
     project_->runData->scoreVariables = variables;
-    project_->runData->scoreVariableCount = 3;
-    project_->runData->variableCount = 3;
+    project_->runData->scoreVariableCount = static_cast<int32_t>(N);
+    project_->runData->variableCount = static_cast<int32_t>(N);
+    for (size_t i = 3; i < N; ++i) project_->runData->values[i] = 10.0 + static_cast<double>(i);
     project_->runData->values[0] = 350.0;
     project_->runData->values[1] = 2.5;
     project_->runData->values[2] = lastZ;
@@ -222,93 +247,105 @@ TEST_F(ScoreDialogTest, HelpExplainsThePartsOnOfferInTheLanguageSet) {
   EXPECT_EQ(shown.find("The list of basic scores"), std::string::npos) << "no English";
 }
 
-TEST_F(ScoreDialogTest, PrintedSheetAsPdfHoldsTheVariables) {
-  if (!HaveProgram("pdftotext")) GTEST_SKIP() << "pdftotext is missing";
-  CExpModelTask task = FinishedRun();
-  const std::unique_ptr<CScoreDocument> doc = Computed(task);
-  const std::string pdf = dir_.File("score.pdf");
-  ASSERT_TRUE(WriteScoreSheetPdf(pdf, {doc.get(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kPrinted}));
-  const ProgramResult text = RunProgram({"pdftotext", "-layout", pdf, "-"});
-  ASSERT_EQ(text.exitCode, 0) << text.errors;
-  for (const char* want : {"Testee:T01, Ann Lee, Age:30.50, Printed:", "Nlu_tp", "Tlu_tp", "Slu_tp", "3.5",
-                           "Mean tap time", "Model:Model A, Task:TP, Ano:1"}) {
-    EXPECT_NE(text.output.find(want), std::string::npos) << want << "\n" << text.output;
+// The program's main window as the table dialog hands it a picture to
+// print: it keeps what each request names (the main view prints it then).
+class MainWindowPrinting : public wxFrame {
+ public:
+  MainWindowPrinting() : wxFrame(nullptr, wxID_ANY, "Main window") {
+    Bind(QEL_EVT_NOTIFY, [this](CQelNotifyEvent& event) {
+      if (event.GetCode() != kNotifyPrint) return;
+      const auto* request = reinterpret_cast<const QelPrintRequest*>(event.GetPayload());
+      ASSERT_TRUE(request && request->picture && request->picture->IsOk());
+      pictures.push_back(request->picture->ConvertToImage());
+      areas.push_back(request->area);
+    });
+    SetMainFrameWindow(this);
   }
-}
-
-// A word of a PDF's text and its box, in points from the page's top left.
-struct PdfWord {
-  std::string text;
-  double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
-  double Height() const { return bottom - top; }
+  ~MainWindowPrinting() override { SetMainFrameWindow(nullptr); }
+  std::vector<wxImage> pictures;
+  std::vector<wxRect> areas;
 };
 
-std::vector<PdfWord> PdfWords(const std::string& pdf) {
-  const ProgramResult boxes = RunProgram({"pdftotext", "-bbox", pdf, "-"});
-  EXPECT_EQ(boxes.exitCode, 0) << boxes.errors;
-  static const std::regex word(
-      R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
-  std::vector<PdfWord> words;
-  for (std::sregex_iterator at(boxes.output.begin(), boxes.output.end(), word), end; at != end; ++at) {
-    words.push_back({(*at)[5].str(), std::stod((*at)[1].str()), std::stod((*at)[2].str()), std::stod((*at)[3].str()),
-                     std::stod((*at)[4].str())});
+// The images a PDF holds: their width and height in pixels.
+struct PdfImage {
+  int width = 0, height = 0;
+};
+std::vector<PdfImage> PdfImages(const std::string& pdf) {
+  const ProgramResult list = RunProgram({"pdfimages", "-list", pdf});
+  EXPECT_EQ(list.exitCode, 0) << list.errors;
+  std::vector<PdfImage> images;
+  std::istringstream lines(list.output);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+    if (w.size() < 14 || w[2] != "image") continue;
+    images.push_back({std::stoi(w[3]), std::stoi(w[4])});
   }
-  return words;
+  return images;
 }
 
-// Printed on a printer of 300 or 600 dots per inch, the table's texts are
-// as large as the list shows them, and a graph is as large as the screen
-// shows it, its texts too (a word's box is a little higher than the font's
-// size in points).
-TEST_F(ScoreDialogTest, PrintedSheetIsAsLargeAsOnTheScreen) {
-  if (!HaveProgram("pdftotext")) GTEST_SKIP() << "pdftotext is missing";
+// "Print" of the table dialog hands the main window the picture that Save
+// writes: the whole table with the testee's header line above it and the
+// task's below it, or the graph as large as the score dialog shows it (its
+// header lines in it). The main view prints it on one page at a whole
+// multiple of its pixels, on a printer of 300 or 600 dots per inch alike.
+// Without a main window nothing is printed.
+TEST_F(ScoreDialogTest, PrintHandsTheMainWindowThePictureItPrintsAtAWholeScale) {
+  if (!HaveProgram("pdfimages")) GTEST_SKIP() << "pdfimages is missing";
   PromptRecorder prompts;
   CDlgScore dialog(nullptr, NormedScore());
   ASSERT_TRUE(dialog.CheckRow(2, true));
-  ASSERT_TRUE(dialog.CheckRow(4, true));
   dialog.SelectRow(2);
-  ASSERT_TRUE(dialog.Document().Sheet().HasZScore(dialog.Document().Sheet().CurrentVariable()));
-  const double listPoints = dialog.List()->GetFont().GetFractionalPointSize();
-  EXPECT_DOUBLE_EQ(ScoreSheetFont().GetFractionalPointSize(), listPoints);
-  // A graph of 560 x 360 pixels on the screen, in the font of a drawing as high as its reference.
-  const wxSize graph(560, 360);
-  const double graphPoints = GraphFont(GraphFontHeight(graph.y, graph.y)).GetFractionalPointSize();
-  const double pointsPerPixel = 72.0 / wxGetDisplayPPI().y;
-  struct Case {
-    ScoreView view;
-    double points;
-    const char* word;  // one word the page shows
-  } const cases[] = {
-      {ScoreView::kBasic, listPoints, "ZRT_tp"},
-      {ScoreView::kZ, graphPoints, "ZRT"},
-      {ScoreView::kZNorm, graphPoints, "Tval"},
-  };
-  for (const int dpi : {300, 600}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::to_string(dpi) + " dpi, view " + std::to_string(static_cast<int>(c.view)));
-      const bool isGraph = c.view != ScoreView::kBasic;
-      const std::unique_ptr<wxPrintout> printout = MakeScoreSheetPrintout(
-          {&dialog.Document(), c.view, false, ScoreHeaderData::Mode::kPrinted, isGraph ? graph : wxSize(0, 0)});
-      const std::string pdf = dir_.File("sheet.pdf");
-      ASSERT_TRUE(PrintToPdfAtDpi(*printout, pdf, dpi));
-      const std::vector<PdfWord> words = PdfWords(pdf);
-      ASSERT_TRUE(std::any_of(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == c.word; }))
-          << c.word;
-      double left = words[0].left, top = words[0].top, right = words[0].right, bottom = words[0].bottom;
-      for (const PdfWord& w : words) {
-        EXPECT_GE(w.Height(), 0.9 * c.points) << w.text;
-        EXPECT_LE(w.Height(), 1.4 * c.points) << w.text;
-        left = std::min(left, w.left);
-        top = std::min(top, w.top);
-        right = std::max(right, w.right);
-        bottom = std::max(bottom, w.bottom);
+  {
+    CDlgScoreList table(nullptr, dialog, "Testee:T01", "Model:Model A", "", true);
+    table.PrintPicture();  // no main window: nothing
+  }
+  MainWindowPrinting main;
+  for (const ScoreView view : {ScoreView::kBasic, ScoreView::kZ, ScoreView::kZNorm}) {
+    SCOPED_TRACE(static_cast<int>(view));
+    dialog.ShowView(view);
+    const CScoreDocument::HeaderLines lines = dialog.Document().FormatHeaders(ScoreHeaderData::Mode::kPrinted, false);
+    CDlgScoreList table(nullptr, dialog, lines.testee, lines.task, "", true);
+    ASSERT_TRUE(table.OkButton()->IsEnabled());
+    EXPECT_EQ(table.OkButton()->GetLabel(), "Print");
+    main.pictures.clear();
+    main.areas.clear();
+    SendControlEvent(table.OkButton(), wxEVT_BUTTON, 0);
+    ASSERT_EQ(main.pictures.size(), 1u) << "the dialog stays open and hands over one picture";
+    const wxImage& picture = main.pictures[0];
+    EXPECT_EQ(main.areas[0], wxRect(0, 0, picture.GetWidth(), picture.GetHeight()));
+    wxBitmap captured;
+    wxRect area;
+    ASSERT_TRUE(table.Capture(&captured, &area));
+    EXPECT_EQ(area, main.areas[0]) << "what Save writes";
+    if (view == ScoreView::kBasic) {
+      // The table shows its header lines above and below it.
+      std::vector<std::string> texts;
+      for (wxWindow* child : table.GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) texts.push_back(text->GetLabel().utf8_string());
       }
-      if (!isGraph) continue;
-      // The header lines stand 1 pixel inside the graph's top and bottom.
-      EXPECT_NEAR(bottom - top, (graph.y - 2) * pointsPerPixel, 3.0);
-      EXPECT_LE(right - left, graph.x * pointsPerPixel);
+      EXPECT_EQ(texts, (std::vector<std::string>{lines.testee, lines.task}));
+      const CListCtrlQel* list = table.List();
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->GetItemCount(), dialog.List()->GetItemCount());
+      EXPECT_EQ(picture.GetWidth() % 2, 0);
+      EXPECT_GE(picture.GetHeight(), list->PictureExtent().y + 2 * table.GetCharHeight());
+    } else {
+      EXPECT_EQ(picture.GetSize(), dialog.Graph()->GetClientSize());
+    }
+    for (const int dpi : {300, 600}) {
+      CPicturePrintout printout(wxBitmap(picture), main.areas[0], 0, 0, 0, 0);
+      const std::string pdf = dir_.File("printed.pdf");
+      ASSERT_TRUE(PrintToPdfAtDpi(printout, pdf, dpi));
+      const std::vector<PdfImage> images = PdfImages(pdf);
+      ASSERT_EQ(images.size(), 1u) << dpi;
+      const int scale = images[0].width / picture.GetWidth();
+      EXPECT_GE(scale, 1) << dpi;
+      EXPECT_EQ(images[0].width, scale * picture.GetWidth()) << dpi;
+      EXPECT_EQ(images[0].height, scale * picture.GetHeight()) << dpi;
     }
   }
+  dialog.ShowView(ScoreView::kBasic);
 }
 
 // The operator's click on a row's box: the box shows the sheet's mark,
@@ -319,12 +356,7 @@ TEST_F(ScoreDialogTest, ARowsBoxShowsTheMarkTheSheetTook) {
   CDlgScore dialog(nullptr, NormedScore());
   wxListCtrl* list = dialog.List();
   ASSERT_EQ(list->GetItemCount(), 5);
-  auto click = [list](long row, bool on) {
-    wxListEvent event(on ? wxEVT_LIST_ITEM_CHECKED : wxEVT_LIST_ITEM_UNCHECKED, list->GetId());
-    event.SetEventObject(list);
-    event.m_itemIndex = row;
-    list->GetEventHandler()->ProcessEvent(event);
-  };
+  auto click = [&dialog](int row, bool on) { dialog.CheckRow(row, on); };
   click(0, true);  // no Z score
   click(2, true);
   click(4, true);
@@ -333,7 +365,7 @@ TEST_F(ScoreDialogTest, ARowsBoxShowsTheMarkTheSheetTook) {
   EXPECT_TRUE(list->IsItemChecked(2));
   EXPECT_FALSE(list->IsItemChecked(4));
   EXPECT_TRUE(dialog.Document().Sheet().AnyChecked());
-  dialog.ShowView(ScoreView::kChanges);
+  dialog.ShowView(ScoreView::kZ);
   dialog.ShowView(ScoreView::kBasic);
   EXPECT_TRUE(list->IsItemChecked(2));
 }
@@ -606,15 +638,10 @@ TEST_F(ScoreDialogTest, TableToSaveCaptionsAndALongTableShrunkToTheScreen) {
   EXPECT_EQ(ScoreListCaption("", true, ScoreView::kZ), "Print Z-scores");
   EXPECT_EQ(ScoreListCaption("", true, ScoreView::kBasic), "Print score table");
   // 200 rows do not fit a 768-pixel screen.
-  std::vector<ScoreVariable> vars(200);
-  std::vector<double> values(200, 1.0);
-  for (int i = 0; i < 200; ++i) vars[static_cast<size_t>(i)].name = "V" + std::to_string(i);
   CExpModelTask task = FinishedRun();
-  std::unique_ptr<CScoreDocument> doc = Computed(task);
-  doc->Sheet().SetVariables(vars, values);
-  doc->Sheet().Fill(ScoreView::kBasic);
+  CDlgScore score(nullptr, ManyRows(task, 200));
   const std::string path = dir_.File("Table_TP.bmp");
-  CDlgScoreList table(nullptr, {doc.get(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kExported}, path, false);
+  CDlgScoreList table(nullptr, score, "Testee:T01", "Model:Model A", path, false);
   EXPECT_FALSE(table.WholeVisible());
   EXPECT_TRUE(table.OkButton()->IsEnabled());
   ASSERT_TRUE(table.SavePicture());
@@ -631,8 +658,6 @@ TEST_F(ScoreDialogTest, APictureOrATableTextOnAFullDiskIsToldAndLeavesTheTargetA
   CDlgScore dialog(nullptr, NormedScore());
   CDlgScoreExport exporter(&dialog, dialog, false);
   exporter.SetType(ScoreExportType::kTableText);
-  CExpModelTask task = FinishedRun();
-  std::unique_ptr<CScoreDocument> doc = Computed(task);
   FullDisk disk;
   const std::string reason =
       disk.FullError() == ENOSPC ? "the disk is full" : "the file would be larger than the system allows";
@@ -641,8 +666,7 @@ TEST_F(ScoreDialogTest, APictureOrATableTextOnAFullDiskIsToldAndLeavesTheTargetA
       const std::string path = disk.File(std::string(existing ? "old" : "new") + (picture ? ".bmp" : ".txt"));
       SCOPED_TRACE(path);
       if (existing) std::ofstream(path) << "old contents";
-      CDlgScoreList table(nullptr, {doc.get(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kExported}, path,
-                          false);
+      CDlgScoreList table(nullptr, dialog, "Testee:T01", "Model:Model A", path, false);
       const std::string seen = disk.RunWithRoom(0, [&] {
         wxLogNull quiet;
         PromptRecorder prompts;
@@ -658,6 +682,41 @@ TEST_F(ScoreDialogTest, APictureOrATableTextOnAFullDiskIsToldAndLeavesTheTargetA
   }
   // Nothing was left beside the targets.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.Folder()), {}), 2);
+}
+
+// A picture of the table saved by another account over a colleague's
+// picture in the group's folder (a file the account may write but does not
+// own): refused in one message that says whose file it is and what to do;
+// the picture stays as it was, and nothing is left beside it.
+TEST_F(ScoreDialogTest, APictureOverAColleaguesFileIsRefusedInWords) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a second account needs root";
+  CDlgScore dialog(nullptr, NormedScore());
+  ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
+  const std::string folder = dir_.File("group");
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const std::string path = folder + "/Table_TP.bmp";
+  std::ofstream(path) << "a colleague's picture";
+  ASSERT_EQ(::chown(path.c_str(), 0, kNobodyGroup), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  const std::string told = dir_.File("told");
+  std::ofstream(told).close();
+  ASSERT_EQ(::chmod(told.c_str(), 0666), 0);
+  CDlgScoreList table(nullptr, dialog, "Testee:T01", "Model:Model A", path, false);
+  RunAsAccount(kNobodyUser, {kNobodyGroup}, [&] {
+    PromptRecorder prompts;
+    std::string out = table.SavePicture() ? "written" : "not written";
+    for (const std::string& text : prompts.ShownTexts()) out += "\n" + text;
+    std::ofstream(told) << out;
+    return 0;
+  });
+  EXPECT_EQ(FileText(told), "not written\nThe file could not be written: it belongs to user \"root\" (group \"" +
+                                std::string(::getgrgid(kNobodyGroup)->gr_name) +
+                                "\"), and a new file in its place would belong to you.\n" + path +
+                                "\nIt is left as it was. Save under another name, or ask its owner, \"root\", to "
+                                "remove the file first.");
+  EXPECT_EQ(FileText(path), "a colleague's picture");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 // A surname an older program stored in Windows-1252 (bytes 4D FC 6C 6C 65
@@ -721,10 +780,9 @@ TEST_F(ScoreDialogTest, TheTableTextsColumnsStandAlikeOnEveryLineWhateverLetters
 
 // A surname an older program stored in Windows-1252 (bytes 4D FC 6C 6C 65
 // 72) and a Z-score an older plug-in names and describes in it read the
-// same in the score window, in its printed table and on its printed
-// Z-score bars: "Müller", as the lists show them.
-TEST_F(ScoreDialogTest, NamesInWindows1252ReadTheSameInTheWindowAndOnPaper) {
-  if (!HaveProgram("pdftotext")) GTEST_SKIP() << "pdftotext is missing";
+// same in the score window and in its table to print: "Müller", as the
+// lists show them.
+TEST_F(ScoreDialogTest, NamesInWindows1252ReadTheSameInTheWindowAndTheTableToPrint) {
   static const TaskVariableDef kNames[] = {
       {"RT_tp", nullptr, "%.1f", "Mean tap time", VariableFlags(kVarTypeCount, 1), 0},
       {"ZM\xFCller_tp", nullptr, "%.2f", "Z of M\xFCller", VariableFlags(kVarTypeZScore, 1), 0},
@@ -760,29 +818,27 @@ TEST_F(ScoreDialogTest, NamesInWindows1252ReadTheSameInTheWindowAndOnPaper) {
         << want << " " << ::testing::PrintToString(shown);
   }
 
-  // On paper: the table and the bars of the marked Z-score.
-  ASSERT_TRUE(dialog.CheckRow(row, true));
-  struct Case {
-    ScoreView view;
-    const char* name;  // as the page shows the variable
-  } const cases[] = {{ScoreView::kBasic, "ZM\xC3\xBCller_tp"}, {ScoreView::kZ, "ZM\xC3\xBCller"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.view));
-    const std::string pdf = dir_.File("sheet.pdf");
-    ASSERT_TRUE(WriteScoreSheetPdf(pdf, {&dialog.Document(), c.view, false, ScoreHeaderData::Mode::kPrinted}));
-    const ProgramResult text = RunProgram({"pdftotext", "-layout", pdf, "-"});
-    ASSERT_EQ(text.exitCode, 0) << text.errors;
-    EXPECT_NE(text.output.find(c.name), std::string::npos) << text.output;
-    EXPECT_NE(text.output.find("Ann M\xC3\xBCller"), std::string::npos) << text.output;
+  // The table to print: its copy of the row and the testee's header line above it.
+  const CScoreDocument::HeaderLines lines = dialog.Document().FormatHeaders(ScoreHeaderData::Mode::kPrinted, false);
+  EXPECT_NE(lines.testee.find("Ann M\xC3\xBCller"), std::string::npos) << lines.testee;
+  CDlgScoreList table(nullptr, dialog, lines.testee, lines.task, "", true);
+  std::vector<std::string> copied;
+  for (int c = 0; c < table.List()->GetColumnCount(); ++c)
+    copied.push_back(table.List()->GetItemText(row, c).utf8_string());
+  EXPECT_EQ(copied, shown);
+  std::vector<std::string> texts;
+  for (wxWindow* child : table.GetChildren()) {
+    if (auto* text = dynamic_cast<wxStaticText*>(child)) texts.push_back(text->GetLabel().utf8_string());
   }
+  EXPECT_NE(std::find(texts.begin(), texts.end(), lines.testee), texts.end()) << ::testing::PrintToString(texts);
 }
 
 // A table view without rows leaves nothing to write: the operator is told,
 // and an old file stays as it was.
 TEST_F(ScoreDialogTest, ATableTextWithoutRowsIsToldAndWritesNothing) {
-  CDlgScore dialog(nullptr, NormedScore());
-  dialog.Document().Sheet().SetVariables({}, {});
-  dialog.Document().Sheet().Fill(ScoreView::kBasic);
+  CExpModelTask task = FinishedRun();
+  CDlgScore dialog(nullptr, ManyRows(task, 0));
+  ASSERT_EQ(dialog.List()->GetItemCount(), 0);
   CDlgScoreExport exporter(&dialog, dialog, false);
   exporter.SetType(ScoreExportType::kTableText);
   for (const bool existing : {false, true}) {
@@ -1093,22 +1149,23 @@ class ScoreOperator {
   XWindows m_screen;
 };
 
-// The image a row of the list shows in its first column: its box (0
-// unchecked, 1 checked, 2 no value) or none (-1).
-int RowImage(wxListCtrl* list, long row) {
+// The box a row of the list shows in its first column (0 unchecked, 1
+// checked, 2 no value) or none (-1), beside a picture the list shows.
+int RowImage(CListCtrlScore* list, long row) {
   wxListItem item;
   item.SetId(row);
   item.SetMask(wxLIST_MASK_IMAGE);
-  return list->GetItem(item) ? item.GetImage() : -2;
+  if (!list->GetItem(item)) return -2;
+  EXPECT_EQ(item.GetImage() >= 0, list->ShownBox(row) >= 0) << "row " << row;
+  return list->ShownBox(row);
 }
 
-// Where a row's box stands on the screen.
+// Where a row's box stands on the screen: first in its picture.
 wxPoint BoxOnScreen(wxListCtrl* list, long row) {
   wxRect bounds;
   EXPECT_TRUE(list->GetItemRect(row, bounds, wxLIST_RECT_BOUNDS));
-  int w = 0, h = 0;
-  list->GetImageList(wxIMAGE_LIST_SMALL)->GetSize(0, w, h);
-  return list->ClientToScreen(wxPoint(bounds.x + 2 + w / 2, bounds.y + bounds.height / 2));
+  const int box = wxRendererNative::Get().GetCheckBoxSize(list).x;
+  return list->ClientToScreen(wxPoint(bounds.x + 2 + box / 2, bounds.y + bounds.height / 2));
 }
 
 }  // namespace
@@ -1123,7 +1180,7 @@ TEST_F(ScoreDialogTest, OnlyRowsThatCanBeCheckedHaveABoxThatTheOperatorTurnsOver
   ASSERT_TRUE(op.Ok());
   PromptRecorder prompts;
   auto* dialog = new CDlgScore(nullptr, NormedScore(kNormVariables, kNoValue));
-  wxListCtrl* list = dialog->List();
+  CListCtrlScore* list = dialog->List();
   ASSERT_EQ(list->GetItemCount(), 5);  // RT_tp, <NVAL>, ZRT_tp, <NVAL>, ZN_tp
   const std::vector<int> boxes = {-1, -1, 0, -1, 2};
   for (long row = 0; row < 5; ++row) EXPECT_EQ(RowImage(list, row), boxes[row]) << "row " << row;
@@ -1154,6 +1211,304 @@ TEST_F(ScoreDialogTest, OnlyRowsThatCanBeCheckedHaveABoxThatTheOperatorTurnsOver
   EXPECT_EQ(RowImage(list, 2), 0);
   EXPECT_FALSE(dialog->Document().Sheet().AnyChecked());
   dialog->Destroy();
+}
+
+// A task of every kind of row: a raw value with its two Z-scores (test
+// only, as the program's plug-ins mark theirs), a long-list, a full-list
+// and a grouped variable, and a series one.
+const TaskVariableDef kEveryKind[] = {
+    {"RT_tp", nullptr, "%.1f", "Mean tap time", VariableFlags(kVarTypeCount, 1), 0},
+    {"ZRT_tp", nullptr, "%.2f", "Z of tap time", VariableFlags(kVarTypeZScore, 1, kVarZRow), 0},
+    {"ZN_tp", nullptr, "%.2f", "Z of taps", VariableFlags(kVarTypeZScore, 1, kVarZRow), 0},
+    {"Med_tp", nullptr, "%.1f", "Median tap time", VariableFlags(kVarTypeCount, 1, kVarExtended), 0},
+    {"All_tp", nullptr, "%.1f", "Every tap", VariableFlags(kVarTypeCount, 1, 0x10), 0},
+    {"Gl_tp", "<LEFT>", "%.1f", "Left taps", VariableFlags(kVarTypeCount, 1), 0},
+    {"S1_tp", nullptr, "%.1f", "Taps in second 1", VariableFlags(kVarTypeNone, 0, kVarDetail, 1), 0},
+};
+
+// What a Python script prints about a file (python3-openpyxl and dbfread
+// read the files of other programs).
+std::string Python(const std::string& script, const std::string& path) {
+  const ProgramResult run = RunProgram({SystemPython(), "-c", script, path});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  return run.output;
+}
+
+// The row of a variable in the list; -1 where it is not listed.
+long RowOf(wxListCtrl* list, const std::string& name) {
+  for (long r = 0; r < list->GetItemCount(); ++r) {
+    if (list->GetItemText(r, 1).utf8_string() == name) return r;
+  }
+  return -1;
+}
+
+// A Z-score ticked by hand keeps its tick while the list options change the
+// list and while the graphs are shown; the basic view marks its rows anew
+// (from "Detailed" and "Summary") only when it comes back from the series
+// view. The operator clicks every box, option and view.
+TEST_F(ScoreDialogTest, AHandsTickStaysThroughTheListOptionsAndTheGraphs) {
+  ScoreOperator op;
+  ASSERT_TRUE(op.Ok());
+  PromptRecorder prompts;
+  auto* dialog = new CDlgScore(nullptr, NormedScore(kEveryKind));
+  CListCtrlScore* list = dialog->List();
+  dialog->Show();
+  ASSERT_TRUE(PumpUntil([&] { return op.Focus(dialog); })) << "the dialog is not on the screen";
+  Pump(50);
+  auto ticked = [&] {
+    const long row = RowOf(list, "ZRT_tp");
+    return row >= 0 && list->IsItemChecked(row);
+  };
+  // A click on a control that takes; a view's radio button is clicked again
+  // when the first click missed it (the toolkit may still be placing the
+  // controls of the view just shown): a second click is no other choice.
+  auto click = [&](wxWindow* control, const std::function<bool()>& took) {
+    const bool radio = dynamic_cast<wxRadioButton*>(control) != nullptr;
+    for (int attempt = 0; attempt < (radio ? 3 : 1); ++attempt) {
+      Pump(20);
+      op.Click(control);
+      if (PumpUntil(took, 5000)) return true;
+    }
+    return false;
+  };
+  op.ClickAt(BoxOnScreen(list, RowOf(list, "ZRT_tp")));
+  ASSERT_TRUE(PumpUntil(ticked)) << "the click left the box empty";
+  enum Tick { kTicked, kNotTicked, kNoBox };
+  struct Step {
+    const char* what;
+    wxWindow* control;
+    Tick tick;  // the Z-score's row after the click
+  } const steps[] = {
+      {"Long list on", dialog->LongListBox(), kTicked},
+      {"Full list on", dialog->FullListBox(), kTicked},
+      {"Long list off", dialog->LongListBox(), kTicked},
+      {"Group list on", dialog->GroupListBox(), kNoBox},  // rows of groups have none
+      {"Group list off", dialog->GroupListBox(), kTicked},
+      {"Z-Score", dialog->ViewButton(ScoreView::kZ), kNoBox},
+      {"B-Score from the bars", dialog->ViewButton(ScoreView::kBasic), kTicked},
+      {"D-Score", dialog->ViewButton(ScoreView::kSeries), kNoBox},
+      {"B-Score from the series", dialog->ViewButton(ScoreView::kBasic), kNotTicked},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.control->IsShown() && step.control->IsEnabled());
+    const ScoreView before = dialog->GetView();
+    const bool box = dynamic_cast<wxCheckBox*>(step.control) != nullptr;
+    const bool value = box && static_cast<wxCheckBox*>(step.control)->GetValue();
+    ASSERT_TRUE(click(step.control, [&] {
+      return box ? static_cast<wxCheckBox*>(step.control)->GetValue() != value : dialog->GetView() != before;
+    })) << "the click changed nothing";
+    if (step.tick != kNoBox) {
+      EXPECT_EQ(ticked(), step.tick == kTicked);
+    }
+  }
+  // Z-Norm of the Z-score the operator chose and back: the tick stays.
+  op.ClickAt(BoxOnScreen(list, RowOf(list, "ZRT_tp")));
+  ASSERT_TRUE(PumpUntil(ticked));
+  op.ClickAt(BoxOnScreen(list, RowOf(list, "ZRT_tp")) + wxPoint(list->GetColumnWidth(0), 0));
+  ASSERT_TRUE(PumpUntil([&] { return dialog->ViewButton(ScoreView::kZNorm)->IsEnabled(); }));
+  ASSERT_TRUE(click(dialog->ViewButton(ScoreView::kZNorm), [&] { return dialog->GetView() == ScoreView::kZNorm; }));
+  ASSERT_TRUE(click(dialog->ViewButton(ScoreView::kBasic), [&] { return dialog->GetView() == ScoreView::kBasic; }));
+  EXPECT_TRUE(ticked());
+  dialog->Destroy();
+}
+
+// Z-Score is offered from a list of scores (B or D) when a test-only
+// variable has a Z score and a row is ticked; Z-Norm there for a current
+// Z variable in a list not grouped. From the graphs and the changes none of
+// the three is offered: Help in Z-Norm then leaves the Z-Score text out.
+TEST_F(ScoreDialogTest, TheGraphsAreOfferedFromAListOfScoresOnly) {
+  PromptRecorder prompts;
+  const int language = g_Language;
+  g_Language = 1;
+  struct Case {
+    const char* what;
+    bool testOnly;  // the Z variables are test only
+    bool tick;
+    ScoreView view;
+    bool z, zNorm;
+    bool zHelp, zNormHelp;  // Help explains the Z-Score, the Z-Norm
+  } const cases[] = {
+      {"Z-scores not test only", false, true, ScoreView::kBasic, false, true, true, true},
+      {"nothing ticked", true, false, ScoreView::kBasic, false, true, true, true},
+      {"a test-only Z-score ticked", true, true, ScoreView::kBasic, true, true, true, true},
+      {"in the series view (no test-only Z-score)", true, true, ScoreView::kSeries, false, false, false, false},
+      {"in the bars", true, true, ScoreView::kZ, false, false, true, false},
+      {"in the norm curve", true, true, ScoreView::kZNorm, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDlgScore dialog(nullptr, c.testOnly ? NormedScore(kEveryKind) : NormedScore(kNormVariables));
+    if (c.tick) ASSERT_TRUE(dialog.CheckRow(static_cast<int>(RowOf(dialog.List(), "ZRT_tp")), true));
+    dialog.SelectRow(static_cast<int>(RowOf(dialog.List(), "ZRT_tp")));
+    dialog.ShowView(c.view);
+    ASSERT_EQ(dialog.GetView(), c.view);
+    EXPECT_EQ(dialog.ViewButton(ScoreView::kZ)->IsEnabled(), c.z);
+    EXPECT_EQ(dialog.ViewButton(ScoreView::kZNorm)->IsEnabled(), c.zNorm);
+    EXPECT_TRUE(dialog.ViewButton(ScoreView::kBasic)->IsEnabled());
+    const std::vector<uint32_t> help = dialog.HelpTextIds();
+    EXPECT_EQ(std::count(help.begin(), help.end(), 233u), c.zHelp ? 1 : 0);
+    EXPECT_EQ(std::count(help.begin(), help.end(), 240u), c.zNormHelp ? 1 : 0);
+    dialog.ShowView(ScoreView::kBasic);
+  }
+  g_Language = language;
+}
+
+// Every row carries its variable's icon from the program's small image
+// list (a count's, a Z-score's, the norm row's) in the score dialog, in
+// the table to save or print, and in the table's picture; the table keeps
+// the list's grid lines.
+TEST_F(ScoreDialogTest, EveryRowCarriesItsIconIntoTheTableAndItsPicture) {
+  PromptRecorder prompts;
+  const std::unique_ptr<wxImageList> icons(CreateNodeImageList(kSmallIconSize));
+  SetAppSmallImageList(icons.get());
+  CDlgScore dialog(nullptr, NormedScore());
+  CListCtrlScore* list = dialog.List();
+  const int count = static_cast<int>(kVarTypeCount) * 3 + 17;
+  const int z = static_cast<int>(kVarTypeZScore) * 3 + 17;
+  const std::vector<int> expected = {count, kNormRowImage, z, kNormRowImage, z};  // RT_tp, <NVAL>, ZRT_tp, ...
+  ASSERT_EQ(list->GetItemCount(), 5);
+  for (long r = 0; r < 5; ++r) EXPECT_EQ(list->RowIcon(r), expected[static_cast<size_t>(r)]) << r;
+  const std::string path = dir_.File("Table_TP.bmp");
+  CDlgScoreList table(nullptr, dialog, "Testee:T01", "Model:Model A", path, false);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(table.List()->GetRowImage(r), expected[static_cast<size_t>(r)]) << r;
+  EXPECT_TRUE(table.List()->HasFlag(wxLC_HRULES) && table.List()->HasFlag(wxLC_VRULES));
+  ASSERT_TRUE(table.SavePicture());
+  wxImage picture;
+  ASSERT_TRUE(picture.LoadFile(path, wxBITMAP_TYPE_BMP));
+  // Each icon's tile colour stands in the picture's first column.
+  const int firstColumn = table.List()->GetColumnWidth(0);
+  for (const int icon : {count, kNormRowImage, z}) {
+    const wxImage tile = icons->GetBitmap(icon).ConvertToImage();
+    const wxColour colour(tile.GetRed(4, 8), tile.GetGreen(4, 8), tile.GetBlue(4, 8));
+    int found = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+      for (int x = 0; x < firstColumn; ++x) {
+        found += wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)) == colour;
+      }
+    }
+    EXPECT_GT(found, 20) << "icon " << icon;
+  }
+  // A grid line runs down between the first two columns, through every row.
+  int grid = 0;
+  for (int y = 0; y < picture.GetHeight(); ++y) grid += picture.GetRed(firstColumn, y) == 200;
+  EXPECT_GT(grid, picture.GetHeight() / 3);
+  SetAppSmallImageList(nullptr);
+}
+
+// "Export" and "Print" stand in their group "Export/Print", shown with them
+// where a score may be put out (not for a practice run).
+TEST_F(ScoreDialogTest, ExportAndPrintStandInTheirGroup) {
+  PromptRecorder prompts;
+  for (const bool practice : {false, true}) {
+    SCOPED_TRACE(practice ? "practice" : "test");
+    CExpModelTask task = FinishedRun();
+    CDlgScore dialog(nullptr, Computed(task, practice));
+    auto* group = dynamic_cast<wxStaticBox*>(dialog.OutputBox());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetLabel(), "Export/Print");
+    EXPECT_EQ(dialog.ExportButton()->GetParent(), group);
+    EXPECT_EQ(dialog.PrintButton()->GetParent(), group);
+    for (wxWindow* w : {static_cast<wxWindow*>(group), static_cast<wxWindow*>(dialog.ExportButton()),
+                        static_cast<wxWindow*>(dialog.PrintButton())}) {
+      EXPECT_EQ(w->IsShown(), !practice);
+    }
+    if (!practice) {
+      const wxRect box = group->GetScreenRect();
+      EXPECT_TRUE(box.Contains(dialog.ExportButton()->GetScreenRect()));
+      EXPECT_TRUE(box.Contains(dialog.PrintButton()->GetScreenRect()));
+    }
+  }
+}
+
+// The graph export's preview is as wide as the graph's header lines: the
+// task's line stands whole, its test date to the end.
+TEST_F(ScoreDialogTest, TheGraphPreviewShowsItsHeaderLinesWhole) {
+  PromptRecorder prompts;
+  CDlgScore dialog(nullptr, NormedScore());
+  ASSERT_TRUE(dialog.CheckRow(2, true));
+  dialog.ShowView(ScoreView::kZ);
+  CDlgScoreExport exporter(&dialog, dialog, true);
+  wxWindow* preview = exporter.FindWindow(CDlgScoreExport::kIdPreview);
+  ASSERT_TRUE(preview && preview->IsShown());
+  const wxSize size = preview->GetClientSize();
+  wxBitmap bitmap(size.x, size.y, 24);
+  wxMemoryDC dc(bitmap);
+  const CScoreDocument::HeaderLines lines = dialog.Document().FormatHeaders(ScoreHeaderData::Mode::kShown, false);
+  const GraphHeaders headers{lines.testee, lines.task};
+  EXPECT_LE(DrawScoreGraph(dc, wxRect(size), dialog.Document(), ScoreView::kZ, &headers, size.y), size.x);
+  dialog.ShowView(ScoreView::kBasic);
+}
+
+// A score table written while the changes view is shown holds the score's
+// variables, each in its column, read back by the text, Excel and dBase
+// readers; the Excel and dBase choices count them.
+TEST(ScoreTableFromTheChanges, HoldsTheScoresVariablesInEveryFormat) {
+  PromptRecorder prompts;
+  TempFolder dir;
+  VersionedScoreStore store;
+  CScoreDocument::Saved saved;
+  saved.store = &store;
+  saved.key = {kTestee, kModel, kCode, 1};
+  CDlgScore dialog(nullptr, std::make_unique<CScoreDocument>(saved, ScoreUser{"clin1", "Clara", "Jansen", true}));
+  dialog.ShowView(ScoreView::kChanges);
+  ASSERT_EQ(dialog.GetView(), ScoreView::kChanges);
+  struct Case {
+    ScoreExportType type;
+    const char* read;  // the reader's script: prints the columns and the values of the first row
+  } const cases[] = {
+      {ScoreExportType::kText,
+       "import sys\nlines = open(sys.argv[1], encoding='utf-8', newline='').read().split('\\r\\n')\n"
+       "head = lines[0].split('|')\nrow = lines[1].split('|')\n"
+       "print([(n, row[head.index(n)]) for n in ('RTl_tp', 'ZRTl_tp', 'RTr_tp', 'ZRTr_tp')])\n"},
+      {ScoreExportType::kExcel,
+       "import sys, openpyxl\nrows = list(openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True))\n"
+       "print([(n, '%.2f' % rows[1][rows[0].index(n)]) for n in ('RTl_tp', 'ZRTl_tp', 'RTr_tp', 'ZRTr_tp')])\n"},
+      {ScoreExportType::kDbase,
+       "import sys, dbfread\nrow = {k.upper(): v for k, v in next(iter(dbfread.DBF(sys.argv[1]))).items()}\n"
+       "print([(n, '%.2f' % row[n.upper()]) for n in ('RTl_tp', 'ZRTl_tp', 'RTr_tp', 'ZRTr_tp')])\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    CDlgScoreExport exporter(&dialog, dialog, false);
+    exporter.SetType(c.type);
+    EXPECT_EQ(exporter.GetType(), static_cast<int>(c.type)) << "the score's four variables fit every file";
+    const std::string path = dir.File("S_TP" + ExportExtension(c.type, false));
+    ASSERT_TRUE(exporter.ExportTo(path)) << ::testing::PrintToString(prompts.ShownTexts());
+    EXPECT_EQ(Python(c.read, path),
+              "[('RTl_tp', '250.74'), ('ZRTl_tp', '-14.25'), ('RTr_tp', '1236.56'), ('ZRTr_tp', '12.75')]\n");
+  }
+  dialog.ShowView(ScoreView::kBasic);
+}
+
+// A template's "norm" row holds the norm mean of each shown Z-score at the
+// testee's age in the column of its raw variable, where the template has
+// it (before, the mean went into the Z-score's own column).
+TEST_F(ScoreDialogTest, TheTemplatesNormRowFillsTheRawVariablesColumn) {
+  PromptRecorder prompts;
+  const std::string made = dir_.File("made.xlsx");
+  Python(
+      "import sys, openpyxl\nwb = openpyxl.Workbook()\nt = wb.active\nt.title = 'TP'\n"
+      "t.append(['TesteeId', 'RT_tp', 'ZRT_tp', 'ZN_tp'])\nwb.save(sys.argv[1])\n",
+      made);
+  struct Template final : IScoreTemplates {
+    Result ReadTemplate(const std::string&, int, std::string* out, std::string*) override {
+      *out = bytes;
+      return Result::kFound;
+    }
+    std::string bytes;
+  } templates;
+  templates.bytes = FileText(made);
+  CDlgScore dialog(nullptr, NormedScore());
+  const std::string path = dir_.File("S_TP.xlsx");
+  ASSERT_TRUE(ExportScoreTemplate(path, dialog.Document(), {}, &templates, 1))
+      << ::testing::PrintToString(prompts.ShownTexts());
+  EXPECT_EQ(Python("import sys, openpyxl\n"
+                   "for row in openpyxl.load_workbook(sys.argv[1])['TP'].iter_rows(values_only=True): print(row)\n",
+                   path),
+            "('TesteeId', 'RT_tp', 'ZRT_tp', 'ZN_tp')\n"
+            "('T01', 350, 2.5, -1.5)\n"
+            "('norm', 100, None, None)\n");
 }
 
 // The identification's task name, sex and handedness stand in texts of

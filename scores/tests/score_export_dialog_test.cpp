@@ -23,6 +23,7 @@
 
 #include "common/ui/WxText.h"
 #include "core/settings/SystemSettings.h"
+#include "core/ui/ListCtrlQel.h"
 #include "db/norms/NormDatabase.h"
 #include "db/tests/support/DbTestTools.h"
 #include "scores/ScoreTemplates.h"
@@ -30,7 +31,6 @@
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgScoreExport.h"
 #include "scores/ui/DlgScoreList.h"
-#include "scores/ui/ScoreSheetPage.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/ToolkitDialogs.h"
 #include "tests/support/gui/WxControls.h"
@@ -220,8 +220,9 @@ class ScoreExportDialogTest : public ScoreProjectTest {
 // the Language setting's language becomes the file, its task's sheet
 // filled and its chart kept. A template missing for that language names the
 // language as it is set; a template the program cannot open (damaged, or an
-// Excel 97-2000 file) is told so; a norms file that cannot be read is told;
-// each leaves no file and nothing beside it. The chooser lists the
+// Excel 97-2000 file) is told so; a norms file whose templates cannot be
+// read (no table of them, one larger than the program reads) is told in one
+// message with the reason; each leaves no file and nothing beside it. The chooser lists the
 // workbooks by their own file type.
 TEST_F(ScoreExportDialogTest, TheTemplateComesFromTheNormsFileInTheLanguageSet) {
   if (!HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is missing";
@@ -231,10 +232,9 @@ TEST_F(ScoreExportDialogTest, TheTemplateComesFromTheNormsFileInTheLanguageSet) 
     const char* what;
     std::vector<StoredFile> files;
     int language;
-    bool norms;               // a norms file is there
-    bool dataFiles;           // it has its table of data files
-    std::string told;         // "%s": the file chosen; empty: written, nothing told
-    std::string before = "";  // what the database told before, in its own words
+    bool norms;        // a norms file is there
+    bool dataFiles;    // it has its table of data files
+    std::string told;  // "%s": the file chosen, "%n" the norms file; empty: written, nothing told
   } const cases[] = {
       {"a template for the task and language", {{"TP", 1, workbook}, {"XX", 1, "other"}}, 1, true, true, ""},
       {"the Dutch template, Dutch set", {{"TP", 1, "english"}, {"TP", 2, workbook}}, 2, true, true, ""},
@@ -275,8 +275,15 @@ TEST_F(ScoreExportDialogTest, TheTemplateComesFromTheNormsFileInTheLanguageSet) 
        1,
        true,
        false,
-       "Error while reading templates!",
-       "no such table: DataFiles"},
+       "The norms file \"%n\" holds no table of stored files (\"DataFiles\").\r\nError while reading templates!"},
+      {"a template larger than the program reads",
+       {{"TP", 1, workbook + std::string(kMaxNormDataFileBytes, ' ')}},
+       1,
+       true,
+       true,
+       "The norms file \"%n\": the file \"TP.xlsx\" stored for task \"TP\" holds " +
+           std::to_string(workbook.size() + kMaxNormDataFileBytes) + " bytes, more than the " +
+           std::to_string(kMaxNormDataFileBytes) + " the program reads.\r\nError while reading templates!"},
       {"no norms file", {}, 1, false, false, "Missing template:\r\nlanguage \"English\"\r\ntask \"TP\"!"},
   };
   CExpModelTask task = FinishedRun();
@@ -325,13 +332,9 @@ TEST_F(ScoreExportDialogTest, TheTemplateComesFromTheNormsFileInTheLanguageSet) 
     } else {
       std::string told = c.told;
       if (const size_t mark = told.find("%s"); mark != std::string::npos) told.replace(mark, 2, path);
+      if (const size_t mark = told.find("%n"); mark != std::string::npos) told.replace(mark, 2, normsPath);
       EXPECT_TRUE(at.ClosedUnwritten());
-      const std::vector<std::string> shown = prompts.ShownTexts();
-      ASSERT_EQ(shown.size(), c.before.empty() ? 1u : 2u) << shown.front();
-      EXPECT_EQ(shown.back(), told);
-      if (!c.before.empty()) {
-        EXPECT_NE(shown.front().find(c.before), std::string::npos) << shown.front();
-      }
+      EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{told});
       EXPECT_EQ(names, std::vector<std::string>{"norms"});
     }
   }
@@ -437,7 +440,8 @@ TEST(ScoreExportFilters, EachTypeNamesTheFileItWrites) {
 // A table wider than any fixed picture (a label of 200 characters) is
 // saved whole: the picture is as wide as its widest line, its right-hand
 // column drawn to its end, the testee's header line above the table and the
-// task's header line below it; the table dialog carries the export icon.
+// task's header line below it, as the table dialog shows them; the table
+// dialog carries the export icon.
 TEST_F(ScoreExportDialogTest, ATablePictureIsAsWideAsItsTableWithTheHeadAboveAndTheFootBelow) {
   std::vector<ScoreVariable> vars(3);
   for (size_t i = 0; i < vars.size(); ++i) vars[i].name = "V" + std::to_string(i);
@@ -446,18 +450,15 @@ TEST_F(ScoreExportDialogTest, ATablePictureIsAsWideAsItsTableWithTheHeadAboveAnd
   std::unique_ptr<CScoreDocument> doc = Computed(task);
   doc->Sheet().SetVariables(vars, {1.0, 2.0, 3.0});
   doc->Sheet().Fill(ScoreView::kBasic);
-  const ScoreSheetPrint sheet{doc.get(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kExported};
+  CDlgScore score(nullptr, std::move(doc));
   const std::string path = dir_.File("Table_TP.bmp");
-  CDlgScoreList table(nullptr, sheet, path, false);
+  CDlgScoreList table(nullptr, score, "Testee:T01, Ann Lee", "Model:Model A, Task:TP", path, false);
   EXPECT_TRUE(table.GetIcons().GetIconCount() > 0);
   ASSERT_TRUE(table.SavePicture());
   wxImage image;
   ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_BMP));
-  wxBitmap probe(1, 1, 24);
-  wxMemoryDC dc(probe);
-  dc.SetFont(ScoreSheetFont());
-  const int label = dc.GetTextExtent(ToWx(vars[1].label)).x;
-  const int line = dc.GetCharHeight() + 2;
+  const int label = table.List()->GetTextExtent(ToWx(vars[1].label)).x;
+  const int line = table.GetCharHeight();
   EXPECT_GT(image.GetWidth(), 900);
   EXPECT_GT(image.GetWidth(), label);
   // Ink in a band of rows, within columns [x0, x1).
@@ -475,12 +476,10 @@ TEST_F(ScoreExportDialogTest, ATablePictureIsAsWideAsItsTableWithTheHeadAboveAnd
   const int h = image.GetHeight();
   EXPECT_GT(ink(0, h, w - w / 10, w - 3), 0) << "the right-hand column is cut";
   EXPECT_EQ(ink(0, h, w - 3, w), 0);
-  // The testee's header line on top, the task's at the bottom, a free line before it.
-  const int rows = static_cast<int>(doc->Sheet().Rows().size());
-  EXPECT_GT(ink(0, line + 6, 0, w), 0);
-  EXPECT_EQ(h, (rows + 5) * line + 12);
-  EXPECT_EQ(ink(h - 6 - 2 * line, h - 6 - line, 0, w), 0) << "a free line above the foot";
-  EXPECT_GT(ink(h - 6 - line, h, 0, w), 0) << "the task's header line below the table";
+  // The testee's header line on top, the task's at the bottom, the table between.
+  EXPECT_GT(ink(0, line + 2, 0, w), 0) << "the testee's header line above the table";
+  EXPECT_GT(ink(h - line - 2, h, 0, w), 0) << "the task's header line below the table";
+  EXPECT_GT(ink(2 * line, h - 2 * line, 0, w), 0) << "the table";
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Score tables in a shared results folder, as a team of clinicians uses
-// one: an append adds the rows to the file itself and a new table goes into
-// a colleague's file (owner, group, mode and inode kept) for a user who may
-// write but does not own it; two exports appending at once and a line
-// added with the shell meanwhile all land whole; an export killed at any
-// moment leaves the old file or the whole new one, every old byte of a file
-// appended to, and nothing beside it once the program has started again.
+// one: an append adds the rows to the file itself (owner, group, mode and
+// inode kept) for a user who may write but does not own it, and a new table
+// over that file is refused in words; two exports appending at once and a
+// line added with the shell meanwhile all land whole; an export killed at
+// any moment leaves the old file or the whole new one, every old byte of a
+// file appended to, and nothing beside it once the program has started
+// again, which changes no file. No export needs the account's state folder.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -141,7 +143,7 @@ class ManyScores final : public IScoreStore {
 class OneTemplate final : public IScoreTemplates {
  public:
   std::string bytes;
-  Result ReadTemplate(const std::string&, int, std::string* out) override {
+  Result ReadTemplate(const std::string&, int, std::string* out, std::string*) override {
     *out = bytes;
     return Result::kFound;
   }
@@ -152,7 +154,7 @@ class SharedExportTest : public ScoreExportProjectTest {
   // The export's text, or "written" and what the operator was told.
   std::string Export(ScoreExportType type, const std::string& path, const ScoreExportOptions& options) {
     PromptRecorder prompts;
-    std::string out = ExportScoreTable(type, path, One(), options) ? "written" : "not written";
+    std::string out = ExportAs(type, path, options) ? "written" : "not written";
     for (const std::string& text : prompts.ShownTexts()) out += "\n" + text;
     return out;
   }
@@ -167,12 +169,14 @@ ScoreExportOptions Appending() {
 // A colleague's group-writable results file in the group's folder, and a
 // root-owned file anybody may write in a folder of root's, exported into
 // by another account (a clinician who may write the file but does not own
-// it): an append adds the row to the file, a new table (text, the table
-// view as text, Excel, dBase) replaces its content; the export is written
-// and nothing is told, the file is the same file with its owner, group and
-// mode, it holds what the same export writes into a file of one's own, and
-// nothing is left beside it.
-TEST_F(SharedExportTest, AColleaguesFileTakesAppendsAndNewTablesKeepingItsOwner) {
+// it): an append adds the row to the file, written and nothing told, as the
+// same export into a file of one's own, the file the same file with its
+// owner, group and mode. A new table (text, the table view as text, Excel,
+// dBase, a workbook from a template) is refused before anything is done,
+// in one message that says whose file it is (or which folder cannot be
+// written) and what to do: the file is not touched, and nothing is left
+// beside it, in the folder for temporary files or in the program's record.
+TEST_F(SharedExportTest, AColleaguesFileTakesAppendsAndRefusesNewTablesInWords) {
   if (::geteuid() != 0) GTEST_SKIP() << "a second account needs root";
   ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
   const std::string state = dir_.File("state"), tmp = dir_.File("tmp"), mine = dir_.File("mine");
@@ -181,30 +185,43 @@ TEST_F(SharedExportTest, AColleaguesFileTakesAppendsAndNewTablesKeepingItsOwner)
     ASSERT_EQ(::chown(folder.c_str(), kOtherUser, kOtherGroup), 0);
   }
   std::filesystem::create_directory(mine);
-  const bool readers = HaveModule("openpyxl") && HaveModule("dbfread");
-  if (!readers) std::printf("python3-openpyxl or python3-dbfread is missing: workbooks and tables are not read back\n");
+  OneTemplate templates;
+  {
+    const std::string made = dir_.File("TP.xlsx");  // its sheet is the task's
+    ASSERT_TRUE(ExportScoreTable(ScoreExportType::kExcel, made, One(), {}));
+    templates.bytes = Slurp(made);
+    std::filesystem::remove(made);
+  }
   struct Target {
     const char* name;
     gid_t group;
     mode_t mode;
     mode_t folderMode;
     gid_t folderGroup;
+    const char* refusal;  // "%f": the folder
   };
   const Target targets[] = {
-      {"a colleague's group-writable file in the group's folder", kOtherGroup, 0664, 02775, kOtherGroup},
-      {"a root-owned file anybody may write in a folder of root's", 0, 0666, 0755, 0},
+      {"a colleague's group-writable file in the group's folder", kOtherGroup, 0664, 02775, kOtherGroup,
+       "The file could not be written: it belongs to user \"root\" (group \"%g\"), and a new file in its place would "
+       "belong to you.\n%p\nIt is left as it was. Save under another name, or ask its owner, \"root\", to remove the "
+       "file first."},
+      {"a root-owned file anybody may write in a folder of root's", 0, 0666, 0755, 0,
+       "The file could not be written: its folder \"%f\" cannot be written (Permission denied), and a new file is "
+       "made there before it takes the file's place.\n%p\nIt is left as it was. Save it in a folder you may write."},
   };
   struct Way {
     const char* name;
     ScoreExportType type;
     bool append;
+    bool fromTemplate;
   };
   const Way ways[] = {
-      {"text appended", ScoreExportType::kText, true},
-      {"a new text table", ScoreExportType::kText, false},
-      {"the table view as text", ScoreExportType::kTableText, false},
-      {"a new workbook", ScoreExportType::kExcel, false},
-      {"a new dBase table", ScoreExportType::kDbase, false},
+      {"text appended", ScoreExportType::kText, true, false},
+      {"a new text table", ScoreExportType::kText, false, false},
+      {"the table view as text", ScoreExportType::kTableText, false, false},
+      {"a new workbook", ScoreExportType::kExcel, false, false},
+      {"a new dBase table", ScoreExportType::kDbase, false, false},
+      {"a workbook from a template", ScoreExportType::kExcel, false, true},
   };
   int n = 0;
   for (const Target& t : targets) {
@@ -226,31 +243,41 @@ TEST_F(SharedExportTest, AColleaguesFileTakesAppendsAndNewTablesKeepingItsOwner)
       const ScoreExportOptions options = e.append ? Appending() : ScoreExportOptions{};
 
       const std::string told = dir_.File("told");
-      const int status = RunAsAccount(kOtherUser, {kOtherGroup}, [&] {
+      std::ofstream(told).close();
+      ASSERT_EQ(::chmod(told.c_str(), 0666), 0);  // the other account's words
+      RunAsAccount(kOtherUser, {kOtherGroup}, [&] {
         ::setenv("XDG_STATE_HOME", state.c_str(), 1);
         ::setenv("TMPDIR", tmp.c_str(), 1);
-        const std::string seen = Export(e.type, path, options);
+        if (!e.fromTemplate) {
+          std::ofstream(told) << Export(e.type, path, options);
+          return 0;
+        }
+        PromptRecorder prompts;
+        std::string seen = ExportScoreTemplate(path, *document_, {}, &templates, 1) ? "written" : "not written";
+        for (const std::string& text : prompts.ShownTexts()) seen += "\n" + text;
         std::ofstream(told) << seen;
-        return seen == "written" ? 0 : 1;
+        return 0;
       });
-      EXPECT_EQ(status, 0) << Slurp(told);
+      const std::string seen = Slurp(told);
       std::filesystem::remove(told);
 
-      // The same export into a file of one's own.
-      const std::string own = mine + "/" + name;
-      if (e.append) std::ofstream(own, std::ios::binary) << before;
-      ASSERT_EQ(Export(e.type, own, options), "written");
-      if (e.type == ScoreExportType::kExcel || e.type == ScoreExportType::kDbase) {
-        if (readers) {
-          const std::string read = ReadBack(e.type, path);
-          EXPECT_NE(read, "");
-          EXPECT_EQ(read, ReadBack(e.type, own));
-        }
-      } else {
-        EXPECT_EQ(Slurp(path), Slurp(own));
-      }
       if (e.append) {
-        EXPECT_EQ(Slurp(path).substr(0, before.size()), before);
+        EXPECT_EQ(seen, "written");
+        // The same export into a file of one's own.
+        const std::string own = mine + "/" + name;
+        std::ofstream(own, std::ios::binary) << before;
+        ASSERT_EQ(Export(e.type, own, options), "written");
+        EXPECT_EQ(Slurp(path), Slurp(own));
+      } else {
+        std::string refusal = t.refusal;
+        for (const auto& [mark, text] : {std::pair<std::string, std::string>{"%f", folder},
+                                         {"%p", path},
+                                         {"%g", ::getgrgid(kOtherGroup)->gr_name}}) {
+          if (const size_t at = refusal.find(mark); at != std::string::npos) refusal.replace(at, 2, text);
+        }
+        EXPECT_EQ(seen, "not written\n" + refusal);
+        EXPECT_EQ(Slurp(path), before);
+        EXPECT_EQ(StatOf(path).st_mtim.tv_nsec, was.st_mtim.tv_nsec);
       }
       const struct stat is = StatOf(path);
       EXPECT_EQ(is.st_ino, was.st_ino);
@@ -260,6 +287,57 @@ TEST_F(SharedExportTest, AColleaguesFileTakesAppendsAndNewTablesKeepingItsOwner)
       EXPECT_EQ(NamesIn(folder), std::vector<std::string>{name});
       EXPECT_EQ(NamesIn(tmp), std::vector<std::string>{});
       EXPECT_EQ(NamesIn(state + "/Quorvex Qel/scratch"), std::vector<std::string>{});
+    }
+  }
+}
+
+// The account's own state folder cannot be written (no home folder, or one
+// under a file): every kind of export is written as ever, new or over a
+// file of one's own, and leaves nothing beside its file.
+TEST_F(SharedExportTest, AnExportNeedsNoStateFolder) {
+  OneTemplate templates;
+  {
+    const std::string made = dir_.File("TP.xlsx");
+    ASSERT_TRUE(ExportScoreTable(ScoreExportType::kExcel, made, One(), {}));
+    templates.bytes = Slurp(made);
+    std::filesystem::remove(made);
+  }
+  std::ofstream(dir_.File("a file")) << "x";
+  const std::string underAFile = dir_.File("a file") + "/state";
+  for (const char* state : {static_cast<const char*>(nullptr), underAFile.c_str()}) {
+    SCOPED_TRACE(state ? "a state folder under a file" : "no home folder");
+    const std::string folder = dir_.File(state ? "under" : "none");
+    std::filesystem::create_directory(folder);
+    const std::string seen = dir_.File("seen");
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      state ? ::setenv("XDG_STATE_HOME", state, 1) : ::unsetenv("XDG_STATE_HOME");
+      ::unsetenv("HOME");
+      std::string out;
+      for (const ScoreExportType type :
+           {ScoreExportType::kText, ScoreExportType::kTableText, ScoreExportType::kExcel, ScoreExportType::kDbase}) {
+        const std::string path = folder + "/T" + std::to_string(static_cast<int>(type)) + ExportExtension(type, false);
+        out += Export(type, path, {}) + " " + Export(type, path, {}) + "\n";  // new, then over it
+      }
+      out += Export(ScoreExportType::kText, folder + "/T2.txt", Appending()) + "\n";
+      PromptRecorder prompts;
+      out += ExportScoreTemplate(folder + "/S_TP.xlsx", *document_, {}, &templates, 1) ? "written" : "not written";
+      for (const std::string& text : prompts.ShownTexts()) out += "\n" + text;
+      std::ofstream(seen) << out;
+      ::_exit(0);
+    }
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(Slurp(seen), "written written\nwritten written\nwritten written\nwritten written\nwritten\nwritten");
+    std::filesystem::remove(seen);
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"S_TP.xlsx", "T1.txt", "T2.txt", "T3.xlsx", "T4.dbf"}));
+    // The readers of the formats read the score's row.
+    if (HaveModule("openpyxl") && HaveModule("dbfread")) {
+      for (const auto& [type, name] :
+           {std::pair{ScoreExportType::kExcel, "T3.xlsx"}, std::pair{ScoreExportType::kExcel, "S_TP.xlsx"},
+            std::pair{ScoreExportType::kDbase, "T4.dbf"}}) {
+        EXPECT_NE(ReadBack(type, folder + "/" + name).find("'T01'"), std::string::npos) << name;
+      }
     }
   }
 }
@@ -328,9 +406,10 @@ TEST_F(SharedExportTest, TwoExportsAppendingAtOnceAndAShellLineAllLandWhole) {
 
 // Every kind of export killed at any moment, again and again: the target is
 // the old file or the whole new one (none where none was), a file appended
-// to keeps every old byte and holds whole rows but perhaps the last; and
-// once the program has started again (its start-up sweep) nothing is left
-// beside the target, whatever the kill left.
+// to keeps every old byte and holds whole rows but perhaps the last. A line
+// a colleague adds after the kill stays: the program's next start (its
+// start-up sweep) changes no byte of the target and leaves nothing beside
+// it, whatever the kill left.
 TEST_F(SharedExportTest, AnExportKilledAtAnyMomentLeavesNothingBesideItsTargetOnceTheProgramStartsAgain) {
   OneTemplate templates;
   {
@@ -373,7 +452,7 @@ TEST_F(SharedExportTest, AnExportKilledAtAnyMomentLeavesNothingBesideItsTargetOn
       PromptRecorder prompts;
       return c.kind == Kind::kTemplate
                  ? ExportScoreTemplate(path, *document_, {}, &templates, 1)
-                 : ExportScoreTable(type, path, One(), c.kind == Kind::kAppend ? Appending() : ScoreExportOptions{});
+                 : ExportAs(type, path, c.kind == Kind::kAppend ? Appending() : ScoreExportOptions{});
     };
     // What the target may hold: the old file, or what one export writes.
     std::string old;
@@ -434,7 +513,9 @@ TEST_F(SharedExportTest, AnExportKilledAtAnyMomentLeavesNothingBesideItsTargetOn
       } else {
         ASSERT_TRUE(c.existing ? now == old || now == written : !exists || now == written) << "after kill " << kill;
       }
+      if (exists) std::ofstream(path, std::ios::binary | std::ios::app) << "a colleague's line\r\n";
       RemoveScratchLeftByEndedRuns();
+      if (exists) ASSERT_EQ(Slurp(path), now + "a colleague's line\r\n") << "changed by the start after kill " << kill;
       ASSERT_EQ(NamesIn(folder), exists ? std::vector<std::string>{name} : std::vector<std::string>{})
           << "left beside the target after kill " << kill;
     }

@@ -80,7 +80,7 @@ TEST_F(ScoreExportTargetTest, ATargetThatIsNoRegularFileIsToldSoInEveryFormat) {
       }
       const std::filesystem::file_type type = TypeOf(path);
       PromptRecorder prompts;
-      EXPECT_FALSE(ExportScoreTable(format.type, path, One(), {}));
+      EXPECT_FALSE(ExportAs(format.type, path));
       const std::string reason = std::string(kind) == "folder" ? std::strerror(EISDIR) : "it is not a regular file";
       EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{"The file could not be written: " + reason + ".\n" +
                                                                path + "\nIt is left as it was."});

@@ -208,7 +208,7 @@ class OneTemplate : public IScoreTemplates {
  public:
   Result result = Result::kFound;
   std::string bytes;
-  Result ReadTemplate(const std::string&, int, std::string* out) override {
+  Result ReadTemplate(const std::string&, int, std::string* out, std::string*) override {
     *out = bytes;
     return result;
   }

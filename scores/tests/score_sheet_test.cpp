@@ -68,8 +68,11 @@ TEST_F(Sheet, BasicViewListsValuesNormRowsAndDashes) {
   EXPECT_EQ(m_sheet.Rows()[1].key, 0);
   EXPECT_EQ(m_sheet.Rows()[0].cells[0], "  1");
   EXPECT_EQ(m_sheet.ListedValues(), (std::vector<std::string>{"320.0", "1.25", "", "", "5", "7"}));
-  EXPECT_EQ(m_sheet.NormNames(), (std::vector<std::string>{"ZRT_p1", "ZRT_p2"}));
+  // The norm means under the raw variables' names (a template's norm row fills their columns).
+  EXPECT_EQ(m_sheet.NormNames(), (std::vector<std::string>{"RT_p1", "RT_p2"}));
   EXPECT_EQ(m_sheet.NormTexts(), (std::vector<std::string>{"300.00", "NULL"}));
+  EXPECT_EQ(m_sheet.Rows()[0].image, static_cast<int>(kVarTypeCount) * 3 + 17) << "a count's icon";
+  EXPECT_EQ(m_sheet.Rows()[2].image, static_cast<int>(kVarTypeZScore) * 3 + 17) << "a Z-score's icon";
   EXPECT_EQ(m_sheet.CountText(), "6/8");
   EXPECT_EQ(m_sheet.GetCounts().longList, 1);
   EXPECT_EQ(m_sheet.GetCounts().series, 1);
@@ -150,6 +153,29 @@ TEST_F(Sheet, GroupedViewPutsValuesUnderTheirItems) {
   EXPECT_EQ(first.cells[5], "<RT>");
 }
 
+// Every listed variable with a value column counts as displayed, those
+// whose column lies past the 25 score items (26 to 31) too; a variable of
+// no column does not.
+TEST(SheetCounts, EveryVariableWithAColumnIsDisplayed) {
+  struct Case {
+    uint32_t column;
+    const char* count;
+  } const cases[] = {{1, "5/5"}, {25, "5/5"}, {26, "5/5"}, {31, "5/5"}, {0, "4/5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    std::vector<ScoreVariable> vars(5);
+    for (size_t i = 0; i < vars.size(); ++i) {
+      vars[i] = {"V" + std::to_string(i), "", "%.0f", "", VariableFlags(kVarTypeCount, i == 4 ? c.column : 1), 0, true};
+    }
+    CScoreSheet sheet;
+    sheet.SetVariables(vars, std::vector<double>(vars.size(), 1.0));
+    sheet.Fill(ScoreView::kBasic);
+    EXPECT_EQ(sheet.CountText(), c.count);
+    sheet.FillChanges({});
+    EXPECT_EQ(sheet.ListedNames().size(), 5u) << "the changes view keeps what print and export read";
+  }
+}
+
 TEST(SheetGroups, ThirtyTwoOfOneGroupFillOneRowOfThirtyOne) {
   std::vector<ScoreVariable> vars(40);
   std::vector<double> values(40, 1.0);
@@ -163,6 +189,7 @@ TEST(SheetGroups, ThirtyTwoOfOneGroupFillOneRowOfThirtyOne) {
   sheet.Options().groupList = true;
   sheet.Fill(ScoreView::kBasic);
   EXPECT_EQ(sheet.Rows().size(), 1u);
+  EXPECT_EQ(sheet.Rows()[0].image, kNoRowImage) << "a row of many variables has no one variable's icon";
   EXPECT_EQ(sheet.ListedNames().size(), 31u);
 }
 

@@ -4,11 +4,9 @@
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
-#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
-#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
@@ -27,9 +25,9 @@
 #include "scores/ui/DlgScoreExport.h"
 #include "scores/ui/DlgScoreList.h"
 #include "scores/ui/DlgTaskParSpecTpGr.h"
+#include "scores/ui/ListCtrlScore.h"
 #include "scores/ui/ScoreDialogIcons.h"
 #include "scores/ui/ScoreGraphsDraw.h"
-#include "scores/ui/ScoreSheetPage.h"
 #include "ui/ui/DlgHelp.h"
 
 namespace qel {
@@ -42,9 +40,7 @@ constexpr int kListHeight = 360;
 // pixels narrower than its column and a heading with 6 on either side.
 constexpr int kCellMargin = 12;
 constexpr int kHeadingMargin = 16;
-// The list draws a row's image (its box) 2 pixels in and its text 5
-// pixels after it.
-constexpr int kBoxLeft = 2;
+// The list draws a row's text 5 pixels after its picture.
 constexpr int kImageMargin = 5;
 constexpr int kTappingTaskId = 35;
 // The room between a group box's frame and its controls (the toolkit puts
@@ -58,85 +54,6 @@ const char* const kListTips[5] = {"List of basic score variables", "Z-score bars
                                   "List of scores changes"};
 
 bool IsTableView(ScoreView v) { return v == ScoreView::kBasic || v == ScoreView::kSeries || v == ScoreView::kChanges; }
-
-// The score table as a virtual list: its rows are the sheet's (1,500
-// variables and more), asked for as the list draws them, the rows without
-// a value grey. A row's box is its image: unchecked or checked on a row
-// that can be checked, greyed on one without a value, none on the others
-// (a norm row, a group row, a variable without a Z score), as the sheet's
-// marks say. (The toolkit's own boxes would stand on every row alike.)
-class ScoreListCtrl : public wxListCtrl {
- public:
-  ScoreListCtrl(wxWindow* parent, const CScoreSheet& sheet, const wxSize& size)
-      : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, size,
-                   wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES),
-        m_sheet(sheet),
-        m_box(wxRendererNative::Get().GetCheckBoxSize(this)) {
-    m_noValue.SetTextColour(*wxLIGHT_GREY);
-    auto* boxes = new wxImageList(m_box.x, m_box.y, false, 3);
-    for (RowBoxImage kind : {RowBoxImage::kUnchecked, RowBoxImage::kChecked, RowBoxImage::kNoValue}) {
-      boxes->Add(RowBox(kind, m_box));
-    }
-    AssignImageList(boxes, wxIMAGE_LIST_SMALL);
-  }
-
-  void ShowBoxes(bool shown) { m_boxesShown = shown; }
-  bool BoxesShown() const { return m_boxesShown; }
-  int BoxWidth() const { return m_box.x; }
-  bool HasBox(long item) const { return OnGetItemImage(item) >= 0; }
-  // The row's box under a point of the list (as its mouse events give
-  // it); -1 where there is none.
-  long BoxAt(const wxPoint& point) {
-    int flags = 0;
-    const long item = HitTest(point, flags);
-    wxRect bounds;
-    if (item < 0 || !HasBox(item) || !GetItemRect(item, bounds, wxLIST_RECT_BOUNDS)) return -1;
-    const bool inside = point.x >= bounds.x && point.x < bounds.x + kBoxLeft + m_box.x + kBoxLeft;
-    return inside ? item : -1;
-  }
-  bool IsItemChecked(long item) const override { return OnGetItemIsChecked(item); }
-
- private:
-  const ScoreRow* Row(long item) const {
-    const auto& rows = m_sheet.Rows();
-    return item >= 0 && static_cast<size_t>(item) < rows.size() ? &rows[static_cast<size_t>(item)] : nullptr;
-  }
-  wxString OnGetItemText(long item, long column) const override {
-    const ScoreRow* row = Row(item);
-    return row && column >= 0 && static_cast<size_t>(column) < row->cells.size()
-               ? ToWx(row->cells[static_cast<size_t>(column)])
-               : wxString();
-  }
-  int OnGetItemImage(long item) const override {
-    const ScoreRow* row = Row(item);
-    if (!m_boxesShown || !row) return -1;
-    switch (row->check) {
-      case kCheckOff:
-        return static_cast<int>(RowBoxImage::kUnchecked);
-      case kCheckOn:
-        return static_cast<int>(RowBoxImage::kChecked);
-      case kCheckNoValue:
-        return static_cast<int>(RowBoxImage::kNoValue);
-      default:
-        return -1;
-    }
-  }
-  bool OnGetItemIsChecked(long item) const override {
-    const ScoreRow* row = Row(item);
-    return m_boxesShown && row && row->check == kCheckOn;
-  }
-  wxItemAttr* OnGetItemAttr(long item) const override {
-    const ScoreRow* row = Row(item);
-    return row && row->check == kCheckNoValue ? &m_noValue : nullptr;
-  }
-
-  const CScoreSheet& m_sheet;
-  const wxSize m_box;
-  bool m_boxesShown = true;
-  mutable wxItemAttr m_noValue;
-};
-
-ScoreListCtrl* ScoreList(wxListCtrl* list) { return static_cast<ScoreListCtrl*>(list); }
 
 }  // namespace
 
@@ -225,7 +142,15 @@ void CDlgScore::Build() {
 
   auto* middle = new wxBoxSizer(wxHORIZONTAL);
   auto* listBox = new wxBoxSizer(wxVERTICAL);
-  m_list = new ScoreListCtrl(this, m_doc->Sheet(), wxSize(kListWidth, kListHeight));
+  CListCtrlScore::Owner owner;
+  owner.rowSelected = [this](int row) { SelectRow(row); };
+  owner.rowDoubleClicked = [this](int row) {
+    // A Z score's row shows its norm curve.
+    SelectRow(row);
+    const int var = m_doc->Sheet().CurrentVariable();
+    if (var >= 0 && m_doc->Sheet().HasZScore(var)) ShowView(ScoreView::kZNorm);
+  };
+  m_list = new CListCtrlScore(this, m_doc->Sheet(), wxSize(kListWidth, kListHeight), std::move(owner));
   m_graph = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(kListWidth, kListHeight));
   m_graph->SetBackgroundStyle(wxBG_STYLE_PAINT);
   m_graph->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintGraph(); });
@@ -321,10 +246,14 @@ void CDlgScore::Build() {
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   m_noTesteeName = new wxCheckBox(this, wxID_ANY, "No testee name");
   m_noTesteeName->SetToolTip("Exclude testee name from the exported/printed data");
-  m_export = new wxButton(this, wxID_ANY, "Export");
+  auto* output = new wxStaticBoxSizer(wxHORIZONTAL, this, "Export/Print");
+  m_outputBox = output->GetStaticBox();
+  m_export = new wxButton(m_outputBox, wxID_ANY, "Export");
   m_export->SetToolTip("Export this data to file for use in other programs");
-  m_print = new wxButton(this, wxID_ANY, "Print");
+  m_print = new wxButton(m_outputBox, wxID_ANY, "Print");
   m_print->SetToolTip("Print this data");
+  output->Add(m_export, 0, wxLEFT | wxBOTTOM, kGroupInset);
+  output->Add(m_print, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGroupInset);
   m_quality = new wxButton(this, wxID_ANY, "Quality check");
   m_quality->SetToolTip("View quality of responses data");
   m_changes = new wxButton(this, wxID_ANY, ToWx(d.ChangesListCaption()));
@@ -336,11 +265,12 @@ void CDlgScore::Build() {
   m_close = new wxButton(this, wxID_ANY, "Close");
   m_close->SetToolTip("Close this window");
   buttons->Add(m_noTesteeName, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  for (wxButton* b : {m_export, m_print, m_quality, m_changes}) buttons->Add(b, 0, wxRIGHT, 4);
+  buttons->Add(output, 0, wxALIGN_BOTTOM | wxRIGHT, 4);
+  for (wxButton* b : {m_quality, m_changes}) buttons->Add(b, 0, wxALIGN_BOTTOM | wxRIGHT, 4);
   buttons->AddStretchSpacer();
-  buttons->Add(m_help, 0, wxRIGHT, 4);
-  buttons->Add(m_save, 0, wxRIGHT, 4);
-  buttons->Add(m_close);
+  buttons->Add(m_help, 0, wxALIGN_BOTTOM | wxRIGHT, 4);
+  buttons->Add(m_save, 0, wxALIGN_BOTTOM | wxRIGHT, 4);
+  buttons->Add(m_close, 0, wxALIGN_BOTTOM);
   top->Add(buttons, 0, wxALL | wxEXPAND, 6);
   SetSizerAndFit(top);
 
@@ -373,24 +303,10 @@ void CDlgScore::Build() {
     e.Skip();
     StretchLastColumn();
   });
-  m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { SelectRow(static_cast<int>(e.GetIndex())); });
-  m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) {
-    SelectRow(static_cast<int>(e.GetIndex()));
-    const int var = m_doc->Sheet().CurrentVariable();
-    if (var >= 0 && m_doc->Sheet().HasZScore(var)) ShowView(ScoreView::kZNorm);
-  });
-  auto checked = [this](wxListEvent& e, bool on) {
-    if (m_filling) return;
-    // The box shows the sheet's mark: refused, it stays as it was.
-    CheckRow(static_cast<int>(e.GetIndex()), on);
-    m_list->RefreshItem(e.GetIndex());
-  };
-  m_list->Bind(wxEVT_LIST_ITEM_CHECKED, [checked](wxListEvent& e) { checked(e, true); });
-  m_list->Bind(wxEVT_LIST_ITEM_UNCHECKED, [checked](wxListEvent& e) { checked(e, false); });
   // A click on a row's box, or Space on the row with the focus, turns it
   // over; a second click of a double click turns it back, as on a box.
   auto clickBox = [this](wxMouseEvent& e) {
-    const long row = ScoreList(m_list)->BoxAt(e.GetPosition());
+    const long row = m_list->BoxAt(e.GetPosition());
     if (row < 0) {
       e.Skip();
       return;
@@ -401,7 +317,7 @@ void CDlgScore::Build() {
   m_list->Bind(wxEVT_LEFT_DCLICK, clickBox);
   m_list->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
     const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    if (e.GetKeyCode() == WXK_SPACE && !e.HasAnyModifiers() && row >= 0 && ScoreList(m_list)->HasBox(row)) {
+    if (e.GetKeyCode() == WXK_SPACE && !e.HasAnyModifiers() && row >= 0 && m_list->HasBox(row)) {
       ToggleBox(row);
       return;
     }
@@ -410,34 +326,25 @@ void CDlgScore::Build() {
 }
 
 void CDlgScore::ToggleBox(long row) {
-  wxListEvent event(m_list->IsItemChecked(row) ? wxEVT_LIST_ITEM_UNCHECKED : wxEVT_LIST_ITEM_CHECKED, m_list->GetId());
-  event.SetEventObject(m_list);
-  event.m_itemIndex = row;
-  m_list->GetEventHandler()->ProcessEvent(event);
+  // The box shows the sheet's mark: refused, it stays as it was.
+  CheckRow(static_cast<int>(row), !m_list->IsItemChecked(row));
+  m_list->RefreshItem(row);
 }
 
 void CDlgScore::FillList() {
   const CScoreSheet& sheet = m_doc->Sheet();
-  m_filling = true;
+  m_listView = m_view;
   m_list->Freeze();
-  m_list->ClearAll();
-  const auto& columns = sheet.Columns();
-  for (size_t c = 0; c < columns.size(); ++c) {
-    m_list->AppendColumn(ToWx(columns[c].heading), columns[c].right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT);
-  }
-  const bool checks = m_view != ScoreView::kChanges;
-  ScoreList(m_list)->ShowBoxes(checks);
-  m_list->SetItemCount(static_cast<long>(sheet.Rows().size()));
-  FitColumns(checks);
+  m_list->ShowSheet(m_view != ScoreView::kChanges);
+  FitColumns();
   m_list->Refresh();
   m_list->Thaw();
-  m_filling = false;
   std::string caption = m_doc->Caption();
   SetTitle(ToWx(caption));
   m_countText->SetLabel(ToWx(sheet.CountText()));
 }
 
-void CDlgScore::FitColumns(bool checkBoxes) {
+void CDlgScore::FitColumns() {
   // Every column as wide as its widest text in the list's font (a column
   // of fixed width cut values to "248...." and hid the numbers behind the
   // check boxes).
@@ -452,7 +359,7 @@ void CDlgScore::FitColumns(bool checkBoxes) {
       }
     }
     int width = std::max(cells + kCellMargin, m_list->GetTextExtent(ToWx(columns[c].heading)).x + kHeadingMargin);
-    if (c == 0 && checkBoxes) width += ScoreList(m_list)->BoxWidth() + kImageMargin;
+    if (c == 0 && m_list->ImageWidth() > 0) width += m_list->ImageWidth() + kImageMargin;
     m_columnWidths[c] = width;
     m_list->SetColumnWidth(static_cast<int>(c), width);
   }
@@ -498,12 +405,13 @@ void CDlgScore::ShowView(ScoreView view) {
       return;
     }
     FillList();
-  } else if (view == ScoreView::kBasic || view == ScoreView::kSeries) {
-    if (before != ScoreView::kBasic || view != ScoreView::kBasic) {
-      sheet.Fill(view);
-      sheet.MarkAll(true, true, m_detailed->GetValue(), m_summary->GetValue());
-      FillList();
-    }
+  } else if (view == ScoreView::kSeries || (view == ScoreView::kBasic && m_listView != ScoreView::kBasic)) {
+    // The series view is built and marked anew each time; the basic view
+    // only when the list holds another's rows (coming from the series or
+    // the changes view): from the graphs the rows and their ticks stay.
+    sheet.Fill(view);
+    sheet.MarkAll(true, true, m_detailed->GetValue(), m_summary->GetValue());
+    FillList();
   }
   const bool graph = !IsTableView(view);
   m_list->Show(!graph);
@@ -519,11 +427,11 @@ void CDlgScore::SetListOption(bool groupList, bool longList, bool fullList) {
   m_groupList->SetValue(groupList);
   m_longList->SetValue(longList);
   m_fullList->SetValue(fullList);
+  // Each row takes its tick from its variable's mark.
   if (m_view == ScoreView::kChanges) {
     m_doc->LoadChange();
   } else {
     sheet.Fill(m_view == ScoreView::kSeries ? ScoreView::kSeries : ScoreView::kBasic);
-    sheet.MarkAll(true, true, m_detailed->GetValue(), m_summary->GetValue());
   }
   FillList();
   UpdateControls();
@@ -586,11 +494,12 @@ void CDlgScore::UpdateControls() {
   const int current = sheet.CurrentVariable();
   const bool currentZ = current >= 0 && sheet.HasZScore(current);
   for (int v = 0; v < 3; ++v) m_views[v]->Show(!practice);
-  m_views[1]->Enable(m_view == ScoreView::kZ || (b && sheet.AnyChecked()));
-  m_views[2]->Enable(m_view == ScoreView::kZNorm || (b && !m_groupList->GetValue() && currentZ));
+  // The graphs and the changes are offered from a list of scores only.
+  m_views[1]->Enable(b && sheet.GetCounts().testOnlyWithZ > 0 && sheet.AnyChecked());
+  m_views[2]->Enable(b && !m_groupList->GetValue() && currentZ);
   m_views[3]->Show(!practice && sheet.GetCounts().series > 0);
   m_views[4]->Show(d.ChangesAvailable());
-  m_views[4]->Enable(d.ChangesAvailable() && (b || m_view == ScoreView::kChanges));
+  m_views[4]->Enable(b && d.ChangesAvailable());
   m_views[static_cast<int>(m_view)]->SetValue(true);
   m_longList->Show(b && sheet.GetCounts().longList > 0);
   m_groupList->Show((b || m_view == ScoreView::kChanges) && sheet.GetCounts().grouped > 0);
@@ -608,9 +517,7 @@ void CDlgScore::UpdateControls() {
   m_ageLow->SetLabel(std::to_string(range.low));
   m_ageHigh->SetLabel(std::to_string(range.high));
   const bool out = !practice && d.TaskAvailable();
-  m_export->Show(out);
-  m_print->Show(out);
-  m_noTesteeName->Show(out);
+  for (wxWindow* w : std::initializer_list<wxWindow*>{m_outputBox, m_export, m_print, m_noTesteeName}) w->Show(out);
   m_quality->Show(d.Task() && d.Task()->TaskId == kTappingTaskId);
   m_save->Show(d.MaySave() && m_view == ScoreView::kBasic);
   const bool changeList =
@@ -658,10 +565,8 @@ void CDlgScore::OnExport() {
 }
 
 void CDlgScore::OnPrint() {
-  // A graph prints as large as it stands here.
-  const wxSize graph = IsTableView(m_view) ? wxSize(0, 0) : m_graph->GetClientSize();
-  CDlgScoreList table(this, {m_doc.get(), m_view, NoTesteeName(), ScoreHeaderData::Mode::kPrinted, graph},
-                      std::string(), true);
+  const CScoreDocument::HeaderLines lines = m_doc->FormatHeaders(ScoreHeaderData::Mode::kPrinted, NoTesteeName());
+  CDlgScoreList table(this, *this, lines.testee, lines.task, std::string(), true);
   table.ShowModal();
 }
 

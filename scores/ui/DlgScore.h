@@ -15,9 +15,8 @@
 #include "engine/rundlg/ScoreDialog.h"
 #include "scores/ScoreDocument.h"
 #include "scores/ScoreVersions.h"
+#include "scores/ui/ListCtrlScore.h"
 
-class wxListCtrl;
-class wxListEvent;
 class wxPanel;
 class wxRadioButton;
 class wxCheckBox;
@@ -54,7 +53,7 @@ class CDlgScore : public wxDialog {
   // Closing: asks whether to save when the score may be saved.
   void CloseAsked();
 
-  wxListCtrl* List() { return m_list; }
+  CListCtrlScore* List() { return m_list; }
   wxPanel* Graph() { return m_graph; }
   wxButton* SaveButton() { return m_save; }
   wxButton* HelpButton() { return m_help; }
@@ -65,6 +64,8 @@ class CDlgScore : public wxDialog {
   // the Language setting's language; "Help" shows them as one text.
   std::vector<uint32_t> HelpTextIds() const;
   wxButton* ExportButton() { return m_export; }
+  wxButton* PrintButton() { return m_print; }
+  wxWindow* OutputBox() { return m_outputBox; }
   // The tool tip of a control, by the control itself.
   std::string ToolTipOf(const wxWindow* control) const;
   // F1 on a control: the page of the program's help book on it (the
@@ -89,7 +90,7 @@ class CDlgScore : public wxDialog {
   void PaintGraph();
   void OnExport();
   void OnPrint();
-  void FitColumns(bool checkBoxes);
+  void FitColumns();
   void StretchLastColumn();
   void OnQualityCheck();
   void OnHelp();
@@ -103,8 +104,8 @@ class CDlgScore : public wxDialog {
 
   std::unique_ptr<CScoreDocument> m_doc;
   ScoreView m_view = ScoreView::kBasic;
-  bool m_filling = false;
-  wxListCtrl* m_list = nullptr;
+  ScoreView m_listView = ScoreView::kBasic;  // the view whose rows the list holds
+  CListCtrlScore* m_list = nullptr;
   wxPanel* m_graph = nullptr;
   wxRadioButton* m_views[5] = {};
   wxCheckBox* m_groupList = nullptr;
@@ -128,6 +129,7 @@ class CDlgScore : public wxDialog {
   wxWindow* m_markBox = nullptr;
   wxButton* m_save = nullptr;
   wxButton* m_close = nullptr;
+  wxWindow* m_outputBox = nullptr;  // "Export/Print" around the two buttons
   wxButton* m_export = nullptr;
   wxButton* m_print = nullptr;
   wxButton* m_quality = nullptr;

@@ -1,5 +1,7 @@
 #include "scores/ui/DlgScoreExport.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include <wx/bitmap.h>
@@ -24,8 +26,9 @@
 #include "scores/ui/DlgScore.h"
 #include "scores/ui/DlgScoreList.h"
 #include "scores/ui/ExportWindowIcon.h"
+#include "scores/ui/ListCtrlScore.h"
+#include "scores/ui/ScoreGraphPicture.h"
 #include "scores/ui/ScoreGraphsDraw.h"
-#include "scores/ui/ScoreSheetPage.h"
 #include "ui/ui/ChooserFit.h"
 #include "ui/ui/DlgHelp.h"
 
@@ -51,10 +54,6 @@ std::string WithExtension(const std::string& path, const std::string& extension)
   const std::string stem =
       dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
   return stem + extension;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace
@@ -169,11 +168,14 @@ void CDlgScoreExport::Build() {
   m_preview->SetToolTip("Z-score bars of marked variables");
   m_preview->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
     wxPaintDC dc(m_preview);
-    const wxRect rect(wxPoint(0, 0), m_preview->GetClientSize());
-    ScoreSheetPrint sheet{&m_score->Document(), m_score->GetView(), m_options.noTesteeName,
-                          ScoreHeaderData::Mode::kShown};
-    DrawScoreSheetPage(dc, rect, sheet, 0);
+    DrawPreview(dc);
   });
+  if (m_score && m_graph) {
+    // As wide as the graph's header lines.
+    wxBitmap probe(kPreviewWidth, kPreviewHeight, 24);
+    wxMemoryDC dc(probe);
+    m_preview->SetMinSize(wxSize(std::max(kPreviewWidth, DrawPreview(dc)), kPreviewHeight));
+  }
   m_preview->Show(m_score && m_graph);
   top->Add(m_preview, 0, wxALL, 6);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -299,7 +301,9 @@ bool CDlgScoreExport::ExportTo(const std::string& chosen) {
   const std::string path = WithExtension(chosen, ExportExtension(m_type, m_graph));
   bool ok = false;
   if (m_graph || m_type == ScoreExportType::kTableBitmap) {
-    ok = m_score && SaveBitmap(EndsWith(chosen, ".png") ? chosen : path);
+    ok = m_score && SaveBitmap(path);
+  } else if (m_type == ScoreExportType::kTableText && m_score) {
+    ok = SaveTableText(path);
   } else if (m_type == ScoreExportType::kExcel && m_template && m_score) {
     // The template of the task in the Language setting's language.
     ok = ExportScoreTemplate(path, m_score->Document(), m_options, m_templates, g_Language);
@@ -322,10 +326,35 @@ void CDlgScoreExport::OnHelp() {
   help.ShowModal();
 }
 
+int CDlgScoreExport::DrawPreview(wxDC& dc) const {
+  const wxSize size = m_preview->GetClientSize();
+  const CScoreDocument::HeaderLines lines =
+      m_score->Document().FormatHeaders(ScoreHeaderData::Mode::kShown, m_options.noTesteeName);
+  const GraphHeaders headers{lines.testee, lines.task};
+  dc.SetBackground(*wxWHITE_BRUSH);
+  dc.Clear();
+  return DrawScoreGraph(dc, wxRect(wxPoint(0, 0), size), m_score->Document(), m_score->GetView(), &headers, size.y);
+}
+
+bool CDlgScoreExport::SaveTableText(const std::string& path) const {
+  CListCtrlScore* list = m_score->List();
+  if (list->GetItemCount() <= 0) {
+    struct stat st {};
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    ShowPrompt("The table shows no rows: there is nothing to write.\n" + path + "\n" +
+                   (existed ? "It is left as it was." : "No file was made."),
+               "Qel", kPromptOk | kPromptIconStop);
+    return false;
+  }
+  const CScoreDocument::HeaderLines lines =
+      m_score->Document().FormatHeaders(ScoreHeaderData::Mode::kExported, m_options.noTesteeName);
+  return list->SaveAsText(path, lines.testee.c_str(), lines.task.c_str());
+}
+
 bool CDlgScoreExport::SaveBitmap(const std::string& path) const {
-  const ScoreSheetPrint sheet{&m_score->Document(), m_score->GetView(), m_options.noTesteeName,
-                              ScoreHeaderData::Mode::kExported};
-  CDlgScoreList table(const_cast<CDlgScoreExport*>(this), sheet, path, false);
+  const CScoreDocument::HeaderLines lines =
+      m_score->Document().FormatHeaders(ScoreHeaderData::Mode::kExported, m_options.noTesteeName);
+  CDlgScoreList table(const_cast<CDlgScoreExport*>(this), *m_score, lines.testee, lines.task, path, false);
   if (m_saveWithoutAsking) return table.SavePicture();
   return table.ShowModal() == wxID_OK;
 }

@@ -13,6 +13,7 @@
 #include "scores/ScoreTemplates.h"
 
 class wxButton;
+class wxDC;
 class wxCheckBox;
 class wxListBox;
 class wxRadioButton;
@@ -78,6 +79,10 @@ class CDlgScoreExport : public wxDialog {
   void OnSave();
   void OnHelp();
   bool SaveBitmap(const std::string& path) const;
+  // The table view as the score dialog's list writes its text.
+  bool SaveTableText(const std::string& path) const;
+  // The graph's preview; returns the x just right of its longer header line.
+  int DrawPreview(wxDC& dc) const;
 
   CDlgScore* m_score = nullptr;
   IScoreStore* m_store = nullptr;

@@ -39,6 +39,7 @@ bool CTaskPage::StoreParamWord(int index, uint32_t value) {
   m_modelTask->TaskParam[index] = value;
   SetModelModified(true);
   Refresh();
+  if (m_owner) m_owner->PageEdited();
   return true;
 }
 

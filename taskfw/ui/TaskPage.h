@@ -19,15 +19,23 @@ class CTaskPage : public CTaskDialog, public IQelTaskPage {
   // task or a parent, while a window is alive, or when building fails.
   void* CreateInModule(void* parentWindow) override;
   void Refresh() override;
+  void SetOwner(IQelTaskPageOwner* owner) override { m_owner = owner; }
 
   // Refresh code only (no beep).
   intptr_t OnUserUpdate(intptr_t code) override;
 
  protected:
-  // Stores a TaskParam word of the bound model task, marks it modified and
-  // refreshes the page; false without a model task or for a bad index.
+  // Stores a TaskParam word of the bound model task, marks it modified,
+  // refreshes the page and tells the owner; false without a model task or
+  // for a bad index. (A control's handler may call it while the toolkit is
+  // still busy with the control: the refresh sets each control's value with
+  // the toolkit's events held, and a handler never vetoes the toolkit's
+  // change, whose undo the toolkit would report as a change of its own.)
   bool StoreParamWord(int index, uint32_t value);
   uint32_t ParamWord(int index) const;
+
+ private:
+  IQelTaskPageOwner* m_owner = nullptr;
 };
 
 }  // namespace qel

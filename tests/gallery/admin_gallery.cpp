@@ -43,8 +43,8 @@ TEST(AdminWindows, SystemConfigPages) {
 
 // A small study: two testee codes, a testee with one earlier birth date.
 void FillStudy(AdminTestProject& project) {
-  project.m_data.AddTesteeCode("Default", nullptr, "Everyone", QelDateTime::FromDate(2023, 9, 1), "admin");
-  project.m_data.AddTesteeCode("Clinic", nullptr, "Outpatients", QelDateTime::FromDate(2023, 10, 2), "jdoe");
+  project.m_data.AddTesteeCode("Default", "Everyone", nullptr, QelDateTime::FromDate(2023, 9, 1), "admin");
+  project.m_data.AddTesteeCode("Clinic", "Outpatients", nullptr, QelDateTime::FromDate(2023, 10, 2), "jdoe");
   project.m_data.AddTestee("T07", "Clinic", "Ben", "Jones", QelDateTime::FromDate(1975, 3, 2), 1, 0, nullptr, {});
   project.m_data.AddTesteeChange("T07", QelDateTime::FromDate(1975, 3, 1), 1, "admin",
                                  QelDateTime::FromDate(2024, 1, 9));

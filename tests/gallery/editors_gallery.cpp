@@ -121,6 +121,20 @@ TEST(EditorWindows, ModelEditorWithEveryPlugin) {
   dialog->Tabs().SelectTab(kTabTiming);
   Pump(30);
   ExpectDrawn(Snap(dialog, "model_editor_timing"), "model editor timing");
+  // The pages of a timed task of two parts, of a task with trial lists and of an interruptible one.
+  for (const char* code : {"PU", "SAA", "MAA1"}) {
+    for (int row = 0; row < model.GetTaskCount(); ++row) {
+      if (model.GetTask(row)->TaskIdStr != code) continue;
+      dialog->SelectRow(row);
+      dialog->TaskList().EnsureVisible(row);
+      for (const int tab : {kTabGeneral, kTabTrials, kTabVariables}) {
+        dialog->Tabs().SelectTab(tab);
+        Pump(30);
+        const std::string name = std::string("model_editor_") + code + "_" + kTabNames[tab];
+        ExpectDrawn(Snap(dialog, name), name);
+      }
+    }
+  }
   // The task whose plug-in is missing: "*" before its number, not to be run.
   dialog->Tabs().SelectTab(kTabGeneral);
   dialog->SelectRow(model.GetTaskCount() - 1);
@@ -206,9 +220,10 @@ TEST(EditorWindows, TaskDialogHelp) {
   Pump(50);
   ExpectDrawn(SnapModal(kTaskParHelpTitle, "task_dialog_help",
                         [dialog] {
+                          wxWindow* button = dialog->FindWindow(CDlgTaskPar::kIdHelp);
                           wxCommandEvent help(wxEVT_BUTTON, CDlgTaskPar::kIdHelp);
-                          help.SetEventObject(dialog->FindWindow(CDlgTaskPar::kIdHelp));
-                          dialog->GetEventHandler()->ProcessEvent(help);
+                          help.SetEventObject(button);
+                          button->GetEventHandler()->ProcessEvent(help);
                         }),
               "task dialog help");
   dialog->Destroy();

@@ -23,6 +23,7 @@
 #include "app/ui/ProgramPages.h"
 #include "app/ui/PromptBox.h"
 #include "app/ui/QelProgram.h"
+#include "common/FileErrorText.h"
 #include "common/Prompt.h"
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
@@ -153,6 +154,13 @@ TEST(ProgramPrompts, PromptBoxes) {
                                      kPromptYesNo | kPromptIconWarning | kPromptDefault2);
                         }),
               "replace question box");
+  // A new table over a colleague's results file: refused, saying whose it is and what to do.
+  ExpectDrawn(SnapModal("Qel", "prompt_not_owned_file",
+                        [&] {
+                          ShowPrompt(NotOwnedFileText("/home/clinic/Shared results/T_TP.txt", 65534, 65534), "Qel",
+                                     kPromptOk | kPromptIconStop);
+                        }),
+              "a colleague's file refused");
 }
 
 // A program folder: the built plug-ins, the display library and the help

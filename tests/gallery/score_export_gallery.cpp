@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/imaglist.h>
 
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "core/settings/SystemSettings.h"
+#include "core/ui/AppImageLists.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "scores/ScoreStore.h"
@@ -48,6 +50,9 @@ class ScoreExportWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSystemSettings();
+    // The program's icons, as its lists show them.
+    m_icons.reset(CreateNodeImageList(kSmallIconSize));
+    SetAppSmallImageList(m_icons.get());
     m_library.host = &Host();
     ASSERT_TRUE(m_library.Load(QEL_OUTPUT_DIR "/QelTP.qet", true));
     m_task.SetFromModelTask(m_library.modelDefault);
@@ -65,6 +70,7 @@ class ScoreExportWindows : public ::testing::Test {
     Pump(30);
     wxTheApp->ProcessIdle();
     m_library.Unload();
+    SetAppSmallImageList(nullptr);
   }
   CDlgScore* ScoreDialog() {
     CScoreDocument::Computed computed;
@@ -77,6 +83,7 @@ class ScoreExportWindows : public ::testing::Test {
                          std::make_unique<CScoreDocument>(computed, ScoreUser{"clin1", "Clara", "Jansen", false}));
   }
 
+  std::unique_ptr<wxImageList> m_icons;
   CTaskLibrary m_library;
   CExpModelTask m_task;
 };
@@ -108,9 +115,8 @@ TEST_F(ScoreExportWindows, GraphListHelpAndTablePicture) {
 
   // The grouped table as the export saves it: every column, the header lines above and below.
   if (dialog->GroupListBox()->IsShown()) dialog->SetListOption(true, false, false);
-  auto* table =
-      new CDlgScoreList(dialog, {&dialog->Document(), dialog->GetView(), false, ScoreHeaderData::Mode::kExported},
-                        "/tmp/Table_TP.bmp", false);
+  const CScoreDocument::HeaderLines lines = dialog->Document().FormatHeaders(ScoreHeaderData::Mode::kExported, false);
+  auto* table = new CDlgScoreList(dialog, *dialog, lines.testee, lines.task, "/tmp/Table_TP.bmp", false);
   ExpectDrawn(Snap(table, "score_table_save"), "table to save");
   table->Destroy();
   dialog->Destroy();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <sstream>
 
 #include "core/settings/SystemSettings.h"
+#include "core/ui/AppImageLists.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
 #include "project/TesteeInfo.h"
@@ -25,7 +27,6 @@
 #include "scores/ui/DlgScoreExport.h"
 #include "scores/ui/DlgScoreList.h"
 #include "scores/ui/DlgTaskParSpecTpGr.h"
-#include "scores/ui/ScoreSheetPage.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
@@ -109,6 +110,9 @@ class ScoreWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSystemSettings();
+    // The program's icons, as its lists show them.
+    m_icons.reset(CreateNodeImageList(kSmallIconSize));
+    SetAppSmallImageList(m_icons.get());
     m_library.host = &Host();
     ASSERT_TRUE(m_library.Load(QEL_OUTPUT_DIR "/QelTP.qet", true));
     m_task.SetFromModelTask(m_library.modelDefault);
@@ -151,6 +155,7 @@ class ScoreWindows : public ::testing::Test {
     Pump(30);
     wxTheApp->ProcessIdle();
     m_library.Unload();
+    SetAppSmallImageList(nullptr);
   }
   std::unique_ptr<CScoreDocument> Score() {
     CScoreDocument::Computed computed;
@@ -163,6 +168,7 @@ class ScoreWindows : public ::testing::Test {
     return std::make_unique<CScoreDocument>(computed, ScoreUser{"clin1", "Clara", "Jansen", false});
   }
 
+  std::unique_ptr<wxImageList> m_icons;
   CTaskLibrary m_library;
   CExpModelTask m_task;
 };
@@ -206,17 +212,10 @@ TEST_F(ScoreWindows, ScoreDialogViews) {
                         }),
               "score export file");
   exporter->Destroy();
-  auto* table = new CDlgScoreList(
-      dialog, {&dialog->Document(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kPrinted}, std::string(), true);
+  // The table to print: the list's rows with their icons, the header lines above and below.
+  const CScoreDocument::HeaderLines lines = dialog->Document().FormatHeaders(ScoreHeaderData::Mode::kPrinted, false);
+  auto* table = new CDlgScoreList(dialog, *dialog, lines.testee, lines.task, std::string(), true);
   ExpectDrawn(Snap(table, "score_table"), "score table");
-  // Its Print button asks the toolkit's print dialog where to print.
-  ExpectDrawn(
-      SnapModal(
-          "", "print_score_sheet",
-          [&] {
-            PrintScoreSheet(table, {&dialog->Document(), ScoreView::kBasic, false, ScoreHeaderData::Mode::kPrinted});
-          }),
-      "print dialog");
   table->Destroy();
   dialog->Destroy();
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -68,14 +70,19 @@ TEST_F(ListOutputTest, TheTextFileHasOneLinePerRowWhateverTheValuesHold) {
                                             "  2  Ben  two lines  ", "  3  Cid             ", ""}));
   EXPECT_FALSE(m_list->SaveAsText("", "h", "f"));
 
-  // No rows: no file. A file that cannot be written is reported.
+  // No rows: no file. A file that cannot be written, text or bitmap, is
+  // told in words, naming it.
   std::vector<std::string> prompts;
   const PromptHandler previous = SetPromptHandler([&](const std::string& text, const std::string&, unsigned) {
     prompts.push_back(text);
     return int{kAnswerOk};
   });
-  EXPECT_FALSE(m_list->SaveAsText(m_folder + "none/list.txt", "h", "f"));
-  EXPECT_EQ(prompts, (std::vector<std::string>{"Error writing file! (" + m_folder + "none/list.txt)"}));
+  const std::string missing = m_folder + "none/list.";
+  EXPECT_FALSE(m_list->SaveAsText(missing + "txt", "h", "f"));
+  EXPECT_FALSE(m_list->SaveAsBitmap(missing + "bmp", {}, true));
+  const std::string reason = "The file could not be written: " + std::string(std::strerror(ENOENT)) + ".\n";
+  EXPECT_EQ(prompts, (std::vector<std::string>{reason + missing + "txt\nNo file was made.",
+                                               reason + missing + "bmp\nNo file was made."}));
   m_list->DeleteAllRows();
   EXPECT_FALSE(m_list->SaveAsText(m_folder + "empty.txt", "h", "f"));
   SetPromptHandler(previous);

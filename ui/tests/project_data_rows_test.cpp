@@ -116,11 +116,11 @@ TEST_F(ProjectRowsTest, ModelRowsMarkModelsWithMissingPlugIns) {
   EXPECT_EQ(Images(rows), (std::vector<int>{kIconModel, kIconModel}));
 }
 
-// Each column shows its own field: the label is the code's description (as
-// the testee code dialog shows it), the user the Id of its writer; the
-// comment is not listed.
+// Each column shows its own field: the label is the code's Comment column
+// (the testee code dialog's "Label"), the user the Id of its writer; the long
+// comment (the Description column) is not listed.
 TEST_F(ProjectRowsTest, TesteeCodeRowsShowLabelUserAndOnlyValidDates) {
-  data.AddTesteeCode("Clinic", "Seen on Mondays", "Outpatients", Day(2024, 1, 5), "admin");
+  data.AddTesteeCode("Clinic", "Outpatients", "Seen on Mondays, with their relatives", Day(2024, 1, 5), "admin");
   data.AddTesteeCode("Ward", nullptr, nullptr, test::Invalid());
   const CListRows rows = BuildTesteeCodeRows(&data);
   ASSERT_EQ(rows.result, 2);

@@ -119,7 +119,7 @@ TEST_F(ProjectListsTest, ModelAndCodeListsPostTheirKindsCodes) {
   NotifyRecorder::Drain();
   EXPECT_EQ(m_owner->Codes(), (std::vector<int>{325}));
   EXPECT_EQ(models->GetItemText(0, 3), "2");
-  data.AddTesteeCode("Ward", "seen weekly", "Ward 3", Day(2024, 1, 1), "admin");
+  data.AddTesteeCode("Ward", "Ward 3", "seen weekly", Day(2024, 1, 1), "admin");
   auto* codes = Make<CListCtrlTesteeCodes>();
   codes->SetColumns(false);
   ASSERT_EQ(codes->Fill(&data, -1), 1);

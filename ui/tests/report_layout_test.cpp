@@ -96,8 +96,10 @@ TEST(ReportLayout, Pagination) {
   EXPECT_EQ(ReportPageCount(47, 46), 2);
 }
 
-TEST(ReportLayout, PictureScaleKeepsFractions) {
-  EXPECT_DOUBLE_EQ(PictureScale(1000, 1000, 400, 800), 1.25);
+TEST(ReportLayout, PictureScaleIsWholeUnlessThePictureIsLarger) {
+  EXPECT_DOUBLE_EQ(PictureScale(1000, 1000, 400, 800), 1.0) << "1.25 printed at the picture's own size";
+  EXPECT_DOUBLE_EQ(PictureScale(2000, 3000, 600, 400), 3.0) << "3.33 by the width, 7.5 by the height";
+  EXPECT_DOUBLE_EQ(PictureScale(1000, 1000, 1000, 500), 1.0);
   EXPECT_DOUBLE_EQ(PictureScale(300, 1000, 400, 200), 0.75) << "a picture larger than the area shrinks";
   EXPECT_DOUBLE_EQ(PictureScale(1000, 1000, 0, 10), 0.0);
   EXPECT_DOUBLE_EQ(PictureScale(0, 1000, 10, 10), 0.0);

@@ -40,8 +40,9 @@ class CReportPrintout : public wxPrintout {
 };
 
 // One page with a picture that a window handed over: the part of the
-// picture the area names, scaled to fit inside the margins (fractions of
-// the scale kept), at the top-left corner of the printable area.
+// picture the area names, scaled to fit inside the margins (a whole scale,
+// or a fraction for a picture larger than the page: PictureScale), at the
+// top-left corner of the printable area.
 class CPicturePrintout : public wxPrintout {
  public:
   CPicturePrintout(const wxBitmap& picture, const wxRect& area, int leftMargin, int topMargin, int rightMargin,

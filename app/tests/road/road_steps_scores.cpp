@@ -20,6 +20,7 @@
 #include "core/lists/ListRows.h"
 #include "core/model/ExpModel.h"
 #include "scores/ui/DlgScore.h"
+#include "scores/ui/DlgScoreList.h"
 #include "scores/ui/DlgTaskParSpecTpGr.h"
 #include "tests/support/x11/XScreenShot.h"
 #include "ui/ui/DlgTab.h"
@@ -374,28 +375,27 @@ void PrintToFile(Operator& op, const std::string& pdf) {
   op.WaitGone(printer);
 }
 
-// Whether a line of the text holds the variable's name and its value.
-bool OnOneLine(const std::string& text, const std::string& name, const std::string& value) {
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::vector<std::string> tokens{std::istream_iterator<std::string>(words), {}};
-    const auto at = std::find(tokens.begin(), tokens.end(), name);
-    if (at != tokens.end() && std::find(at, tokens.end(), value) != tokens.end()) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void PrintScoreSheet(Operator& op, const std::string& pdf, const ScoreValues& values) {
   op.SetStep("5 print the Tapping score sheet to a PDF file");
-  const auto tapping = values.find(kTappingName);
-  if (tapping == values.end()) op.Fail("no Tapping score was shown");
+  if (values.find(kTappingName) == values.end()) op.Fail("no Tapping score was shown");
   XTopWindow dialog;
   OpenSavedScore(op, kTestees[0], TaskCode(kTappingName), &dialog);
   op.Click(Labelled("Print"), "Print");
   const XTopWindow table = op.WaitWindow(kPrintTableTitle);
+  // The picture the table hands the main window to print: its whole table
+  // with the header lines around it.
+  const wxSize picture = op.OnMain([] {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* shown = dynamic_cast<CDlgScoreList*>(w);
+      wxBitmap bitmap;
+      wxRect area;
+      if (shown && shown->Capture(&bitmap, &area)) return area.GetSize();
+    }
+    return wxSize();
+  });
+  if (picture.x <= 0 || picture.y <= 0) op.Fail("the table to print has no picture");
   op.Click(Labelled("Print"), "Print");
   PrintToFile(op, pdf);
   op.WaitWindow(kPrintTableTitle);
@@ -403,21 +403,29 @@ void PrintScoreSheet(Operator& op, const std::string& pdf, const ScoreValues& va
   op.WaitGone(table);
   CloseScoreDialog(op, dialog);
   // The printer writes the file after the dialog has gone: read once whole.
-  test::ProgramResult text;
+  // The main window prints the picture on one page, at a whole multiple of its pixels.
+  test::ProgramResult images;
   op.WaitUntil(
       [&] {
         if (!fs::exists(pdf)) return false;
-        text = test::RunProgram({"pdftotext", "-layout", pdf, "-"});
-        return text.exitCode == 0;
+        images = test::RunProgram({"pdfimages", "-list", pdf});
+        return images.exitCode == 0 && images.output.find(" image ") != std::string::npos;
       },
       "the PDF file " + pdf + " to be written");
-  for (const std::string& expected : {std::string(kTestees[0]), std::string(kTesteeSurname)}) {
-    if (text.output.find(expected) == std::string::npos) op.Fail("the printed sheet lacks \"" + expected + "\"");
+  std::istringstream lines(images.output);
+  std::vector<std::vector<std::string>> printed;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+    if (w.size() > 4 && w[2] == "image") printed.push_back(w);
   }
-  for (const auto& [name, value] : tapping->second) {
-    if (!OnOneLine(text.output, name, value)) {
-      op.Fail("the printed sheet lacks the line of " + name + " with " + value + ":\n" + text.output);
-    }
+  if (printed.size() != 1) op.Fail("the printed sheet holds no single picture:\n" + images.output);
+  const int width = std::stoi(printed[0][3]);
+  const int height = std::stoi(printed[0][4]);
+  const int scale = width / picture.x;
+  if (scale < 1 || width != scale * picture.x || height != scale * picture.y) {
+    op.Fail("the printed picture of " + std::to_string(width) + "x" + std::to_string(height) +
+            " is no whole multiple of the table's " + std::to_string(picture.x) + "x" + std::to_string(picture.y));
   }
 }
 

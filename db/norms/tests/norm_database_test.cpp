@@ -434,7 +434,7 @@ TEST_F(NormDatabaseTest, StoredFilesAreFoundByTaskAndLanguage) {
   std::string name;
   QelDateTime time;
   DbBytes data;
-  EXPECT_EQ(m_norms.ReadDataFile(kTask, 1, &name, &time, &data), 3);
+  EXPECT_EQ(m_norms.ReadDataFile(kTask, 1, &name, &time, &data, nullptr), 3);
   EXPECT_EQ(name, "tp-en.xlsx");
   EXPECT_EQ(data, (DbBytes{1, 2, 3}));
   int year = 0, month = 0, day = 0;
@@ -442,17 +442,18 @@ TEST_F(NormDatabaseTest, StoredFilesAreFoundByTaskAndLanguage) {
   time.Split(&year, &month, &day);
   EXPECT_EQ(year * 10000 + month * 100 + day, 20240506);
 
-  EXPECT_EQ(m_norms.ReadDataFile(kTask, 2, &name, &time, &data), 2);
+  EXPECT_EQ(m_norms.ReadDataFile(kTask, 2, &name, &time, &data, nullptr), 2);
   EXPECT_FALSE(time.IsValid());
-  EXPECT_EQ(m_norms.ReadDataFile(kTask, 3, &name, &time, &data), -1);  // not of the file type
+  EXPECT_EQ(m_norms.ReadDataFile(kTask, 3, &name, &time, &data, nullptr), -1);  // not of the file type
   EXPECT_TRUE(name.empty());
   EXPECT_TRUE(data.empty());
-  EXPECT_EQ(m_norms.ReadDataFile("XX", 1, &name, &time, &data), -1);
+  EXPECT_EQ(m_norms.ReadDataFile("XX", 1, &name, &time, &data, nullptr), -1);
 }
 
-// A stored file larger than a row holds, and a norms file without its table
-// of data files (told as the database tells it), cannot be read: that is
-// not the same as no file stored.
+// A stored file larger than the program reads, a norms file without its
+// table of data files and one whose table lacks a column cannot be read:
+// that is not the same as no file stored. Nothing is told; the reason says
+// why in words, naming the norms file.
 TEST_F(NormDatabaseTest, AStoredFileThatCannotBeReadIsNotTakenForNone) {
   const std::string large(kMaxNormDataFileBytes + 1, 'x');
   std::string hex;
@@ -463,18 +464,33 @@ TEST_F(NormDatabaseTest, AStoredFileThatCannotBeReadIsNotTakenForNone) {
   std::string name;
   QelDateTime time;
   DbBytes data;
+  std::string reason;
   PromptRecorder prompts;
-  EXPECT_EQ(m_norms.ReadDataFile(kTask, 1, &name, &time, &data), CNormsProvider::kDataFileUnreadable);
+  EXPECT_EQ(m_norms.ReadDataFile(kTask, 1, &name, &time, &data, &reason), CNormsProvider::kDataFileUnreadable);
   EXPECT_TRUE(data.empty());
-  EXPECT_TRUE(prompts.Shown().empty());
+  EXPECT_EQ(reason, "The norms file \"" + m_normsPath + "\": the file \"big.xlsx\" stored for task \"TP\" holds " +
+                        std::to_string(kMaxNormDataFileBytes + 1) + " bytes, more than the " +
+                        std::to_string(kMaxNormDataFileBytes) + " the program reads.");
   m_norms.Close();
 
   std::filesystem::remove(m_normsPath);
   ASSERT_EQ(RunSqlShell("sqlite3", m_normsPath, NormFileSql(BandRows()) + "DROP TABLE DataFiles;\n").exitCode, 0);
   ASSERT_TRUE(m_norms.Open(true));
-  EXPECT_EQ(m_norms.ReadDataFile(kTask, 1, &name, &time, &data), CNormsProvider::kDataFileUnreadable);
-  ASSERT_EQ(prompts.Shown().size(), 1u);
-  EXPECT_NE(prompts.Shown()[0].text.find("DataFiles"), std::string::npos) << prompts.Shown()[0].text;
+  EXPECT_EQ(m_norms.ReadDataFile(kTask, 1, &name, &time, &data, &reason), CNormsProvider::kDataFileUnreadable);
+  EXPECT_EQ(reason, "The norms file \"" + m_normsPath + "\" holds no table of stored files (\"DataFiles\").");
+  m_norms.Close();
+
+  // A table of stored files without the column of their bytes.
+  std::filesystem::remove(m_normsPath);
+  ASSERT_EQ(
+      RunSqlShell("sqlite3", m_normsPath, NormFileSql(BandRows()) + "ALTER TABLE DataFiles DROP COLUMN FileData;\n")
+          .exitCode,
+      0);
+  ASSERT_TRUE(m_norms.Open(true));
+  EXPECT_EQ(m_norms.ReadDataFile(kTask, 1, &name, &time, &data, &reason), CNormsProvider::kDataFileUnreadable);
+  EXPECT_EQ(reason.find("The norms file \"" + m_normsPath + "\": its stored files cannot be read ("), 0u) << reason;
+  EXPECT_NE(reason.find("FileData"), std::string::npos) << reason;
+  EXPECT_TRUE(prompts.Shown().empty());
 }
 
 }  // namespace

@@ -111,10 +111,11 @@ void RunRig::SetSecondList(const std::vector<std::string>& codes) {
   m_host->secondCount = m_library.secondListCount;
 }
 
-bool RunRig::Start(bool practice, int partIndex) {
+bool RunRig::Start(bool practice, int partIndex, uint32_t clockAtStartMs) {
   m_part = partIndex;
   m_port.Open();  // without SignalSync (or a port) the run goes on without signals
   if (!m_timer.Start(&CRunMachine::TimerCallback, reinterpret_cast<intptr_t>(m_machine.get()))) return false;
+  m_source.AdvanceMs(clockAtStartMs);
   RunPartSetup setup;
   setup.task = &m_task;
   setup.host = m_host.get();

@@ -132,7 +132,9 @@ class RunRig {
   void SetTrials(const std::vector<std::string>& codes, uint32_t count = UINT32_MAX);
   void SetSecondList(const std::vector<std::string>& codes);
 
-  bool Start(bool practice = false, int part = 0);
+  // Starts the part when the run's clock has run `clockAtStartMs` (the
+  // part's clock, as the machine reads it).
+  bool Start(bool practice = false, int part = 0, uint32_t clockAtStartMs = 0);
   // Moves the clock by ms, one beat and a full event pump per millisecond.
   void Step(uint32_t ms = 1);
   // Steps until the part has ended (an event asked for the end of the run)

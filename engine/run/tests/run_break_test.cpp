@@ -1110,4 +1110,78 @@ TEST_P(SignalUnderABreakTest, TheSignalIsHiddenOnceAndEveryOnsetFollowsItsZero) 
 INSTANTIATE_TEST_SUITE_P(Break, SignalUnderABreakTest, testing::ValuesIn(kSignalBreakCases),
                          [](const testing::TestParamInfo<SignalBreakCase>& info) { return info.param.name; });
 
+// A signal still on after its trial has ended (its response window, 800 ms,
+// ends before its 2000 ms are over) is not hidden while a break's dialog is
+// open: nothing is stepped under the dialog, so nothing goes to the port
+// and the plug-in is not asked to hide it, though its off time passes. It
+// is hidden once the dialog is answered: right after "Continue", at the
+// part's end after "Stop". The break falls in the ended trial's feedback,
+// or once the next trial has been set up.
+namespace {
+
+struct SignalAfterTrialCase {
+  const char* name;
+  std::function<bool(RunRig&)> at;  // when the operator presses Escape
+  uint32_t feedback;
+};
+
+void PrintTo(const SignalAfterTrialCase& c, std::ostream* os) { *os << c.name; }
+
+class SignalAfterItsTrialUnderABreakTest : public testing::TestWithParam<std::tuple<SignalAfterTrialCase, Answer>> {};
+
+const SignalAfterTrialCase kSignalAfterTrialCases[] = {
+    {"InTheEndedTrialsFeedback", DuringFeedback(0), kFeedbackAudio},
+    {"WithTheNextTrialSetUp", At(1, CRunMachine::Phase::kTrial), kFeedbackNone},
+};
+
+}  // namespace
+
+TEST_P(SignalAfterItsTrialUnderABreakTest, IsHiddenOnlyAfterTheDialogIsAnswered) {
+  const auto& [c, answer] = GetParam();
+  RunRig rig;
+  rig.Words().TaskSDLow = rig.Words().TaskSDHigh = 2000;
+  rig.Words().TaskVRHigh = 800;
+  rig.Words().TaskFbk = c.feedback;
+  rig.m_script.trials = {kNoResponse};
+  rig.m_script.otherTrials = TrialScript{300, 50, 1};
+  rig.SetTrials({"T1", "T2", "T3"});
+  ASSERT_TRUE(rig.Start());
+  ASSERT_TRUE(rig.RunUntil([&] { return c.at(rig); }));
+  ASSERT_EQ(rig.Records().size(), 1u) << "the first trial has ended";
+  ASSERT_EQ(rig.m_script.Count(kCmdHideSignal), 0) << "with its signal on";
+  const uint32_t onset = TimesOf(rig.m_script, kCmdShowSignal).at(0);
+  rig.m_keyboard.m_escape = true;
+  rig.Step(1);
+  rig.m_keyboard.m_escape = false;
+  ASSERT_TRUE(BreakOnScreen(rig));
+  EXPECT_EQ(rig.PortBytes(), (std::vector<uint8_t>{0, 128}));
+
+  rig.Step(3000);
+  ASSERT_GT(rig.Now(), onset + 2000) << "the signal's off time has passed under the dialog";
+  EXPECT_EQ(rig.PortBytes(), (std::vector<uint8_t>{0, 128})) << "nothing written under the dialog";
+  EXPECT_EQ(rig.m_script.Count(kCmdHideSignal), 0) << "nothing hidden under the dialog";
+
+  const uint32_t answeredAt = rig.Now();
+  rig.m_display.m_state.store(answer == Answer::kStop ? kBreakStop : kBreakContinue);
+  if (answer == Answer::kStop) {
+    ASSERT_TRUE(rig.RunToEnd(100));
+  } else {
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.m_script.Count(kCmdHideSignal) == 1; }, 10));
+  }
+  const std::vector<uint32_t> hides = TimesOf(rig.m_script, kCmdHideSignal);
+  ASSERT_EQ(hides.size(), 1u);
+  EXPECT_GE(hides[0], answeredAt);
+  const std::vector<uint8_t> port = rig.PortBytes();
+  ASSERT_GE(port.size(), 3u);
+  EXPECT_EQ(port[2], 0) << "its 0 follows the answer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Break, SignalAfterItsTrialUnderABreakTest,
+                         testing::Combine(testing::ValuesIn(kSignalAfterTrialCases),
+                                          testing::Values(Answer::kContinue, Answer::kStop)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) == Answer::kStop ? "Stop" : "Continue");
+                         });
+
 }  // namespace qel

@@ -35,6 +35,14 @@ struct ScoreCase {
 TrialScript Key(int32_t rt, int32_t bits = 1) { return TrialScript{rt, 50, bits}; }
 const TrialScript kNone{-1, 0, 0};
 
+// A trial whose signal the plug-in refuses to show: stored as skipped and
+// given again.
+ScoreCase Refused(const char* name, uint32_t taskType, uint32_t flags, const char* code, TrialScript testee) {
+  ScoreCase c{name, taskType, flags, code, testee, {kCatSkipped, 0, 0, kCatSkipped}, true};
+  c.showSignal = false;
+  return c;
+}
+
 }  // namespace
 
 class ScoringTest : public testing::TestWithParam<ScoreCase> {};
@@ -243,35 +251,39 @@ INSTANTIATE_TEST_SUITE_P(
                               kNoAnswer,
                               -1,
                               12},
-                    ScoreCase{"signal refused: the trial ends unshown",
-                              kResponseSingle,
-                              0,
-                              "T1",
-                              Key(300),
-                              {kCatMiss, 0, 0, kCatMiss},
-                              false,
-                              0,
-                              0,
-                              kNoAnswer,
-                              kNoAnswer,
-                              -1,
-                              kNoAnswer,
-                              false}),
+                    // A trial whose signal the plug-in refuses ends unshown and is
+                    // stored as skipped, target or not, response required or not.
+                    Refused("signal refused on a target: skipped", kResponseSingle, 0, "T1", Key(300)),
+                    Refused("signal refused on a non-target: skipped", kResponseSingle, 0, "N1", kNone),
+                    Refused("signal refused, omissions counted: skipped", kResponseSingle, kTaskFlagCountOmissions,
+                            "N1", kNone),
+                    Refused("signal refused, two-choice: skipped", kResponseTwoChoice, 0, "T1", Key(300))),
     [](const testing::TestParamInfo<ScoreCase>& info) {
       std::string name;
       for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
 
-TEST(Scoring, RefusedSignalWritesNoOnsetByte) {
+// The plug-in refuses the first signal of the part: its trial is stored as
+// skipped (no hit, miss or correct rejection counts it), nothing of it goes
+// to the port, and it is given again.
+TEST(Scoring, RefusedSignalStoresItsTrialAsSkipped) {
   RunRig rig;
-  rig.m_script.showSignal = false;
+  rig.m_script.drawing = [&] { rig.m_script.showSignal = rig.m_script.sequence.load() != 0; };
+  rig.m_script.trials = {Key(300), Key(300), kNone};
   rig.SetTrials({"T1", "N0"});
   ASSERT_TRUE(rig.Start());
   ASSERT_TRUE(rig.RunToEnd());
-  EXPECT_EQ(rig.PortBytes(), std::vector<uint8_t>{0});
-  EXPECT_TRUE(rig.m_script.Calls(kCmdHideSignal).empty());
-  EXPECT_EQ(rig.Records().size(), 2u);
+  EXPECT_EQ(rig.Records(), (std::vector<Record>{{kCatSkipped, 0, 0, kCatSkipped},
+                                                {kCatHit, 300, 1, kCatHit},
+                                                {kCatCorrectRejection, 0, 0, kCatCorrectRejection}}));
+  // The shown signals' onsets, offsets (200 ms) and the response's byte.
+  EXPECT_EQ(rig.PortBytes(), (std::vector<uint8_t>{0, 128, 0, 1, 128, 0}));
+  EXPECT_EQ(rig.m_script.Calls(kCmdShowSignal).size(), 3u);
+  EXPECT_EQ(rig.m_machine->GetCategoryCount(kCatSkipped), 1);
+  EXPECT_EQ(rig.m_machine->GetCategoryCount(kCatMiss), 0);
+  EXPECT_EQ(rig.m_machine->GetCategoryCount(kCatHit), 1);
+  EXPECT_EQ(rig.m_machine->GetCategoryCount(kCatCorrectRejection), 1);
 }
 
 TEST(Scoring, MeanReactionTimeAndCategoryCounts) {

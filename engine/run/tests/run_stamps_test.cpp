@@ -167,6 +167,33 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"PressRoundedToTheEnd", 0, 800'000, 400'400'000, kCatHit, 400}),
     [](const testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
+// The valid-response words are signed: a window that opens 100 ms before
+// the signal takes a press 30 ms after the onset as a hit (stored 30), where
+// a window that opens 150 ms after it takes that press as an anticipation.
+TEST(WindowEdge, TheWindowsWordsAreSigned) {
+  struct Case {
+    int32_t low, high, category, rt;
+  };
+  for (const Case c : {Case{-100, 400, kCatHit, 30}, Case{150, 400, kCatAnticipation, 0}}) {
+    SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
+    FakeStamps stamps;
+    RunRig rig(&stamps);
+    stamps.m_clock = &rig.m_timer;
+    stamps.m_hasFrame = true;
+    rig.Words().TaskVRLow = static_cast<uint32_t>(c.low);
+    rig.Words().TaskVRHigh = static_cast<uint32_t>(c.high);
+    rig.m_script.trials = {TrialScript{30, 50, 1}};
+    rig.SetTrials({"T1"});
+    ASSERT_TRUE(rig.Start());
+    ASSERT_TRUE(rig.RunUntil([&] { return !rig.m_script.Calls(kCmdShowSignal).empty(); }));
+    const int64_t onsetNs = int64_t{rig.m_script.Calls(kCmdShowSignal)[0].at} * kMs;
+    stamps.m_events = {{onsetNs + 30 * kMs, true}};
+    ASSERT_TRUE(rig.RunUntil([&] { return !rig.Records().empty(); }));
+    EXPECT_EQ(rig.Records()[0].category, c.category);
+    if (c.category == kCatHit) EXPECT_EQ(rig.Records()[0].rt, c.rt);
+  }
+}
+
 // The device layer's log and one reader's replay of it, on the run clock:
 // the beat takes the next event in, the plug-in's poll reads the replayed
 // keys. Events are logged with run clock ns.

@@ -308,7 +308,9 @@ TEST(TrialTiming, HeldResponseScoredAtTheDeadlineKeepsItsReactionTime) {
 
 // Task words come unchecked from model files: a huge interval or window
 // stays at the far end of the clock instead of wrapping round to a time
-// that has passed already.
+// that has passed already. The window's words are signed, so the largest
+// window ends 2^31 - 1 ms after the onset; a window that ends before the
+// onset ends the trial as the signal is shown, unanswered.
 struct HugeWordCase {
   const char* name;
   uint32_t intLow, vrHigh, sdType;
@@ -341,9 +343,11 @@ INSTANTIATE_TEST_SUITE_P(
     Words, HugeTaskWordsTest,
     testing::Values(
         HugeWordCase{"IntervalNeverComes", 0xFFFFFF00u, 1500, kSignalDurationFixed, 0, {}},
-        HugeWordCase{"WindowWithoutEnd", 1000, 0xFFFFFFFFu, kSignalDurationFixed, 2, {kCatHit, 300, 1, kCatHit}},
+        HugeWordCase{"WindowWithoutEnd", 1000, 0x7FFFFFFFu, kSignalDurationFixed, 2, {kCatHit, 300, 1, kCatHit}},
         HugeWordCase{
-            "VariableDurationWithoutEnd", 1000, 0xFFFFFFF0u, kSignalDurationVariable, 2, {kCatHit, 300, 1, kCatHit}}),
+            "WindowEndingBeforeTheSignal", 1000, 0xFFFFFFFFu, kSignalDurationFixed, 2, {kCatMiss, 0, 0, kCatMiss}},
+        HugeWordCase{
+            "VariableDurationWithoutEnd", 1000, 0x7FFFFFF0u, kSignalDurationVariable, 2, {kCatHit, 300, 1, kCatHit}}),
     [](const testing::TestParamInfo<HugeWordCase>& info) { return std::string(info.param.name); });
 
 // A signal longer than what is left of its trial (no response came, or the
@@ -700,5 +704,74 @@ TEST(TrialTiming, TheLastTrialsSignalStillOnIsHiddenAtThePartsEnd) {
   EXPECT_GT(hide - commands.rbegin(), end - commands.rbegin()) << "hidden before the end-of-part command";
   EXPECT_EQ(rig.m_script.Count(kCmdHideSignal), 2);
 }
+
+// A part may run for longer than an hour (sustained attention up to 2000
+// trials): no deadline means none at any time of the part's clock. The
+// same three trials (a key 300 ms after the onset on a target, an
+// unanswered target, an unanswered non-target) with the part starting at
+// the clock's start, just before the hour (the first signal is drawn as the
+// hour passes) and well past it; each signal takes 3 ms of beats to draw.
+// A signal of a duration type of no known kind stays on until a response
+// or the next trial hides it.
+namespace {
+
+struct HourCase {
+  const char* name;
+  uint32_t clockAtStart;
+  uint32_t sdType;
+  std::vector<uint8_t> port;
+};
+
+void PrintTo(const HourCase& c, std::ostream* os) { *os << c.name; }
+
+class PartClockTest : public testing::TestWithParam<HourCase> {};
+
+constexpr uint32_t kHourMs = 3'600'000;
+constexpr uint32_t kUnknownDurationType = 9;
+
+}  // namespace
+
+TEST_P(PartClockTest, AKeyIsAHitAndTheDeadlinesComeAtAnyTimeOfThePart) {
+  const HourCase& c = GetParam();
+  RunRig rig;
+  rig.Words().TaskSDType = c.sdType;
+  rig.m_script.drawing = [&] { rig.m_source.RunMs(3); };
+  rig.m_script.trials = {TrialScript{300, 50, 1}, TrialScript{-1, 0, 0}, TrialScript{-1, 0, 0}};
+  rig.SetTrials({"T1", "T1", "N1"});
+  ASSERT_TRUE(rig.Start(false, 0, c.clockAtStart));
+  ASSERT_TRUE(rig.RunToEnd());
+
+  EXPECT_EQ(rig.Records(), (std::vector<Record>{{kCatHit, 300, 1, kCatHit},
+                                                {kCatMiss, 0, 0, kCatMiss},
+                                                {kCatCorrectRejection, 0, 0, kCatCorrectRejection}}));
+  EXPECT_EQ(rig.PortBytes(), c.port);
+  const std::vector<uint32_t> drawn = CallTimes(rig.m_script, kCmdShowSignal);
+  ASSERT_EQ(drawn.size(), 3u);
+  if (c.clockAtStart > 0 && c.clockAtStart < kHourMs) {
+    EXPECT_LT(drawn[0], kHourMs);
+    EXPECT_GE(drawn[0] + 3, kHourMs) << "the first signal is drawn as the hour passes";
+  }
+  // The next signal 1000 ms after the response, or after the end of the
+  // unanswered trial's window (1500 ms after its onset), wherever the
+  // part's clock stands.
+  EXPECT_EQ(Gaps(drawn), (std::vector<uint32_t>{3 + 300 + 1000, 3 + 1500 + 1000}));
+}
+
+// Port bytes: a fixed 200 ms signal goes off before the key's byte; a
+// signal of unknown duration stays on until the key, the next signal or the
+// part's end.
+const std::vector<uint8_t> kFixedPort = {0, 128, 0, 1, 128, 0, 128, 0};
+const std::vector<uint8_t> kUnknownPort = {0, 128, 1, 128, 0, 128, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Hour, PartClockTest,
+    testing::Values(HourCase{"AtTheStart", 0, kSignalDurationFixed, kFixedPort},
+                    HourCase{"JustUnderAnHour", kHourMs - 1003, kSignalDurationFixed, kFixedPort},
+                    HourCase{"WellPastAnHour", 2 * kHourMs + 100'000, kSignalDurationFixed, kFixedPort},
+                    HourCase{"AtTheStartUnknownDuration", 0, kUnknownDurationType, kUnknownPort},
+                    HourCase{"JustUnderAnHourUnknownDuration", kHourMs - 1003, kUnknownDurationType, kUnknownPort},
+                    HourCase{"WellPastAnHourUnknownDuration", 2 * kHourMs + 100'000, kUnknownDurationType,
+                             kUnknownPort}),
+    [](const testing::TestParamInfo<HourCase>& info) { return info.param.name; });
 
 }  // namespace qel

@@ -56,9 +56,17 @@ class PluginPage : public ::testing::Test {
   wxFrame* m_frame = nullptr;
 };
 
+// The dialog holding the page, told of each edit.
+struct Owner : IQelTaskPageOwner {
+  void PageEdited() override { ++edits; }
+  int edits = 0;
+};
+
 TEST_F(PluginPage, EditsTheModelTaskWords) {
   m_task.TaskParam[0] = 0;
   m_task.TaskParam[1] = 33;
+  Owner owner;
+  m_record.page->SetOwner(&owner);
   m_record.page->SetModelTask(&m_task, true);
   auto* page = static_cast<wxWindow*>(m_record.page->CreateInModule(m_frame));
   ASSERT_NE(page, nullptr);
@@ -79,6 +87,7 @@ TEST_F(PluginPage, EditsTheModelTaskWords) {
   check->ProcessWindowEvent(click);
   EXPECT_EQ(m_task.TaskParam[0], 1u);
   EXPECT_EQ(m_task.modified, 1);
+  EXPECT_EQ(owner.edits, 1) << "the owner is told of the edit";
 
   slider->SetValue(12);
   wxCommandEvent move(wxEVT_SLIDER, kIdSlider);
@@ -87,6 +96,14 @@ TEST_F(PluginPage, EditsTheModelTaskWords) {
   slider->ProcessWindowEvent(move);
   EXPECT_EQ(m_task.TaskParam[1], 12u);
   EXPECT_EQ(label->GetLabel(), "12") << "refreshed after the change";
+  EXPECT_EQ(owner.edits, 2);
+  // Without an owner (the dialog gone) an edit tells nobody.
+  m_record.page->SetOwner(nullptr);
+  slider->SetValue(14);
+  move.SetInt(14);
+  slider->ProcessWindowEvent(move);
+  EXPECT_EQ(m_task.TaskParam[1], 14u);
+  EXPECT_EQ(owner.edits, 2);
 
   // A word out of range shows the default; a read-only task disables.
   m_task.TaskParam[1] = 99;

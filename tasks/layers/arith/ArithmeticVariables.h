@@ -65,7 +65,7 @@ struct PairRows {
 }  // namespace arith
 
 // Groups of rows with the task's code suffix S (a string literal such as
-// "_m1"); T is the kind ("1") or pair of kinds ("12") as a string literal.
+// "_m1"); T is the kind ("1") as a string literal.
 #define ARITH_TOTAL(S) \
   { "Ntot" S, nullptr, "%.0f", "Total number of trials", VariableFlags(arith::kTypeTotal, 1), 1 }
 // N, mean, SD, median, mean log, 25 % slowest, 25 % fastest, Z of the mean.
@@ -100,18 +100,26 @@ struct PairRows {
   {                                                                                                                  \
     "Zc" T S, "<CORRECT " T ">", "%.2f", "Z-score RT correct type " T, VariableFlags(kVarTypeZScore, 9, kVarZRow), 1 \
   }
-// Two kinds taken together: N, mean RT, the mean of the two Z-scores of RT.
-#define ARITH_CORRECT_PAIR(T, S)                                                                                     \
-  {"Nc" T S, "<CORRECT " T ">", "%.0f", "N correct type " T, VariableFlags(arith::kTypeCorrect, 1), 1},              \
-      {"Tc" T S, "<CORRECT " T ">", "%.0f", "Mean RT correct type " T, VariableFlags(arith::kTypeCorrect, 2), 1}, {  \
-    "Zc" T S, "<CORRECT " T ">", "%.2f", "Z-score RT correct type " T, VariableFlags(kVarTypeZScore, 9, kVarZRow), 1 \
+// Two kinds A and B taken together: N, mean RT, the mean of the two Z-scores
+// of RT. The codes join the kinds ("Nc12_m1"), the descriptions name both
+// ("N correct type 1+2").
+#define ARITH_CORRECT_PAIR(A, B, S)                                                                                     \
+  {"Nc" A B S, "<CORRECT " A B ">", "%.0f", "N correct type " A "+" B, VariableFlags(arith::kTypeCorrect, 1), 1},       \
+      {"Tc" A B S, "<CORRECT " A B ">", "%.0f", "Mean RT correct type " A "+" B, VariableFlags(arith::kTypeCorrect, 2), \
+       1},                                                                                                              \
+  {                                                                                                                     \
+    "Zc" A B S, "<CORRECT " A B ">", "%.2f", "Z-score RT correct type " A "+" B,                                        \
+        VariableFlags(kVarTypeZScore, 9, kVarZRow), 1                                                                   \
   }
-// Errors of a kind (or of two kinds): N, mean RT, Z of the count.
-#define ARITH_ERRORS(T, S)                                                                                         \
-  {"Ne" T S, "<ERRORS " T ">", "%.0f", "N errors type " T, VariableFlags(arith::kTypeError, 1), 1},                \
-      {"Te" T S, "<ERRORS " T ">", "%.0f", "Mean RT errors type " T, VariableFlags(arith::kTypeError, 2), 1}, {    \
-    "Ze" T S, "<ERRORS " T ">", "%.2f", "Z-score N errors type " T, VariableFlags(kVarTypeZScore, 11, kVarZRow), 1 \
+// Errors of kinds whose code is T and description D: N, mean RT, Z of the count.
+#define ARITH_ERROR_ROWS(T, D, S)                                                                                  \
+  {"Ne" T S, "<ERRORS " T ">", "%.0f", "N errors type " D, VariableFlags(arith::kTypeError, 1), 1},                \
+      {"Te" T S, "<ERRORS " T ">", "%.0f", "Mean RT errors type " D, VariableFlags(arith::kTypeError, 2), 1}, {    \
+    "Ze" T S, "<ERRORS " T ">", "%.2f", "Z-score N errors type " D, VariableFlags(kVarTypeZScore, 11, kVarZRow), 1 \
   }
+// Errors of one kind, and of the kinds A and B taken together.
+#define ARITH_ERRORS(T, S) ARITH_ERROR_ROWS(T, T, S)
+#define ARITH_ERRORS_PAIR(A, B, S) ARITH_ERROR_ROWS(A B, A "+" B, S)
 // Omissions, premature responses, interrupts.
 #define ARITH_TAIL(S)                                                                                    \
   {"No" S, nullptr, "%.0f", "Number omissions", VariableFlags(kVarTypeOmission, 1), 1},                  \
@@ -202,18 +210,18 @@ struct PairRows {
   }
 
 // A multiplication task: kinds 1 and 2, the pair 1+2; 32 variables, 6 norm rows.
-#define ARITH_MULTIPLICATION_TABLES(S, P)                                                                           \
-  ARITH_TASK_TABLES(                                                                                                \
-      kMultiplication, P,                                                                                           \
-      ARITH_TOTAL(S) ARITH_COMMA ARITH_CORRECT("1", S) ARITH_COMMA ARITH_CORRECT("2", S)                            \
-          ARITH_COMMA ARITH_CORRECT_PAIR("12", S) ARITH_COMMA ARITH_ERRORS("1", S) ARITH_COMMA ARITH_ERRORS("2", S) \
-              ARITH_COMMA ARITH_ERRORS("12", S) ARITH_COMMA ARITH_TAIL(S),                                          \
-      "Zc1" S ARITH_COMMA "Zc2" S ARITH_COMMA "Ze1" S ARITH_COMMA "Ze2" S,                                          \
-      ARITH_NORM_CORRECT(kVariables, "1", S) ARITH_COMMA ARITH_NORM_CORRECT(kVariables, "2", S)                     \
-          ARITH_COMMA ARITH_NORM_ERRORS(kVariables, "1", S) ARITH_COMMA ARITH_NORM_ERRORS(kVariables, "2", S)       \
-              ARITH_COMMA ARITH_NORM_CORRECT_PAIR(kVariables, kNamedNorms, "1", "2", S)                             \
-                  ARITH_COMMA ARITH_NORM_ERRORS_PAIR(kVariables, kNamedNorms, "1", "2", S),                         \
-      ARITH_CODE_LIST2(kCorrectType1, kCorrectType2, "Zc1" S, "Zc2" S),                                             \
+#define ARITH_MULTIPLICATION_TABLES(S, P)                                                                            \
+  ARITH_TASK_TABLES(                                                                                                 \
+      kMultiplication, P,                                                                                            \
+      ARITH_TOTAL(S) ARITH_COMMA ARITH_CORRECT("1", S) ARITH_COMMA ARITH_CORRECT("2", S)                             \
+          ARITH_COMMA ARITH_CORRECT_PAIR("1", "2", S) ARITH_COMMA ARITH_ERRORS("1", S)                               \
+              ARITH_COMMA ARITH_ERRORS("2", S) ARITH_COMMA ARITH_ERRORS_PAIR("1", "2", S) ARITH_COMMA ARITH_TAIL(S), \
+      "Zc1" S ARITH_COMMA "Zc2" S ARITH_COMMA "Ze1" S ARITH_COMMA "Ze2" S,                                           \
+      ARITH_NORM_CORRECT(kVariables, "1", S) ARITH_COMMA ARITH_NORM_CORRECT(kVariables, "2", S)                      \
+          ARITH_COMMA ARITH_NORM_ERRORS(kVariables, "1", S) ARITH_COMMA ARITH_NORM_ERRORS(kVariables, "2", S)        \
+              ARITH_COMMA ARITH_NORM_CORRECT_PAIR(kVariables, kNamedNorms, "1", "2", S)                              \
+                  ARITH_COMMA ARITH_NORM_ERRORS_PAIR(kVariables, kNamedNorms, "1", "2", S),                          \
+      ARITH_CODE_LIST2(kCorrectType1, kCorrectType2, "Zc1" S, "Zc2" S),                                              \
       ARITH_CODE_LIST2(kErrorType1, kErrorType2, "Ze1" S, "Ze2" S), ARITH_PAIR_ROWS(kVariables, "1", "2", S), 32, 6)
 
 // An addition task: kinds 1 to 4, the pairs 1+2 and 3+4; 60 variables, 12 norm rows.
@@ -221,10 +229,11 @@ struct PairRows {
   ARITH_TASK_TABLES(                                                                                                  \
       TYPE, P,                                                                                                        \
       ARITH_TOTAL(S) ARITH_COMMA ARITH_CORRECT("1", S) ARITH_COMMA ARITH_CORRECT("2", S)                              \
-          ARITH_COMMA ARITH_CORRECT("3", S) ARITH_COMMA ARITH_CORRECT("4", S) ARITH_COMMA ARITH_CORRECT_PAIR("12", S) \
-              ARITH_COMMA ARITH_CORRECT_PAIR("34", S) ARITH_COMMA ARITH_ERRORS("1", S)                                \
-                  ARITH_COMMA ARITH_ERRORS("2", S) ARITH_COMMA ARITH_ERRORS("3", S) ARITH_COMMA ARITH_ERRORS("4", S)  \
-                      ARITH_COMMA ARITH_ERRORS("12", S) ARITH_COMMA ARITH_ERRORS("34", S) ARITH_COMMA ARITH_TAIL(S),  \
+          ARITH_COMMA ARITH_CORRECT("3", S) ARITH_COMMA ARITH_CORRECT("4", S)                                         \
+              ARITH_COMMA ARITH_CORRECT_PAIR("1", "2", S) ARITH_COMMA ARITH_CORRECT_PAIR("3", "4", S)                 \
+                  ARITH_COMMA ARITH_ERRORS("1", S) ARITH_COMMA ARITH_ERRORS("2", S) ARITH_COMMA ARITH_ERRORS("3", S)  \
+                      ARITH_COMMA ARITH_ERRORS("4", S) ARITH_COMMA ARITH_ERRORS_PAIR("1", "2", S)                     \
+                          ARITH_COMMA ARITH_ERRORS_PAIR("3", "4", S) ARITH_COMMA ARITH_TAIL(S),                       \
       "Zc1" S ARITH_COMMA "Zc2" S ARITH_COMMA "Zc3" S ARITH_COMMA "Zc4" S ARITH_COMMA "Ze1" S ARITH_COMMA             \
       "Ze2" S ARITH_COMMA "Ze3" S ARITH_COMMA "Ze4" S,                                                                \
       ARITH_NORM_CORRECT(kVariables, "1", S) ARITH_COMMA ARITH_NORM_CORRECT(kVariables, "2", S)                       \

@@ -113,12 +113,14 @@ int32_t ComputeSustainedVariables(ITaskRunData& data, const IExpModelTask& conte
   for (const int32_t outcome : kOutcomeRows) data.SetValue(index++, data.CountCode(host, n, outcome), true);
   if (index != layout.firstSeriesRow) return -1;
 
-  // Every complete series counts for the mean and SD; rows are written for
-  // as many as the table has.
+  // The first kMaxSeriesWalked complete series are walked; they are the
+  // ones counted and timed for the mean and SD. Rows are written for as
+  // many as the table has.
+  const int series = std::min(cover.series, kMaxSeriesWalked);
   std::vector<int32_t> times;
-  times.reserve(static_cast<size_t>(cover.series));
+  times.reserve(static_cast<size_t>(series));
   int first = 0;
-  for (int s = 0; s < cover.series; ++s) {
+  for (int s = 0; s < series; ++s) {
     int count = 0;
     const int end = CTaskSeries::GetSeriesEnd(host + first, m - first, length, &count);
     const int64_t time = SeriesTimeMs(layout, host, final, rt, first, end);
@@ -133,7 +135,6 @@ int32_t ComputeSustainedVariables(ITaskRunData& data, const IExpModelTask& conte
     first += end;
   }
 
-  const int series = cover.series;
   data.resultWord = series;
   data.SetValue(kSeriesCountRow, series, true);
   QelStats stats;

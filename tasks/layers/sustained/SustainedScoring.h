@@ -10,6 +10,8 @@
 //   then        omissions, premature responses and interrupts;
 //   then        one group of rows per complete series: its completion time
 //               (seconds) and counts of categories within it.
+// The series count, the mean and SD of the completion times and their
+// Z-scores are over the first kMaxSeriesWalked complete series.
 // The statistics by category run over the trials of the complete series;
 // the counts of omissions and the like over every stored trial.
 #pragma once
@@ -24,6 +26,9 @@
 namespace qel {
 
 namespace sustained {
+
+// The complete series walked for the series rows, at most.
+inline constexpr int kMaxSeriesWalked = 250;
 
 // Whole series from the first trial on: how many trials they cover and how
 // many there are.
@@ -82,7 +87,7 @@ int64_t SeriesTimeMs(const SustainedLayout& layout, const int32_t* hostCategorie
 // The variables of the context's current part (practice: no Z-scores of the
 // categories). Per-series rows are written for the first tableSeries series
 // only, however many the part holds. Sets the run data's result word to the
-// number of complete series. Returns the index after the last row written;
+// number of complete series walked. Returns the index after the last row written;
 // -1 when the part has no stored trials or a group is refused.
 int32_t ComputeSustainedVariables(ITaskRunData& data, const IExpModelTask& context, bool practice,
                                   const SustainedLayout& layout);

@@ -33,7 +33,6 @@ VssScore ScoreVssEntries(const int32_t* categories, const int32_t* codes, const 
 
     int i = 0;
     int errors = 0;
-    int found = 0;
     bool perfect = false;
     for (int e = d + kSlots; e < n && categories[e] == j; ++e, ++i) {
       const int circle = codes[e];
@@ -46,7 +45,6 @@ VssScore ScoreVssEntries(const int32_t* categories, const int32_t* codes, const 
       }
       if (slot >= 0) {
         ++s.identified;
-        ++found;
         if (slot == i) {
           ++s.inOrder;
         } else {
@@ -64,7 +62,9 @@ VssScore ScoreVssEntries(const int32_t* categories, const int32_t* codes, const 
         perfect = true;
       }
     }
-    if (errors == 0 && found == targets && targets > 0) ++s.correct;
+    // Correct is without error: a series answered in part, or not at all,
+    // counts too (its targets not pointed at count as missed).
+    if (errors == 0) ++s.correct;
     d += kSlots + i;
     s.trialsScanned = j + 1;
   }

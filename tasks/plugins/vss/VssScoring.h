@@ -1,9 +1,10 @@
 // Scoring of VisuoSpatial Sequencing's stored entries, without a screen.
 // Each trial left nine presentation entries (its series, slot by slot)
 // followed by one entry per pointing, all with the trial's number as their
-// category. A trial is correct when every target was pointed at, in order,
-// and nothing else: an unanswered or incomplete series is not correct
-// (its targets count as missed).
+// category. A trial is correct when its pointings make no error (a circle
+// out of the series, or one out of its place): a series answered in part,
+// or not at all, is correct too, and its targets not pointed at count as
+// missed.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace qel {
 int MapSeriesIndex(int version, int index);
 
 struct VssScore {
-  int correct = 0;          // trials answered perfectly
+  int correct = 0;          // trials answered without error
   int identified = 0;       // targets pointed at
   int inOrder = 0;          // of those, at their place in the series
   int falseAlarms = 0;      // pointings at circles not in the series

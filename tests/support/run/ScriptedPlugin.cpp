@@ -115,9 +115,11 @@ extern "C" bool ScriptedTaskEntry(uint32_t command, intptr_t a, intptr_t b, intp
     case kCmdFeedbackOff:
       return true;
     case kCmdShowSignal:
+      if (s->drawing) s->drawing();
       if (!s->showSignal) return false;
       s->shown = true;
-      s->shownAt = now;
+      // Shown once drawn.
+      s->shownAt = s->clock ? s->clock() : now;
       return true;
     case kCmdBreakBegin:
       return Answer(out, s->stepBack);

@@ -46,8 +46,11 @@ struct PluginScript {
   // The testee, by trial; trials past the list answer as otherTrials.
   std::vector<TrialScript> trials;
   TrialScript otherTrials;
-  int32_t startDelay = 500;                                        // kCmdWarningInterval
-  bool showSignal = true;                                          // kCmdShowSignal
+  int32_t startDelay = 500;  // kCmdWarningInterval
+  bool showSignal = true;    // kCmdShowSignal
+  // kCmdShowSignal: called first, while the signal is drawn (it may move
+  // the clock on, with its beats, as a drawing that takes time does).
+  std::function<void()> drawing;
   int32_t stepBack = 0;                                            // kCmdBreakBegin
   int32_t resumeDelay = 0;                                         // kCmdBreakEnd
   int32_t extraResponses = 0;                                      // kCmdExtraResponseCount

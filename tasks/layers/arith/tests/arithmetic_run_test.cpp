@@ -305,6 +305,38 @@ TEST(ArithmeticDemonstration, ExamplesEachFollowedBySpace) {
   }
 }
 
+// The rows of two kinds taken together keep the kinds side by side in their
+// codes ("Nc12_m1") and name both in their descriptions, as the operator
+// reads them on the score sheet and in exports; a single kind's rows name it.
+TEST(ArithmeticTables, PairRowsNameBothKinds) {
+  for (const Family& family : kFamily) {
+    SCOPED_TRACE(family.code);
+    LoadedTask t(family.code);
+    ASSERT_TRUE(t.Loaded());
+    std::map<std::string, std::string> descriptions;
+    for (uint32_t i = 0; i < t.m_library.scoreVariableCount; ++i) {
+      const TaskVariableDef& v = t.m_library.scoreVariables[i];
+      descriptions[v.code] = v.description;
+    }
+    const std::string S = family.suffix;
+    std::vector<std::pair<std::string, std::string>> pairs = {{"12", "1+2"}};
+    if (family.kinds == 4) pairs.push_back({"34", "3+4"});
+    for (const auto& [code, kinds] : pairs) {
+      EXPECT_EQ(descriptions["Nc" + code + S], "N correct type " + kinds);
+      EXPECT_EQ(descriptions["Tc" + code + S], "Mean RT correct type " + kinds);
+      EXPECT_EQ(descriptions["Zc" + code + S], "Z-score RT correct type " + kinds);
+      EXPECT_EQ(descriptions["Ne" + code + S], "N errors type " + kinds);
+      EXPECT_EQ(descriptions["Te" + code + S], "Mean RT errors type " + kinds);
+      EXPECT_EQ(descriptions["Ze" + code + S], "Z-score N errors type " + kinds);
+    }
+    for (int kind = 1; kind <= family.kinds; ++kind) {
+      const std::string q = std::to_string(kind);
+      EXPECT_EQ(descriptions["Nc" + q + S], "N correct type " + q);
+      EXPECT_EQ(descriptions["Ze" + q + S], "Z-score N errors type " + q);
+    }
+  }
+}
+
 // Combined rows (two kinds taken together) have no norms of their own: the
 // norm mean and SD of a mean RT are the mean of the two kinds' RT norms, those
 // of a number of errors the sum of the two kinds' error norms.

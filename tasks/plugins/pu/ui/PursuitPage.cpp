@@ -83,13 +83,14 @@ void CTaskPagePursuit::OnSpeed(wxCommandEvent& event) {
   if (selection >= 0 && selection <= 2) StoreParamWord(CTaskPursuit::kWordSpeed, static_cast<uint32_t>(selection));
 }
 
-void CTaskPagePursuit::OnSmoothingUp(wxSpinEvent& event) {
-  event.Veto();  // the page shows the stored word
+// The up-down shows the stored smoothing over the same range, so the step
+// stored is the toolkit's new value; it is never vetoed (the toolkit would
+// report its undo as a step back).
+void CTaskPagePursuit::OnSmoothingUp(wxSpinEvent&) {
   StoreParamWord(CTaskPursuit::kWordSmoothing, static_cast<uint32_t>(std::min(Smoothing() + 1, kSmoothingMax)));
 }
 
-void CTaskPagePursuit::OnSmoothingDown(wxSpinEvent& event) {
-  event.Veto();
+void CTaskPagePursuit::OnSmoothingDown(wxSpinEvent&) {
   StoreParamWord(CTaskPursuit::kWordSmoothing, static_cast<uint32_t>(std::max(Smoothing() - 1, 0)));
 }
 

@@ -206,13 +206,14 @@ TEST_F(VssRun, TwentyFourSeriesGiveEveryRowAndZScore) {
   ASSERT_EQ(m_t.Compute(), 16);
   for (int i = 0; i < Entries(); ++i) ASSERT_EQ(m_t.m_runData->taskCategory[0][i], 4242) << i;
 
-  // By hand: 20 correct (not 1, 2, 3, 10); 105 targets, 100 identified, 98
+  // By hand: 22 correct (not 1 and 2, which have errors; 3 unanswered and
+  // 10 answered in half count as correct); 105 targets, 100 identified, 98
   // in order, 1 false alarm (after the perfect trial 2), 5 missed; 78
   // intervals, 41 x 200 ms (even trials) and 37 x 300 ms (odd ones).
   const double mean = (41 * 200.0 + 37 * 300.0) / 78;
   const double sd = 50.25741264537526;
   const Row rows[] = {
-      {"Nct_vs", 0, 20},
+      {"Nct_vs", 0, 22},
       {"Nit_vs", 1, 100},
       {"Nitco_vs", 2, 98},
       {"Nf_vs", 3, 1},
@@ -220,7 +221,7 @@ TEST_F(VssRun, TwentyFourSeriesGiveEveryRowAndZScore) {
       {"Nend_vs", 5, 1},
       {"Tint_vs", 6, mean},
       {"Sint_vs", 7, sd},
-      {"Zct_vs", 8, -1},
+      {"Zct_vs", 8, -2},
       {"Zit_vs", 9, -2},
       {"Zitco_vs", 10, -1},
       {"Zf_vs", 11, -1},

@@ -1,6 +1,7 @@
 // Scoring the stored entries of VisuoSpatial Sequencing without a screen:
 // series and answers in a table of cases, by the rules of the task (a
-// trial is correct only when every target was pointed at in order).
+// trial is correct when its pointings make no error, however many of its
+// targets were pointed at).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -66,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"in order", {1, 5, 9}, {1, 5, 9}, 1, 3, 3, 0, 0, 0},
                       Case{"two swapped", {1, 5, 9}, {1, 9, 5}, 0, 3, 1, 0, 0, 0},
                       Case{"one more after a perfect series", {1, 5, 9}, {1, 5, 9, 2}, 0, 3, 3, 1, 0, 1},
-                      Case{"incomplete", {1, 5, 9}, {1, 5}, 0, 2, 2, 0, 1, 0},
+                      Case{"incomplete, in order", {1, 5, 9}, {1, 5}, 1, 2, 2, 0, 1, 0},
+                      Case{"incomplete, out of order", {1, 5, 9}, {5, 1}, 0, 2, 0, 0, 1, 0},
+                      Case{"incomplete, with a wrong circle", {1, 5, 9}, {1, 4}, 0, 1, 1, 1, 2, 0},
                       Case{"a circle twice", {1, 5, 9}, {1, 1, 5, 9}, 0, 3, 1, 1, 0, 0},
                       Case{"a wrong circle first", {7, 8, 9}, {4, 7, 8, 9}, 0, 3, 0, 1, 0, 0},
                       Case{"seven in order", {7, 8, 9, 5, 1, 2, 3}, {7, 8, 9, 5, 1, 2, 3}, 1, 7, 7, 0, 0, 0}),
@@ -78,17 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(VssScoringTrials, AnUnansweredSeriesIsNotCorrectAndItsTargetsAreMissed) {
+// One series answered whole, one answered with nothing, one answered in
+// part without error: all three are correct, the targets not pointed at
+// are missed.
+TEST(VssScoringTrials, SeriesAnsweredWithNothingOrInPartWithoutErrorAreCorrect) {
   Entries e;
   e.Trial(0, {7, 8, 9}, {7, 8, 9}, 200);
   e.Trial(1, {1, 5, 9}, {});
-  e.Trial(2, {3, 2, 1}, {3, 2, 1}, 300);
+  e.Trial(2, {3, 2, 1, 4}, {3, 2}, 300);
   const VssScore s = e.Score();
   EXPECT_EQ(s.trialsScanned, 3);
-  EXPECT_EQ(s.correct, 2);
-  EXPECT_EQ(s.identified, 6);
-  EXPECT_EQ(s.Misses(), 3);
-  EXPECT_EQ(s.intervals, (std::vector<int32_t>{200, 200, 300, 300}));
+  EXPECT_EQ(s.correct, 3);
+  EXPECT_EQ(s.identified, 5);
+  EXPECT_EQ(s.inOrder, 5);
+  EXPECT_EQ(s.falseAlarms, 0);
+  EXPECT_EQ(s.Misses(), 5);
+  EXPECT_EQ(s.intervals, (std::vector<int32_t>{200, 200, 300}));
   // At most the given number of trials is scanned.
   EXPECT_EQ(e.Score(1).trialsScanned, 1);
   EXPECT_EQ(e.Score(1).correct, 1);

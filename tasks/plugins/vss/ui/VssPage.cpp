@@ -36,6 +36,9 @@ bool CTaskPageVisuoSpatialSequencing::BuildControls(wxWindow* panel, int templat
   auto* popUp = new wxRadioButton(pointer->GetStaticBox(), kIdPopUp, "Pop Up");
   pointer->Add(hand, 0, wxALL, 3);
   pointer->Add(popUp, 0, wxALL, 3);
+  // The box as wide as its caption (the toolkit sizes it by its buttons and cuts a longer caption).
+  constexpr int kCaptionMargins = 24;
+  pointer->SetMinSize(wxSize(pointer->GetStaticBox()->GetTextExtent("Pointer type").x + kCaptionMargins, -1));
   line->Add(pointer, 0, wxALL, 6);
 
   auto* times = new wxFlexGridSizer(2, wxSize(8, 6));
