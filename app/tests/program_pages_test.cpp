@@ -1209,13 +1209,15 @@ std::optional<test::XTopWindow> FocusMainWindow(wxFrame* frame, test::XWindows& 
   return main;
 }
 
-// Whether the X server shows the main window at the place and size the
-// program gave it (a resize at the first start reaches it with the next
-// painting): where a click lands on what the program shows.
+// Whether the X server shows the main window and its main view where the
+// program placed it (a resize at the first start reaches it with the next
+// painting; a window manager may have framed the window): where a click
+// lands on what the program shows.
 bool ShownAtItsPlace(wxFrame* frame) {
   test::XWindows windows;
-  const std::optional<test::XTopWindow> shown = windows.Find(frame->GetTitle().utf8_string());
-  return shown && wxRect(shown->x, shown->y, shown->width, shown->height) == frame->GetScreenRect();
+  if (!windows.Find(frame->GetTitle().utf8_string())) return false;
+  auto* main = dynamic_cast<CMainFrame*>(frame);
+  return test::ShownWherePlaced(main ? static_cast<wxWindow*>(main->GetMainView()) : frame);
 }
 
 // A click with the left button, handled by the program when this returns

@@ -86,8 +86,9 @@ wxIcon DrawNodeIcon(int i, int size) {
       gc.GetTextExtent(text, &w, &h);
       gc.DrawText(text, (size - w) / 2, (size - h) / 2);
     } else {
-      // Other nodes: one of four marks, in a size by the position's group.
-      const double mark = size * (0.25 + 0.05 * ((i / 4) % 3));
+      // Other nodes: one of four marks, in a size by the position's group,
+      // each large enough to read at 16 pixels.
+      const double mark = size * (0.35 + 0.1 * ((i / 4) % 3));
       const double c = size / 2.0;
       switch (i % 4) {
         case 0:
@@ -103,7 +104,7 @@ wxIcon DrawNodeIcon(int i, int size) {
           break;
         }
         default:
-          gc.DrawRectangle(c - mark / 2, c - mark / 8, mark, mark / 4);
+          gc.DrawRectangle(c - mark / 2, c - mark / 6, mark, mark / 3);
           break;
       }
     }

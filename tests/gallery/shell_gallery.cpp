@@ -107,6 +107,12 @@ TEST(ShellWindows, MainWindow) {
   frame->SetSize(1000, 720);
   frame->GetSplitter()->SetSashPosition(220);
   Pump(100);
+  // The login prompt reads whole beside the user buttons, the tree pane a
+  // little wider than the first start makes it.
+  auto* login = dynamic_cast<wxStaticText*>(frame->GetMainView()->FindWindow(kIdLoggedUser));
+  ASSERT_NE(login, nullptr);
+  EXPECT_GE(login->GetSize().x, login->GetTextExtent(login->GetLabel()).x) << "the login prompt is cut";
+  ExpectWhole(frame->GetMainView()->FindWindow(kIdWorkingProject), "working project");
   ExpectDrawn(Snap(frame, "main_window"), "main window");
   frame->Close(true);
   Pump(50);
@@ -141,12 +147,22 @@ TEST(ShellWindows, MainWindowPagesAtTheFirstStart) {
                {kPageModels, "main_window_models", false},          {kPageData, "main_window_data", false},
                {kPageExport, "main_window_export", true},           {kPageProjects, "main_window_projects", false},
                {kPageImport, "main_window_import", false}};
-  // The login prompt reads whole beside the user buttons.
+  // The login prompt reads whole beside the user buttons, with a long
+  // project path in the list above them too.
   auto* login = dynamic_cast<wxStaticText*>(frame->GetMainView()->FindWindow(kIdLoggedUser));
   ASSERT_NE(login, nullptr);
   EXPECT_EQ(login->GetLabel(), "<- Login (21CFR part11)");
-  EXPECT_GE(login->GetSize().x, login->GetTextExtent(login->GetLabel()).x) << "the login prompt is cut";
-  ExpectWhole(frame->GetMainView(), "main view");
+  const std::string longPath = "/srv/clinic/" + std::string(180, 'p') + "/Memory clinic.qep";
+  for (bool withPath : {false, true}) {
+    SCOPED_TRACE(withPath ? "a long path listed" : "no path listed");
+    if (withPath) {
+      frame->GetMainView()->GetPathCombo()->AddToTop(longPath.c_str(), false);
+      frame->GetMainView()->Layout();
+      Pump(50);
+    }
+    EXPECT_GE(login->GetSize().x, login->GetTextExtent(login->GetLabel()).x) << "the login prompt is cut";
+    ExpectWhole(frame->GetMainView()->FindWindow(kIdWorkingProject), "working project");
+  }
   for (const auto& p : pages) {
     frame->GetMainView()->ShowPage(p.page);
     Pump(50);

@@ -95,19 +95,32 @@ void CQelViewTab::CreateControls() {
 
   // The refresh button, the logged user and the user buttons share one row,
   // so that the pages below keep the height for their lists on a 1024 x 768
-  // screen; a long user Id is cut short with an ellipsis.
+  // screen; a long user Id is cut short with an ellipsis. The buttons are
+  // as wide as their captions, so that the login prompt reads whole beside
+  // them with the tree pane as wide as the first start makes it, or a
+  // little wider.
   auto* userRow = new wxBoxSizer(wxHORIZONTAL);
-  m_refresh = new wxButton(m_captionBox, kIdRefreshTree, "<- Refresh Project Tree");
+  auto button = [this](int id, const char* caption) {
+    auto* made = new wxButton(m_captionBox, id, caption, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    // Room beside the caption and the height of the other buttons.
+    made->SetMinSize(wxSize(made->GetBestSize().x + 2 * kMargin, wxButton::GetDefaultSize(this).y));
+    return made;
+  };
+  m_refresh = button(kIdRefreshTree, "<- Refresh Project Tree");
   userRow->Add(m_refresh, 0, wxRIGHT, kMargin);
   m_userIcon = new wxStaticBitmap(m_captionBox, kIdUserIcon, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_BUTTON));
   userRow->Add(m_userIcon, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin / 2);
   m_loggedUserCtrl = new wxStaticText(m_captionBox, kIdLoggedUser, "", wxDefaultPosition, wxDefaultSize,
                                       wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
+  m_loggedUserCtrl->SetMinSize(
+      wxSize(m_loggedUserCtrl->GetTextExtent(ToWx(LoggedUserText(""))).x, m_loggedUserCtrl->GetBestSize().y));
   userRow->Add(m_loggedUserCtrl, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
-  m_login = new wxButton(m_captionBox, kIdLogin, "User login");
-  m_userView = new wxButton(m_captionBox, kIdUserView, "User view");
-  m_viewUsers = new wxButton(m_captionBox, kIdViewUsers, "View users");
-  m_help = new wxButton(m_captionBox, kIdHelp, "Help");
+  // As wide as its longer caption, which it shows after a login.
+  m_login = button(kIdLogin, "User logout");
+  m_login->SetLabel("User login");
+  m_userView = button(kIdUserView, "User view");
+  m_viewUsers = button(kIdViewUsers, "View users");
+  m_help = button(kIdHelp, "Help");
   for (wxButton* button : {m_login, m_userView, m_viewUsers, m_help}) userRow->Add(button, 0, wxLEFT, kMargin / 2);
   box->Add(userRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kMargin);
   sizer->Add(box, 0, wxEXPAND | wxALL, kMargin);
