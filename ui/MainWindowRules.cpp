@@ -176,7 +176,10 @@ int MainViewHelpPopupTopic(int control) {
   // A pop-up needs a topic name and a number: "Help" has a number (5) but
   // no name, the tabs a name but no number; neither shows one.
   static constexpr Popup kPopups[] = {
-      {kIdProjectPathLabel, 1}, {kIdBrowseProject, 2}, {kIdProjectPath, 3}, {kIdRefreshTree, 4},
+      {kIdProjectPathLabel, 1},
+      {kIdBrowseProject, 2},
+      {kIdProjectPath, 3},
+      {kIdRefreshTree, 4},
   };
   for (const Popup& popup : kPopups) {
     if (popup.control == control) return popup.topic;

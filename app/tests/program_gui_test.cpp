@@ -1449,7 +1449,8 @@ TEST_F(ProgramTest, PageSetupShowsAndTakesTheMarginsTheOperatorTypes) {
       steps.push_back(
           {[&, entry] { return ShownPageSetup() && fields(ShownPageSetup())[3]->GetValue() == entry->margins[3]; },
            [&, entry] {
-             ClickAt(centre(test::RadioItemScreenRect(ShownPageSetup()->m_orientationRadioBox, entry->landscape ? 1 : 0)));
+             ClickAt(
+                 centre(test::RadioItemScreenRect(ShownPageSetup()->m_orientationRadioBox, entry->landscape ? 1 : 0)));
            }});
       steps.push_back({[&, entry] {
                          return ShownPageSetup() &&
@@ -1462,7 +1463,8 @@ TEST_F(ProgramTest, PageSetupShowsAndTakesTheMarginsTheOperatorTypes) {
     }
     OperatorSteps hands(std::move(steps));
     ASSERT_TRUE(PumpUntil([&] { return hands.Done() && !ShownPageSetup(); }, 60000)) << "the page set-up came and went";
-    EXPECT_EQ(shown, (std::array<std::string, 4>{session.shown[0], session.shown[1], session.shown[2], session.shown[3]}));
+    EXPECT_EQ(shown,
+              (std::array<std::string, 4>{session.shown[0], session.shown[1], session.shown[2], session.shown[3]}));
     EXPECT_FALSE(landscapeShown) << "upright as chosen before";
     std::vector<std::string> refusals;
     for (const Entry& entry : session.entries) {

@@ -77,8 +77,8 @@
 #include "ui/MainWindowRules.h"
 #include "ui/ProjectTree.h"
 #include "ui/ui/AssessmentsPageServices.h"
-#include "ui/ui/DataPageServices.h"
 #include "ui/ui/ComboBoxQel.h"
+#include "ui/ui/DataPageServices.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTabAssessment.h"
 #include "ui/ui/DlgTabData.h"
@@ -1358,9 +1358,10 @@ TEST_F(ProgramPagesTest, ProjectNewAndTheToolbarsNewQelProjectWaitForALogin) {
     bar->UpdateWindowUI();
     return std::make_pair(frame->GetMenuBar()->IsEnabled(id), bar->GetToolEnabled(id));
   };
-  auto newProjects = [&] { return std::count_if(m_dialogs.begin(), m_dialogs.end(), [](const std::string& d) {
-                             return d.rfind(std::to_string(kProjectCreate) + " ", 0) == 0;
-                           }); };
+  auto newProjects = [&] {
+    return std::count_if(m_dialogs.begin(), m_dialogs.end(),
+                         [](const std::string& d) { return d.rfind(std::to_string(kProjectCreate) + " ", 0) == 0; });
+  };
   ASSERT_TRUE(PumpUntil([&] { return ShownAtItsPlace(frame) && !test::ToolScreenRect(bar, id).IsEmpty(); }));
   const wxRect tool = test::ToolScreenRect(bar, id);
   EXPECT_EQ(offered(), std::make_pair(false, false)) << "nobody logged in";
@@ -1406,9 +1407,8 @@ void ChooseWithPointer(CComboBoxQel* combo, int index) {
     const wxRect popup = wxGetTopLevelParent(list)->GetScreenRect();
     test::XWindows windows;
     const std::vector<test::XTopWindow> shown = windows.Viewable();
-    return std::any_of(shown.begin(), shown.end(), [&](const test::XTopWindow& w) {
-      return wxRect(w.x, w.y, w.width, w.height) == popup;
-    });
+    return std::any_of(shown.begin(), shown.end(),
+                       [&](const test::XTopWindow& w) { return wxRect(w.x, w.y, w.width, w.height) == popup; });
   }));
   ClickOn(list->ClientToScreen(Centre(list->GetItemRect(static_cast<size_t>(index)))));
   ASSERT_TRUE(PumpUntil([&] { return !combo->IsPopupShown(); }));

@@ -5,9 +5,9 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
-#include <wx/listctrl.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/tipwin.h>

@@ -73,8 +73,8 @@ bool CDlgTabExport::CreatePage(wxWindow* parent) {
   m_testeesCtrl->SetColumns(true);
   m_testeesCtrl->SetMinSize(wxSize(kListMinWidth, m_testeesCtrl->HeightForRows(kListRows)));
   testees->Add(m_testeesCtrl, 1, wxEXPAND | wxALL, kBorder);
-  testees->Add(MakeButtonRow(m_testeeGroup, kSelectButtons, std::size(kSelectButtons)), 0,
-               wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+  testees->Add(MakeButtonRow(m_testeeGroup, kSelectButtons, std::size(kSelectButtons)), 0, wxLEFT | wxRIGHT | wxBOTTOM,
+               kBorder);
   page->Add(testees, 1, wxEXPAND | wxALL, kBorder);
 
   auto* below = new wxBoxSizer(wxHORIZONTAL);
