@@ -76,9 +76,9 @@ bool CanRunProjectCommand(const MainViewState& state, bool needPath) {
 bool IsMainViewCommandEnabled(const MainViewState& s, int command) {
   const bool cfrProject = s.cfrProject;
   switch (command) {
-    // Without a login the project dialog says that a CFR compliant project
-    // needs one, and makes a plain project.
+    // In 21 CFR mode nobody makes a project without a login.
     case kCmdProjectNew:
+      return CanRunProjectCommand(s, false) && (!s.cfrMode || s.logged);
     case kCmdProjectCompact:
     case kCmdProjectPassword:
     case kCmdProjectProperties:
@@ -173,8 +173,13 @@ int MainViewHelpPopupTopic(int control) {
   struct Popup {
     int control, topic;
   };
+  // A pop-up needs a topic name and a number: "Help" has a number (5) but
+  // no name, the tabs a name but no number; neither shows one.
   static constexpr Popup kPopups[] = {
-      {kIdProjectPathLabel, 1}, {kIdBrowseProject, 2}, {kIdProjectPath, 3}, {kIdRefreshTree, 4}, {kIdHelp, 5},
+      {kIdProjectPathLabel, 1},
+      {kIdBrowseProject, 2},
+      {kIdProjectPath, 3},
+      {kIdRefreshTree, 4},
   };
   for (const Popup& popup : kPopups) {
     if (popup.control == control) return popup.topic;

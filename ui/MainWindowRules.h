@@ -113,7 +113,7 @@ std::string LockKeyPaneText(LockKey key, bool on);
 // Click-for-help (Shift+F1, or the toolbar's "Help"): the main view's
 // controls with a pop-up, each by its topic number in the help book's
 // pop-up file: the path label 1, "..." 2, the path combo 3, "<- Refresh
-// Project Tree" 4, "Help" 5; 0 for a control without one (the tabs among
+// Project Tree" 4; 0 for a control without one (the tabs and "Help" among
 // them).
 constexpr const char* kMainViewPopupFile = "PopupsMainView.txt";
 int MainViewHelpPopupTopic(int control);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "core/text/DateTimeText.h"
 
@@ -54,6 +55,28 @@ ReportRect PrintableArea(int pageWidth, int pageHeight, int dpiX, int dpiY, int 
   if (area.right < area.left) area.right = area.left;
   if (area.bottom < area.top) area.bottom = area.top;
   return area;
+}
+
+PageMarginsCheck CheckPageMargins(const std::string (&typed)[4], int paperWidth, int paperLength) {
+  // More digits than any paper's millimetres have is no margin.
+  constexpr size_t kMaxDigits = 5;
+  PageMarginsCheck check;
+  for (int i = 0; i < 4; ++i) {
+    const std::string& text = typed[i];
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    const std::string digits = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    if (digits.empty() || digits.size() > kMaxDigits || digits.find_first_not_of("0123456789") != std::string::npos) {
+      check.problem = "Each margin is a whole number of millimetres, 0 or more.";
+      return check;
+    }
+    check.millimetres[i] = std::stoi(digits);
+  }
+  const int* mm = check.millimetres;
+  if (mm[0] + mm[2] >= paperWidth || mm[1] + mm[3] >= paperLength) {
+    check.problem = "The margins leave no room to print on the paper.";
+  }
+  return check;
 }
 
 int ReportLinesPerPage(int areaHeight, int lineHeight) {

@@ -56,6 +56,18 @@ std::string ReportFooterText(const std::string& totalLabel, int lineCount);
 ReportRect PrintableArea(int pageWidth, int pageHeight, int dpiX, int dpiY, int leftMargin, int topMargin,
                          int rightMargin, int bottomMargin);
 
+// The margins the page set-up was given, as typed (left, top, right,
+// bottom; whole millimetres), for paper of that width and length as it
+// lies (millimetres): the margins in millimetres when they may be taken,
+// else the reason they may not ("Each margin..." for a margin that is no
+// whole number from 0 up, "The margins leave..." when opposite margins
+// cover the paper).
+struct PageMarginsCheck {
+  int millimetres[4] = {0, 0, 0, 0};
+  std::string problem;  // empty: taken
+};
+PageMarginsCheck CheckPageMargins(const std::string (&typed)[4], int paperWidth, int paperLength);
+
 // Rows of the page header and the footer, in line heights.
 constexpr int kReportHeaderRows = 2;
 constexpr int kReportFooterRows = 2;

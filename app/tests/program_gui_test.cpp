@@ -17,6 +17,7 @@
 #include <wx/docview.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/html/helpfrm.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
@@ -25,13 +26,16 @@
 #include <wx/notebook.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/radiobox.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/tipwin.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -71,6 +75,7 @@
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/gui/WxXWindow.h"
 #include "tests/support/x11/XTestInput.h"
 #include "tests/support/x11/XWindowManager.h"
 #include "tests/support/x11/XWindows.h"
@@ -990,7 +995,8 @@ TEST_F(ProgramTest, DocumentCommands) {
 // Click for help: Shift+F1 or the toolbar's "Help" turns the pointer into
 // a question, and the next click on one of the main view's controls shows
 // that control's pop-up from the help book instead of acting; help mode
-// ends with that click, also on a control without a pop-up (the tabs).
+// ends with that click, also on a control without a pop-up (the tabs, and
+// "Help", whose click opens no help dialog either).
 TEST_F(ProgramTest, ClickForHelpShowsThePopUpOfTheControlClicked) {
   LinkProgramFiles(true, true);
   PromptRecorder prompts;
@@ -1015,10 +1021,24 @@ TEST_F(ProgramTest, ClickForHelpShowsThePopUpOfTheControlClicked) {
     int topic;  // 0: no pop-up
   } cases[] = {{kIdBrowseProject, How::kToolbar, 2},
                {kIdProjectPathLabel, How::kKeys, 1},
+               {kIdHelp, How::kKeys, 0},
                {kIdProjectPath, How::kKeys, 3},
+               // (Not straight after the click on "Help": two clicks on one spot are a double click.)
+               {kIdHelp, How::kToolbar, 0},
                {kIdRefreshTree, How::kToolbar, 4},
-               {kIdHelp, How::kKeys, 5},
                {kIdTabs, How::kKeys, 0}};
+  // A dialog the program opens (the main view's help, were a click to act)
+  // is closed before it shows.
+  struct DialogsShown : wxModalDialogHook {
+    DialogsShown() { Register(); }
+    ~DialogsShown() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+      titles.push_back(dialog->GetTitle().utf8_string());
+      return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<std::string> titles;
+  } dialogs;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.control);
     wxWindow* control = view->FindWindow(c.control);
@@ -1042,8 +1062,9 @@ TEST_F(ProgramTest, ClickForHelpShowsThePopUpOfTheControlClicked) {
         << "help mode came and went";
     if (c.topic == 0) {
       Pump(100);
-      EXPECT_EQ(view->GetHelpPopup(), nullptr) << "the tabs have no pop-up";
+      EXPECT_EQ(view->GetHelpPopup(), nullptr) << "no pop-up";
       EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+      EXPECT_TRUE(dialogs.titles.empty()) << "the click did not act";
       continue;
     }
     ASSERT_TRUE(PumpUntil([&] { return view->GetHelpPopup() != nullptr; }, 20000)) << "the pop-up shows";
@@ -1230,6 +1251,30 @@ TEST_F(ProgramTest, SaveModelAsOpensOnTheCurrentPath) {
 // printer chosen are the ones the print dialog and the print preview get,
 // the preview lays the page out so, and the next start keeps the stored
 // orientation and margins.
+// File > Print Model Preview: the preview frame that opens and the preview
+// it shows (both null when none opened).
+struct ShownPreview {
+  wxPreviewFrame* frame = nullptr;
+  wxPrintPreviewBase* preview = nullptr;
+};
+ShownPreview OpenPrintPreview(CQelProgram& program) {
+  ShownPreview shown;
+  const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+  wxCommandEvent preview(wxEVT_MENU, wxID_PREVIEW);
+  program.GetMainFrame()->GetEventHandler()->ProcessEvent(preview);
+  PumpUntil([&] {
+    for (wxWindow* window : wxTopLevelWindows) {
+      if (!before.count(window)) shown.frame = wxDynamicCast(window, wxPreviewFrame);
+    }
+    return shown.frame != nullptr;
+  });
+  if (!shown.frame) return shown;
+  for (wxWindow* child : shown.frame->GetChildren()) {
+    if (auto* bar = wxDynamicCast(child, wxPreviewControlBar)) shown.preview = bar->GetPrintPreview();
+  }
+  return shown;
+}
+
 TEST_F(ProgramTest, PageSetupReachesThePrinterAndThePreview) {
   LinkProgramFiles(true, true);
   const std::string path = WriteModel("Attention.qem", 3);
@@ -1256,20 +1301,10 @@ TEST_F(ProgramTest, PageSetupReachesThePrinterAndThePreview) {
 
     // The print preview prints on that paper, across it.
     program.GetMainFrame()->GetMainView()->RefreshAll();
-    const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
-    wxCommandEvent preview(wxEVT_MENU, wxID_PREVIEW);
-    program.GetMainFrame()->GetEventHandler()->ProcessEvent(preview);
-    wxPreviewFrame* shown = nullptr;
-    ASSERT_TRUE(PumpUntil([&] {
-      for (wxWindow* window : wxTopLevelWindows) {
-        if (!before.count(window)) shown = wxDynamicCast(window, wxPreviewFrame);
-      }
-      return shown != nullptr;
-    })) << "the print preview opens";
-    wxPrintPreviewBase* previewed = nullptr;
-    for (wxWindow* child : shown->GetChildren()) {
-      if (auto* bar = wxDynamicCast(child, wxPreviewControlBar)) previewed = bar->GetPrintPreview();
-    }
+    const ShownPreview shownPreview = OpenPrintPreview(program);
+    ASSERT_NE(shownPreview.frame, nullptr) << "the print preview opens";
+    wxPreviewFrame* shown = shownPreview.frame;
+    wxPrintPreviewBase* previewed = shownPreview.preview;
     ASSERT_NE(previewed, nullptr);
     const wxPrintData& used = previewed->GetPrintDialogData().GetPrintData();
     EXPECT_EQ(used.GetOrientation(), wxLANDSCAPE);
@@ -1294,6 +1329,191 @@ TEST_F(ProgramTest, PageSetupReachesThePrinterAndThePreview) {
   EXPECT_EQ(margins.right, 1600);
   EXPECT_EQ(margins.bottom, 1800);
   EXPECT_EQ(margins.orientation, 2);
+  CloseAndExit(program);
+}
+
+// The page set-up the program shows, while it shows (null otherwise).
+wxGenericPageSetupDialog* ShownPageSetup() {
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* dialog = wxDynamicCast(window, wxGenericPageSetupDialog);
+    if (dialog && dialog->IsShown()) return dialog;
+  }
+  return nullptr;
+}
+
+// File > Page Setup..., chosen with the keys, shows the stored margins in
+// millimetres with the paper and its orientation, and takes the margins the
+// operator types: each a whole number from 0 up, together leaving room on
+// the paper as it lies; otherwise OK tells why and the dialog stays. The
+// paper, the orientation and the printer chosen reach the print dialog and
+// the print preview, the margins the printed page and the next start.
+TEST_F(ProgramTest, PageSetupShowsAndTakesTheMarginsTheOperatorTypes) {
+  LinkProgramFiles(true, true);
+  const std::string path = WriteModel("Attention.qem", 3);
+  PromptRecorder prompts;
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel", path}));
+  CMainFrame* frame = program.GetMainFrame();
+  CQelDoc* doc = CurrentDoc(program);
+  // An earlier set-up chose A5 (148 x 210 mm) on the ward's printer.
+  wxPageSetupDialogData earlier;
+  earlier.GetPrintData().SetPaperId(wxPAPER_A5);
+  earlier.GetPrintData().SetPrinterName("Ward printer");
+  earlier.SetMarginTopLeft(wxPoint(10, 10));
+  earlier.SetMarginBottomRight(wxPoint(10, 10));
+  doc->PrintSettings().ApplyPageSetup(earlier);
+  frame->GetMainView()->RefreshAll();
+  Pump(100);
+  XWindows windows;
+  const std::optional<XTopWindow> main = windows.Find(frame->GetTitle().utf8_string());
+  ASSERT_TRUE(main);
+
+  struct Entry {
+    std::array<const char*, 4> margins;  // left, top, right, bottom as typed
+    bool landscape;
+    const char* refusal;  // the start of the message; null: taken
+  };
+  constexpr const char* kNotWhole = "Each margin is a whole number of millimetres, 0 or more.";
+  constexpr const char* kNoRoom = "The margins leave no room to print on the paper.";
+  const struct Session {
+    std::array<const char*, 4> shown;
+    std::vector<Entry> entries;
+  } sessions[] = {
+      {{"10", "10", "10", "10"},
+       {{{"", "10", "10", "10"}, false, kNotWhole},
+        {{"abc", "10", "10", "10"}, false, kNotWhole},
+        {{"10", "-5", "10", "10"}, false, kNotWhole},
+        {{"10", "10", "12.5", "10"}, false, kNotWhole},
+        {{"74", "10", "74", "10"}, false, kNoRoom},  // 148 mm across
+        {{"0", "0", "0", "0"}, false, nullptr}}},
+      // 209 mm beside each other fill the paper upright, not across (210 x 148).
+      {{"0", "0", "0", "0"},
+       {{{"100", "104", "109", "43"}, false, kNoRoom}, {{"100", "104", "109", "43"}, true, nullptr}}},
+  };
+  auto fields = [](wxGenericPageSetupDialog* dialog) {
+    return std::array<wxTextCtrl*, 4>{dialog->m_marginLeftText, dialog->m_marginTopText, dialog->m_marginRightText,
+                                      dialog->m_marginBottomText};
+  };
+  auto centre = [](const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); };
+  for (const Session& session : sessions) {
+    SCOPED_TRACE(session.shown[0]);
+    std::array<std::string, 4> shown;
+    bool landscapeShown = true;
+    std::vector<OperatorSteps::Step> steps;
+    // Alt+F opens the File menu, "g" its "Pa&ge Setup...".
+    steps.push_back({nullptr, [&] {
+                       windows.Focus(main->id);
+                       XTestInput keys;
+                       keys.KeyNamed("Alt_L", true);
+                       keys.KeyNamed("f", true);
+                       keys.KeyNamed("f", false);
+                       keys.KeyNamed("Alt_L", false);
+                       keys.Sync();
+                     }});
+    steps.push_back({[&] { return windows.MenusShown() > 0; }, [] { PressKey("g"); }});
+    steps.push_back({[&] {
+                       wxGenericPageSetupDialog* dialog = ShownPageSetup();
+                       return dialog && test::ShownWherePlaced(dialog->FindWindow(wxID_OK));
+                     },
+                     [&] {
+                       wxGenericPageSetupDialog* dialog = ShownPageSetup();
+                       for (size_t i = 0; i < 4; ++i) shown[i] = fields(dialog)[i]->GetValue().utf8_string();
+                       landscapeShown = dialog->m_orientationRadioBox->GetSelection() == 1;
+                     }});
+    const size_t toldBefore = prompts.ShownTexts().size();
+    size_t told = toldBefore;
+    for (const Entry& each : session.entries) {
+      const Entry* entry = &each;
+      const bool first = entry == &session.entries.front();
+      for (size_t i = 0; i < 4; ++i) {
+        // Each field clicked, emptied and typed into once the one before holds
+        // its text (the first once the refusal of the entry before was told).
+        steps.push_back({[&, entry, first, i] {
+                           if (!ShownPageSetup()) return false;
+                           if (i > 0) return fields(ShownPageSetup())[i - 1]->GetValue() == entry->margins[i - 1];
+                           return first || prompts.ShownTexts().size() > told;
+                         },
+                         [&, entry, i] {
+                           ClickAt(centre(fields(ShownPageSetup())[i]->GetScreenRect()));
+                           XTestInput keys;
+                           keys.KeyNamed("Control_L", true);
+                           keys.Type("a");
+                           keys.KeyNamed("Control_L", false);
+                           keys.KeyNamed("BackSpace", true);
+                           keys.KeyNamed("BackSpace", false);
+                           if (*entry->margins[i]) keys.Type(entry->margins[i]);
+                           keys.Sync();
+                         }});
+      }
+      // The orientation by a click on its button, then OK.
+      steps.push_back(
+          {[&, entry] { return ShownPageSetup() && fields(ShownPageSetup())[3]->GetValue() == entry->margins[3]; },
+           [&, entry] {
+             ClickAt(
+                 centre(test::RadioItemScreenRect(ShownPageSetup()->m_orientationRadioBox, entry->landscape ? 1 : 0)));
+           }});
+      steps.push_back({[&, entry] {
+                         return ShownPageSetup() &&
+                                ShownPageSetup()->m_orientationRadioBox->GetSelection() == (entry->landscape ? 1 : 0);
+                       },
+                       [&] {
+                         told = prompts.ShownTexts().size();
+                         ClickAt(centre(ShownPageSetup()->FindWindow(wxID_OK)->GetScreenRect()));
+                       }});
+    }
+    OperatorSteps hands(std::move(steps));
+    ASSERT_TRUE(PumpUntil([&] { return hands.Done() && !ShownPageSetup(); }, 60000)) << "the page set-up came and went";
+    EXPECT_EQ(shown,
+              (std::array<std::string, 4>{session.shown[0], session.shown[1], session.shown[2], session.shown[3]}));
+    EXPECT_FALSE(landscapeShown) << "upright as chosen before";
+    std::vector<std::string> refusals;
+    for (const Entry& entry : session.entries) {
+      if (entry.refusal) refusals.push_back(entry.refusal);
+    }
+    const std::vector<std::string> all = prompts.ShownTexts();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(toldBefore), all.end()), refusals);
+  }
+
+  // Taken: the margins in hundredths of a millimetre, across the page, on
+  // the A5 of the ward's printer.
+  const QelPageMargins& margins = doc->PrintSettings().Margins();
+  EXPECT_EQ(margins.left, 10000);
+  EXPECT_EQ(margins.top, 10400);
+  EXPECT_EQ(margins.right, 10900);
+  EXPECT_EQ(margins.bottom, 4300);
+  EXPECT_EQ(margins.orientation, 2);
+  const QelPageMargins stored = CQelSettings(SettingsPath()).LoadReportSettings().margins;
+  EXPECT_EQ(stored.left, 10000);
+  EXPECT_EQ(stored.bottom, 4300);
+  EXPECT_EQ(stored.orientation, 2);
+  const ShownPreview preview = OpenPrintPreview(program);
+  ASSERT_NE(preview.preview, nullptr) << "the print preview opens";
+  const wxPrintData& previewed = preview.preview->GetPrintDialogData().GetPrintData();
+  EXPECT_EQ(previewed.GetPaperId(), wxPAPER_A5);
+  EXPECT_EQ(previewed.GetOrientation(), wxLANDSCAPE);
+  EXPECT_EQ(previewed.GetPrinterName(), "Ward printer");
+  preview.frame->Close(true);
+  Pump(50);
+  struct PrintDialogSeen : wxModalDialogHook {
+    PrintDialogSeen() { Register(); }
+    ~PrintDialogSeen() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+      auto* print = wxDynamicCast(dialog, wxPrintDialogBase);
+      if (!print) return wxID_NONE;
+      data = print->GetPrintDialogData().GetPrintData();
+      seen = true;
+      return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+    wxPrintData data;
+    bool seen = false;
+  } printDialog;
+  wxCommandEvent print(wxEVT_MENU, wxID_PRINT);
+  frame->GetEventHandler()->ProcessEvent(print);
+  ASSERT_TRUE(printDialog.seen) << "File > Print Model... opens the print dialog";
+  EXPECT_EQ(printDialog.data.GetPaperId(), wxPAPER_A5);
+  EXPECT_EQ(printDialog.data.GetOrientation(), wxLANDSCAPE);
+  EXPECT_EQ(printDialog.data.GetPrinterName(), "Ward printer");
   CloseAndExit(program);
 }
 
@@ -1527,6 +1747,38 @@ TEST_F(ProgramTest, AboutBoxPagesFollowTheLanguage) {
     EXPECT_EQ(shown, 1) << "one page at a time";
     EXPECT_TRUE(about.GetPage(4)->IsShownOnScreen());
   }
+}
+
+// The node icons after the task kinds' (users, outdated and changed testees
+// and scores) show their mark at both sizes, never a number as a task
+// kind's does: icons twelve apart share their mark (in other colours),
+// e.g. the users group (106) and the changed score (118).
+TEST(ProgramIcons, NodeIconsShowTheirMarkAtBothSizes) {
+  // Where an icon is white: its mark, or a task kind's number.
+  auto white = [](const wxIcon& icon) {
+    wxBitmap bitmap;
+    bitmap.CopyFromIcon(icon);
+    const wxImage image = bitmap.ConvertToImage();
+    std::vector<bool> mask;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+      for (int x = 0; x < image.GetWidth(); ++x) {
+        const int least = std::min({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
+        mask.push_back(least > 230 && (!image.HasAlpha() || image.GetAlpha(x, y) > 128));
+      }
+    }
+    return mask;
+  };
+  constexpr int kFirstNodeAfterTasks = 103;
+  for (int size : {kSmallIconSize, kLargeIconSize}) {
+    for (int i = kFirstNodeAfterTasks; i + 12 < kNodeIconCount; ++i) {
+      SCOPED_TRACE(testing::Message() << "icon " << i << ", " << size << " pixels");
+      const std::vector<bool> mark = white(DrawNodeIcon(i, size));
+      EXPECT_EQ(mark, white(DrawNodeIcon(i + 12, size)));
+      EXPECT_GT(std::count(mark.begin(), mark.end(), true), size / 2) << "a mark shows";
+    }
+  }
+  // Task kinds show their numbers, which differ.
+  EXPECT_NE(white(DrawNodeIcon(66, kLargeIconSize)), white(DrawNodeIcon(78, kLargeIconSize)));
 }
 
 TEST(ProgramIcons, KindIconsAndLanguages) {

@@ -13,11 +13,14 @@
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/notebook.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
+#include <wx/vlbox.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,6 +77,7 @@
 #include "ui/MainWindowRules.h"
 #include "ui/ProjectTree.h"
 #include "ui/ui/AssessmentsPageServices.h"
+#include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DataPageServices.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTabAssessment.h"
@@ -1196,6 +1200,285 @@ TEST_F(ProgramPagesTest, TheProjectsPageChoosesAProjectAndMakesAModel) {
   CloseAndExit(program);
   CQelSettings settings(SettingsPath());
   EXPECT_EQ(settings.GetWorkingFolder(), m_data.Path().string() + "/");
+}
+
+// The main window's title bar as the X server shows it, given the keys.
+std::optional<test::XTopWindow> FocusMainWindow(wxFrame* frame, test::XWindows& windows) {
+  const std::optional<test::XTopWindow> main = windows.Find(frame->GetTitle().utf8_string());
+  if (main) windows.Focus(main->id);
+  return main;
+}
+
+// Whether the X server shows the main window and its main view where the
+// program placed it (a resize at the first start reaches it with the next
+// painting; a window manager may have framed the window): where a click
+// lands on what the program shows.
+bool ShownAtItsPlace(wxFrame* frame) {
+  test::XWindows windows;
+  if (!windows.Find(frame->GetTitle().utf8_string())) return false;
+  auto* main = dynamic_cast<CMainFrame*>(frame);
+  return test::ShownWherePlaced(main ? static_cast<wxWindow*>(main->GetMainView()) : frame);
+}
+
+// A click with the left button, handled by the program when this returns
+// (with all it caused but a modal loop's events).
+void ClickOn(const wxPoint& point) {
+  test::XTestInput input;
+  input.MoveTo(point.x, point.y);
+  input.Click(1);
+  input.Sync();
+  PumpUntil([] { return !test::EventsPending(); });
+}
+
+wxPoint Centre(const wxRect& rect) { return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+
+// The model editors the program opens, closed with Cancel before they show:
+// the number of tasks and whether the model was editable, of each.
+struct ModelEditorsSeen : wxModalDialogHook {
+  ModelEditorsSeen() { Register(); }
+  ~ModelEditorsSeen() override { Unregister(); }
+  int Enter(wxDialog* dialog) override {
+    auto* editor = dynamic_cast<CDlgModel*>(dialog);
+    if (!editor) return wxID_NONE;
+    const CExpModel* model = editor->Editing().Model();
+    seen.push_back(std::to_string(editor->TaskList().GetItemCount()) +
+                   (model && model->m_loaded && editor->GetCanEdit() ? " editable" : " read-only"));
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog*) override {}
+  std::vector<std::string> seen;
+};
+
+// File > New Model (chosen with the keys), the toolbar's first button ("New
+// Qel model") and Ctrl+N are the Models page's "New": a new, empty model
+// document, and the model editor opened on it. With unsaved changes the
+// operator is asked first: Cancel keeps the model and opens nothing, No
+// drops the changes.
+TEST_F(ProgramPagesTest, FileNewModelTheToolbarsFirstButtonAndCtrlNOpenTheEditorOnANewModel) {
+  CQelProgram program(Folder(), SettingsPath());
+  CDlgTabModel* page = nullptr;
+  std::string path;
+  ASSERT_NO_FATAL_FAILURE(ShowModelOnTheModelsPage(program, &page, &path));
+  CMainFrame* frame = program.GetMainFrame();
+  ASSERT_TRUE(PumpUntil([&] { return ShownAtItsPlace(frame); }));
+  test::XWindows windows;
+  enum class How { kMenu, kToolbar, kKeys };
+  auto choose = [&](How how) {
+    ASSERT_TRUE(FocusMainWindow(frame, windows));
+    test::XTestInput input;
+    switch (how) {
+      case How::kMenu:
+        // Alt+F opens the File menu, "n" its "&New Model".
+        input.KeyNamed("Alt_L", true);
+        input.Type("f");
+        input.KeyNamed("Alt_L", false);
+        input.Sync();
+        ASSERT_TRUE(PumpUntil([&] { return windows.MenusShown() > 0; }));
+        input.Type("n");
+        break;
+      case How::kToolbar: {
+        const wxRect tool = test::ToolScreenRect(frame->GetToolBar(), wxID_NEW);
+        ASSERT_FALSE(tool.IsEmpty());
+        EXPECT_EQ(frame->GetToolBar()->GetToolPos(wxID_NEW), 0) << "the first button";
+        input.MoveTo(Centre(tool).x, Centre(tool).y);
+        input.Click(1);
+        break;
+      }
+      case How::kKeys:
+        input.KeyNamed("Control_L", true);
+        input.Type("n");
+        input.KeyNamed("Control_L", false);
+        break;
+    }
+    input.Sync();
+  };
+  auto reopen = [&] {
+    ASSERT_TRUE(program.OpenModelFile(path));
+    ASSERT_TRUE(PumpUntil([&] { return page->GetModelFilePath() == path; }));
+    ASSERT_EQ(CurrentDoc(program)->GetModel().GetTaskCount(), 2);
+  };
+  const struct {
+    How how;
+    const char* name;
+  } ways[] = {{How::kMenu, "File > New Model"}, {How::kToolbar, "the toolbar's first button"}, {How::kKeys, "Ctrl+N"}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    ModelEditorsSeen editors;
+    ASSERT_NO_FATAL_FAILURE(choose(way.how));
+    ASSERT_TRUE(PumpUntil([&] { return !editors.seen.empty(); })) << "the model editor opens";
+    EXPECT_EQ(editors.seen, std::vector<std::string>{"0 editable"});
+    CQelDoc* fresh = CurrentDoc(program);
+    EXPECT_EQ(fresh->GetModel().GetTaskCount(), 0);
+    EXPECT_EQ(page->GetDocument(), fresh);
+    EXPECT_EQ(page->GetModelFilePath(), "");
+  }
+
+  // Unsaved changes: Cancel keeps them (the next Ctrl+N is handled, and asks
+  // again); No drops them and the editor opens on the new model.
+  ASSERT_NO_FATAL_FAILURE(reopen());
+  CurrentDoc(program)->Modify(true);
+  ModelEditorsSeen editors;
+  {
+    PromptRecorder prompts(kAnswerCancel);
+    for (int i = 1; i <= 2; ++i) {
+      ASSERT_NO_FATAL_FAILURE(choose(How::kKeys));
+      ASSERT_TRUE(PumpUntil([&] { return prompts.ShownTexts().size() == static_cast<size_t>(i); }));
+    }
+    EXPECT_EQ(prompts.ShownTexts()[0], "Save changes to the model \"Screening\"?");
+  }
+  EXPECT_TRUE(editors.seen.empty());
+  EXPECT_EQ(CurrentDoc(program)->GetModel().GetTaskCount(), 2);
+  EXPECT_TRUE(CurrentDoc(program)->IsModified());
+  {
+    PromptRecorder prompts(kAnswerNo);
+    ASSERT_NO_FATAL_FAILURE(choose(How::kToolbar));
+    ASSERT_TRUE(PumpUntil([&] { return !editors.seen.empty(); }));
+  }
+  EXPECT_EQ(editors.seen, std::vector<std::string>{"0 editable"});
+  EXPECT_EQ(CurrentDoc(program)->GetModel().GetTaskCount(), 0);
+  CloseAndExit(program);
+}
+
+// In 21 CFR mode nobody makes a project without a login: Project > New...
+// and the toolbar's "New Qel project" are offered only while a user is
+// logged in. A click on the button before the login does nothing; after it
+// the project dialog opens for a new project; after "User logout" (clicked)
+// the button is offered no more.
+TEST_F(ProgramPagesTest, ProjectNewAndTheToolbarsNewQelProjectWaitForALogin) {
+  ASSERT_TRUE(kCfrMode);
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  CMainFrame* frame = program.GetMainFrame();
+  CQelViewTab* view = frame->GetMainView();
+  wxToolBar* bar = frame->GetToolBar();
+  const int id = MenuId(kCmdProjectNew);
+  auto offered = [&] {
+    frame->DoMenuUpdates();
+    bar->UpdateWindowUI();
+    return std::make_pair(frame->GetMenuBar()->IsEnabled(id), bar->GetToolEnabled(id));
+  };
+  auto newProjects = [&] {
+    return std::count_if(m_dialogs.begin(), m_dialogs.end(),
+                         [](const std::string& d) { return d.rfind(std::to_string(kProjectCreate) + " ", 0) == 0; });
+  };
+  ASSERT_TRUE(PumpUntil([&] { return ShownAtItsPlace(frame) && !test::ToolScreenRect(bar, id).IsEmpty(); }));
+  const wxRect tool = test::ToolScreenRect(bar, id);
+  EXPECT_EQ(offered(), std::make_pair(false, false)) << "nobody logged in";
+  ClickOn(Centre(tool));
+
+  LogIn();
+  view->RefreshAll();
+  EXPECT_EQ(offered(), std::make_pair(true, true));
+  ClickOn(Centre(tool));
+  ASSERT_TRUE(PumpUntil([&] { return newProjects() > 0; })) << "the project dialog for a new project";
+  EXPECT_EQ(newProjects(), 1) << "the click before the login did nothing";
+
+  wxWindow* logout = view->FindWindow(kIdLogin);
+  ASSERT_NE(logout, nullptr);
+  EXPECT_EQ(logout->GetLabel(), "User logout");
+  ClickOn(Centre(logout->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([] { return !IsUserLoggedIn(); }));
+  EXPECT_EQ(offered(), std::make_pair(false, false));
+  ClickOn(Centre(tool));
+  // Logged in again the window answers the next click, and only that one.
+  LogIn();
+  view->RefreshAll();
+  ASSERT_TRUE(offered().second);
+  ClickOn(Centre(tool));
+  ASSERT_TRUE(PumpUntil([&] { return newProjects() > 1; }));
+  EXPECT_EQ(newProjects(), 2);
+  CloseAndExit(program);
+}
+
+// Opens item `index` of the combo with the pointer: a click opens its
+// list, a click on the item chooses it. (The toolkit takes no click for a
+// moment after its list closed, as a person's next click comes later: the
+// click is made again until the list shows.)
+void ChooseWithPointer(CComboBoxQel* combo, int index) {
+  ASSERT_TRUE(PumpUntil([&] {
+    if (!combo->IsPopupShown()) ClickOn(Centre(combo->GetScreenRect()));
+    return combo->IsPopupShown();
+  }));
+  auto* list = dynamic_cast<wxVListBox*>(combo->GetPopupControl()->GetControl());
+  ASSERT_NE(list, nullptr);
+  // The list's pop-up window as the X server shows it.
+  ASSERT_TRUE(PumpUntil([&] {
+    const wxRect popup = wxGetTopLevelParent(list)->GetScreenRect();
+    test::XWindows windows;
+    const std::vector<test::XTopWindow> shown = windows.Viewable();
+    return std::any_of(shown.begin(), shown.end(),
+                       [&](const test::XTopWindow& w) { return wxRect(w.x, w.y, w.width, w.height) == popup; });
+  }));
+  ClickOn(list->ClientToScreen(Centre(list->GetItemRect(static_cast<size_t>(index)))));
+  ASSERT_TRUE(PumpUntil([&] { return !combo->IsPopupShown(); }));
+}
+
+// The main view's project path list keeps the path opened last on top, each
+// path once: a project opened anew moves up; one chosen in the list (the
+// bottom one, with the pointer) opens and moves up; the top one, the working
+// project, chosen again opens nothing. A project without models leaves the
+// Assessments page's task chooser empty, the last project's task not shown.
+TEST_F(ProgramPagesTest, ThePathListKeepsTheProjectOpenedLastOnTopAndTheTaskChooserFollowsIt) {
+  CProgramAssessments assessments(CProgramAssessments::ProgramSources());
+  SetAssessmentsPageServices(&assessments);
+  // Plain projects, made while nobody is logged in.
+  const std::string empty = m_data.File("Empty.qep");
+  const std::string other = m_data.File("Other.qep");
+  for (const std::string& file : {empty, other}) {
+    ASSERT_TRUE(CQelProject::CreateProject(file, "admin", "Clinic", nullptr, false, false));
+  }
+  CQelProgram program(Folder(), SettingsPath());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  LogIn();
+  StoreTappingScore(program);
+  ASSERT_TRUE(PumpUntil([&] { return ShownAtItsPlace(program.GetMainFrame()); }));
+  CQelViewTab* view = program.GetMainFrame()->GetMainView();
+  CComboBoxFilePath* paths = view->GetPathCombo();
+  auto* page = dynamic_cast<CDlgTabAssessment*>(view->GetPage(kPageAssessments));
+  ASSERT_NE(page, nullptr);
+  IDocProject* project = GetProgramProject();
+  auto open = [&](const std::string& file) {
+    project->SetPath(file);
+    project->SetPassword("");
+    ASSERT_TRUE(view->OpenWorkingProject(false));
+    view->ShowProjectPathInCombo();
+  };
+  auto listed = [&] {
+    std::vector<std::string> keys;
+    for (unsigned i = 0; i < paths->GetCount(); ++i) {
+      EXPECT_EQ(paths->GetString(i).utf8_string(), paths->GetKey(static_cast<int>(i)));
+      keys.push_back(paths->GetKey(static_cast<int>(i)));
+    }
+    return keys;
+  };
+  ASSERT_NO_FATAL_FAILURE(open(m_projectPath));
+  EXPECT_EQ(page->GetTaskCombo()->GetCount(), 1u);
+  EXPECT_FALSE(page->GetTaskCombo()->GetValue().empty()) << "the model's task";
+  ASSERT_NO_FATAL_FAILURE(open(other));
+  ASSERT_NO_FATAL_FAILURE(open(empty));
+  EXPECT_EQ(listed(), (std::vector<std::string>{empty, other, m_projectPath}));
+  EXPECT_EQ(paths->GetSelection(), 0);
+  EXPECT_EQ(page->GetTaskCombo()->GetCount(), 0u);
+  EXPECT_EQ(page->GetTaskCombo()->GetValue(), "") << "no task of the project before";
+  EXPECT_EQ(page->GetModelCombo()->GetValue(), "");
+  ASSERT_NO_FATAL_FAILURE(open(other));
+  EXPECT_EQ(listed(), (std::vector<std::string>{other, empty, m_projectPath}));
+
+  // The bottom path chosen with the pointer opens its project, now on top.
+  const size_t opened = m_dialogs.size();
+  ASSERT_NO_FATAL_FAILURE(ChooseWithPointer(paths, 2));
+  ASSERT_TRUE(PumpUntil([&] { return project->GetPath() == m_projectPath && paths->GetSelection() == 0; }));
+  EXPECT_EQ(listed(), (std::vector<std::string>{m_projectPath, other, empty}));
+  EXPECT_EQ(m_dialogs.size(), opened + 1);
+  EXPECT_EQ(page->GetTaskCombo()->GetCount(), 1u);
+  // The top one, the working project, opens nothing.
+  ASSERT_NO_FATAL_FAILURE(ChooseWithPointer(paths, 0));
+  ASSERT_TRUE(PumpUntil([] { return !test::EventsPending(); }));
+  EXPECT_EQ(m_dialogs.size(), opened + 1);
+  EXPECT_EQ(listed(), (std::vector<std::string>{m_projectPath, other, empty}));
+  CloseAndExit(program);
+  SetAssessmentsPageServices(nullptr);
 }
 
 }  // namespace

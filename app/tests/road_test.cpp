@@ -32,7 +32,6 @@ TEST_F(RoadTest, AClinicianWalksTheRoadOnAFreshWorkstation) {
   const std::string modelPath = (m_data.Path() / kRoadModelFile).string();
   const std::string madePath = (m_data.Path() / "Made.qem").string();
   const std::string files = m_data.Path().string();
-  const std::string unaudited = (m_data.Path() / "Unaudited.qep").string();
   ShownScores shown;
   const std::string failure = Walk([&](Operator& op) {
     RegisterAndLogIn(op);
@@ -44,7 +43,7 @@ TEST_F(RoadTest, AClinicianWalksTheRoadOnAFreshWorkstation) {
     UseTesteeMenu(op);
     OpenTesteeFromTree(op);
     NewProjectOverTheOpenOne(op, project);
-    NewProjectWithNobodyLoggedIn(op, unaudited);
+    NewProjectWithNobodyLoggedIn(op);
     MakeModelFromProjectsPage(op, madePath);
     ComposeRoadModel(op, modelPath);
     RefuseTestWithoutSound(op);
@@ -63,8 +62,6 @@ TEST_F(RoadTest, AClinicianWalksTheRoadOnAFreshWorkstation) {
   });
   ASSERT_EQ(failure, "");
   EXPECT_TRUE(fs::exists(fs::path(m_users.Path()) / "Qel.qeu")) << "the workstation users file";
-  // The project made while nobody was logged in is a plain one.
-  EXPECT_EQ(QueryProject(unaudited, "", "SELECT count(*) FROM TesteeCode;"), "1\n");
 
   // The project file opens with its password only; it is an audited
   // project whose users are the one who made it.

@@ -18,7 +18,10 @@ namespace {
 
 wxImageList* g_smallImages = nullptr;
 wxImageList* g_largeImages = nullptr;
+// The task kinds' icons: GetImageIndex gives 65 (no kind) to 102; the
+// node icons after them (users, outdated testees and scores) are no kinds.
 constexpr int kFirstTaskIcon = 65;
+constexpr int kLastTaskIcon = 102;
 constexpr int kHueStep = 47;
 constexpr int kDegrees = 360;
 
@@ -74,7 +77,7 @@ wxIcon DrawNodeIcon(int i, int size) {
     gc.DrawRoundedRectangle(inset, inset, size - 2 * inset, size - 2 * inset, size / 5.0);
     gc.SetBrush(*wxWHITE_BRUSH);
     gc.SetPen(*wxTRANSPARENT_PEN);
-    if (i >= kFirstTaskIcon && size >= kLargeIconSize) {
+    if (i >= kFirstTaskIcon && i <= kLastTaskIcon && size >= kLargeIconSize) {
       // A task kind: its number.
       wxFont font(wxFontInfo(wxSize(0, size / 2)).Family(wxFONTFAMILY_SWISS).Bold());
       gc.SetFont(font, *wxWHITE);
@@ -83,8 +86,9 @@ wxIcon DrawNodeIcon(int i, int size) {
       gc.GetTextExtent(text, &w, &h);
       gc.DrawText(text, (size - w) / 2, (size - h) / 2);
     } else {
-      // Other nodes: one of four marks, in a size by the position's group.
-      const double mark = size * (0.25 + 0.05 * ((i / 4) % 3));
+      // Other nodes: one of four marks, in a size by the position's group,
+      // each large enough to read at 16 pixels.
+      const double mark = size * (0.35 + 0.1 * ((i / 4) % 3));
       const double c = size / 2.0;
       switch (i % 4) {
         case 0:
@@ -100,7 +104,7 @@ wxIcon DrawNodeIcon(int i, int size) {
           break;
         }
         default:
-          gc.DrawRectangle(c - mark / 2, c - mark / 8, mark, mark / 4);
+          gc.DrawRectangle(c - mark / 2, c - mark / 6, mark, mark / 3);
           break;
       }
     }

@@ -312,12 +312,9 @@ bool CListCtrlQel::ChangeCheckImage(int row, int image) {
       return false;
     }
   }
-  if (image > 0) {
-    OnCheckChanging(row);
-    if (qel::SendNotify(m_keyList.m_ownerWindow, m_eventCodes[kEventCheckChanging], row) != 0) {
-      ShowCheckImage(row);
-      return false;
-    }
+  if (image > 0 && !OwnerAllowsChange(row)) {
+    ShowCheckImage(row);
+    return false;
   }
   m_rows[row].check = static_cast<uint8_t>(image);
   ShowCheckImage(row);
@@ -328,6 +325,11 @@ bool CListCtrlQel::ChangeCheckImage(int row, int image) {
     if (image == 2) Post(kEventChecked, row);
   }
   return true;
+}
+
+bool CListCtrlQel::OwnerAllowsChange(int row) {
+  OnCheckChanging(row);
+  return qel::SendNotify(m_keyList.m_ownerWindow, m_eventCodes[kEventCheckChanging], row) == 0;
 }
 
 void CListCtrlQel::ShowCheckImage(int row) {
@@ -343,15 +345,15 @@ void CListCtrlQel::ShowCheckImage(int row) {
   }
   const bool ticked = Ticked(m_rows[row].check);
   if (IsItemChecked(row) == ticked) return;
-  ++m_showing;
+  ++m_ownChanges;
   CheckItem(row, ticked);
-  --m_showing;
+  --m_ownChanges;
 }
 
 void CListCtrlQel::Post(int index, int row) { qel::PostNotify(m_keyList.m_ownerWindow, m_eventCodes[index], row); }
 
 void CListCtrlQel::OnPlatformChecked(wxListEvent& event) {
-  if (m_showing > 0) return;
+  if (m_ownChanges > 0) return;
   const int row = static_cast<int>(event.GetIndex());
   if (!ValidRow(row) || static_cast<size_t>(row) >= m_rows.size()) return;
   // A click asks for the next check image, as the box cycles through its pairs.
@@ -362,14 +364,23 @@ void CListCtrlQel::OnPlatformChecked(wxListEvent& event) {
 }
 
 void CListCtrlQel::OnPlatformSelected(wxListEvent& event) {
+  if (m_ownChanges > 0) return;
   const int row = static_cast<int>(event.GetIndex());
   if (!InAccountedRows(row)) return;
+  if (m_checkBoxes && !OwnerAllowsChange(row)) {
+    // The toolkit has selected the row already: the list takes it back.
+    ++m_ownChanges;
+    SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    --m_ownChanges;
+    return;
+  }
   m_keyList.m_currentKey = GetKey(row);
   OnRowSelected(row);
   Post(kEventSelected, row);
 }
 
 void CListCtrlQel::OnPlatformDeselected(wxListEvent& event) {
+  if (m_ownChanges > 0) return;
   const int row = static_cast<int>(event.GetIndex());
   if (!InAccountedRows(row)) return;
   OnRowDeselected(row);

@@ -15,9 +15,11 @@
 // (the long ones: testees, responses, scores) keeps them and hands their
 // texts to the control as it draws; the others insert every row.
 //
-// A selection is never refused: the owner's check-changing query only
-// guards the check images, so a refused check change leaves the row
-// selectable.
+// In a list with check boxes every change of a row's state asks the owner
+// first (the check-changing query), its selection included: a refused
+// selection leaves the row unselected, and the owner hears nothing of it.
+// (A click first deselects the other rows, as the toolkit does; those
+// deselections are not asked.)
 #pragma once
 
 #include <wx/listctrl.h>
@@ -182,6 +184,9 @@ class CListCtrlQel : public wxListCtrl {
   // The check part of a state change of a row: the refusal rules, the
   // owner's query, the change itself and its notifications. False when refused.
   bool ChangeCheckImage(int row, int image);
+  // The owner's check-changing query on a state change of the row; true
+  // when it allows the change.
+  bool OwnerAllowsChange(int row);
   void ShowCheckImage(int row);
   void Post(int index, int row);
 
@@ -206,7 +211,9 @@ class CListCtrlQel : public wxListCtrl {
   bool m_checkBoxes = false;
   bool m_virtual = false;
   CListRows m_shown;
-  int m_showing = 0;                     // check boxes being set from the images: their events are ours
+  // Changes the list makes itself (check boxes set from the images, a
+  // refused selection taken back): their events are ours.
+  int m_ownChanges = 0;
   mutable wxItemAttr m_withoutCheckBox;  // a row of check image 0
 };
 

@@ -35,7 +35,8 @@ const std::set<std::string> kTopLevelBases = {"wxDialog",
                                               "wxPopupTransientWindow",
                                               "wxPreviewFrame",
                                               "wxTopLevelWindow",
-                                              "wxGenericMessageDialog"};
+                                              "wxGenericMessageDialog",
+                                              "wxGenericPageSetupDialog"};
 
 // Windows the code opens without a class of its own: a toolkit dialog made
 // on the spot, a message box, the print dialog (a wxPrinter), the help

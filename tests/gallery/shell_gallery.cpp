@@ -5,9 +5,11 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 #include <wx/tipwin.h>
 #include <wx/tooltip.h>
 
@@ -18,6 +20,7 @@
 
 #include "app/services/ProgramServices.h"
 #include "app/ui/AssessmentsServices.h"
+#include "app/ui/ProgramDataPages.h"
 #include "app/ui/QelProgram.h"
 #include "common/NotifyCodes.h"
 #include "common/ui/QelNotify.h"
@@ -37,11 +40,14 @@
 #include "ui/MainWindowRules.h"
 #include "ui/ProjectTree.h"
 #include "ui/ui/AssessmentsPageServices.h"
+#include "ui/ui/DataPageServices.h"
 #include "ui/ui/DlgAbout.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTab.h"
+#include "ui/ui/DlgTabExport.h"
 #include "ui/ui/LeftView.h"
 #include "ui/ui/MainFrame.h"
+#include "ui/ui/ProjectLists.h"
 #include "ui/ui/QelViewTab.h"
 
 namespace qel {
@@ -81,6 +87,17 @@ class ProgramFolder {
   fs::path m_folder;
 };
 
+// The columns of a report list are in view: within the list's width, or
+// reached by its horizontal scroll bar. (The toolkit's list scrolls its rows
+// in a window of its own.)
+void ExpectColumnsInReach(wxListCtrl* list, const std::string& name) {
+  int columns = 0;
+  for (int c = 0; c < list->GetColumnCount(); ++c) columns += list->GetColumnWidth(c);
+  if (columns <= list->GetClientSize().x) return;
+  EXPECT_TRUE(list->IsScrollbarShown(wxHORIZONTAL)) << name << ": columns " << columns << " wide, no scroll bar";
+  EXPECT_GE(list->GetTargetWindow()->GetVirtualSize().x, columns) << name;
+}
+
 TEST(ShellWindows, MainWindow) {
   ResetSystemSettings();
   ProgramFolder folder;
@@ -90,6 +107,12 @@ TEST(ShellWindows, MainWindow) {
   frame->SetSize(1000, 720);
   frame->GetSplitter()->SetSashPosition(220);
   Pump(100);
+  // The login prompt reads whole beside the user buttons, the tree pane a
+  // little wider than the first start makes it.
+  auto* login = dynamic_cast<wxStaticText*>(frame->GetMainView()->FindWindow(kIdLoggedUser));
+  ASSERT_NE(login, nullptr);
+  EXPECT_GE(login->GetSize().x, login->GetTextExtent(login->GetLabel()).x) << "the login prompt is cut";
+  ExpectWhole(frame->GetMainView()->FindWindow(kIdWorkingProject), "working project");
   ExpectDrawn(Snap(frame, "main_window"), "main window");
   frame->Close(true);
   Pump(50);
@@ -122,8 +145,24 @@ TEST(ShellWindows, MainWindowPagesAtTheFirstStart) {
     bool whole;
   } pages[] = {{kPageAssessments, "main_window_assessments", true}, {kPageTestees, "main_window_testees", true},
                {kPageModels, "main_window_models", false},          {kPageData, "main_window_data", false},
-               {kPageExport, "main_window_export", false},          {kPageProjects, "main_window_projects", false},
+               {kPageExport, "main_window_export", true},           {kPageProjects, "main_window_projects", false},
                {kPageImport, "main_window_import", false}};
+  // The login prompt reads whole beside the user buttons, with a long
+  // project path in the list above them too.
+  auto* login = dynamic_cast<wxStaticText*>(frame->GetMainView()->FindWindow(kIdLoggedUser));
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->GetLabel(), "<- Login (21CFR part11)");
+  const std::string longPath = "/srv/clinic/" + std::string(180, 'p') + "/Memory clinic.qep";
+  for (bool withPath : {false, true}) {
+    SCOPED_TRACE(withPath ? "a long path listed" : "no path listed");
+    if (withPath) {
+      frame->GetMainView()->GetPathCombo()->AddToTop(longPath.c_str(), false);
+      frame->GetMainView()->Layout();
+      Pump(50);
+    }
+    EXPECT_GE(login->GetSize().x, login->GetTextExtent(login->GetLabel()).x) << "the login prompt is cut";
+    ExpectWhole(frame->GetMainView()->FindWindow(kIdWorkingProject), "working project");
+  }
   for (const auto& p : pages) {
     frame->GetMainView()->ShowPage(p.page);
     Pump(50);
@@ -180,6 +219,8 @@ TEST(ShellWindows, MainWindowWithLargeIconsAndAHelpPopup) {
   });
   CProgramAssessments assessments(CProgramAssessments::ProgramSources());
   SetAssessmentsPageServices(&assessments);
+  CProgramDataPages dataPages;
+  SetDataPageServices(&dataPages);
   CQelProgram program(folder.Path(), folder.Settings());
   ASSERT_TRUE(program.InitInstance({"Qel"}));
   g_LoggedUser.m_id = "anna";
@@ -217,6 +258,17 @@ TEST(ShellWindows, MainWindowWithLargeIconsAndAHelpPopup) {
   Pump(100);
   ExpectDrawn(Snap(frame, "main_window_large_icons"), "main window with large icons");
 
+  // The Export page lists the project's testees with every column in reach.
+  view->ShowPage(kPageExport);
+  Pump(50);
+  auto* exportPage = dynamic_cast<CDlgTabExport*>(view->GetPage(kPageExport));
+  ASSERT_NE(exportPage, nullptr);
+  ASSERT_EQ(exportPage->GetTesteeList()->GetItemCount(), 3);
+  ExpectColumnsInReach(exportPage->GetTesteeList(), "Export page's testees");
+  ExpectDrawn(Snap(frame, "main_window_export_testees"), "Export page with testees");
+  view->ShowPage(kPageAssessments);
+  Pump(50);
+
   // Click for help on the label of the project's path: its pop-up under the pointer.
   wxWindow* label = view->FindWindow(kIdProjectPathLabel);
   ASSERT_NE(label, nullptr);
@@ -238,6 +290,7 @@ TEST(ShellWindows, MainWindowWithLargeIconsAndAHelpPopup) {
   Pump(50);
   program.ExitInstance();
   SetAssessmentsPageServices(nullptr);
+  SetDataPageServices(nullptr);
   SetTreePaneFactory(nullptr);
   SetProjectDialogRunner(nullptr);
   ResetProgramProject();

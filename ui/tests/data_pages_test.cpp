@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
 
@@ -19,6 +20,9 @@
 #include "project/AdminProject.h"
 #include "project/DocProject.h"
 #include "tests/support/common/PromptRecorder.h"
+#include "tests/support/gui/WxPump.h"
+#include "tests/support/gui/WxXWindow.h"
+#include "tests/support/x11/XTestInput.h"
 #include "ui/RawResponseExport.h"
 #include "ui/tests/DataProjectSupport.h"
 #include "ui/ui/ComboBoxQel.h"
@@ -419,9 +423,16 @@ TEST_F(DataPagesTest, ExportPageOffersCheckBoxesOnlyToTesteesWithAScore) {
   SendNotify(page, kExportTesteeDblClk, 2);
   EXPECT_FALSE(list->IsRowChecked(2));
   EXPECT_EQ(list->GetCheckState(2), 0);
-  // The veto guards only the check box: the row can still be selected.
-  SendNotify(page, kExportTesteeSelected, 2);
-  EXPECT_EQ(page->GetCurrentTestee(), "T03");
+  // Nor can one without a score be selected: the list asks the page first.
+  SendNotify(page, kExportTesteeDblClk, 1);
+  list->SelectRow(2);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(list->GetSelectedRow(), -1);
+  EXPECT_EQ(page->GetCurrentTestee(), "T02");
+  list->SelectRow(0);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(list->GetSelectedRow(), 0);
+  EXPECT_EQ(page->GetCurrentTestee(), "T01");
 
   Click(page, CDlgTabExport::kIdUnselectAll);
   EXPECT_EQ(list->CountCheckedRows(), 0);
@@ -507,6 +518,69 @@ TEST_F(DataPagesTest, ExportPageKeepsTheExportSettingsUntilTheSelectionChanges) 
   EXPECT_TRUE(page->GetExportSettings().path.empty());
   EXPECT_EQ(page->GetExportSettings().type, 3);
   EXPECT_TRUE(page->GetExportSettings().noTesteeName);
+}
+
+// The operator's clicks on the testee list, at both ends of it: a testee
+// without a stored score (the last row) is neither selected nor made
+// current by a click, the remembered export target stays, and its box
+// takes no tick; a scored testee (the first row) is selected and made
+// current (the target is forgotten) and its box ticks and unticks.
+TEST_F(DataPagesTest, ExportPageAClickSelectsOnlyATesteeWithAScore) {
+  LogIn(2);
+  auto* page = MakePage<CDlgTabExport>();
+  CListCtrlTestees* list = page->GetTesteeList();
+  ASSERT_EQ(list->GetItemCount(), 3);
+  ASSERT_FALSE(page->IsRowScored(2));
+  Click(page, CDlgTabExport::kIdSelectAll);
+  wxTheApp->ProcessPendingEvents();
+  Click(page, CDlgTabExport::kIdExportScore);
+  const std::string target = page->GetExportSettings().path;
+  ASSERT_FALSE(target.empty());
+  const std::string current = page->GetCurrentTestee();
+  ASSERT_TRUE(PumpUntil([&] { return ShownWherePlaced(list); }));
+
+  // A row's Id cell, or its check box at the row's left end.
+  auto at = [&](int row, bool box) {
+    wxRect cell;
+    EXPECT_TRUE(list->GetSubItemRect(row, 1, cell));
+    wxRect whole;
+    EXPECT_TRUE(list->GetItemRect(row, whole));
+    const int boxWidth = wxRendererNative::Get().GetCheckBoxSize(list).x;
+    const wxPoint point = box ? wxPoint(whole.x + boxWidth / 2 + 5, whole.y + whole.height / 2)
+                              : wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2);
+    return list->ClientToScreen(point);
+  };
+  auto click = [](const wxPoint& point) {
+    XTestInput input;
+    input.MoveTo(point.x, point.y);
+    input.Click(1);
+    input.Sync();
+    PumpUntil([] { return !EventsPending(); });
+  };
+  click(at(2, false));
+  EXPECT_EQ(list->GetSelectedRow(), -1);
+  EXPECT_EQ(page->GetCurrentTestee(), current);
+  EXPECT_EQ(page->GetExportSettings().path, target);
+  click(at(2, true));
+  EXPECT_FALSE(list->IsRowChecked(2));
+  EXPECT_EQ(list->GetCheckState(2), 0);
+  EXPECT_EQ(page->GetExportSettings().path, target);
+
+  click(at(0, false));
+  ASSERT_TRUE(PumpUntil([&] { return page->GetCurrentTestee() == "T01"; }));
+  EXPECT_EQ(list->GetSelectedRow(), 0);
+  EXPECT_TRUE(page->GetExportSettings().path.empty());
+  // (A row between two clicks on one box: no double click.)
+  ASSERT_TRUE(list->IsRowChecked(0));
+  ASSERT_TRUE(list->IsRowChecked(1));
+  click(at(0, true));
+  ASSERT_TRUE(PumpUntil([&] { return !list->IsRowChecked(0); }));
+  click(at(1, true));
+  ASSERT_TRUE(PumpUntil([&] { return !list->IsRowChecked(1); }));
+  EXPECT_FALSE(Enabled(page, CDlgTabExport::kIdExportScore));
+  click(at(0, true));
+  ASSERT_TRUE(PumpUntil([&] { return list->IsRowChecked(0); }));
+  EXPECT_TRUE(Enabled(page, CDlgTabExport::kIdExportScore));
 }
 
 // ---- the Import page ------------------------------------------------------------------------

@@ -100,19 +100,30 @@ TEST_F(ListCtrlQelTest, ANonZeroReplyRefusesTheChange) {
   EXPECT_EQ(m_owner->Codes(), (std::vector<int>{350}));
 }
 
-// A refused check change guards the box only: the row can still be selected
-// (before, a refusal of the check query also blocked the selection).
-TEST_F(ListCtrlQelTest, ARefusedCheckChangeDoesNotBlockSelectingTheRow) {
-  Fill(true, 2);
+// In a list with check boxes the owner is asked before a row is selected
+// too: a refusal leaves the row unselected and the current key as it was,
+// and nothing is posted; an allowed selection is asked first, then told.
+TEST_F(ListCtrlQelTest, TheOwnerIsAskedBeforeARowIsSelectedAndMayRefuseIt) {
+  Fill(true, 3);
   m_owner->m_reply = [](int code) { return intptr_t{code == 350 ? 1 : 0}; };
-  EXPECT_TRUE(m_list->SelectRow(1));
+  for (int row : {0, 2}) {
+    SCOPED_TRACE(row);
+    m_owner->m_entries.clear();
+    m_list->SelectRow(row);
+    NotifyRecorder::Drain();
+    EXPECT_EQ(m_list->GetSelectedRow(), -1);
+    EXPECT_EQ(m_owner->m_entries, (std::vector<NotifyRecorder::Entry>{{350, row}}));
+    EXPECT_EQ(m_list->m_keyList.m_currentKey, "");
+    m_list->SetRowCheck(row, true, false);
+    EXPECT_FALSE(m_list->IsRowChecked(row));
+  }
+  m_owner->m_reply = [](int) { return intptr_t{0}; };
+  m_owner->m_entries.clear();
+  EXPECT_TRUE(m_list->SelectRow(2));
   NotifyRecorder::Drain();
-  EXPECT_EQ(m_list->GetSelectedRow(), 1);
-  EXPECT_EQ(m_owner->Codes(), (std::vector<int>{320}));
-  EXPECT_EQ(m_list->m_keyList.m_currentKey, "K1");
-  m_list->SetRowCheck(1, true, false);
-  EXPECT_FALSE(m_list->IsRowChecked(1));
-  EXPECT_EQ(m_list->GetSelectedRow(), 1);
+  EXPECT_EQ(m_list->GetSelectedRow(), 2);
+  EXPECT_EQ(m_owner->Codes(), (std::vector<int>{350, 320}));
+  EXPECT_EQ(m_list->m_keyList.m_currentKey, "K2");
 }
 
 TEST_F(ListCtrlQelTest, ShownRowsCarryKeysImagesAndTextsAndAFailedBuildShowsNothing) {
@@ -155,7 +166,8 @@ TEST(VirtualListTest, VirtualRowsAreDrawnFromTheShownTableAndKeepTheirChecks) {
   EXPECT_TRUE(list->IsItemChecked(4321));
   EXPECT_EQ(list->GetSelectedRow(), 4321);
   NotifyRecorder::Drain();
-  EXPECT_EQ(owner->Codes(), (std::vector<int>{350, 360, 340, 320}));
+  // Asked for the check and for the selection, then told of both.
+  EXPECT_EQ(owner->Codes(), (std::vector<int>{350, 350, 360, 340, 320}));
   EXPECT_TRUE(list->DeleteRow(0));
   EXPECT_EQ(list->GetItemText(0, 1), "T1");
   EXPECT_EQ(list->GetKey(0), "T1");

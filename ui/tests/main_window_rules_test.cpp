@@ -73,9 +73,12 @@ TEST(MainWindowRules, CommandEnabling) {
   cfrProject.logged = false;
   EXPECT_FALSE(IsMainViewCommandEnabled(cfrProject, kCmdAddLoggedUser));
   EXPECT_TRUE(IsMainViewCommandEnabled(cfrProject, kCmdLoginProjectUser));
-  // Nobody logged in: New opens the project dialog, which tells that a CFR
-  // compliant project needs a login.
-  EXPECT_TRUE(IsMainViewCommandEnabled(cfrProject, kCmdProjectNew));
+  // Nobody logged in: no new project in 21 CFR mode; outside it one needs no login.
+  EXPECT_FALSE(IsMainViewCommandEnabled(cfrProject, kCmdProjectNew));
+  EXPECT_TRUE(IsMainViewCommandEnabled(cfrProject, kCmdProjectPassword));
+  MainViewState plainModeNobody = cfrProject;
+  plainModeNobody.cfrMode = false;
+  EXPECT_TRUE(IsMainViewCommandEnabled(plainModeNobody, kCmdProjectNew));
 
   MainViewState running = plainProject;
   running.running = true;
@@ -133,7 +136,7 @@ TEST(MainWindowRules, HelpAndAboutTextsByLanguage) {
 }
 
 // Click-for-help: the view's controls with a pop-up and their topics; the
-// tabs have none (and nothing else does).
+// tabs and "Help" have none (and nothing else does).
 TEST(MainWindowRules, HelpPopupTopicsOfTheMainView) {
   const struct {
     int control, topic;
@@ -141,7 +144,7 @@ TEST(MainWindowRules, HelpPopupTopicsOfTheMainView) {
                {kIdBrowseProject, 2},
                {kIdProjectPath, 3},
                {kIdRefreshTree, 4},
-               {kIdHelp, 5},
+               {kIdHelp, 0},
                {kIdTabs, 0},
                {kIdLogin, 0},
                {kIdViewUsers, 0},

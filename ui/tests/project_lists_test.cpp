@@ -56,14 +56,14 @@ TEST_F(ProjectListsTest, TheTesteeListShowsItsRowsVirtuallyAndPostsTesteeCodes) 
   EXPECT_EQ(list->GetRowImage(1), kIconTesteeOutdated);
   EXPECT_EQ(list->m_keyList.m_dataSource, &data);
 
-  // Only testees with a score may be checked (as the export page asks): the
-  // refusal guards the box, the row is still selected.
+  // Only testees with a score may be checked or selected (as the export
+  // page asks): the refusal guards the box and the selection.
   m_owner->m_reply = [](int code) { return intptr_t{code == 350 ? 1 : 0}; };
   list->SetRowCheck(0, true, true);
   NotifyRecorder::Drain();
   EXPECT_FALSE(list->IsRowChecked(0));
-  EXPECT_EQ(list->GetSelectedRow(), 0);
-  EXPECT_EQ(m_owner->Codes(), (std::vector<int>{350, 323}));
+  EXPECT_EQ(list->GetSelectedRow(), -1);
+  EXPECT_EQ(m_owner->Codes(), (std::vector<int>{350, 350}));
   m_owner->m_reply = [](int) { return intptr_t{0}; };
   m_owner->m_entries.clear();
   list->SetRowCheck(1, true, false);

@@ -52,6 +52,41 @@ TEST(ReportLayout, PrintableAreaInsideTheMargins) {
   EXPECT_EQ(none.Height(), 0);
 }
 
+// The page set-up's margins as typed, on A4 upright (210 x 297 mm): whole
+// millimetres from 0 up, leaving room between opposite margins.
+TEST(ReportLayout, PageMarginsAsTyped) {
+  constexpr const char* kNotWhole = "Each margin is a whole number of millimetres, 0 or more.";
+  constexpr const char* kNoRoom = "The margins leave no room to print on the paper.";
+  const struct {
+    std::string typed[4];
+    const char* problem;  // null: taken
+    int left, top, right, bottom;
+  } cases[] = {
+      {{"0", "0", "0", "0"}, nullptr, 0, 0, 0, 0},
+      {{" 25 ", "10", "15\t", "20"}, nullptr, 25, 10, 15, 20},
+      {{"105", "148", "104", "148"}, nullptr, 105, 148, 104, 148},  // a millimetre either way
+      {{"105", "10", "105", "10"}, kNoRoom},
+      {{"10", "150", "10", "147"}, kNoRoom},
+      {{"", "10", "10", "10"}, kNotWhole},
+      {{"10", "abc", "10", "10"}, kNotWhole},
+      {{"10", "10", "-5", "10"}, kNotWhole},
+      {{"10", "10", "10", "12.5"}, kNotWhole},
+      {{"1 0", "10", "10", "10"}, kNotWhole},
+      {{"999999", "10", "10", "10"}, kNotWhole},
+      {{"99999", "10", "10", "10"}, kNoRoom},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed[0] + "|" + c.typed[1] + "|" + c.typed[2] + "|" + c.typed[3]);
+    const PageMarginsCheck check = CheckPageMargins(c.typed, 210, 297);
+    EXPECT_EQ(check.problem, c.problem ? c.problem : "");
+    if (c.problem) continue;
+    EXPECT_EQ(check.millimetres[0], c.left);
+    EXPECT_EQ(check.millimetres[1], c.top);
+    EXPECT_EQ(check.millimetres[2], c.right);
+    EXPECT_EQ(check.millimetres[3], c.bottom);
+  }
+}
+
 TEST(ReportLayout, Pagination) {
   EXPECT_EQ(ReportLinesPerPage(500, 10), 46);
   EXPECT_EQ(ReportLinesPerPage(30, 10), 1) << "a page holds at least one line";

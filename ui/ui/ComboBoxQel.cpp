@@ -42,6 +42,12 @@ void CComboBoxQel::ResetItems() {
   m_keyList.m_currentKey.clear();
 }
 
+void CComboBoxQel::RemoveAllItems() {
+  ResetItems();
+  Clear();
+  SetSelection(wxNOT_FOUND);
+}
+
 bool CComboBoxQel::SelectIndex(int i) {
   if (i < 0 || static_cast<uint32_t>(i) >= m_keyList.m_rowCount || i >= static_cast<int>(GetCount())) {
     SetSelection(wxNOT_FOUND);
@@ -122,17 +128,13 @@ void CComboBoxQel::OnSelChange(wxCommandEvent&) {
 template <class FillFn>
 int CComboBoxQel::FillFrom(const void* source, const char* keep, FillFn fill) {
   const std::string kept = keep ? std::string(keep) : SelectedText();
-  ResetItems();
-  Clear();
+  RemoveAllItems();
   m_keyList.m_dataSource = source;
   if (!source) return 0;
   ChoiceSink sink(*this);
   const int n = fill(sink, &m_keyList.m_keys);
   if (n < 0) return -1;
-  if (n == 0) {
-    SetSelection(wxNOT_FOUND);
-    return 0;
-  }
+  if (n == 0) return 0;
   m_keyList.m_rowCount = static_cast<uint32_t>(n);
   const int chosen = ChooseKeptItem(m_keyList.m_keys, kept);
   m_keyList.m_currentKey = GetKey(chosen);

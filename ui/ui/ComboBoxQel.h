@@ -40,6 +40,10 @@ class CComboBoxQel : public wxOwnerDrawnComboBox {
 
   // Data source none, keys emptied, count 0, current key "".
   virtual void ResetItems();
+  // ResetItems, and the control emptied: no item and no text shown (the
+  // toolkit's read-only combo box keeps showing its last text after it
+  // lost its items).
+  void RemoveAllItems();
   // Called when the operator or the program selected an item (after the current key is set).
   virtual void OnSelected() {}
 

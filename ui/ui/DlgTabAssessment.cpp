@@ -257,8 +257,7 @@ void CDlgTabAssessment::FillTasks() {
   const CProjectData* data = m_projectRef ? ProjectData() : nullptr;
   const int n = (data && !m_modelId.empty()) ? m_tasksCtrl->Fill(data, m_modelId.c_str(), nullptr) : 0;
   if (n <= 0) {
-    m_tasksCtrl->ResetItems();
-    m_tasksCtrl->Clear();
+    m_tasksCtrl->RemoveAllItems();
     return;
   }
   m_taskCount = n;

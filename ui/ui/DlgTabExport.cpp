@@ -21,8 +21,10 @@ namespace qel {
 namespace {
 
 constexpr int kBorder = 5;
-constexpr int kComboWidth = 180;
-constexpr int kTesteeListHeight = 260;
+constexpr int kComboWidth = 150;
+// Narrower than its columns when the page is: a scroll bar reaches them.
+constexpr int kListMinWidth = 300;
+constexpr int kListRows = 5;
 
 // The testee list's codes: double click, selected, unchecked, checked, check changing.
 constexpr int kNotifyDblClkTestee = 300 + kListKindTestees;
@@ -56,20 +58,26 @@ CDlgTabExport::CDlgTabExport() : CDlgTab(kTemplateId) {}
 
 bool CDlgTabExport::CreatePage(wxWindow* parent) {
   if (!CDlgTab::CreatePage(parent)) return false;
-  auto* page = new wxBoxSizer(wxHORIZONTAL);
+  auto* page = new wxBoxSizer(wxVERTICAL);
 
+  // The testee list over the page's whole width, its columns in view on a
+  // 1024 x 768 screen (a scroll bar reaches them where the page is
+  // narrower), the selection buttons in a row below it; the model, the
+  // task and the export below that.
   m_testeeGroup = new wxStaticBox(this, kIdTesteeGroup, "Testees in project");
-  auto* testees = new wxStaticBoxSizer(m_testeeGroup, wxHORIZONTAL);
+  auto* testees = new wxStaticBoxSizer(m_testeeGroup, wxVERTICAL);
   m_testeesCtrl = new CListCtrlTestees;
-  m_testeesCtrl->Create(m_testeeGroup, kIdTestees, wxDefaultPosition, wxSize(-1, kTesteeListHeight));
+  m_testeesCtrl->Create(m_testeeGroup, kIdTestees);
   m_testeesCtrl->SetToolTip("Full list of testees available in working project");
   m_testeesCtrl->m_keyList.m_ownerWindow = this;
   m_testeesCtrl->SetColumns(true);
+  m_testeesCtrl->SetMinSize(wxSize(kListMinWidth, m_testeesCtrl->HeightForRows(kListRows)));
   testees->Add(m_testeesCtrl, 1, wxEXPAND | wxALL, kBorder);
-  testees->Add(MakeButtonColumn(m_testeeGroup, kSelectButtons, std::size(kSelectButtons)), 0, wxALL, kBorder);
+  testees->Add(MakeButtonRow(m_testeeGroup, kSelectButtons, std::size(kSelectButtons)), 0, wxLEFT | wxRIGHT | wxBOTTOM,
+               kBorder);
   page->Add(testees, 1, wxEXPAND | wxALL, kBorder);
 
-  auto* right = new wxBoxSizer(wxVERTICAL);
+  auto* below = new wxBoxSizer(wxHORIZONTAL);
   m_modelGroup = new wxStaticBox(this, kIdModelGroup, "Model selected");
   auto* model = new wxStaticBoxSizer(m_modelGroup, wxHORIZONTAL);
   auto* modelLabel = new wxStaticText(m_modelGroup, kIdModelLabel, "Id");
@@ -79,31 +87,31 @@ bool CDlgTabExport::CreatePage(wxWindow* parent) {
   m_modelCombo->SetToolTip(kModelTip);
   m_modelCombo->m_keyList.m_ownerWindow = this;
   model->Add(modelLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
-  model->Add(m_modelCombo, 1, wxALL, kBorder);
-  right->Add(model, 0, wxEXPAND | wxBOTTOM, kBorder);
+  model->Add(m_modelCombo, 1, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+  below->Add(model, 1, wxEXPAND | wxRIGHT, kBorder);
 
   m_taskGroup = new wxStaticBox(this, kIdTaskGroup, "Task selected");
-  auto* task = new wxStaticBoxSizer(m_taskGroup, wxVERTICAL);
-  auto* taskRow = new wxBoxSizer(wxHORIZONTAL);
+  auto* task = new wxStaticBoxSizer(m_taskGroup, wxHORIZONTAL);
   auto* taskLabel = new wxStaticText(m_taskGroup, kIdTaskLabel, "Id");
   taskLabel->SetToolTip(kTaskTip);
   m_taskCombo = new CComboBoxTasks;
   m_taskCombo->Create(m_taskGroup, kIdTaskCombo, wxDefaultPosition, wxSize(kComboWidth, -1));
   m_taskCombo->SetToolTip(kTaskTip);
   m_taskCombo->m_keyList.m_ownerWindow = this;
-  taskRow->Add(taskLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
-  taskRow->Add(m_taskCombo, 1, wxALL, kBorder);
   m_taskNameCtrl = new wxStaticText(m_taskGroup, kIdTaskName, wxEmptyString);
   m_taskNameCtrl->SetToolTip(kTaskTip);
-  task->Add(taskRow, 0, wxEXPAND);
-  task->Add(m_taskNameCtrl, 0, wxEXPAND | wxALL, kBorder);
-  right->Add(task, 0, wxEXPAND | wxBOTTOM, kBorder);
+  task->Add(taskLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+  task->Add(m_taskCombo, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+  task->Add(m_taskNameCtrl, 1, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+  below->Add(task, 2, wxEXPAND | wxRIGHT, kBorder);
 
+  auto* actions = new wxBoxSizer(wxVERTICAL);
   auto* exportScore = new wxButton(this, kIdExportScore, "Export score");
   exportScore->SetToolTip("Export scores for current selection into external file");
-  right->Add(exportScore, 0, wxEXPAND | wxTOP | wxBOTTOM, kBorder);
-  right->Add(new wxButton(this, kIdHelp, "Help"), 0, wxEXPAND | wxBOTTOM, kBorder);
-  page->Add(right, 0, wxEXPAND | wxALL, kBorder);
+  actions->Add(exportScore, 0, wxEXPAND | wxBOTTOM, kBorder);
+  actions->Add(new wxButton(this, kIdHelp, "Help"), 0, wxEXPAND);
+  below->Add(actions, 0, wxALIGN_BOTTOM);
+  page->Add(below, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 
   SetSizer(page);
   Bind(wxEVT_BUTTON, &CDlgTabExport::OnButton, this);

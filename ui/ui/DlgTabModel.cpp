@@ -244,6 +244,12 @@ bool CDlgTabModel::RenewDocument() {
   return services->NewModelFile();
 }
 
+bool CDlgTabModel::AllowsCommand(int command) const { return command == kCmdFileNew; }
+
+void CDlgTabModel::DoCommand(int command) {
+  if (command == kCmdFileNew) NewModelFile();
+}
+
 void CDlgTabModel::NewModelFile() {
   if (!SaveModifiedModel(m_doc) || !RenewDocument()) return;
   PostNotify(this, kNotifyLoadModel, 1);

@@ -63,6 +63,9 @@ class CDlgTabModel : public CDlgTab {
   bool CreatePage(wxWindow* parent) override;
   void Refresh() override;
   void UpdateControls() override;
+  // File > New Model is this page's "New".
+  bool AllowsCommand(int command) const override;
+  void DoCommand(int command) override;
 
   // The state the controls were last updated from.
   ModelsPageState GetState() const;

@@ -182,6 +182,14 @@ CMainFrame::~CMainFrame() {
   if (GetMainViewWindow() == m_view) SetMainViewWindow(nullptr);
 }
 
+bool CMainFrame::TryBefore(wxEvent& event) {
+  if (event.GetEventType() == wxEVT_MENU && event.GetId() == wxID_NEW && m_view &&
+      m_view->GetEventHandler()->ProcessEventLocally(event)) {
+    return true;
+  }
+  return CPersistentFrame::TryBefore(event);
+}
+
 void CMainFrame::CreateMenus() {
   auto* file = new wxMenu;
   file->Append(wxID_NEW, "&New Model\tCtrl+N", "Create a new Qel model");

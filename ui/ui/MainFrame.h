@@ -65,6 +65,10 @@ class CMainFrame : public CPersistentFrame {
   void UpdateLockKeyPanes();
 
  private:
+  // File > New Model (its menu item, the toolbar's first button, Ctrl+N)
+  // goes to the main view before the document manager, which would only
+  // renew the document.
+  bool TryBefore(wxEvent& event) override;
   // The tree pane's width at the first start: room for the tree's texts.
   int OpeningTreeWidth() const;
   void CreateToolbar();

@@ -2,12 +2,15 @@
 
 #include <wx/dc.h>
 #include <wx/fontdlg.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/paper.h>
 #include <wx/printdlg.h>
+#include <wx/textctrl.h>
 
 #include <cmath>
 #include <cstdlib>
 
+#include "common/Prompt.h"
 #include "common/ui/WxText.h"
 #include "core/settings/QelSettings.h"
 
@@ -19,6 +22,35 @@ constexpr int kTenthsPerMm = 10;
 constexpr int kHundredthsPerMm = 100;
 constexpr int kOrientationPortrait = 1;
 constexpr int kOrientationLandscape = 2;
+
+// The page set-up with the paper, its orientation, the printer and the
+// margins (the desktop's own set-up has no margins). OK takes the margins
+// only when each is a whole number of millimetres and they leave room on
+// the paper; else it tells why and the dialog stays.
+class CPageSetupDialog final : public wxGenericPageSetupDialog {
+ public:
+  CPageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data) : wxGenericPageSetupDialog(parent, data) {}
+
+  bool TransferDataFromWindow() override {
+    if (!wxGenericPageSetupDialog::TransferDataFromWindow()) return false;
+    const wxTextCtrl* fields[] = {m_marginLeftText, m_marginTopText, m_marginRightText, m_marginBottomText};
+    std::string typed[4];
+    for (int i = 0; i < 4; ++i) {
+      if (!fields[i]) return true;
+      typed[i] = fields[i]->GetValue().utf8_string();
+    }
+    // The paper as it lies.
+    wxSize paper = m_pageData.GetPaperSize();
+    if (m_pageData.GetPrintData().GetOrientation() == wxLANDSCAPE) paper = wxSize(paper.y, paper.x);
+    const PageMarginsCheck check = CheckPageMargins(typed, paper.x, paper.y);
+    if (!check.problem.empty()) {
+      ShowPrompt(check.problem, "Page Setup", kPromptOk | kPromptIconStop);
+      return false;
+    }
+    return true;
+  }
+};
+
 }  // namespace
 
 double CPrintSettings::PointsFromHeight(int height) {
@@ -97,7 +129,7 @@ bool CPrintSettings::PageSetup(wxWindow* parent) {
   data.SetPaperSize(wxSize(m_paperWidth / kTenthsPerMm, m_paperLength / kTenthsPerMm));
   data.SetMarginTopLeft(wxPoint(m_margins.left / kHundredthsPerMm, m_margins.top / kHundredthsPerMm));
   data.SetMarginBottomRight(wxPoint(m_margins.right / kHundredthsPerMm, m_margins.bottom / kHundredthsPerMm));
-  wxPageSetupDialog dialog(parent, &data);
+  CPageSetupDialog dialog(parent, &data);
   if (dialog.ShowModal() != wxID_OK) return false;
   ApplyPageSetup(dialog.GetPageSetupDialogData());
   return true;

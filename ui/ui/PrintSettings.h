@@ -52,8 +52,8 @@ class CPrintSettings {
   bool FontSetup(wxWindow* parent);
   // Rebuilds both fonts from the choice and stores "Font" and "FontSize".
   void ApplyFont(const wxFont& font);
-  // The page set-up dialog on the program's printer, then ApplyPageSetup;
-  // true on OK.
+  // The page set-up dialog (paper, orientation, printer and margins in
+  // millimetres) on the program's printer, then ApplyPageSetup; true on OK.
   bool PageSetup(wxWindow* parent);
   // Takes paper, margins and orientation, stores "Margins" and makes the
   // chosen printer (with that paper and orientation) the program's printer.

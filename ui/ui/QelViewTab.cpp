@@ -3,7 +3,6 @@
 #include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
-#include <wx/combobox.h>
 #include <wx/imaglist.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -24,6 +23,7 @@
 #include "project/AdminProject.h"
 #include "project/DocProject.h"
 #include "project/ProjectData.h"
+#include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTab.h"
 #include "ui/ui/LeftView.h"
@@ -41,6 +41,7 @@ constexpr int kPopupWidth = 320;
 constexpr const char* kFrameTitle = "Qel Task Battery";
 constexpr int kMargin = 6;
 constexpr int kTabIconSize = 16;
+constexpr int kPathMinWidth = 120;
 constexpr const char* kRtfHeader =
     "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}"
     "{\\colortbl ;\\red255\\green0\\blue0;}\\viewkind4\\uc1\\pard\\fi-1988\\li1988\\tx2160\\f0\\fs24 ";
@@ -82,8 +83,11 @@ void CQelViewTab::CreateControls() {
   auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
   m_pathLabel = new wxStaticText(m_captionBox, kIdProjectPathLabel, "Project file path");
   pathRow->Add(m_pathLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
-  m_pathCombo =
-      new wxComboBox(m_captionBox, kIdProjectPath, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
+  m_pathCombo = new CComboBoxFilePath;
+  m_pathCombo->Create(m_captionBox, kIdProjectPath);
+  m_pathCombo->m_keyList.m_ownerWindow = this;
+  // As wide as the row leaves it, however long the paths it lists.
+  m_pathCombo->SetMinSize(wxSize(kPathMinWidth, -1));
   pathRow->Add(m_pathCombo, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
   m_browse = new wxButton(m_captionBox, kIdBrowseProject, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   pathRow->Add(m_browse, 0, wxALIGN_CENTER_VERTICAL);
@@ -91,19 +95,32 @@ void CQelViewTab::CreateControls() {
 
   // The refresh button, the logged user and the user buttons share one row,
   // so that the pages below keep the height for their lists on a 1024 x 768
-  // screen; a long user Id is cut short with an ellipsis.
+  // screen; a long user Id is cut short with an ellipsis. The buttons are
+  // as wide as their captions, so that the login prompt reads whole beside
+  // them with the tree pane as wide as the first start makes it, or a
+  // little wider.
   auto* userRow = new wxBoxSizer(wxHORIZONTAL);
-  m_refresh = new wxButton(m_captionBox, kIdRefreshTree, "<- Refresh Project Tree");
+  auto button = [this](int id, const char* caption) {
+    auto* made = new wxButton(m_captionBox, id, caption, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    // Room beside the caption and the height of the other buttons.
+    made->SetMinSize(wxSize(made->GetBestSize().x + 2 * kMargin, wxButton::GetDefaultSize(this).y));
+    return made;
+  };
+  m_refresh = button(kIdRefreshTree, "<- Refresh Project Tree");
   userRow->Add(m_refresh, 0, wxRIGHT, kMargin);
   m_userIcon = new wxStaticBitmap(m_captionBox, kIdUserIcon, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_BUTTON));
   userRow->Add(m_userIcon, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin / 2);
   m_loggedUserCtrl = new wxStaticText(m_captionBox, kIdLoggedUser, "", wxDefaultPosition, wxDefaultSize,
                                       wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
+  m_loggedUserCtrl->SetMinSize(
+      wxSize(m_loggedUserCtrl->GetTextExtent(ToWx(LoggedUserText(""))).x, m_loggedUserCtrl->GetBestSize().y));
   userRow->Add(m_loggedUserCtrl, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMargin);
-  m_login = new wxButton(m_captionBox, kIdLogin, "User login");
-  m_userView = new wxButton(m_captionBox, kIdUserView, "User view");
-  m_viewUsers = new wxButton(m_captionBox, kIdViewUsers, "View users");
-  m_help = new wxButton(m_captionBox, kIdHelp, "Help");
+  // As wide as its longer caption, which it shows after a login.
+  m_login = button(kIdLogin, "User logout");
+  m_login->SetLabel("User login");
+  m_userView = button(kIdUserView, "User view");
+  m_viewUsers = button(kIdViewUsers, "View users");
+  m_help = button(kIdHelp, "Help");
   for (wxButton* button : {m_login, m_userView, m_viewUsers, m_help}) userRow->Add(button, 0, wxLEFT, kMargin / 2);
   box->Add(userRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kMargin);
   sizer->Add(box, 0, wxEXPAND | wxALL, kMargin);
@@ -115,12 +132,18 @@ void CQelViewTab::CreateControls() {
   for (int id : {kIdBrowseProject, kIdRefreshTree, kIdLogin, kIdUserView, kIdViewUsers, kIdHelp}) {
     Bind(wxEVT_BUTTON, &CQelViewTab::OnButton, this, id);
   }
-  m_pathCombo->Bind(wxEVT_COMBOBOX, &CQelViewTab::OnPathChosen, this);
   m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CQelViewTab::OnPageChanging, this);
   m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CQelViewTab::OnPageChanged, this);
   m_tabs->Bind(wxEVT_KEY_DOWN, &CQelViewTab::OnTabsKey, this);
   Bind(wxEVT_MENU, &CQelViewTab::OnCommand, this, MenuId(kCmdSystemConfig), MenuId(kCmdFontSetup) - 1);
   Bind(wxEVT_UPDATE_UI, &CQelViewTab::OnUpdateCommand, this, MenuId(kCmdSystemConfig), MenuId(kCmdFontSetup) - 1);
+  // File > New Model: the Models page's "New" (a new model, then its editor).
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        if (CDlgTab* models = m_pages[kPageModels]) models->DoCommand(kCmdFileNew);
+      },
+      wxID_NEW);
   for (wxWindow* control :
        std::initializer_list<wxWindow*>{m_pathCombo, m_browse, m_refresh, m_tabs, m_help, m_viewUsers, m_pathLabel}) {
     control->SetToolTip(wxString::FromUTF8(MainViewTooltip(control->GetId(), false)));
@@ -275,10 +298,8 @@ bool CQelViewTab::OpenWorkingProject(bool browse) {
 void CQelViewTab::ShowProjectPathInCombo() {
   IDocProject* project = m_doc ? m_doc->GetProject() : nullptr;
   if (!project || project->GetPath().empty()) return;
-  const wxString path = wxString::FromUTF8(project->GetPath());
-  int index = m_pathCombo->FindString(path, true);
-  if (index == wxNOT_FOUND) index = m_pathCombo->Append(path);
-  m_pathCombo->SetSelection(index);
+  // The choice this makes comes back as the working project's own path: it opens nothing.
+  m_pathCombo->AddToTop(project->GetPath().c_str(), false);
 }
 
 void CQelViewTab::ShowPage(int index) {
@@ -469,15 +490,17 @@ void CQelViewTab::OnButton(wxCommandEvent& event) {
   }
 }
 
-void CQelViewTab::OnPathChosen(wxCommandEvent& event) { SendNotify(this, kNotifyPathChosen, event.GetSelection()); }
-
 void CQelViewTab::OnUpdateCommand(wxUpdateUIEvent& event) {
   event.Enable(IsMainViewCommandEnabled(State(), event.GetId() + kMenuIdOffset));
 }
 
 void CQelViewTab::OnCommand(wxCommandEvent& event) {
   IDocProject* project = m_doc ? m_doc->GetProject() : nullptr;
-  switch (event.GetId() + kMenuIdOffset) {
+  const int command = event.GetId() + kMenuIdOffset;
+  // A command reaches its action only while it is offered (an accelerator
+  // does not ask the menu).
+  if (!IsMainViewCommandEnabled(State(), command)) return;
+  switch (command) {
     case kCmdProjectNew:
       RunProjectDialog(project, kProjectCreate);
       break;
@@ -513,7 +536,7 @@ void CQelViewTab::OnCommand(wxCommandEvent& event) {
       break;
     case kCmdTesteeNew:
     case kCmdTesteeNewCode:
-      if (CDlgTab* testees = m_pages[kPageTestees]) testees->DoCommand(event.GetId() + kMenuIdOffset);
+      if (CDlgTab* testees = m_pages[kPageTestees]) testees->DoCommand(command);
       break;
     default:
       event.Skip();
@@ -566,13 +589,17 @@ void CQelViewTab::OnNotify(CQelNotifyEvent& event) {
     case kNotifyPathChosen: {
       IDocProject* project = m_doc ? m_doc->GetProject() : nullptr;
       const int item = static_cast<int>(event.GetPayload());
-      if (!project || item < 0 || item >= static_cast<int>(m_pathCombo->GetCount())) break;
-      const std::string path = m_pathCombo->GetString(static_cast<unsigned>(item)).utf8_string();
+      if (!project) break;
+      const std::string path = m_pathCombo->GetKey(item);
       if (path.empty() || path == project->GetPath()) break;
       project->SetPath(path);
       project->SetPassword("");
-      if (!OpenWorkingProject(false) && project->GetLastOpenResult() == kProjectOpenNotFound) {
-        m_pathCombo->Delete(static_cast<unsigned>(item));
+      if (OpenWorkingProject(false)) {
+        // The path opened last goes on top, though chosen where it stood.
+        m_pathCombo->SelectIndex(-1);
+        ShowProjectPathInCombo();
+      } else if (project->GetLastOpenResult() == kProjectOpenNotFound) {
+        m_pathCombo->DeleteIndex(item, false);
       }
       break;
     }

@@ -19,7 +19,6 @@
 #include "ui/MainWindowRules.h"
 
 class wxButton;
-class wxComboBox;
 class wxNotebook;
 class wxStaticBitmap;
 class wxStaticBox;
@@ -32,6 +31,7 @@ namespace qel {
 
 class IDocProject;
 
+class CComboBoxFilePath;
 class CDlgTab;
 class CQelDoc;
 class CQelNotifyEvent;
@@ -51,7 +51,10 @@ class CQelViewTab : public wxPanel {
   bool OpenWorkingProject(bool browse);
   void ShowPage(int index);
   void HidePage(int index);
+  // The working project's path on top of the path list, selected (the
+  // path opened last stands first, each path once).
   void ShowProjectPathInCombo();
+  CComboBoxFilePath* GetPathCombo() const { return m_pathCombo; }
   void FocusTabs();
   // Shows the help dialog of the current page.
   void ShowHelp();
@@ -98,7 +101,6 @@ class CQelViewTab : public wxPanel {
   void OnCommand(wxCommandEvent& event);
   void OnUpdateCommand(wxUpdateUIEvent& event);
   void OnButton(wxCommandEvent& event);
-  void OnPathChosen(wxCommandEvent& event);
   void OnHelpEvent(wxHelpEvent& event);
   void PlacePage(CDlgTab* page);
   void OnSize(wxSizeEvent& event);
@@ -114,7 +116,7 @@ class CQelViewTab : public wxPanel {
   bool m_largeIcons = false;  // the last document's choice, which the next one takes
   wxWindow* m_treePane = nullptr;
 
-  wxComboBox* m_pathCombo = nullptr;
+  CComboBoxFilePath* m_pathCombo = nullptr;
   wxButton* m_browse = nullptr;
   wxButton* m_refresh = nullptr;
   wxButton* m_userView = nullptr;

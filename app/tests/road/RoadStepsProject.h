@@ -13,9 +13,9 @@ namespace qel::road {
 // that it is the project that is open and asks nothing; the operator
 // cancels, and the file keeps the testees the Testees page shows.
 void NewProjectOverTheOpenOne(Operator& op, const std::string& project);
-// Step 3: the operator logs out; Project > New opens the project dialog,
-// which says that a CFR compliant project needs a login, and makes a plain
-// project at path; the operator logs in again.
-void NewProjectWithNobodyLoggedIn(Operator& op, const std::string& path);
+// Step 3: the operator logs out; Project > New... and the toolbar's "New
+// Qel project" are greyed, the menu's key opens nothing; the operator logs
+// in again.
+void NewProjectWithNobodyLoggedIn(Operator& op);
 
 }  // namespace qel::road

@@ -1,5 +1,8 @@
 // The road's steps on Project > New: over the project that is open, and
 // with nobody logged in.
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
 #include <mutex>
 #include <vector>
 
@@ -104,7 +107,7 @@ void NewProjectOverTheOpenOne(Operator& op, const std::string& project) {
   if (stored != "2\n") op.Fail("the open project's file holds " + stored + " testees");
 }
 
-void NewProjectWithNobodyLoggedIn(Operator& op, const std::string& path) {
+void NewProjectWithNobodyLoggedIn(Operator& op) {
   op.SetStep("3 Project > New with nobody logged in");
   op.WaitWindow(kFrameTitle);
   op.Click(kIdLogin, "User logout");
@@ -114,25 +117,28 @@ void NewProjectWithNobodyLoggedIn(Operator& op, const std::string& path) {
         return user && user->GetLabel().utf8_string() == LoggedUserText(std::string());
       },
       "the main window to show nobody logged in");
-  OnProjectMenu(op, "n");
-  const XTopWindow dialog = op.WaitWindow("Create new project");
-  if (dialog.title.find(kCfrSuffix) != std::string::npos) op.Fail("the dialog makes a CFR project");
-  const std::string info = op.ControlText(dialog.title, ById(CDlgProject::kIdInfo));
-  if (info.find("To create CFR compliant project  (21CFR part11) you must login!") == std::string::npos) {
-    op.Fail("the dialog says \"" + info + "\"");
-  }
-  op.TypeInto(CDlgProject::kIdNewPath, "File path", path);
-  op.Click(wxID_OK, "OK");
-  op.AcknowledgeMessage("project created");
-  op.WaitGone(dialog);
-  const std::string audited =
-      QueryProject(path, "", "SELECT count(*) FROM sqlite_master WHERE name = 'StringsProject';");
-  if (audited != "0\n") op.Fail("the new project is not a plain one: " + audited);
+  // Nobody makes a project without a login: the menu's "New..." and the
+  // toolbar's "New Qel project" are greyed, and the menu's key opens nothing.
+  op.PressWith("Alt_L", "p");
+  op.WaitMenuShown();
+  op.WaitProgram(
+      [](wxTopLevelWindow* top) {
+        auto* frame = wxDynamicCast(top, wxFrame);
+        const int id = MenuId(kCmdProjectNew);
+        return frame && frame->GetMenuBar() && !frame->GetMenuBar()->IsEnabled(id) && frame->GetToolBar() &&
+               !frame->GetToolBar()->GetToolEnabled(id);
+      },
+      "Project > New... and the toolbar's \"New Qel project\" to be greyed");
+  op.PressKey("n");
+  op.PressKey("Escape");
+  op.WaitMenusClosed();
 
   op.SetStep("3 log in again");
   op.WaitWindow(kFrameTitle);
   op.Click(kIdLogin, "User login");
   const XTopWindow login = op.WaitWindow(kLoginTitle);
+  // The keys pressed before the login opened no project dialog.
+  if (op.ProgramShows("Create new project")) op.Fail("Project > New opened the project dialog with nobody logged in");
   op.TypeInto(CDlgUser::kIdUserId, "User Id", kUserId);
   op.TypeInto(CDlgUser::kIdPassword, "User password", kUserPassword);
   op.Click(wxID_OK, "OK");

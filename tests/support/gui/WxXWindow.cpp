@@ -1,7 +1,11 @@
 #include "tests/support/gui/WxXWindow.h"
 
 #include <wx/app.h>
+#include <wx/radiobox.h>
+#include <wx/toolbar.h>
 #include <wx/toplevel.h>
+
+#include <vector>
 
 // Last: the X headers define macros (None, Status) that clash with the others.
 #include <gdk/gdkx.h>
@@ -34,6 +38,68 @@ bool ShownWherePlaced(wxWindow* control) {
 
 void FlushProgramRequests() {
   if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
+}
+
+namespace {
+
+// The widget's screen rectangle; empty while it is not shown.
+wxRect WidgetScreenRect(GtkWidget* widget) {
+  GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
+  GdkWindow* shown = top ? gtk_widget_get_window(top) : nullptr;
+  if (!shown || !gtk_widget_get_mapped(widget)) return wxRect();
+  int x = 0, y = 0, originX = 0, originY = 0;
+  if (!gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y)) return wxRect();
+  gdk_window_get_origin(shown, &originX, &originY);
+  GtkAllocation laid{};
+  gtk_widget_get_allocation(widget, &laid);
+  return wxRect(originX + x, originY + y, laid.width, laid.height);
+}
+
+// The radio buttons within the widget.
+void CollectRadioButtons(GtkWidget* widget, std::vector<GtkWidget*>* found) {
+  if (GTK_IS_RADIO_BUTTON(widget)) {
+    found->push_back(widget);
+    return;
+  }
+  if (!GTK_IS_CONTAINER(widget)) return;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* child = children; child; child = child->next) CollectRadioButtons(GTK_WIDGET(child->data), found);
+  g_list_free(children);
+}
+
+GtkToolbar* FindToolbar(GtkWidget* widget) {
+  if (!widget) return nullptr;
+  if (GTK_IS_TOOLBAR(widget)) return GTK_TOOLBAR(widget);
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  GtkToolbar* found = nullptr;
+  for (GList* child = children; child && !found; child = child->next) found = FindToolbar(GTK_WIDGET(child->data));
+  g_list_free(children);
+  return found;
+}
+
+}  // namespace
+
+wxRect ToolScreenRect(wxToolBar* bar, int toolId) {
+  GtkToolbar* toolbar = bar ? FindToolbar(bar->GetHandle()) : nullptr;
+  const int position = bar ? bar->GetToolPos(toolId) : wxNOT_FOUND;
+  if (!toolbar || position == wxNOT_FOUND) return wxRect();
+  // The toolkit's items are the toolbar's tools in order, separators among them.
+  GtkToolItem* item = gtk_toolbar_get_nth_item(toolbar, position);
+  return item ? WidgetScreenRect(GTK_WIDGET(item)) : wxRect();
+}
+
+wxRect RadioItemScreenRect(wxRadioBox* box, int item) {
+  if (!box || item < 0 || static_cast<unsigned>(item) >= box->GetCount() || !box->GetHandle()) return wxRect();
+  // The toolkit keeps its buttons in an order of its own: the item's is found by its label.
+  std::vector<GtkWidget*> buttons;
+  CollectRadioButtons(box->GetHandle(), &buttons);
+  const wxString label = box->GetString(static_cast<unsigned>(item));
+  for (GtkWidget* button : buttons) {
+    const char* text = gtk_button_get_label(GTK_BUTTON(button));
+    if (text && wxString::FromUTF8(text) == label) return WidgetScreenRect(button);
+  }
+  return wxRect();
 }
 
 bool EventsPending() { return gdk_events_pending() || (wxTheApp && wxTheApp->HasPendingEvents()); }

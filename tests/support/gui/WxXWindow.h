@@ -5,6 +5,10 @@
 // GTK headers stay out of this header because of the macros they define.
 #pragma once
 
+#include <wx/gdicmn.h>
+
+class wxRadioBox;
+class wxToolBar;
 class wxWindow;
 
 namespace qel {
@@ -30,6 +34,13 @@ void FlushProgramRequests();
 // has answered, and a click meanwhile lands where they were before). On
 // the program's thread.
 bool ShownWherePlaced(wxWindow* control);
+
+// Where the toolbar shows its tool of that id on the screen (an empty
+// rectangle while it shows none). On the program's thread.
+wxRect ToolScreenRect(wxToolBar* bar, int toolId);
+// Where the radio box shows its button of that item on the screen (an
+// empty rectangle while it shows none). On the program's thread.
+wxRect RadioItemScreenRect(wxRadioBox* box, int item);
 
 }  // namespace test
 
