@@ -496,7 +496,7 @@ int ExportOnce(const std::string& path, const std::string& folder) {
   CQelProject project(tasks);
   if (!project.Open(path, false, false)) return 1;
   const ExportTimes times = BenchExport(project, folder, 1);
-  std::printf("export %.2f s\n", times.xlsx);
+  std::printf("export .xlsx %.2f s, .dbf %.2f s, text %.2f s\n", times.xlsx, times.dbf, times.text);
   return 0;
 }
 
