@@ -5,6 +5,7 @@
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
 
+#include <optional>
 #include <vector>
 
 // Last: the X headers define macros (None, Status) that clash with the others.
@@ -23,32 +24,19 @@ unsigned long XWindowOf(wxWindow* window) {
   return gdk_x11_window_get_xid(shown);
 }
 
-bool ShownWherePlaced(wxWindow* control) {
-  GtkWidget* widget = control ? control->GetHandle() : nullptr;
-  GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
-  GdkWindow* shown = top ? gtk_widget_get_window(top) : nullptr;
-  if (!shown || !gtk_widget_get_mapped(widget)) return false;
-  int x = 0, y = 0, originX = 0, originY = 0;
-  if (!gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y)) return false;
-  gdk_window_get_origin(shown, &originX, &originY);
-  GtkAllocation laid{};
-  gtk_widget_get_allocation(widget, &laid);
-  return wxRect(originX + x, originY + y, laid.width, laid.height) == control->GetScreenRect();
-}
-
 void FlushProgramRequests() {
   if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
 }
 
 namespace {
 
-// The widget's screen rectangle; empty while it is not shown.
-wxRect WidgetScreenRect(GtkWidget* widget) {
+// The widget's screen rectangle; none while it is not shown.
+std::optional<wxRect> WidgetScreenRect(GtkWidget* widget) {
   GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
   GdkWindow* shown = top ? gtk_widget_get_window(top) : nullptr;
-  if (!shown || !gtk_widget_get_mapped(widget)) return wxRect();
+  if (!shown || !gtk_widget_get_mapped(widget)) return std::nullopt;
   int x = 0, y = 0, originX = 0, originY = 0;
-  if (!gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y)) return wxRect();
+  if (!gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y)) return std::nullopt;
   gdk_window_get_origin(shown, &originX, &originY);
   GtkAllocation laid{};
   gtk_widget_get_allocation(widget, &laid);
@@ -80,13 +68,18 @@ GtkToolbar* FindToolbar(GtkWidget* widget) {
 
 }  // namespace
 
+bool ShownWherePlaced(wxWindow* control) {
+  const std::optional<wxRect> shown = WidgetScreenRect(control ? control->GetHandle() : nullptr);
+  return shown && *shown == control->GetScreenRect();
+}
+
 wxRect ToolScreenRect(wxToolBar* bar, int toolId) {
   GtkToolbar* toolbar = bar ? FindToolbar(bar->GetHandle()) : nullptr;
   const int position = bar ? bar->GetToolPos(toolId) : wxNOT_FOUND;
   if (!toolbar || position == wxNOT_FOUND) return wxRect();
   // The toolkit's items are the toolbar's tools in order, separators among them.
   GtkToolItem* item = gtk_toolbar_get_nth_item(toolbar, position);
-  return item ? WidgetScreenRect(GTK_WIDGET(item)) : wxRect();
+  return item ? WidgetScreenRect(GTK_WIDGET(item)).value_or(wxRect()) : wxRect();
 }
 
 wxRect RadioItemScreenRect(wxRadioBox* box, int item) {
@@ -97,7 +90,7 @@ wxRect RadioItemScreenRect(wxRadioBox* box, int item) {
   const wxString label = box->GetString(static_cast<unsigned>(item));
   for (GtkWidget* button : buttons) {
     const char* text = gtk_button_get_label(GTK_BUTTON(button));
-    if (text && wxString::FromUTF8(text) == label) return WidgetScreenRect(button);
+    if (text && wxString::FromUTF8(text) == label) return WidgetScreenRect(button).value_or(wxRect());
   }
   return wxRect();
 }
