@@ -126,8 +126,14 @@ int CScoreSheet::ValueColumn(int i, ScoreView view) const {
   const ScoreVariable& v = m_variables[static_cast<size_t>(i)];
   if ((v.attr & kAttrLongListOnly) && !m_options.longList) return 0;
   if ((v.attr & kAttrTestOnly) && m_practice) return 0;
-  const int shift = view == ScoreView::kSeries && IsSeries(v.attr) ? kAttrSeriesColumnShift : kAttrValueColumnShift;
-  return static_cast<int>((v.attr >> shift) & kAttrColumnBits);
+  const int column = static_cast<int>((v.attr >> kAttrValueColumnShift) & kAttrColumnBits);
+  if (view != ScoreView::kSeries || !IsSeries(v.attr)) return column;
+  // The series view's own column where the row names one (the sustained
+  // tasks' series rows); the mouse tasks' rows of seconds and sectors name
+  // their column of the series view in the score column, the only one they
+  // have.
+  const int seriesColumn = static_cast<int>((v.attr >> kAttrSeriesColumnShift) & kAttrColumnBits);
+  return seriesColumn > 0 ? seriesColumn : column;
 }
 
 void CScoreSheet::Clear(bool listedToo) {

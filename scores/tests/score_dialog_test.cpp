@@ -27,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -39,6 +40,7 @@
 #include "core/ui/AppImageLists.h"
 #include "db/tests/support/DbTestTools.h"
 #include "engine/library/TaskLibrary.h"
+#include "scores/ValueFormat.h"
 #include "scores/tests/EmptyScoreStore.h"
 #include "scores/tests/PrintToPdf.h"
 #include "scores/tests/ScoreTestProject.h"
@@ -53,6 +55,7 @@
 #include "tests/support/common/OtherAccount.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TextColumns.h"
+#include "tests/support/fakes/FakeTaskHost.h"
 #include "tests/support/fakes/FakeTaskLibrary.h"
 #include "tests/support/gui/ToolkitDialogs.h"
 #include "tests/support/gui/WxControls.h"
@@ -1138,6 +1141,19 @@ class ScoreOperator {
     m_keys.Sync();
   }
   void Click(wxWindow* control) { ClickAt(control->GetScreenRect().GetPosition() + control->GetSize() / 2); }
+  // A click on a control that takes (true when `took` comes true); a
+  // view's radio button is clicked again when the first click missed it
+  // (the toolkit may still be placing the controls of the view just
+  // shown): a second click is no other choice.
+  bool ClickTaking(wxWindow* control, const std::function<bool()>& took) {
+    const bool radio = dynamic_cast<wxRadioButton*>(control) != nullptr;
+    for (int attempt = 0; attempt < (radio ? 3 : 1); ++attempt) {
+      Pump(20);
+      Click(control);
+      if (PumpUntil(took, 5000)) return true;
+    }
+    return false;
+  }
   void Press(const char* keysym) {
     m_keys.KeyNamed(keysym, true);
     m_keys.KeyNamed(keysym, false);
@@ -1259,18 +1275,6 @@ TEST_F(ScoreDialogTest, AHandsTickStaysThroughTheListOptionsAndTheGraphs) {
     const long row = RowOf(list, "ZRT_tp");
     return row >= 0 && list->IsItemChecked(row);
   };
-  // A click on a control that takes; a view's radio button is clicked again
-  // when the first click missed it (the toolkit may still be placing the
-  // controls of the view just shown): a second click is no other choice.
-  auto click = [&](wxWindow* control, const std::function<bool()>& took) {
-    const bool radio = dynamic_cast<wxRadioButton*>(control) != nullptr;
-    for (int attempt = 0; attempt < (radio ? 3 : 1); ++attempt) {
-      Pump(20);
-      op.Click(control);
-      if (PumpUntil(took, 5000)) return true;
-    }
-    return false;
-  };
   op.ClickAt(BoxOnScreen(list, RowOf(list, "ZRT_tp")));
   ASSERT_TRUE(PumpUntil(ticked)) << "the click left the box empty";
   enum Tick { kTicked, kNotTicked, kNoBox };
@@ -1295,7 +1299,7 @@ TEST_F(ScoreDialogTest, AHandsTickStaysThroughTheListOptionsAndTheGraphs) {
     const ScoreView before = dialog->GetView();
     const bool box = dynamic_cast<wxCheckBox*>(step.control) != nullptr;
     const bool value = box && static_cast<wxCheckBox*>(step.control)->GetValue();
-    ASSERT_TRUE(click(step.control, [&] {
+    ASSERT_TRUE(op.ClickTaking(step.control, [&] {
       return box ? static_cast<wxCheckBox*>(step.control)->GetValue() != value : dialog->GetView() != before;
     })) << "the click changed nothing";
     if (step.tick != kNoBox) {
@@ -1307,10 +1311,144 @@ TEST_F(ScoreDialogTest, AHandsTickStaysThroughTheListOptionsAndTheGraphs) {
   ASSERT_TRUE(PumpUntil(ticked));
   op.ClickAt(BoxOnScreen(list, RowOf(list, "ZRT_tp")) + wxPoint(list->GetColumnWidth(0), 0));
   ASSERT_TRUE(PumpUntil([&] { return dialog->ViewButton(ScoreView::kZNorm)->IsEnabled(); }));
-  ASSERT_TRUE(click(dialog->ViewButton(ScoreView::kZNorm), [&] { return dialog->GetView() == ScoreView::kZNorm; }));
-  ASSERT_TRUE(click(dialog->ViewButton(ScoreView::kBasic), [&] { return dialog->GetView() == ScoreView::kBasic; }));
+  ASSERT_TRUE(
+      op.ClickTaking(dialog->ViewButton(ScoreView::kZNorm), [&] { return dialog->GetView() == ScoreView::kZNorm; }));
+  ASSERT_TRUE(
+      op.ClickTaking(dialog->ViewButton(ScoreView::kBasic), [&] { return dialog->GetView() == ScoreView::kBasic; }));
   EXPECT_TRUE(ticked());
   dialog->Destroy();
+}
+
+// A computed score of a plug-in of the program folder: its variables as
+// it publishes them, each valued apart (1000, 1001, ...).
+struct PluginScore {
+  explicit PluginScore(const char* file) {
+    library.host = &host;
+    loaded = library.Load((std::string(QEL_OUTPUT_DIR) + "/" + file).c_str(), false);
+    if (!loaded) return;
+    task.SetFromModelTask(library.modelDefault);
+    task.library = &library;
+    const int count = static_cast<int>(library.scoreVariableCount);
+    run->scoreVariables = library.scoreVariables;
+    run->scoreVariableCount = count;
+    run->variableCount = count;
+    for (int i = 0; i < count; ++i) run->values[i] = 1000.0 + i;
+    run->testDate = QelDateTime::FromDate(2026, 3, 4, 9, 15, 0);
+  }
+  ~PluginScore() {
+    if (library.module) library.Unload();
+  }
+  std::unique_ptr<CScoreDocument> Document() {
+    CScoreDocument::Computed computed;
+    computed.runData = run.get();
+    computed.testee = kTestee;
+    computed.model = kModel;
+    computed.task = &task;
+    return std::make_unique<CScoreDocument>(computed);
+  }
+  std::string Value(int i) const { return FormatValue(run->values[i], library.scoreVariables[i].format); }
+  bool IsSeries(int i) const { return (library.scoreVariables[i].flags & (kVarDetail | kVarSeriesToo)) != 0; }
+
+  FakeTaskHost host;
+  CTaskLibrary library;
+  bool loaded = false;
+  CExpModelTask task;
+  std::unique_ptr<CTaskRunData> run = std::make_unique<CTaskRunData>();
+};
+
+// The cells of a row of the list.
+std::vector<std::string> RowCells(wxListCtrl* list, long row) {
+  std::vector<std::string> cells;
+  for (int c = 0; c < list->GetColumnCount(); ++c) cells.push_back(list->GetItemText(row, c).utf8_string());
+  return cells;
+}
+
+// The series view ("D-Score") shows every series row's value in a column,
+// grouped ("Group list") and not: the mouse tasks' mean deviations of each
+// sector (Tracking) and second (Pursuit), whose rows name their column in
+// the score column, as the sustained tasks' series rows (Sustained
+// Attention Dots), whose rows name one of the series view's own. The
+// operator clicks "D-Score" and "Group list" on and off.
+TEST_F(ScoreDialogTest, TheSeriesViewShowsTheValueOfEverySeriesRowGroupedAndNot) {
+  ScoreOperator op;
+  ASSERT_TRUE(op.Ok());
+  PromptRecorder prompts;
+  struct Case {
+    const char* file;
+    const char* count;             // "displayed/total" in the series view: every series row
+    const char* firstGroup;        // the first grouped row's label
+    std::vector<std::string> row;  // that row's codes, in its columns
+  } const cases[] = {
+      {"QelTR.qet",
+       "120/168",
+       "<MD_L_SECT_01-10>",
+       {"Dl01_tr", "Dl02_tr", "Dl03_tr", "Dl04_tr", "Dl05_tr", "Dl06_tr", "Dl07_tr", "Dl08_tr", "Dl09_tr", "Dl10_tr"}},
+      {"QelPU.qet",
+       "1200/1232",
+       "<MD_L_SEC_001-010>",
+       {"Dl001_pu", "Dl002_pu", "Dl003_pu", "Dl004_pu", "Dl005_pu", "Dl006_pu", "Dl007_pu", "Dl008_pu", "Dl009_pu",
+        "Dl010_pu"}},
+      {"QelSAD.qet", "704/748", "<SERIES_MEAN>", {"Tser_sd", "Sser_sd", "-", "ZTser_sd", "-", "ZSser_sd"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    PluginScore score(c.file);
+    ASSERT_TRUE(score.loaded);
+    auto* dialog = new CDlgScore(nullptr, score.Document());
+    CListCtrlScore* list = dialog->List();
+    dialog->Show();
+    ASSERT_TRUE(PumpUntil([&] { return op.Focus(dialog); })) << "the dialog is not on the screen";
+    ASSERT_TRUE(op.ClickTaking(dialog->ViewButton(ScoreView::kSeries),
+                               [&] { return dialog->GetView() == ScoreView::kSeries; }));
+    const int count = static_cast<int>(score.library.scoreVariableCount);
+    int series = 0;
+    for (int i = 0; i < count; ++i) series += score.IsSeries(i) ? 1 : 0;
+    const std::string displayed = std::to_string(series) + "/" + std::to_string(count);
+    EXPECT_EQ(displayed, c.count);
+    // Not grouped: a row of its own for every series row, its value in "Value".
+    EXPECT_EQ(dialog->CountText()->GetLabel().utf8_string(), displayed) << "every series row is displayed";
+    for (long row = 0, i = 0; row < list->GetItemCount(); ++row) {
+      const std::vector<std::string> cells = RowCells(list, row);
+      if (cells[1] == "<NVAL>") continue;
+      while (i < count && !score.IsSeries(static_cast<int>(i))) ++i;
+      ASSERT_LT(i, count);
+      EXPECT_EQ(cells[1], score.library.scoreVariables[i].code);
+      EXPECT_EQ(cells[2], score.Value(static_cast<int>(i))) << cells[1];
+      ++i;
+    }
+    // Grouped: every series row's value in a cell of its own.
+    ASSERT_TRUE(op.ClickTaking(dialog->GroupListBox(), [&] { return dialog->GroupListBox()->GetValue(); }));
+    EXPECT_EQ(dialog->CountText()->GetLabel().utf8_string(), displayed);
+    const int label = list->GetColumnCount() - 1;
+    ASSERT_GT(label, 2) << "the grouped list has value columns";
+    std::map<std::string, int> shown;
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+      const std::vector<std::string> cells = RowCells(list, row);
+      for (int col = 2; col < label; ++col) ++shown[cells[static_cast<size_t>(col)]];
+    }
+    for (int i = 0; i < count; ++i) {
+      if (score.IsSeries(i)) EXPECT_EQ(shown[score.Value(i)], 1) << score.library.scoreVariables[i].code;
+    }
+    std::vector<std::string> first = RowCells(list, 0);
+    EXPECT_EQ(first[static_cast<size_t>(label)], c.firstGroup);
+    std::vector<std::string> expected;
+    for (const std::string& code : c.row) {
+      int i = 0;
+      while (i < count && code != score.library.scoreVariables[i].code) ++i;
+      expected.push_back(i < count ? score.Value(i) : code);
+    }
+    first.erase(first.begin() + label, first.end());
+    first.erase(first.begin(), first.begin() + 2);
+    first.resize(std::min(first.size(), expected.size()));
+    EXPECT_EQ(first, expected) << "the first grouped row, column by column";
+    // And back: the list not grouped again, the window answering.
+    ASSERT_TRUE(op.ClickTaking(dialog->GroupListBox(), [&] { return !dialog->GroupListBox()->GetValue(); }));
+    EXPECT_EQ(list->GetColumnCount(), 4);
+    ASSERT_TRUE(
+        op.ClickTaking(dialog->ViewButton(ScoreView::kBasic), [&] { return dialog->GetView() == ScoreView::kBasic; }));
+    dialog->Destroy();
+    Pump(20);
+  }
 }
 
 // Z-Score is offered from a list of scores (B or D) when a test-only

@@ -176,6 +176,34 @@ TEST(SheetCounts, EveryVariableWithAColumnIsDisplayed) {
   }
 }
 
+// The series view's columns: a row that names its own column there keeps it
+// (the sustained tasks' series rows, shown in the basic view too or there
+// alone); a series row that names none takes its score column (the mouse
+// tasks' seconds and sectors), grouped and not.
+TEST(SheetSeries, EachRowTakesTheColumnItNamesForTheSeriesView) {
+  const TaskVariableDef rows[] = {
+      {"Tser", "<S>", "%.0f", "Mean series time", VariableFlags(kVarTypeCount, 12, kVarSeriesToo, 1), 0},
+      {"Nh01", "<S>", "%.0f", "Hits in series 1", VariableFlags(kVarTypeCount, 0, kVarDetail, 3), 0},
+      {"Dl01", "<S>", "%.0f", "Deviation in second 1", VariableFlags(kVarTypeNone, 2, kVarDetail), 0},
+      {"Nl", "", "%.0f", "Left samples", VariableFlags(kVarTypeCount, 1), 0},
+  };
+  std::vector<ScoreVariable> vars;
+  for (const TaskVariableDef& row : rows) vars.push_back({row.code, row.group, row.format, "", row.flags, 0, true});
+  CScoreSheet sheet;
+  sheet.SetVariables(vars, {11.0, 22.0, 33.0, 44.0});
+  sheet.SetItemNames({"N"}, {"A", "B", "C"});
+  sheet.Fill(ScoreView::kSeries);
+  EXPECT_EQ(sheet.CountText(), "3/4") << "every series row has a column";
+  sheet.Options().groupList = true;
+  sheet.Fill(ScoreView::kSeries);
+  std::vector<std::string> headings;
+  for (const ScoreColumn& c : sheet.Columns()) headings.push_back(c.heading);
+  EXPECT_EQ(headings, (std::vector<std::string>{"No.", "Variable", "A", "B", "C", "Label"}));
+  ASSERT_EQ(sheet.Rows().size(), 1u);
+  EXPECT_EQ(sheet.Rows()[0].cells, (std::vector<std::string>{"  1", "", "11", "33", "22", "<S>"}));
+  EXPECT_EQ(sheet.CountText(), "3/4");
+}
+
 TEST(SheetGroups, ThirtyTwoOfOneGroupFillOneRowOfThirtyOne) {
   std::vector<ScoreVariable> vars(40);
   std::vector<double> values(40, 1.0);

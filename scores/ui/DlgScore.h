@@ -60,6 +60,7 @@ class CDlgScore : public wxDialog {
   wxButton* ChangesButton() { return m_changes; }
   wxRadioButton* ViewButton(ScoreView view) { return m_views[static_cast<int>(view)]; }
   wxCheckBox* GroupListBox() { return m_groupList; }
+  wxStaticText* CountText() { return m_countText; }  // "displayed/total" variables
   // The program's help texts on the parts of the dialog now on offer, in
   // the Language setting's language; "Help" shows them as one text.
   std::vector<uint32_t> HelpTextIds() const;

@@ -3,7 +3,9 @@
 // variable codes are unique, formats are printf formats of one number, norm
 // rows point at Z rows (by their code, in any letter case) and at raw rows
 // of the variable table, the exported default model task is the one in
-// the record, and its flags are the word stored for the plug-in.
+// the record, and its flags are the word stored for the plug-in; and the
+// score dialog's grouped rows of its variables each hold one condition,
+// with a cell of its own for every value and norm.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -11,12 +13,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/model/ExpModelTask.h"
+#include "core/rundata/TaskRunData.h"
 #include "engine/library/TaskLibrary.h"
 #include "include/qel/TaskEntry.h"
+#include "scores/ScoreSheet.h"
+#include "scores/ValueFormat.h"
 #include "tests/support/fakes/FakeTaskHost.h"
 
 namespace qel {
@@ -217,6 +225,122 @@ TEST_P(PluginTables, CaptionsAndTaskText) {
   for (int i = 0; i < m_library.captionCount; ++i) EXPECT_TRUE(Present(m_library.captions[i])) << i;
   for (int i = 0; i < m_library.captionCount2; ++i) EXPECT_TRUE(Present(m_library.captions2[i])) << i;
   EXPECT_FALSE(m_library.texts[0].empty()) << "a task instruction in English";
+}
+
+// What a variable's code names besides its statistic: the condition. A
+// code is the statistic letter, the condition's letters and part digit and
+// the task's suffix ("Tlc1_fl": the mean RT, left compatible, part 1); a Z
+// row puts "Z" before the raw code ("ZTliu_tp") or before the condition
+// ("Zlc1_fl"). A few tasks give a statistic more letters: Tracking's
+// absolute deviations ("Dal_tr", "Mal_tr": "Da", "Ma"), Pursuit's shares
+// within 3, 6 and 12 mm ("P12l_pu", its Z "Z12l_pu"), and Tapping's counts
+// and times of intervals and of valid taps ("Nliu_tp": N of the intervals,
+// left unimanual; "Nva_tp": N of the valid taps, alternating).
+struct StatisticLetters {
+  const char* shortCode;
+  const char* leading;  // letters and digits that may follow the statistic letter
+  const char* among;    // letters among the condition's that belong to the statistic
+};
+constexpr StatisticLetters kStatisticLetters[] = {
+    {"TR", "a", ""},
+    {"PU", "0123456789", ""},
+    {"TP", "", "iv"},
+};
+
+std::string Condition(const TaskVariableDef& row, const std::string& shortCode) {
+  std::string code = row.code;
+  code.erase(std::min(code.rfind('_'), code.size()));
+  if (row.VariableType() == kVarTypeZScore && !code.empty() && code[0] == 'Z') code.erase(0, 1);
+  if (!code.empty() && std::isupper(static_cast<unsigned char>(code[0]))) code.erase(0, 1);
+  for (const StatisticLetters& s : kStatisticLetters) {
+    if (shortCode != s.shortCode) continue;
+    code.erase(0, code.find_first_not_of(s.leading));
+    std::erase_if(code, [&](char c) { return std::strchr(s.among, c) != nullptr; });
+  }
+  return code;
+}
+
+// The score dialog's "Group list" over the plug-in's variables, in the basic
+// and the series view, with "Long list" on and off: each grouped row holds
+// one condition (the series view's rows are one series each, or one stretch
+// of seconds or sectors, so there the condition is not asked), every value
+// the plain list shows has a cell of its own in its grouped row (no column
+// of a row is written twice, none is left out), and so has every norm value.
+TEST_P(PluginTables, GroupedRowsHoldOneConditionAndAValueInEachCell) {
+  const std::string shortCode = m_library.GetShortCode();
+  CExpModelTask task;
+  task.library = &m_library;
+  const int count = static_cast<int>(m_library.scoreVariableCount);
+  auto run = std::make_unique<CTaskRunData>();
+  run->scoreVariables = m_library.scoreVariables;
+  run->scoreVariableCount = count;
+  run->variableCount = count;
+  // Values that print apart in every format.
+  for (int i = 0; i < count; ++i) run->values[i] = 1000.0 + i;
+  CScoreSheet sheet;
+  LoadComputedScore(sheet, *run);
+  std::vector<std::string> items, seriesItems;
+  for (int k = 0; k < m_library.captionCount; ++k) items.emplace_back(m_library.captions[k]);
+  for (int k = 0; k < m_library.captionCount2; ++k) seriesItems.emplace_back(m_library.captions2[k]);
+  sheet.SetItemNames(items, seriesItems);
+  sheet.SetTask(&task);
+  std::map<std::string, int> indexOf;
+  for (int i = 0; i < count; ++i) indexOf[m_library.scoreVariables[i].code] = i;
+
+  for (const ScoreView view : {ScoreView::kBasic, ScoreView::kSeries}) {
+    const std::vector<std::string>& viewItems = view == ScoreView::kBasic ? items : seriesItems;
+    for (const auto& [longList, practice] : {std::pair{false, false}, {true, false}, {false, true}}) {
+      SCOPED_TRACE(std::string(view == ScoreView::kBasic ? "basic view" : "series view") +
+                   (longList ? ", long list" : "") + (practice ? ", practice" : ""));
+      sheet.SetPractice(practice);
+      // The plain list: the variables listed and those shown with a norm row.
+      sheet.Options() = {false, longList, true};
+      sheet.Fill(view);
+      const std::vector<std::string> listed = sheet.ListedNames();
+      std::set<int> withNorm;
+      for (size_t r = 0; r + 1 < sheet.Rows().size(); ++r) {
+        if (sheet.Rows()[r].cells[1] == "<NVAL>") withNorm.insert(sheet.Rows()[r + 1].key - 1);
+      }
+      sheet.Options() = {true, longList, true};
+      sheet.Fill(view);
+      if (sheet.Columns().size() == 4 && sheet.Columns()[2].heading == "Value") continue;  // no grouped list
+      EXPECT_EQ(sheet.ListedNames(), listed) << "the grouped list leaves out a variable";
+      // The variables of each grouped row: those listed from its first on.
+      const std::vector<ScoreRow>& rows = sheet.Rows();
+      std::vector<std::vector<int>> members(rows.size());
+      size_t row = 0;
+      for (const std::string& name : sheet.ListedNames()) {
+        const int i = indexOf.at(name);
+        while (row + 1 < rows.size() && std::atoi(rows[row + 1].cells[0].c_str()) - 1 <= i) ++row;
+        members[row].push_back(i);
+      }
+      for (size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string>& cells = rows[r].cells;
+        SCOPED_TRACE("row " + cells[0] + " " + cells[static_cast<size_t>(sheet.LabelColumn())]);
+        const auto first = cells.begin() + 2, last = cells.begin() + sheet.LabelColumn();
+        std::set<std::string> conditions;
+        int norms = 0;
+        for (const int i : members[r]) {
+          const TaskVariableDef& def = m_library.scoreVariables[i];
+          conditions.insert(Condition(def, shortCode));
+          // A practice run computes no Z-scores: the series view lists its
+          // test-only rows without a column.
+          if (practice && (def.flags & kVarZRow)) continue;
+          const std::string value = FormatValue(run->values[i], def.format);
+          EXPECT_EQ(std::count(first, last, value), 1) << def.code << " has no cell of its own";
+          // A norm stands in the column before its Z-score's; a Z-score in
+          // the first column has none before it.
+          const auto at = std::find(first, last, value);
+          const bool firstColumn = at == first && sheet.Columns()[2].heading == viewItems.front();
+          if (withNorm.count(i) && !firstColumn) ++norms;
+        }
+        EXPECT_EQ(std::count(first, last, "-"), norms) << "a norm value without a cell of its own";
+        if (view == ScoreView::kBasic) {
+          EXPECT_EQ(conditions.size(), 1u) << "conditions " << testing::PrintToString(conditions);
+        }
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramFolder, PluginTables, testing::ValuesIn(ProgramPlugins()),

@@ -220,6 +220,58 @@ TEST_F(ScoreWindows, ScoreDialogViews) {
   dialog->Destroy();
 }
 
+// The grouped lists of two more of the program's plug-ins: Flanker's basic
+// view, a row for each condition; Tracking's series view, a row for ten
+// sectors of a hand, each sector's mean deviation under its number.
+TEST_F(ScoreWindows, GroupedListsOfFlankerAndTracking) {
+  struct Case {
+    const char* file;
+    ScoreView view;
+    const char* picture;
+  } const cases[] = {
+      {"/QelFL.qet", ScoreView::kBasic, "score_dialog_grouped_flanker"},
+      {"/QelTR.qet", ScoreView::kSeries, "score_dialog_series_tracking"},
+  };
+  for (const Case& c : cases) {
+    CTaskLibrary library;
+    library.host = &Host();
+    ASSERT_TRUE(library.Load((std::string(QEL_OUTPUT_DIR) + c.file).c_str(), true)) << c.file;
+    CExpModelTask task;
+    task.SetFromModelTask(library.modelDefault);
+    task.library = &library;
+    auto run = std::make_unique<CTaskRunData>();
+    const int count = static_cast<int>(library.scoreVariableCount);
+    run->scoreVariables = library.scoreVariables;
+    run->scoreVariableCount = count;
+    run->variableCount = count;
+    run->testDate = QelDateTime::FromDate(2026, 3, 4, 9, 15, 0);
+    // Times and counts as a run gives them, deviations of a few mm, Z-scores between -4.5 and 4.5.
+    for (int i = 0; i < count; ++i) {
+      const TaskVariableDef& row = library.scoreVariables[i];
+      if (task.HasZScore(i)) run->values[i] = ((i * 37) % 90 - 45) / 10.0;
+      else if (row.code[0] == 'T' || row.code[0] == 'S' || row.code[0] == 'M') run->values[i] = 380.0 + (i * 53) % 400;
+      else if (row.code[0] == 'D' && c.view == ScoreView::kSeries) run->values[i] = ((i * 29) % 70 - 35) / 10.0;
+      else run->values[i] = 2.0 + (i * 7) % 18;
+    }
+    CScoreDocument::Computed computed;
+    computed.runData = run.get();
+    computed.testee = "T01";
+    computed.model = "Gallery model";
+    computed.task = &task;
+    auto* dialog = new CDlgScore(
+        nullptr, std::make_unique<CScoreDocument>(computed, ScoreUser{"clin1", "Clara", "Jansen", false}));
+    dialog->ShowView(c.view);
+    dialog->SetListOption(true, false, false);
+    ASSERT_EQ(dialog->GetView(), c.view);
+    ExpectDrawn(Snap(dialog, c.picture), c.picture);
+    ExpectColumnsHoldTheirTexts(dialog->List(), c.picture);
+    dialog->Destroy();
+    Pump(30);
+    wxTheApp->ProcessIdle();
+    library.Unload();
+  }
+}
+
 // The program's list of saved versions (the administration's dialog; here
 // one that chooses none), so the dialog offers its button.
 class NoVersionChosen final : public IScoreVersionsDialog {

@@ -28,22 +28,25 @@ int32_t ComputeCompatibilityParts(ITaskRunData& runData, const IExpModelTask& co
 
 }  // namespace choice
 
-// One kind k ("c" or "i", in the words kw) of part D; the sides in the
-// words lw and rw.
-#define CHOICE_COMPAT_KIND(k, kw, lw, rw, group, D, P, S)                                           \
-  CHOICE_FULL(k "l", kw " " lw, group, choice::kTypeCorrect, D, " part " D, P, S),                  \
-      CHOICE_FULL(k "r", kw " " rw, group, choice::kTypeCorrect, D, " part " D, P, S),              \
-      CHOICE_MEAN_PAIR(k, kw, group, choice::kTypeCorrect, D, " part " D, P, S),                    \
-      CHOICE_SHORT("e" k "l", "errors " kw " " lw, group, choice::kTypeError, D, " part " D, P, S), \
-      CHOICE_SHORT("e" k "r", "errors " kw " " rw, group, choice::kTypeError, D, " part " D, P, S), \
-      CHOICE_SUM_PAIR("e" k, "errors " kw, group, choice::kTypeError, D, " part " D, P, S)
+// One kind k ("c" or "i", in the words kw, KW in capitals) of part D; the
+// sides in the words lw and rw (LW and RW in capitals). Each condition its
+// own group: a grouped row of the score lists holds one condition.
+#define CHOICE_COMPAT_KIND(k, kw, KW, lw, rw, LW, RW, D, P, S)                                                         \
+  CHOICE_FULL(k "l", kw " " lw, "<" KW " " LW ">", choice::kTypeCorrect, D, " part " D, P, S),                         \
+      CHOICE_FULL(k "r", kw " " rw, "<" KW " " RW ">", choice::kTypeCorrect, D, " part " D, P, S),                     \
+      CHOICE_MEAN_PAIR(k, kw, "<" KW ">", choice::kTypeCorrect, D, " part " D, P, S),                                  \
+      CHOICE_SHORT("e" k "l", "errors " kw " " lw, "<ERRORS " KW " " LW ">", choice::kTypeError, D, " part " D, P, S), \
+      CHOICE_SHORT("e" k "r", "errors " kw " " rw, "<ERRORS " KW " " RW ">", choice::kTypeError, D, " part " D, P, S), \
+      CHOICE_SUM_PAIR("e" k, "errors " kw, "<ERRORS " KW ">", choice::kTypeError, D, " part " D, P, S)
 // The whole table.
-#define CHOICE_COMPAT_ROWS(lw, rw, S)                                                                                  \
-  CHOICE_HEAD("1", " part 1", 1, S), CHOICE_COMPAT_KIND("c", "compatible", lw, rw, "<COMPATIBLE>", "1", 1, S),         \
-      CHOICE_TAIL("1", " part 1", 1, S), CHOICE_HEAD("2", " part 2", 2, S),                                            \
-      CHOICE_COMPAT_KIND("i", "incompatible", lw, rw, "<INCOMPATIBLE>", "2", 2, S), CHOICE_TAIL("2", " part 2", 2, S), \
-      CHOICE_HEAD("3", " part 3", 3, S), CHOICE_COMPAT_KIND("c", "compatible", lw, rw, "<COMPATIBLE>", "3", 3, S),     \
-      CHOICE_COMPAT_KIND("i", "incompatible", lw, rw, "<INCOMPATIBLE>", "3", 3, S), CHOICE_TAIL("3", " part 3", 3, S)
+#define CHOICE_COMPAT_ROWS(lw, rw, LW, RW, S)                                                                        \
+  CHOICE_HEAD("1", " part 1", 1, S), CHOICE_COMPAT_KIND("c", "compatible", "COMPATIBLE", lw, rw, LW, RW, "1", 1, S), \
+      CHOICE_TAIL("1", " part 1", 1, S), CHOICE_HEAD("2", " part 2", 2, S),                                          \
+      CHOICE_COMPAT_KIND("i", "incompatible", "INCOMPATIBLE", lw, rw, LW, RW, "2", 2, S),                            \
+      CHOICE_TAIL("2", " part 2", 2, S), CHOICE_HEAD("3", " part 3", 3, S),                                          \
+      CHOICE_COMPAT_KIND("c", "compatible", "COMPATIBLE", lw, rw, LW, RW, "3", 3, S),                                \
+      CHOICE_COMPAT_KIND("i", "incompatible", "INCOMPATIBLE", lw, rw, LW, RW, "3", 3, S),                            \
+      CHOICE_TAIL("3", " part 3", 3, S)
 
 // Norm rows of one kind and of the whole table `rows`.
 #define CHOICE_COMPAT_KIND_NORMS(rows, k, D, S)                                                 \

@@ -7,26 +7,29 @@ namespace qel {
 namespace fl {
 
 // One part: the compatible displays, then those of the other kind x ("n"
-// neutral, "i" incompatible) in the words xw.
-#define FL_PART(D, P, x, xw, group)                                                                                \
-  CHOICE_HEAD(D, " part " D, P, "_fl"),                                                                            \
-      CHOICE_FULL("lc", "left compatible", "<COMPATIBLE>", choice::kTypeCorrect, D, " part " D, P, "_fl"),         \
-      CHOICE_FULL("rc", "right compatible", "<COMPATIBLE>", choice::kTypeCorrect, D, " part " D, P, "_fl"),        \
-      CHOICE_MEAN_PAIR("c", "compatible", "<COMPATIBLE>", choice::kTypeCorrect, D, " part " D, P, "_fl"),          \
-      CHOICE_SHORT("elc", "errors left compatible", "<COMPATIBLE>", choice::kTypeError, D, " part " D, P, "_fl"),  \
-      CHOICE_SHORT("erc", "errors right compatible", "<COMPATIBLE>", choice::kTypeError, D, " part " D, P, "_fl"), \
-      CHOICE_SUM_PAIR("ec", "errors compatible", "<COMPATIBLE>", choice::kTypeError, D, " part " D, P, "_fl"),     \
-      CHOICE_FULL("l" x, "left " xw, group, choice::kTypeCorrect, D, " part " D, P, "_fl"),                        \
-      CHOICE_FULL("r" x, "right " xw, group, choice::kTypeCorrect, D, " part " D, P, "_fl"),                       \
-      CHOICE_MEAN_PAIR(x, xw, group, choice::kTypeCorrect, D, " part " D, P, "_fl"),                               \
-      CHOICE_SHORT("el" x, "errors left " xw, group, choice::kTypeError, D, " part " D, P, "_fl"),                 \
-      CHOICE_SHORT("er" x, "errors right " xw, group, choice::kTypeError, D, " part " D, P, "_fl"),                \
-      CHOICE_SUM_PAIR("e" x, "errors " xw, group, choice::kTypeError, D, " part " D, P, "_fl"),                    \
+// neutral, "i" incompatible) in the words xw, XW in capitals. Each condition
+// its own group: a grouped row of the score lists holds one condition.
+#define FL_PART(D, P, x, xw, XW)                                                                                      \
+  CHOICE_HEAD(D, " part " D, P, "_fl"),                                                                               \
+      CHOICE_FULL("lc", "left compatible", "<LEFT COMPATIBLE>", choice::kTypeCorrect, D, " part " D, P, "_fl"),       \
+      CHOICE_FULL("rc", "right compatible", "<RIGHT COMPATIBLE>", choice::kTypeCorrect, D, " part " D, P, "_fl"),     \
+      CHOICE_MEAN_PAIR("c", "compatible", "<COMPATIBLE>", choice::kTypeCorrect, D, " part " D, P, "_fl"),             \
+      CHOICE_SHORT("elc", "errors left compatible", "<ERRORS LEFT COMPATIBLE>", choice::kTypeError, D, " part " D, P, \
+                   "_fl"),                                                                                            \
+      CHOICE_SHORT("erc", "errors right compatible", "<ERRORS RIGHT COMPATIBLE>", choice::kTypeError, D, " part " D,  \
+                   P, "_fl"),                                                                                         \
+      CHOICE_SUM_PAIR("ec", "errors compatible", "<ERRORS COMPATIBLE>", choice::kTypeError, D, " part " D, P, "_fl"), \
+      CHOICE_FULL("l" x, "left " xw, "<LEFT " XW ">", choice::kTypeCorrect, D, " part " D, P, "_fl"),                 \
+      CHOICE_FULL("r" x, "right " xw, "<RIGHT " XW ">", choice::kTypeCorrect, D, " part " D, P, "_fl"),               \
+      CHOICE_MEAN_PAIR(x, xw, "<" XW ">", choice::kTypeCorrect, D, " part " D, P, "_fl"),                             \
+      CHOICE_SHORT("el" x, "errors left " xw, "<ERRORS LEFT " XW ">", choice::kTypeError, D, " part " D, P, "_fl"),   \
+      CHOICE_SHORT("er" x, "errors right " xw, "<ERRORS RIGHT " XW ">", choice::kTypeError, D, " part " D, P, "_fl"), \
+      CHOICE_SUM_PAIR("e" x, "errors " xw, "<ERRORS " XW ">", choice::kTypeError, D, " part " D, P, "_fl"),           \
       CHOICE_TAIL(D, " part " D, P, "_fl")
 
 constexpr TaskVariableDef kVariables[] = {
-    FL_PART("1", 1, "n", "neutral", "<NEUTRAL>"),
-    FL_PART("2", 2, "i", "incompatible", "<INCOMPATIBLE>"),
+    FL_PART("1", 1, "n", "neutral", "NEUTRAL"),
+    FL_PART("2", 2, "i", "incompatible", "INCOMPATIBLE"),
 };
 static_assert(sizeof kVariables / sizeof kVariables[0] == kVariableCount);
 

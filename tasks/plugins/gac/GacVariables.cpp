@@ -6,28 +6,31 @@ namespace qel {
 
 namespace gac {
 
-// The correct answers of one cue kind and validity: left, right, both.
-#define GAC_CORRECT(l, r, o, what, group)                                               \
-  CHOICE_FULL(l, what " left", group, choice::kTypeCorrect, "", "", 1, "_gac"),         \
-      CHOICE_FULL(r, what " right", group, choice::kTypeCorrect, "", "", 1, "_gac"),    \
-      CHOICE_COUNT(o, what " overall", group, choice::kTypeCorrect, "", "", 1, "_gac"), \
-      CHOICE_MEAN_PAIR(o, what " overall", group, choice::kTypeCorrect, "", "", 1, "_gac")
+// The correct answers of one cue kind and validity (in the words what,
+// WHAT in capitals): left, right, both; each its own group, so that a
+// grouped row of the score lists holds one condition.
+#define GAC_CORRECT(l, r, o, what, WHAT)                                                               \
+  CHOICE_FULL(l, what " left", "<" WHAT " LEFT>", choice::kTypeCorrect, "", "", 1, "_gac"),            \
+      CHOICE_FULL(r, what " right", "<" WHAT " RIGHT>", choice::kTypeCorrect, "", "", 1, "_gac"),      \
+      CHOICE_COUNT(o, what " overall", "<" WHAT " OVERALL>", choice::kTypeCorrect, "", "", 1, "_gac"), \
+      CHOICE_MEAN_PAIR(o, what " overall", "<" WHAT " OVERALL>", choice::kTypeCorrect, "", "", 1, "_gac")
 // The wrong answers of one cue kind and validity.
-#define GAC_ERRORS(l, r, o, what, group)                                                      \
-  CHOICE_SHORT(l, "errors " what " left", group, choice::kTypeError, "", "", 1, "_gac"),      \
-      CHOICE_SHORT(r, "errors " what " right", group, choice::kTypeError, "", "", 1, "_gac"), \
-      CHOICE_SUM_PAIR(o, "errors " what " overall", group, choice::kTypeError, "", "", 1, "_gac")
+#define GAC_ERRORS(l, r, o, what, WHAT)                                                                           \
+  CHOICE_SHORT(l, "errors " what " left", "<ERRORS " WHAT " LEFT>", choice::kTypeError, "", "", 1, "_gac"),       \
+      CHOICE_SHORT(r, "errors " what " right", "<ERRORS " WHAT " RIGHT>", choice::kTypeError, "", "", 1, "_gac"), \
+      CHOICE_SUM_PAIR(o, "errors " what " overall", "<ERRORS " WHAT " OVERALL>", choice::kTypeError, "", "", 1,   \
+                      "_gac")
 
 constexpr TaskVariableDef kVariables[] = {
     CHOICE_HEAD("", "", 1, "_gac"),
-    GAC_CORRECT("vgl", "vgr", "vgo", "valid gaze", "<VALID GAZE>"),
-    GAC_CORRECT("igl", "igr", "igo", "invalid gaze", "<INVALID GAZE>"),
-    GAC_CORRECT("val", "var", "vao", "valid arrow", "<VALID ARROW>"),
-    GAC_CORRECT("ial", "iar", "iao", "invalid arrow", "<INVALID ARROW>"),
-    GAC_ERRORS("evgl", "evgr", "evgo", "valid gaze", "<VALID GAZE>"),
-    GAC_ERRORS("eigl", "eigr", "eigo", "invalid gaze", "<INVALID GAZE>"),
-    GAC_ERRORS("eval", "evar", "evao", "valid arrow", "<VALID ARROW>"),
-    GAC_ERRORS("eial", "eiar", "eiao", "invalid arrow", "<INVALID ARROW>"),
+    GAC_CORRECT("vgl", "vgr", "vgo", "valid gaze", "VALID GAZE"),
+    GAC_CORRECT("igl", "igr", "igo", "invalid gaze", "INVALID GAZE"),
+    GAC_CORRECT("val", "var", "vao", "valid arrow", "VALID ARROW"),
+    GAC_CORRECT("ial", "iar", "iao", "invalid arrow", "INVALID ARROW"),
+    GAC_ERRORS("evgl", "evgr", "evgo", "valid gaze", "VALID GAZE"),
+    GAC_ERRORS("eigl", "eigr", "eigo", "invalid gaze", "INVALID GAZE"),
+    GAC_ERRORS("eval", "evar", "evao", "valid arrow", "VALID ARROW"),
+    GAC_ERRORS("eial", "eiar", "eiao", "invalid arrow", "INVALID ARROW"),
     {"Ncb_gac", "<CATCH>", "%.0f", "N catch trials answered with both buttons", VariableFlags(choice::kTypeCorrect, 1),
      1},
     {"Tcb_gac", "<CATCH>", "%.0f", "Mean slower RT of catch trials answered with both buttons",

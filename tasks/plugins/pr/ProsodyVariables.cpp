@@ -35,10 +35,15 @@ constexpr uint32_t kTypeError = 4;
       {"Te" L "_pr", "<ERRORS " E ">", "%.0f", "Mean RT errors " E, VariableFlags(kTypeError, 2), 1}, {           \
     "Ze" L "_pr", "<ERRORS " E ">", "%.2f", "Z-score N errors " E, VariableFlags(kVarTypeZScore, 11, kVarZRow), 1 \
   }
-// Emotion C (letter K) named for a sentence in emotion E (letter L).
-#define PR_CONFUSION(K, C, L, E)                                                                                    \
-  {"Ne" K L "_pr", "<ERRORS " E ">", "%.0f", "N errors " C " instead of " E, VariableFlags(kTypeError, 1), 1}, {    \
-    "Te" K L "_pr", "<ERRORS " E ">", "%.0f", "Mean RT errors " C " instead of " E, VariableFlags(kTypeError, 2), 1 \
+// Emotion C (letter K) named for a sentence in emotion E (letter L): a
+// condition of its own, so a group of its own (a grouped row of the score
+// lists holds one condition).
+#define PR_CONFUSION_GROUP(C, E) "<ERRORS " C " instead of " E ">"
+#define PR_CONFUSION(K, C, L, E)                                                                                       \
+  {"Ne" K L "_pr", PR_CONFUSION_GROUP(C, E), "%.0f", "N errors " C " instead of " E, VariableFlags(kTypeError, 1), 1}, \
+  {                                                                                                                    \
+    "Te" K L "_pr", PR_CONFUSION_GROUP(C, E), "%.0f", "Mean RT errors " C " instead of " E,                            \
+        VariableFlags(kTypeError, 2), 1                                                                                \
   }
 
 constexpr TaskVariableDef kVariables[] = {
@@ -105,6 +110,7 @@ constexpr QelCodeList kConfusionLists[kEmotions] = {
 #undef PR_CORRECT
 #undef PR_ERRORS
 #undef PR_CONFUSION
+#undef PR_CONFUSION_GROUP
 #undef PR_NORM_CORRECT
 #undef PR_NORM_ERRORS
 #undef PR_GETTER

@@ -4,7 +4,8 @@ namespace qel {
 
 namespace roa {
 
-constexpr TaskVariableDef kVariables[] = {CHOICE_COMPAT_ROWS("left button", "right button", "_ac")};
+constexpr TaskVariableDef kVariables[] = {
+    CHOICE_COMPAT_ROWS("left button", "right button", "LEFT BUTTON", "RIGHT BUTTON", "_ac")};
 static_assert(sizeof kVariables / sizeof kVariables[0] == kVariableCount);
 
 constexpr TaskNormVariable kNormVariables[] = {CHOICE_COMPAT_NORMS(kVariables, "_ac")};

@@ -4,7 +4,8 @@ namespace qel {
 
 namespace ssv {
 
-constexpr TaskVariableDef kVariables[] = {CHOICE_COMPAT_ROWS("jump left", "jump right", "_sv")};
+constexpr TaskVariableDef kVariables[] = {
+    CHOICE_COMPAT_ROWS("jump left", "jump right", "JUMP LEFT", "JUMP RIGHT", "_sv")};
 static_assert(sizeof kVariables / sizeof kVariables[0] == kVariableCount);
 
 constexpr TaskNormVariable kNormVariables[] = {CHOICE_COMPAT_NORMS(kVariables, "_sv")};
