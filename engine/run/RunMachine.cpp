@@ -115,6 +115,8 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
   m_feedbackEndsAtOpening.store(0);
   m_target = false;
   m_expected = 0;
+  m_signalRefused = false;
+  for (std::vector<bool>& places : m_refusedPlaces) places.clear();
   std::fill(std::begin(m_categoryCounts), std::end(m_categoryCounts), 0);
   m_rtSum = 0;
   m_rtCount = 0;

@@ -45,6 +45,13 @@
 // past signal: the next trial's warning and signal wait until it has been
 // hidden, so every onset on the port follows its 0.
 //
+// A trial whose signal the plug-in refuses to show is stored as skipped and
+// given again as a skipped trial is (in its own list, or after the second
+// list). Refused a second time at its place in its list, it is stored as
+// skipped once more and not given again: the run goes on with the next
+// code. So a plug-in that can show no signal (a sound device lost) still
+// lets every run end, with every code of its lists given.
+//
 // Use by the run dialog, in this order:
 //   1. open the devices (the signal port open), the set-up command
 //      (PrepareRun), timer.Start(TimerCallback, machine);
@@ -70,6 +77,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/run/RunEvent.h"
 #include "engine/run/RunRandom.h"
@@ -392,6 +400,9 @@ class CRunMachine {
   bool HandleErrorTrial(uint32_t i);
   bool SwapWithNextTrial(uint32_t i);
   void RecordSkippedTrial();
+  // Whether the trial in hand has had its signal refused before at its
+  // place in its list; marks the place when not.
+  bool RefusedBefore();
   void AppendRecord(int32_t category, int32_t rt, int32_t code, int32_t final);
   int32_t ClassifyResponse(int32_t category, int32_t code);
   void WritePort(uint8_t value);
@@ -467,6 +478,10 @@ class CRunMachine {
   std::atomic<uint32_t> m_feedbackEndsAtOpening{0};
   bool m_target = false;
   int32_t m_expected = 0;
+  // The plug-in refused the signal of the trial in hand.
+  bool m_signalRefused = false;
+  // The places of the part's refused signals: in the trial list, in the second list.
+  std::vector<bool> m_refusedPlaces[2];
   bool m_responseRequired = false;
   int32_t m_categoryCounts[9] = {};
   int64_t m_rtSum = 0;
