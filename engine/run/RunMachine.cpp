@@ -83,6 +83,7 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
   m_trialHold.store(TrialHold::kNone);
   m_breakReason.store(BreakReason::kNone);
   m_breakWasUser.store(0);
+  m_escapeAfterAnswer.store(0);
   m_stopped.store(0);
   m_secondPhase.store(0);
   m_voiceKeyOn.store(0);

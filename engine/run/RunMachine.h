@@ -323,7 +323,9 @@ class CRunMachine {
   // When a frame shown since `sinceNs` reached the screen; now without one.
   int64_t ShownAt(int64_t sinceNs) const;
   uint32_t GetVoiceKeyBits();
-  bool CheckBreak();
+  // What asks for a break now: the testee's Escape held down, too many
+  // anticipations or omissions in a row; kNone when nothing does.
+  BreakReason CheckBreak() const;
   // Whether a break may fall now, taking its trial: the one in hand until
   // its score has been taken (the beat takes it from the score handler),
   // the scored one until it moves on, between trials the one that comes
@@ -333,8 +335,9 @@ class CRunMachine {
   // The beat's steps, one per sub-machine, in the order OnTrialTick takes
   // them. A step that answers false ends the beat.
   struct BeatEvent;
-  bool StepBreak(bool breakDue);  // the break hand-over
-  bool StepPhase(uint32_t now);   // the part's phases, which drive the steps below
+  bool StepBreak(BreakReason seen);  // the break hand-over
+  void NoteEscapeAfterAnswer(BreakReason seen);
+  bool StepPhase(uint32_t now);  // the part's phases, which drive the steps below
   void StepWarning(uint32_t now);
   void StepSignal(uint32_t now);
   // A signal still on after its trial has ended: hidden at its off time.
@@ -437,6 +440,7 @@ class CRunMachine {
   std::atomic<TrialHold> m_trialHold{TrialHold::kNone};
   std::atomic<BreakReason> m_breakReason{BreakReason::kNone};
   std::atomic<uint32_t> m_breakWasUser{0};
+  std::atomic<uint32_t> m_escapeAfterAnswer{0};  // the beat's own: an Escape since a break's answer
   std::atomic<uint32_t> m_stopped{0};
   std::atomic<uint32_t> m_secondPhase{0};
   std::atomic<uint32_t> m_voiceKeyOn{0};
