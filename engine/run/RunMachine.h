@@ -33,6 +33,9 @@
 // the break ends at once and a trial it took before its score is scored as
 // skipped when it ends; a scored trial's feedback then runs to its end (it
 // is hidden only when a dialog opens, before the dialog's first redraw).
+// An Escape the beat sees from the answer of a break until the break is
+// over asks for the next break at once; one seen while the dialog waits for
+// its answer belongs to that break.
 //
 // A shown signal is hidden by a response, or at its off time (the end of
 // the response window with an irrelevant duration) also after its trial
