@@ -279,6 +279,59 @@ TEST(BreakBarOnTheScreen, EveryBarOpensWholeAndCentredAndHelpUnfoldsAndFoldsTheT
   }
 }
 
+// The testee's Escape asks for a break; it never answers one. Under a
+// window manager the bar takes the keyboard's focus as it opens, so the
+// keys pressed then reach it: a second Escape, and the repeats of an
+// Escape held down. Before, each answered the bar "Continue": the bar the
+// Escape had opened went at once, and a run asked for one break after
+// another while the key was held. The bar stays open, its state "on the
+// screen", until a button answers it.
+TEST(BreakBarOnTheScreen, EscapeOnTheOpenBarLeavesItOpen) {
+  XWindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  CDDDisplay display;
+  ASSERT_TRUE(display.DisplayEnum());
+  ASSERT_TRUE(display.CreateFullScreen(0, 0));
+  display.SetInstResource(QelScreenResources());
+  display.m_breakText = kBreakText;
+  display.BreakSetTitle(kTitle);
+  BreakBar bar(display);
+  ASSERT_EQ(display.SendMessageA(kDispCmdOpenBreak, 0), 1);
+  const std::optional<XTopWindow> seen = bar.Settled(true);
+  ASSERT_TRUE(seen.has_value());
+  ASSERT_TRUE(qel::test::PumpUntil(
+      [&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && bar.Window() && wxGetTopLevelParent(focus) == bar.Window();
+      },
+      kLimitMs))
+      << "the bar has the keyboard's focus";
+
+  XTestInput keys;
+  const struct {
+    const char* what;
+    int heldMs;
+  } presses[] = {{"a quick Escape", 80}, {"an Escape held past the key's repeat", 1500}};
+  for (const auto& press : presses) {
+    keys.KeyNamed("Escape", true);
+    keys.Sync();
+    qel::test::Pump(press.heldMs);
+    keys.KeyNamed("Escape", false);
+    keys.Sync();
+    qel::test::Pump(100);
+    EXPECT_TRUE(bar.Dialog().IsOpen()) << press.what;
+    EXPECT_EQ(display.BreakGetState(), kBreakOnScreen) << press.what;
+    EXPECT_TRUE(XWindows().Find(kTitle).has_value()) << press.what << ": on the screen";
+  }
+  // Its button still answers it.
+  ASSERT_TRUE(bar.Dialog().IsOpen());
+  bar.Click(wxID_CANCEL, *bar.Settled(true));
+  EXPECT_TRUE(qel::test::PumpUntil([&] { return !bar.Dialog().IsOpen(); }, kLimitMs));
+  EXPECT_EQ(display.BreakGetState(), kBreakContinue);
+  display.Free();
+  qel::test::Pump(50);
+}
+
 }  // namespace
 
 }  // namespace display::test

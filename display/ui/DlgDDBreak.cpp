@@ -51,6 +51,10 @@ bool CDlgDDBreak::Create(CWndDD* owner) {
   column->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
   column->Add(m_richEdit, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
   dlg->SetSizer(column);
+  // Escape is the testee's key that asks for a break: pressed again, or
+  // held so that it repeats, while the bar has the focus, it must not
+  // answer the break it opened ("Continue" is the bar's cancel button).
+  dlg->SetEscapeId(wxID_NONE);
   dlg->Bind(wxEVT_BUTTON, &CDlgDDBreak::OnButton, this);
   dlg->Bind(wxEVT_CLOSE_WINDOW, &CDlgDDBreak::OnClose, this);
   dlg->Bind(wxEVT_DESTROY, &CDlgDDBreak::OnDestroy, this);

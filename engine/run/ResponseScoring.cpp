@@ -79,7 +79,8 @@ void CRunMachine::ScoreResponse() {
       disposition = Disposition::kOmission;
       break;
     case kCatSkipped:
-      disposition = ErrorOutcome();
+      // Refused again at its place, the trial is not given a further time.
+      disposition = m_signalRefused && RefusedBefore() ? Disposition::kCounted : ErrorOutcome();
       break;
     default:
       break;  // excluded: unchanged
@@ -137,6 +138,16 @@ void CRunMachine::AppendRecord(int32_t category, int32_t rt, int32_t code, int32
 
 void CRunMachine::RecordSkippedTrial() {
   if (!m_secondPhase.load()) AppendRecord(kCatSkipped, 0, 0, kCatSkipped);
+}
+
+bool CRunMachine::RefusedBefore() {
+  const bool second = m_secondPhase.load() != 0;
+  const uint32_t index = second ? m_secondIndex.load() : m_trialIndex.load();
+  std::vector<bool>& places = m_refusedPlaces[second ? 1 : 0];
+  if (index < places.size() && places[index]) return true;
+  if (index >= places.size()) places.resize(size_t{index} + 1);
+  places[index] = true;
+  return false;
 }
 
 CRunMachine::Disposition CRunMachine::ErrorOutcome() {

@@ -170,6 +170,7 @@ void CRunMachine::NextTrial(uint32_t t) {
   m_presetCategory.store(kCatNone);
   m_responseCode.store(0);
   m_expected = m_task->GetExpectedResponse(m_host->currentCode);
+  m_signalRefused = false;
   m_feedbackState.store(FeedbackState::kNone);
 }
 
@@ -240,6 +241,7 @@ void CRunMachine::OnSignalOn() {
       m_responseState.compare_exchange_strong(armed, ResponseState::kIdle);
     }
     m_outcome.store(Outcome::kSkipped);
+    m_signalRefused = true;
     m_phase.store(Phase::kTrialEnded);
     return;
   }

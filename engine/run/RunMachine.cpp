@@ -83,6 +83,7 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
   m_trialHold.store(TrialHold::kNone);
   m_breakReason.store(BreakReason::kNone);
   m_breakWasUser.store(0);
+  m_escapeAfterAnswer.store(0);
   m_stopped.store(0);
   m_secondPhase.store(0);
   m_voiceKeyOn.store(0);
@@ -115,6 +116,8 @@ bool CRunMachine::StartPart(const RunPartSetup& setup) {
   m_feedbackEndsAtOpening.store(0);
   m_target = false;
   m_expected = 0;
+  m_signalRefused = false;
+  for (std::vector<bool>& places : m_refusedPlaces) places.clear();
   std::fill(std::begin(m_categoryCounts), std::end(m_categoryCounts), 0);
   m_rtSum = 0;
   m_rtCount = 0;

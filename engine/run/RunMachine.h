@@ -33,6 +33,9 @@
 // the break ends at once and a trial it took before its score is scored as
 // skipped when it ends; a scored trial's feedback then runs to its end (it
 // is hidden only when a dialog opens, before the dialog's first redraw).
+// An Escape the beat sees from the answer of a break until the break is
+// over asks for the next break at once; one seen while the dialog waits for
+// its answer belongs to that break.
 //
 // A shown signal is hidden by a response, or at its off time (the end of
 // the response window with an irrelevant duration) also after its trial
@@ -44,6 +47,13 @@
 // break is over). A signal still on when the next trial is set up is the
 // past signal: the next trial's warning and signal wait until it has been
 // hidden, so every onset on the port follows its 0.
+//
+// A trial whose signal the plug-in refuses to show is stored as skipped and
+// given again as a skipped trial is (in its own list, or after the second
+// list). Refused a second time at its place in its list, it is stored as
+// skipped once more and not given again: the run goes on with the next
+// code. So a plug-in that can show no signal (a sound device lost) still
+// lets every run end, with every code of its lists given.
 //
 // Use by the run dialog, in this order:
 //   1. open the devices (the signal port open), the set-up command
@@ -70,6 +80,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/run/RunEvent.h"
 #include "engine/run/RunRandom.h"
@@ -315,7 +326,9 @@ class CRunMachine {
   // When a frame shown since `sinceNs` reached the screen; now without one.
   int64_t ShownAt(int64_t sinceNs) const;
   uint32_t GetVoiceKeyBits();
-  bool CheckBreak();
+  // What asks for a break now: the testee's Escape held down, too many
+  // anticipations or omissions in a row; kNone when nothing does.
+  BreakReason CheckBreak() const;
   // Whether a break may fall now, taking its trial: the one in hand until
   // its score has been taken (the beat takes it from the score handler),
   // the scored one until it moves on, between trials the one that comes
@@ -325,8 +338,9 @@ class CRunMachine {
   // The beat's steps, one per sub-machine, in the order OnTrialTick takes
   // them. A step that answers false ends the beat.
   struct BeatEvent;
-  bool StepBreak(bool breakDue);  // the break hand-over
-  bool StepPhase(uint32_t now);   // the part's phases, which drive the steps below
+  bool StepBreak(BreakReason seen);  // the break hand-over
+  void NoteEscapeAfterAnswer(BreakReason seen);
+  bool StepPhase(uint32_t now);  // the part's phases, which drive the steps below
   void StepWarning(uint32_t now);
   void StepSignal(uint32_t now);
   // A signal still on after its trial has ended: hidden at its off time.
@@ -392,6 +406,9 @@ class CRunMachine {
   bool HandleErrorTrial(uint32_t i);
   bool SwapWithNextTrial(uint32_t i);
   void RecordSkippedTrial();
+  // Whether the trial in hand has had its signal refused before at its
+  // place in its list; marks the place when not.
+  bool RefusedBefore();
   void AppendRecord(int32_t category, int32_t rt, int32_t code, int32_t final);
   int32_t ClassifyResponse(int32_t category, int32_t code);
   void WritePort(uint8_t value);
@@ -426,6 +443,7 @@ class CRunMachine {
   std::atomic<TrialHold> m_trialHold{TrialHold::kNone};
   std::atomic<BreakReason> m_breakReason{BreakReason::kNone};
   std::atomic<uint32_t> m_breakWasUser{0};
+  std::atomic<uint32_t> m_escapeAfterAnswer{0};  // the beat's own: an Escape since a break's answer
   std::atomic<uint32_t> m_stopped{0};
   std::atomic<uint32_t> m_secondPhase{0};
   std::atomic<uint32_t> m_voiceKeyOn{0};
@@ -467,6 +485,10 @@ class CRunMachine {
   std::atomic<uint32_t> m_feedbackEndsAtOpening{0};
   bool m_target = false;
   int32_t m_expected = 0;
+  // The plug-in refused the signal of the trial in hand.
+  bool m_signalRefused = false;
+  // The places of the part's refused signals: in the trial list, in the second list.
+  std::vector<bool> m_refusedPlaces[2];
   bool m_responseRequired = false;
   int32_t m_categoryCounts[9] = {};
   int64_t m_rtSum = 0;

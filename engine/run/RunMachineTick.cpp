@@ -45,28 +45,12 @@ uint32_t CRunMachine::GetVoiceKeyBits() {
   return m_devices.voiceKey->GetBits() & 3u;
 }
 
-bool CRunMachine::CheckBreak() {
-  BreakReason reason;
-  if (m_devices.keyboard && m_devices.keyboard->IsEscapeDown()) {
-    reason = BreakReason::kUser;
-  } else {
-    const uint32_t limit = m_words.TaskIntrAfterTrials;
-    if (m_acRun.load() > limit) {
-      reason = BreakReason::kAnticipations;
-    } else if (m_omRun.load() > limit) {
-      reason = BreakReason::kOmissions;
-    } else {
-      return false;
-    }
-  }
-  // A break keeps the reason of the beat that first saw it until it is
-  // over. The break dialog's title is formatted on the UI thread when it
-  // opens, where the break also takes its trial.
-  if (m_breakState.load() == BreakState::kNone) {
-    m_breakReason.store(reason);
-    m_breakWasUser.store(reason == BreakReason::kUser ? 1 : 0);
-  }
-  return true;
+CRunMachine::BreakReason CRunMachine::CheckBreak() const {
+  if (m_devices.keyboard && m_devices.keyboard->IsEscapeDown()) return BreakReason::kUser;
+  const uint32_t limit = m_words.TaskIntrAfterTrials;
+  if (m_acRun.load() > limit) return BreakReason::kAnticipations;
+  if (m_omRun.load() > limit) return BreakReason::kOmissions;
+  return BreakReason::kNone;
 }
 
 bool CRunMachine::TakeTrialForBreak() {
@@ -101,9 +85,9 @@ void CRunMachine::OnTrialTick() {
   BeatEvent event;
   if (m_devices.stamps) event.taken = m_devices.stamps->NextEvent(&event.ns, &event.press);
   const uint32_t voiceBits = GetVoiceKeyBits();
-  const bool breakDue = CheckBreak();
+  const BreakReason breakSeen = CheckBreak();
 
-  if (!StepBreak(breakDue)) return;
+  if (!StepBreak(breakSeen)) return;
   StepPastSignal(now);
   if (m_phase.load() != Phase::kTrial) StepSignalAfterTrial(now);
   if (!StepPhase(now)) return;
@@ -115,13 +99,18 @@ void CRunMachine::OnTrialTick() {
   CheckResponseDeadline(rs, now, nowNs);
 }
 
-bool CRunMachine::StepBreak(bool breakDue) {
+bool CRunMachine::StepBreak(BreakReason seen) {
   // Break hand-over with the display's break word.
   switch (m_breakState.load()) {
     case BreakState::kNone:
-      if (!breakDue) return true;
+      if (seen == BreakReason::kNone) return true;
       // Seen once, the break is kept until a trial is there to take (an
-      // Escape may be let go in the beat the score handler takes the trial).
+      // Escape may be let go in the beat the score handler takes the trial),
+      // with the reason of the beat that first saw it until it is over. The
+      // break dialog's title is formatted on the UI thread when it opens,
+      // where the break also takes its trial.
+      m_breakReason.store(seen);
+      m_breakWasUser.store(seen == BreakReason::kUser ? 1 : 0);
       m_breakState.store(BreakState::kDue);
       [[fallthrough]];
     case BreakState::kDue:
@@ -151,16 +140,28 @@ bool CRunMachine::StepBreak(bool breakDue) {
       }
       m_breakState.store(BreakState::kAnswerPosted);
       Post(kRunEventBreakAnswered);
+      NoteEscapeAfterAnswer(seen);
       return false;
     }
     case BreakState::kAnswerPosted:
+      NoteEscapeAfterAnswer(seen);
       return false;
     case BreakState::kDone:
+      // The break is over: an Escape since its answer asks for the next.
       m_breakState.store(BreakState::kNone);
-      return true;
+      if (m_escapeAfterAnswer.exchange(0)) seen = BreakReason::kUser;
+      return StepBreak(seen);
     default:
       return false;
   }
+}
+
+void CRunMachine::NoteEscapeAfterAnswer(BreakReason seen) {
+  // From the beat that sees the answer until the UI thread has finished the
+  // break, the testee's Escape is kept for the next break: let go before
+  // the break is over, it would be lost (the answer's event may wait long
+  // for a busy UI thread).
+  if (seen == BreakReason::kUser) m_escapeAfterAnswer.store(1);
 }
 
 bool CRunMachine::StepPhase(uint32_t now) {

@@ -22,9 +22,13 @@ constexpr uint32_t kShowHelp[3] = {253, 270, 330};
 
 }  // namespace
 
+bool StoppedRunKeepsTrials(uint32_t taskFlags) {
+  return TaskKind(taskFlags) == kTaskKindTrials && (taskFlags & kTaskFlagSelfTimed) != 0;
+}
+
 RunBreakTextIds SelectBreakTexts(int language, uint32_t taskFlags) {
   const uint32_t kind = TaskKind(taskFlags);
-  const int row = kind == kTaskKindSeries ? 1 : kind == kTaskKindTrials ? 2 : 0;
+  const int row = kind == kTaskKindSeries ? 1 : StoppedRunKeepsTrials(taskFlags) ? 2 : 0;
   const int column = LanguageColumn(language);
   RunBreakTextIds ids;
   ids.stopQuestion = row == 1 ? 244 : row == 2 ? 264 : 245;

@@ -2,7 +2,12 @@
 // stop question and the help texts, chosen by the language setting and by
 // the kind of task (bits 24-27 of TaskFlags: 0 default, 1 series tasks, 2
 // trial tasks), and the "Show" help only for tasks that offer the Show
-// button (TaskFlags 0x10000000).
+// button (TaskFlags 0x10000000). Each tells what Stop does to the run:
+// a run stopped at a break is not saved (the default texts); a series
+// task keeps the series finished before the break; a trial task that runs
+// its part itself (VisuoSpatial Sequencing) keeps the trials completed
+// before it, and the run is offered for saving. A trial task the engine
+// runs is stopped as any other and gets the default texts.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +24,10 @@ struct RunBreakTextIds {
   uint32_t continueHelp = 0;
   uint32_t showHelp = 0;  // 0: none
 };
+
+// Whether a run of the task stopped at a break keeps its completed trials
+// and stays savable: a trial task whose plug-in runs its part itself.
+bool StoppedRunKeepsTrials(uint32_t taskFlags);
 
 // language: 0 default and 1 English, 2 Dutch, 3 Italian (others: English).
 RunBreakTextIds SelectBreakTexts(int language, uint32_t taskFlags);

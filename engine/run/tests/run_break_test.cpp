@@ -1184,4 +1184,128 @@ INSTANTIATE_TEST_SUITE_P(Break, SignalAfterItsTrialUnderABreakTest,
                                   (std::get<1>(info.param) == Answer::kStop ? "Stop" : "Continue");
                          });
 
+// The testee's Escape opens the break at every moment of a run. It is held
+// for one beat, the shortest the beat can see (the press and its release
+// taken from the input log in two beats one after the other), at each beat
+// of the part until its last trial has moved on: before the first trial,
+// with the warning, the signal, the response and its release, the
+// feedback, between trials and in the second list; the run's events
+// handled in the beat that posts them or up to 13 beats later (the user-
+// interface thread busy). Then again at each beat after a break's
+// "Continue" until well after the break is over. Before, an Escape seen
+// from the beat that took the answer until the user-interface thread had
+// finished the break was lost.
+namespace {
+
+struct EscapeTask {
+  const char* name;
+  std::function<void(RunRig&)> setUp;
+};
+
+void PrintTo(const EscapeTask& t, std::ostream* os) { *os << t.name; }
+
+// Two keys with a warning, the signal until the answer, the next trial
+// 1000 ms after it, a sound on errors; the testee answers each trial, one
+// with the wrong key.
+void ChoiceTask(RunRig& rig) {
+  QelTaskWords& w = rig.Words();
+  w.TaskType = kResponseTwoChoice;
+  w.TaskFlags = kTaskFlagExtraWarning;
+  w.TaskSDType = kSignalDurationVariable;
+  w.TaskControl = kEventsPostResponse;
+  w.TaskVRLow = 150;
+  w.TaskVRHigh = 2000;
+  w.TaskFbk = kFeedbackAudio;
+  rig.m_script.trials = {TrialScript{400, 80, 1}, TrialScript{350, 80, 2}};
+  rig.m_script.otherTrials = TrialScript{420, 80, 1};
+  rig.SetTrials({"T1", "N1", "T1"});
+}
+
+// A tone every 1750 ms for 100 ms, a test part beginning with the second
+// list, a note on errors; the testee presses for every tone.
+void SustainedTask(RunRig& rig) {
+  QelTaskWords& w = rig.Words();
+  w.TaskFlags = kTaskFlagSecondListFirst;
+  w.TaskSDLow = w.TaskSDHigh = 100;
+  w.TaskControl = kEventsRate;
+  w.TaskVRLow = 200;
+  w.TaskIntLow = w.TaskIntHigh = 1750;
+  w.TaskFbk = kFeedbackVisual;
+  w.TaskIntrContinue = kContinueDummyTrials;
+  rig.m_script.otherTrials = TrialScript{400, 80, 1};
+  rig.SetTrials({"T1", "N1"});
+  rig.SetSecondList({"S1", "S2"});
+}
+
+const EscapeTask kEscapeTasks[] = {{"ChoiceTask", ChoiceTask}, {"SustainedTask", SustainedTask}};
+
+class EscapeAtEveryBeatTest : public testing::TestWithParam<std::tuple<EscapeTask, uint32_t>> {};
+
+// The run's events handled every `lag` beats.
+void StepLate(RunRig& rig, uint32_t lag) {
+  rig.m_source.RunMs(1);
+  if (rig.Now() % lag == 0) rig.Pump();
+}
+
+void EscapeForOneBeat(RunRig& rig, uint32_t lag) {
+  rig.m_keyboard.m_escape = true;
+  StepLate(rig, lag);
+  rig.m_keyboard.m_escape = false;
+}
+
+bool BreakOpened(RunRig& rig, uint32_t lag, int opened) {
+  for (int i = 0; i < 3000 && rig.m_display.m_opened < opened && !rig.m_ended; ++i) StepLate(rig, lag);
+  return rig.m_display.m_opened == opened && rig.m_machine->GetBreakReason() == CRunMachine::BreakReason::kUser;
+}
+
+}  // namespace
+
+TEST_P(EscapeAtEveryBeatTest, OpensTheBreak) {
+  const auto& [task, lag] = GetParam();
+  std::vector<uint32_t> lost;
+  uint32_t beats = 0;
+  for (uint32_t at = 0;; ++at) {
+    RunRig rig;
+    task.setUp(rig);
+    rig.m_pumpEvents = false;
+    ASSERT_TRUE(rig.Start(false));
+    while (rig.Now() < at) StepLate(rig, lag);
+    // No break once the part's last trial has moved on.
+    const CRunMachine::Phase phase = rig.m_machine->GetPhase();
+    if (phase == CRunMachine::Phase::kPartEnd || phase == CRunMachine::Phase::kWaitPartEnd || rig.m_ended) break;
+    EscapeForOneBeat(rig, lag);
+    if (!BreakOpened(rig, lag, 1)) lost.push_back(at);
+    ++beats;
+  }
+  EXPECT_GT(beats, 3000u) << "Escape pressed at each beat of the part's trials";
+  EXPECT_EQ(lost, std::vector<uint32_t>{}) << "the beats at which an Escape opened no break";
+}
+
+TEST_P(EscapeAtEveryBeatTest, AfterABreaksContinueOpensTheNext) {
+  const auto& [task, lag] = GetParam();
+  std::vector<uint32_t> lost;
+  for (uint32_t after = 0; after < 60; ++after) {
+    RunRig rig;
+    task.setUp(rig);
+    rig.m_pumpEvents = false;
+    ASSERT_TRUE(rig.Start(false));
+    while (rig.Now() < 1200) StepLate(rig, lag);
+    EscapeForOneBeat(rig, lag);
+    ASSERT_TRUE(BreakOpened(rig, lag, 1));
+    for (int i = 0; i < 50; ++i) StepLate(rig, lag);
+    rig.m_display.m_state.store(kBreakContinue);
+    for (uint32_t i = 0; i < after; ++i) StepLate(rig, lag);
+    EscapeForOneBeat(rig, lag);
+    if (!BreakOpened(rig, lag, 2)) lost.push_back(after);
+  }
+  EXPECT_EQ(lost, std::vector<uint32_t>{}) << "the beats after Continue at which an Escape opened no break";
+}
+
+INSTANTIATE_TEST_SUITE_P(Escape, EscapeAtEveryBeatTest,
+                         testing::Combine(testing::ValuesIn(kEscapeTasks), testing::Values(1u, 13u)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "EventsAfter" +
+                                  std::to_string(std::get<1>(info.param)) + "Beats";
+                         });
+
 }  // namespace qel

@@ -3,6 +3,8 @@
 // after the part has moved on.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/run/tests/RunTestRig.h"
 
 namespace qel {
@@ -150,6 +152,129 @@ TEST(RunPart, AnExcludedTrialAfterTheSwitchToTheSecondListCounts) {
     EXPECT_EQ(rig.Records(), (std::vector<Record>(2, Record{kCatExcluded, 0, 0, 26})));
   }
 }
+
+// A plug-in that refuses signals: every one, the first of each code, or
+// every one of one code in each list. A trial refused is stored as skipped
+// and given again as a skipped trial is (TaskIntrContinue: 0 again, 1 after
+// the second list, 2 again as an anticipation, 3 again as an omission); a
+// trial refused again at its place is not given a further time. Every run
+// ends on its own with every code of its lists given, whether the part
+// begins with the second list or comes to it from a refused trial. Before,
+// a refusal in the second list gave its first code again without end, and
+// a code refused again and again was given until the arrays were full.
+namespace {
+
+enum class Refuses { kEvery, kFirstOfEachCode, kEveryOfOneCode };
+
+struct RefusedCase {
+  const char* name;
+  Refuses refuses;
+  uint32_t continueAs;  // TaskIntrContinue
+  bool secondListFirst;
+  std::vector<std::string> given;  // the codes the plug-in was asked to show, in order
+  std::vector<int32_t> stored;     // the categories stored
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int32_t kSkip = kCatSkipped;
+constexpr int32_t kShown = kCatCorrectRejection;  // no response to a non-target
+
+std::vector<std::string> Joined(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// Each code given twice, the second list first.
+const std::vector<std::string> kEachTwice = {"S1", "S1", "S2", "S2", "N1", "N1", "N2", "N2", "N3", "N3"};
+// The second list from its first code again after each code's first
+// refusal, each code given once more; then after each refused trial.
+const std::vector<std::string> kSecondListRefused = {"S1", "S1", "S2", "S1", "S2"};
+const std::vector<std::string> kAfterEachTrial = {"N1", "S1", "S2", "N1", "N2", "S1",
+                                                  "S2", "N2", "N3", "S1", "S2", "N3"};
+const std::vector<std::string> kDummyTrials = Joined({kSecondListRefused, kAfterEachTrial});
+const std::vector<std::string> kDummyTrialsFromTheTrialList =
+    Joined({{"N1"}, kSecondListRefused, {"N1", "N2", "S1", "S2", "N2", "N3", "S1", "S2", "N3"}});
+const std::vector<int32_t> kAllSkipped(6, kSkip);
+const std::vector<int32_t> kSkippedThenShown = {kSkip, kShown, kSkip, kShown, kSkip, kShown};
+// The codes N2 and S2 never shown.
+const std::vector<std::string> kOneCodeTwice = {"S1", "S2", "S2", "N1", "N2", "N2", "N3"};
+const std::vector<int32_t> kOneCodeStored = {kShown, kSkip, kSkip, kShown};
+
+const RefusedCase kRefusedCases[] = {
+    {"EveryCancel", Refuses::kEvery, kContinueCancel, true, kEachTwice, kAllSkipped},
+    {"EveryDummyTrials", Refuses::kEvery, kContinueDummyTrials, true, kDummyTrials, kAllSkipped},
+    {"EveryRepeat", Refuses::kEvery, kContinueRepeatTrial, true, kEachTwice, kAllSkipped},
+    {"EveryReplace", Refuses::kEvery, kContinueReplaceTrial, true, kEachTwice, kAllSkipped},
+    {"EveryDummyTrialsFromTheTrialList", Refuses::kEvery, kContinueDummyTrials, false, kDummyTrialsFromTheTrialList,
+     kAllSkipped},
+    {"EveryCancelWithoutTheSecondList",
+     Refuses::kEvery,
+     kContinueCancel,
+     false,
+     {"N1", "N1", "N2", "N2", "N3", "N3"},
+     kAllSkipped},
+    // Refused once: given again once, and shown then.
+    {"OnceCancel", Refuses::kFirstOfEachCode, kContinueCancel, true, kEachTwice, kSkippedThenShown},
+    {"OnceDummyTrials", Refuses::kFirstOfEachCode, kContinueDummyTrials, true, kDummyTrials, kSkippedThenShown},
+    {"OnceRepeat", Refuses::kFirstOfEachCode, kContinueRepeatTrial, true, kEachTwice, kSkippedThenShown},
+    {"OnceReplace", Refuses::kFirstOfEachCode, kContinueReplaceTrial, true, kEachTwice, kSkippedThenShown},
+    {"OnceDummyTrialsFromTheTrialList", Refuses::kFirstOfEachCode, kContinueDummyTrials, false,
+     kDummyTrialsFromTheTrialList, kSkippedThenShown},
+    // One code of each list never shown: the codes after it are given all the same.
+    {"OneCodeCancel", Refuses::kEveryOfOneCode, kContinueCancel, true, kOneCodeTwice, kOneCodeStored},
+    {"OneCodeDummyTrials",
+     Refuses::kEveryOfOneCode,
+     kContinueDummyTrials,
+     true,
+     {"S1", "S2", "S1", "S2", "N1", "N2", "S1", "S2", "N2", "N3"},
+     kOneCodeStored},
+    {"OneCodeRepeat", Refuses::kEveryOfOneCode, kContinueRepeatTrial, true, kOneCodeTwice, kOneCodeStored},
+    {"OneCodeReplace", Refuses::kEveryOfOneCode, kContinueReplaceTrial, true, kOneCodeTwice, kOneCodeStored},
+};
+
+class RefusedSignalsTest : public testing::TestWithParam<RefusedCase> {};
+
+}  // namespace
+
+TEST_P(RefusedSignalsTest, TheRunEndsWithEveryCodeGiven) {
+  const RefusedCase& c = GetParam();
+  RunRig rig;
+  rig.Words().TaskFlags = c.secondListFirst ? static_cast<uint32_t>(kTaskFlagSecondListFirst) : 0u;
+  rig.Words().TaskIntrContinue = c.continueAs;
+  std::set<std::string> asked;
+  rig.m_script.drawing = [&] {
+    const std::string code = rig.m_host->currentCode;
+    switch (c.refuses) {
+      case Refuses::kEvery:
+        rig.m_script.showSignal = false;
+        break;
+      case Refuses::kFirstOfEachCode:
+        rig.m_script.showSignal = !asked.insert(code).second;
+        break;
+      case Refuses::kEveryOfOneCode:
+        rig.m_script.showSignal = code != "N2" && code != "S2";
+        break;
+    }
+  };
+  rig.SetTrials({"N1", "N2", "N3"});
+  rig.SetSecondList({"S1", "S2"});
+  ASSERT_TRUE(rig.Start(false));
+  ASSERT_TRUE(rig.RunToEnd(60000)) << "the run ends on its own";
+  std::vector<std::string> given;
+  for (const PluginCall& call : rig.m_script.Calls(kCmdShowSignal)) given.push_back(call.code);
+  EXPECT_EQ(given, c.given);
+  std::vector<int32_t> stored;
+  for (const Record& r : rig.Records()) {
+    stored.push_back(r.category);
+    EXPECT_EQ(r.final, r.category);
+  }
+  EXPECT_EQ(stored, c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, RefusedSignalsTest, testing::ValuesIn(kRefusedCases),
+                         [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 struct CapacityCase {
   uint32_t trials;

@@ -29,6 +29,7 @@
 #include "tests/support/x11/XPixelWatch.h"
 #include "tests/support/x11/XScreenShot.h"
 #include "tests/support/x11/XTestInput.h"
+#include "tests/support/x11/XWindowManager.h"
 
 // Last: the X headers define macros (Status, None, ...) that the others must not see.
 #include <X11/Xlib.h>
@@ -44,6 +45,7 @@ using qel::test::Pump;
 using qel::test::PumpUntil;
 using qel::test::XScreenShot;
 using qel::test::XTestInput;
+using qel::test::XWindowManager;
 
 class RealRun : public ::testing::Test {
  protected:
@@ -514,6 +516,57 @@ TEST_F(RealRun, AnEscapeDuringAMissesFeedbackGivesThatTrialAgain) {
   ASSERT_EQ(machine.GetResponseCount(), 4u);
   EXPECT_EQ(RunData().category[0][2], kCatHit);
   EXPECT_EQ(RunData().category[0][3], kCatHit);
+}
+
+// Under a window manager the break bar takes the keyboard's focus as it
+// opens. The testee's Escape held past the key's repeat, and a second
+// Escape on the open bar, leave the one break open: one trial stored as
+// skipped, the bar on the screen until the operator clicks "Continue".
+// Before, every repeat of the held key answered the bar "Continue" and the
+// run opened the next break at once: a dozen skipped trials in a second
+// and a half, and the bar gone whenever the key was let go between the two.
+TEST_F(RealRun, AnEscapeHeldOrPressedAgainKeepsItsOneBreakOpen) {
+  XWindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  Load(QEL_OUTPUT_DIR "/QelFL.qet");
+  ASSERT_TRUE(m_dialog->RunPractice(nullptr, "P01", "Model"));
+  CRunMachine& machine = m_dialog->Machine();
+  CDDDisplay& display = Host().Display();
+  CDlgDDBreak& bar = display.GetWndDD()->GetBreakDialog();
+  ASSERT_TRUE(PumpUntil([&] { return std::strcmp(machine.GetIndicator(CRunMachine::kIndSignal), "!") == 0; }));
+  const auto hold = [&](int ms) {
+    m_x.KeyNamed("Escape", true);
+    m_x.Sync();
+    Pump(ms);
+    m_x.KeyNamed("Escape", false);
+    m_x.Sync();
+    Pump(300);
+  };
+  hold(1500);
+  ASSERT_TRUE(bar.IsOpen()) << "the break is open";
+  EXPECT_EQ(display.BreakGetState(), kBreakOnScreen);
+  EXPECT_EQ(machine.GetResponseCount(), 1u) << "one trial stored as skipped";
+  ASSERT_TRUE(PumpUntil([&] {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && wxGetTopLevelParent(focus) == bar.GetWindow();
+  })) << "the bar has the keyboard's focus";
+  hold(80);
+  ASSERT_TRUE(bar.IsOpen()) << "a second Escape leaves it open";
+  EXPECT_EQ(display.BreakGetState(), kBreakOnScreen);
+  EXPECT_EQ(machine.GetResponseCount(), 1u);
+  EXPECT_EQ(RunData().category[0][0], kCatSkipped);
+
+  // The operator's click on "Continue" answers it; the trial is given again.
+  const wxRect button = bar.GetWindow()->FindWindow(wxID_CANCEL)->GetScreenRect();
+  m_x.MoveTo(button.x + button.width / 2, button.y + button.height / 2);
+  m_x.Click(1);
+  m_x.Sync();
+  ASSERT_TRUE(PumpUntil([&] { return !bar.IsOpen(); }));
+  ASSERT_TRUE(PumpUntil([&] { return machine.GetPhase() == CRunMachine::Phase::kTrial; }));
+  EXPECT_EQ(machine.GetTrialIndex(), 0u);
+  EXPECT_EQ(machine.GetResponseCount(), 1u);
+  m_dialog->AbortRun();
+  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }));
 }
 
 }  // namespace qel

@@ -32,6 +32,7 @@ TEST_P(BreakTextIds, ByLanguageAndKindOfTask) {
 constexpr uint32_t kSeries = 0x01000000;
 constexpr uint32_t kTrials = 0x02000000;
 constexpr uint32_t kShow = 0x10000000;
+constexpr uint32_t kSelfTimed = 0x1000;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BreakTextIds,
@@ -39,8 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakTextCase{2, 0, {245, 265, 268, 0}}, BreakTextCase{3, 0, {245, 326, 329, 0}},
                       BreakTextCase{0, kSeries, {244, 251, 252, 0}}, BreakTextCase{2, kSeries, {244, 266, 268, 0}},
                       BreakTextCase{3, kSeries | kShow, {244, 327, 329, 330}},
-                      BreakTextCase{1, kTrials | kShow, {264, 263, 252, 253}},
-                      BreakTextCase{2, kTrials, {264, 303, 268, 0}}, BreakTextCase{3, kTrials, {264, 328, 329, 0}},
+                      // A trial task that runs its part itself keeps the trials completed before a stop.
+                      BreakTextCase{1, kTrials | kSelfTimed | kShow, {264, 263, 252, 253}},
+                      BreakTextCase{2, kTrials | kSelfTimed, {264, 303, 268, 0}},
+                      BreakTextCase{3, kTrials | kSelfTimed, {264, 328, 329, 0}},
+                      // One the engine runs is stopped as any other.
+                      BreakTextCase{1, kTrials, {245, 254, 252, 0}}, BreakTextCase{3, kTrials, {245, 326, 329, 0}},
+                      BreakTextCase{0, kSeries | kSelfTimed, {244, 251, 252, 0}},
+                      BreakTextCase{0, kSelfTimed, {245, 254, 252, 0}},
                       // Other kinds and languages fall back to the default texts in English.
                       BreakTextCase{7, 0x05000000 | kShow, {245, 254, 252, 253}}));
 

@@ -6,8 +6,10 @@
 
 #include "common/NotifyCodes.h"
 #include "common/Prompt.h"
+#include "core/settings/QelSettings.h"
 #include "core/settings/SystemSettings.h"
 #include "engine/rundlg/tests/RunDialogFixture.h"
+#include "engine/rundlg/ui/HostRunDevices.h"
 #include "include/qel/TaskEntry.h"
 
 namespace qel {
@@ -46,10 +48,40 @@ TEST_F(RunStart, ADisplayIndexThatNamesNoDisplayIsToldAndStartsNothing) {
   g_ScreenInd = saved;
   Pump();
   ASSERT_EQ(m_prompts.Shown().size(), 1u);
-  EXPECT_EQ(m_prompts.Shown()[0].text, "Display 4 not found!\nChoose the run's display in the system configuration.");
+  // The test's X screen has one display. No page of the program offers the
+  // run's display (the configuration shows Button, Sound and Options): the
+  // message says what the operator can do instead.
+  EXPECT_EQ(m_prompts.Shown()[0].text,
+            "Display 4 not found!\nThis computer has one display, number 0.\nConnect display 4 and start the run "
+            "again, or run on a display this computer has: close Qel, set ScreenInd=0 (or another number above) in "
+            "the section [Settings] of the file \"" +
+                CQelSettings::DefaultPath() + "\", and start Qel again.");
+  EXPECT_EQ(m_prompts.Shown()[0].style, kPromptOk | kPromptIconStop);
   EXPECT_FALSE(m_dialog->IsRunInProgress());
   EXPECT_EQ(Host().Display().GetWndDD()->GetWindow(), nullptr);
   EXPECT_EQ(TheScript().Count(kCmdSetupRun), 0);
+}
+
+// The displays a computer has, as the message names them; the settings
+// file is the one the program reads its ScreenInd from at its start.
+TEST(RunDisplayMissing, NamesTheDisplaysThereAreAndTheSettingToChange) {
+  const struct {
+    int index, count;
+    const char* displays;
+  } cases[] = {{3, 0, "No display is found on this computer."},
+               {1, 1, "This computer has one display, number 0."},
+               {-1, 3, "This computer has 3 displays, numbers 0 to 2."}};
+  for (const auto& c : cases) {
+    const std::string text = RunDisplayMissingText(c.index, c.count, "/home/anna/.config/Quorvex Qel/Qel.conf");
+    const std::string index = std::to_string(c.index);
+    EXPECT_EQ(text, "Display " + index + " not found!\n" + c.displays + "\nConnect display " + index +
+                        " and start the run again, or run on a display this computer has: close Qel, set "
+                        "ScreenInd=0 (or another number above) in the section [Settings] of the file "
+                        "\"/home/anna/.config/Quorvex Qel/Qel.conf\", and start Qel again.");
+  }
+  // The program's settings key names the section and entry the message names.
+  EXPECT_STREQ(kSettingsSection, "Settings");
+  EXPECT_STREQ(SystemSettings()[2].entry, "ScreenInd");
 }
 
 TEST_F(RunStart, ATimerWithoutClockIsShownAsTheStatus) {

@@ -33,7 +33,7 @@ TEST(ProgramBreakTexts, EveryLanguageAndKindOfTaskHasItsHelpAndStopQuestion) {
     uint32_t flags;
   } kinds[] = {{"default", TaskKindFlags(kTaskKindDefault)},
                {"series", TaskKindFlags(kTaskKindSeries)},
-               {"trials", TaskKindFlags(kTaskKindTrials)}};
+               {"trials", TaskKindFlags(kTaskKindTrials) | kTaskFlagSelfTimed}};
   std::set<std::string> helps;
   int pairs = 0;
   for (const int language : {1, 2, 3}) {
@@ -70,6 +70,41 @@ TEST(ProgramBreakTexts, ATaskOfferingShowSaysWhatShowDoesInEveryLanguage) {
     shows.insert(show);
   }
   EXPECT_EQ(shows.size(), 3u) << "one language's text stands in for another";
+}
+
+// What the stop question and the help say Stop does to the run, by kind of
+// task, in every language: the default texts that a stopped run cannot be
+// saved; a trial task that runs its part itself (VisuoSpatial Sequencing,
+// whose stopped run keeps its completed trials and is offered for saving)
+// says so, and never that the run cannot be saved. Before, its question
+// and help said it could not be saved, and Save followed.
+TEST(ProgramBreakTexts, StopSaysWhetherTheStoppedRunCanBeSaved) {
+  const uint32_t trials = TaskKindFlags(kTaskKindTrials) | kTaskFlagSelfTimed;
+  const struct {
+    int language;
+    const char* cannot;  // "cannot be saved"
+    const char* can;     // "can be saved"
+  } languages[] = {{1, "cannot be saved", "can be saved"},
+                   {2, "niet worden opgeslagen", "kan worden opgeslagen"},
+                   {3, "non può essere salvata", "può essere salvata"}};
+  for (const auto& l : languages) {
+    SCOPED_TRACE("language " + std::to_string(l.language));
+    const RunBreakTextIds kept = SelectBreakTexts(l.language, trials);
+    const std::string help = ProgramText(kept.stopHelp);
+    EXPECT_EQ(help.find(l.cannot), std::string::npos) << help;
+    EXPECT_NE(help.find(l.can), std::string::npos) << help;
+    const RunBreakTextIds other = SelectBreakTexts(l.language, TaskKindFlags(kTaskKindDefault));
+    EXPECT_NE(ProgramText(other.stopHelp).find(l.cannot), std::string::npos);
+    // A trial task the engine runs is stopped as any other.
+    EXPECT_EQ(SelectBreakTexts(l.language, TaskKindFlags(kTaskKindTrials)).stopHelp, other.stopHelp);
+  }
+  const std::string question = ProgramText(SelectBreakTexts(1, trials).stopQuestion);
+  EXPECT_EQ(question,
+            "Stop the task at this trial? The trials completed before it are kept, and the run can be saved.");
+  EXPECT_EQ(ProgramText(SelectBreakTexts(1, 0).stopQuestion), "Stop the task? A run that is stopped cannot be saved.");
+  EXPECT_TRUE(StoppedRunKeepsTrials(trials));
+  EXPECT_FALSE(StoppedRunKeepsTrials(TaskKindFlags(kTaskKindTrials)));
+  EXPECT_FALSE(StoppedRunKeepsTrials(TaskKindFlags(kTaskKindSeries) | kTaskFlagSelfTimed));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "common/Prompt.h"
+#include "core/settings/QelSettings.h"
+#include "core/settings/SystemSettings.h"
 #include "display/ui/WndDD.h"
 
 #include "engine/host/ui/TaskHost.h"
@@ -19,14 +21,34 @@ CHostRunDevices::~CHostRunDevices() = default;
 
 bool CHostRunDevices::InitVoiceKey(int captureDevice) { return m_voiceKey.Init(captureDevice); }
 
+std::string RunDisplayMissingText(int displayIndex, int count, const std::string& settingsPath) {
+  char text[1024];
+  int n = std::snprintf(text, sizeof text, "Display %d not found!\n", displayIndex);
+  if (count <= 0) {
+    n += std::snprintf(text + n, sizeof text - n, "No display is found on this computer.\n");
+  } else if (count == 1) {
+    n += std::snprintf(text + n, sizeof text - n, "This computer has one display, number 0.\n");
+  } else {
+    n +=
+        std::snprintf(text + n, sizeof text - n, "This computer has %d displays, numbers 0 to %d.\n", count, count - 1);
+  }
+  std::snprintf(text + n, sizeof text - n,
+                "Connect display %d and start the run again, or run on a display this computer has: close Qel, "
+                "set ScreenInd=0 (or another number above) in the section [%s] of the file \"%s\", and start Qel "
+                "again.",
+                displayIndex, kSettingsSection, settingsPath.c_str());
+  return text;
+}
+
 bool OpenRunFullScreen(CTaskHost& host, int displayIndex) {
   CDDDisplay& display = host.Display();
   // The displays are listed once; a run on a machine that has not listed
-  // them yet lists them first.
-  if (display.GetDisplayNum() == 0) display.DisplayEnum();
-  if (displayIndex < 0 || displayIndex >= display.GetDisplayNum()) {
-    char text[256];
-    std::snprintf(text, sizeof text, kRunDisplayMissing, displayIndex);
+  // them yet lists them first, and one whose display is not in the list
+  // lists them again (it may have been connected since).
+  const auto listed = [&] { return displayIndex >= 0 && displayIndex < display.GetDisplayNum(); };
+  if (!listed()) display.DisplayEnum();
+  if (!listed()) {
+    const std::string text = RunDisplayMissingText(displayIndex, display.GetDisplayNum(), CQelSettings::DefaultPath());
     qel::ShowPrompt(text, "Qel", qel::kPromptOk | qel::kPromptIconStop);
     return false;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/run/KeyboardRunAdapter.h"
 #include "engine/run/VoiceKeyRunAdapter.h"
@@ -18,13 +19,18 @@ namespace qel {
 class CTaskHost;
 
 // Opens the run's full screen on the display of that index, listing the
-// displays first when nobody has yet. An index that names no display is
+// displays first when nobody has yet, and again when the index is not in
+// the list (a display connected since). An index that names no display is
 // told to the operator: the display library refuses it without a word.
 bool OpenRunFullScreen(CTaskHost& host, int displayIndex);
 
-// The operator's message for a display index that names no display.
-constexpr const char* kRunDisplayMissing =
-    "Display %d not found!\nChoose the run's display in the system configuration.";
+// The operator's message for a display index that names no display, with
+// the displays the computer has (`count`) and what to do: connect that
+// display, or choose one it has. The run's display is the setting
+// ScreenInd, which no page of the program offers: it is changed in the
+// settings file (`settingsPath`) while the program is closed (the program
+// writes its settings back when it ends).
+std::string RunDisplayMissingText(int displayIndex, int count, const std::string& settingsPath);
 
 class CHostRunDevices final : public IRunDevices {
  public:

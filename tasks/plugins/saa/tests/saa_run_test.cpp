@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tasks/tests/support/LoadedTask.h"
 #include "tasks/tests/support/RunExpectations.h"
@@ -151,6 +152,45 @@ TEST(AuditoryRun, TrialsWithoutTheirToneAreExcluded) {
     EXPECT_EQ(t.m_runData->taskCategory[0][i], excluded ? kCatExcluded : t.m_runData->category[0][i]);
   }
   EXPECT_EQ(run.ComputeVariables(true, &test::kTestee, test::kTestDate), 29);
+  test::ExpectValues(t, {{"Ntrl_st", 0}, {"Nser_st", 0}, {"Nh_st", kNoValue}, {"No_st", 0}, {"T01_st", kNoValue}});
+}
+
+// A sound output that fails from the start of a test run (the device lost
+// after the run began): no tone sounds, the plug-in refuses every signal,
+// and the run still ends on its own with every code of both lists given.
+// The second list comes again from its first code after each code's first
+// refusal (each refused code then given once more and not again); the 360
+// trials are each refused once and stored as excluded. Before, the run gave
+// the second list's first code again without end and stored nothing.
+TEST(AuditoryRun, ATestRunWithoutAnyToneEnds) {
+  LoadedTask t("SAA");
+  ASSERT_TRUE(t.Loaded());
+  ASSERT_TRUE(t.Setup(2, 0));
+  ASSERT_EQ(t.m_host.trialCount, 360u);
+  ASSERT_EQ(t.m_host.secondCount, static_cast<uint32_t>(kSecondList));
+  t.m_host.m_toneFails = true;
+  ScriptedRun run(t);
+  ASSERT_TRUE(run.RunPart(0, false, [](const std::string&) { return Answer{}; })) << "the run ends";
+  EXPECT_TRUE(t.m_host.m_tones.empty());
+
+  std::vector<std::string> expected;
+  const auto second = [&](int i) { return std::string(t.m_host.secondList[i]); };
+  for (int j = 0; j < kSecondList; ++j) {
+    expected.push_back(second(j));
+    for (int i = 0; i <= j; ++i) expected.push_back(second(i));
+  }
+  for (uint32_t i = 0; i < t.m_host.trialCount; ++i) expected.push_back(t.m_host.trialList[i]);
+  EXPECT_EQ(run.Shown(), expected);
+  EXPECT_LT(run.Now(), 700'000u);
+
+  ASSERT_EQ(t.m_task.trialCounts[0], 360u);
+  for (int i = 0; i < 360; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t.m_runData->category[0][i], kCatNone);
+    EXPECT_EQ(t.m_runData->taskCategory[0][i], kCatExcluded);
+  }
+  // No series was heard: the run's values without any series.
+  EXPECT_EQ(run.ComputeVariables(false, &test::kTestee, test::kTestDate), 29);
   test::ExpectValues(t, {{"Ntrl_st", 0}, {"Nser_st", 0}, {"Nh_st", kNoValue}, {"No_st", 0}, {"T01_st", kNoValue}});
 }
 

@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "core/settings/SystemSettings.h"
+#include "display/ui/DDDisplay.h"
+#include "display/ui/DisplayMessage.h"
+#include "display/ui/DlgDDBreak.h"
 #include "engine/input/InputDevices.h"
 #include "engine/library/TaskLibrary.h"
 #include "engine/rundlg/tests/RunDlgTestSupport.h"
@@ -81,7 +84,10 @@ class Operator {
   static constexpr int kSlidePairs[kSlides][2] = {{6, 5}, {5, 4}, {4, 1}, {1, 5}, {5, 9}, {9, 8},
                                                   {8, 7}, {7, 5}, {5, 3}, {3, 2}, {2, 6}, {6, 9}};
 
-  Operator(int width, int height, Hand hand) : m_board(width, height), m_hand(hand) {
+  // escapeInSeries: in that series (0-based) the operator presses Escape
+  // once the hand appears, and does nothing more.
+  Operator(int width, int height, Hand hand, int escapeInSeries = -1)
+      : m_board(width, height), m_hand(hand), m_escapeInSeries(escapeInSeries) {
     m_thread = std::thread([this] { Work(); });
   }
   ~Operator() {
@@ -141,6 +147,14 @@ class Operator {
       QelPoint at = m_board.Start(m_hand == Hand::kSlides ? 1 : j);
       if (!WaitFor([&] { return HandAt(at); }, std::chrono::seconds(20))) {
         m_failed = true;
+        return;
+      }
+      if (j == m_escapeInSeries) {
+        m_x.KeyNamed("Escape", true);
+        m_x.Sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        m_x.KeyNamed("Escape", false);
+        m_x.Sync();
         return;
       }
       const std::vector<int> clicked = m_hand == Hand::kSlides ? Slides(at) : QuickClicks(j, at);
@@ -220,6 +234,7 @@ class Operator {
   XTestInput m_x;
   Board m_board;
   Hand m_hand;
+  int m_escapeInSeries;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_failed{false};
   std::atomic<int> m_extraSpaces{0};
@@ -323,6 +338,48 @@ TEST_F(VssRealRun, EverySlideWithTheButtonHeldIsStoredOnEachCircleItCameOnto) {
   const std::vector<int> stored(RunData().responseCode[0] + 9, RunData().responseCode[0] + n);
   EXPECT_EQ(stored, pointed[0]);
   for (int e = 9; e < n; ++e) EXPECT_GE(RunData().reactionTime[0][e], 0) << e;
+}
+
+// The operator stops a test run at its second series: Escape once the hand
+// appears, then "Stop" on the break bar, clicked where the screen shows it.
+// The question tells what happens: the trials completed before it are kept
+// and the run can be saved; and so it is: the score dialog offers the run
+// for saving, and Save stores the first series' entries. Before, the
+// question said that a stopped run could not be saved, and Save followed.
+TEST_F(VssRealRun, TheStopQuestionSaysTheCompletedTrialsAreKeptAndTheRunIsSaved) {
+  std::vector<std::string> questions;
+  const display::MessageHandler previous =
+      display::SetMessageHandler([&](const std::string& text, const std::string& caption, unsigned) {
+        questions.push_back(caption + ": " + text);
+        return static_cast<int>(display::kMsgAnswerYes);
+      });
+  m_scores.m_answer = kScoreDialogOk;
+  Operator op(m_x.ScreenWidth(), m_x.ScreenHeight(), Operator::Hand::kQuickClicks, 1);
+  ASSERT_TRUE(m_dialog->RunTest(&m_project, "P01", "Model"));
+  CDDDisplay& display = Host().Display();
+  CDlgDDBreak& bar = display.GetWndDD()->GetBreakDialog();
+  ASSERT_TRUE(PumpUntil([&] { return bar.IsOpen() && display.BreakGetState() == kBreakOnScreen; }, 60000))
+      << "Escape opened the break";
+  EXPECT_TRUE(questions.empty());
+  const wxRect stop = bar.GetWindow()->FindWindow(wxID_OK)->GetScreenRect();
+  m_x.MoveTo(stop.x + stop.width / 2, stop.y + stop.height / 2);
+  m_x.Click(1);
+  m_x.Sync();
+  ASSERT_TRUE(PumpUntil([&] { return !m_dialog->IsRunActive(); }, 30000)) << "Stop ends the run";
+  display::SetMessageHandler(previous);
+  EXPECT_FALSE(op.Failed());
+
+  EXPECT_EQ(questions, std::vector<std::string>{"VisuoSpatial Sequencing: Stop the task at this trial? The trials "
+                                                "completed before it are kept, and the run can be saved."});
+  ASSERT_EQ(m_scores.m_seen.size(), 1u);
+  EXPECT_TRUE(m_scores.m_seen[0].request.savable) << "the stopped run is offered for saving";
+  EXPECT_FALSE(m_scores.m_seen[0].request.practice);
+  // The first series: its nine presentation entries and one per click.
+  const uint32_t entries = 9 + kClicksPerSeries;
+  EXPECT_EQ(m_scores.m_seen[0].trialsOfPart, entries);
+  ASSERT_EQ(m_project.m_writes.size(), 1u) << "Save stored the run";
+  EXPECT_EQ(m_task.trialCounts[0], entries);
+  for (uint32_t e = 0; e < entries; ++e) EXPECT_EQ(RunData().category[0][e], 0) << "entry " << e << " of series 1";
 }
 
 }  // namespace
