@@ -48,17 +48,35 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The longest file name the folder takes (NAME_MAX where it does not say).
+size_t LongestNameIn(const std::string& folder) {
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<size_t>(longest) : NAME_MAX;
+}
+
 // ".<name>.qeltmp-<pid>@<host>~<random>": the process and host that made
-// it. The folder is noted in the program's record first, so that the next
-// start removes the file if this run ends before it does.
+// it. The target's name is cut (at a character's start) so that the whole
+// name fits the folder's longest name: every name the folder takes has a
+// temporary file beside it; the process and the random letters keep it
+// unique. The folder is noted in the program's record first, so that the
+// next start removes the file if this run ends before it does.
 std::string TempName(const std::string& target, const std::string& folder) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string tail;
   for (int i = 0; i < 8; ++i) tail += kLetters[random() % (sizeof kLetters - 1)];
   NoteScratchFolder(folder);
-  return folder + "/." + BaseOf(target) + CFileReplacement::kTempMarker + std::to_string(::getpid()) + "@" +
-         ScratchHostName() + "~" + tail;
+  const std::string mark =
+      CFileReplacement::kTempMarker + std::to_string(::getpid()) + "@" + ScratchHostName() + "~" + tail;
+  std::string base = BaseOf(target);
+  const size_t room = LongestNameIn(folder);
+  if (1 + base.size() + mark.size() > room) {
+    size_t keep = room > 1 + mark.size() ? room - 1 - mark.size() : 0;
+    // Not within a character of a UTF-8 name.
+    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    base.resize(keep);
+  }
+  return folder + "/." + base + mark;
 }
 
 std::string TempName(const std::string& target) { return TempName(target, FolderOf(target)); }

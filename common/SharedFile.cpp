@@ -105,8 +105,20 @@ int OpenLocked(const std::string& path, int flags, std::chrono::milliseconds wai
   return -1;
 }
 
-int CFileAppend::Check(const std::string& path) {
-  if (FindFileInUse(path) != FileInUse::kNone) return -1;
+namespace {
+
+// A file in use, which nothing is appended to, in words.
+std::string InUseRefusal(const std::string& path, FileInUse held) {
+  return "File \"" + path + "\" is " + FileInUseName(held) + ": nothing is added to it.";
+}
+
+}  // namespace
+
+int CFileAppend::Check(const std::string& path, std::string* refusal) {
+  if (const FileInUse held = FindFileInUse(path); held != FileInUse::kNone) {
+    if (refusal) *refusal = InUseRefusal(path, held);
+    return -1;
+  }
   int lookError = 0;
   const FileKind kind = FileKindOf(path, &lookError);
   if (kind == FileKind::kNone) return ENOENT;
@@ -129,9 +141,7 @@ bool CFileAppend::Begin(const std::string& path, std::string* error) {
   m_path = path;
   m_errno = 0;
   const FileInUse held = FindFileInUse(path);
-  if (held != FileInUse::kNone) {
-    return Fail(error, "File \"" + path + "\" is " + FileInUseName(held) + ": nothing is added to it.", 0);
-  }
+  if (held != FileInUse::kNone) return Fail(error, InUseRefusal(path, held), 0);
   if (const FileKind kind = FileKindOf(path);
       kind != FileKind::kRegular && kind != FileKind::kNone && kind != FileKind::kUnknown) {
     return Fail(error, "\"" + path + "\" is not a file.", NotAFileError(kind));

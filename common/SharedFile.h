@@ -56,8 +56,9 @@ class CFileAppend {
   // Whether the file at path can be appended to now, without writing: 0,
   // ENOENT (no file), the errno of a file that is no regular file or that
   // the user may not write, or -1 for a file in use (common/FilesInUse.h:
-  // the open project, say, which no export writes into).
-  static int Check(const std::string& path);
+  // the open project, say, which no export writes into), whose refusal
+  // then receives the words Begin refuses it in.
+  static int Check(const std::string& path, std::string* refusal = nullptr);
 
   // Refuses what Check refuses (with words naming the file), opens the file
   // and takes its lock.

@@ -158,7 +158,8 @@ CScoreDocument::CScoreDocument(const Saved& s, const ScoreUser& user) : m_user(u
 void CScoreDocument::FinishTexts() {
   m_testTimeText = FormatTestTime(m_testDate);
   m_savedDateText = m_savedDate.IsValid() ? FormatDateTimeLocale(m_savedDate) : std::string();
-  m_birthDateText = m_birthDate.IsValid() ? FormatDateDay(m_birthDate, true) : std::string();
+  // The system's short date, as the test date beside it and the exports write dates.
+  m_birthDateText = CRsOdbc::FormatDate(m_birthDate, true);
   double age = 0.0;
   if (m_birthDate.IsValid() && AgeInYears(m_birthDate, m_testDate, &age)) {
     m_age = age;

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <set>
 
 #include "common/AtomicFile.h"
 #include "common/FileErrorText.h"
 #include "common/Prompt.h"
+#include "common/TextEncoding.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/text/Languages.h"
 #include "db/DbDriver.h"
@@ -128,8 +130,11 @@ int MaxExportTitleLength(ScoreExportType type, bool graph) {
     case ScoreExportType::kTableBitmap:
     case ScoreExportType::kTableText:
       return kTableViewTitle;
-    case ScoreExportType::kText:
     case ScoreExportType::kExcel:
+      // The workbook's sheet takes the title's first characters a sheet
+      // holds (db/export/ExcelDriver.h): the file may have any name.
+      return kTableViewTitle;
+    case ScoreExportType::kText:
       return kTableTitle;
     case ScoreExportType::kDbase:
       return kDbaseTitle;
@@ -166,7 +171,7 @@ std::string ExportDefaultName(ScoreExportType type, bool graph, bool normCurve, 
 std::string CheckExportTitle(const std::string& path, ScoreExportType type, bool graph) {
   if (path.empty()) return std::string();
   const int max = MaxExportTitleLength(type, graph);
-  if (static_cast<int>(FileTitle(path).size()) <= max) return std::string();
+  if (static_cast<int>(ShownLength(FileTitle(path))) <= max) return std::string();
   return "Too long file name! MaxLen=" + std::to_string(max) + " chars!";
 }
 
@@ -447,7 +452,8 @@ bool ExportScoreTable(ScoreExportType type, const std::string& path, const Score
           if (options.append && err == ENOENT) {
             Stop("Cannot append to the file (it must exist):\n" + path);
           } else {
-            Stop(FileNotWrittenText(path, err, existed));
+            // A refusal of the program's own (a file in use) in its words.
+            Stop(FileNotWrittenText(path, err, db.GetOpenRefusal(), existed));
           }
           return false;
         }
@@ -542,13 +548,18 @@ bool ExportScoreTemplate(const std::string& path, const CScoreDocument& score, c
         return false;
       }
       layout.Close();
-      // The template's columns in its order, typed as the score table types them.
+      // The template's columns in its order, typed as the score table types
+      // them: a column of any of the score's variables, listed now or not,
+      // and of every raw variable the norm row fills, takes numbers.
       std::vector<std::string> templateColumns;
       for (const auto& column : layout.GetColumns()) templateColumns.push_back(column.name);
       CRsOdbcExportExcel rs(&db, task);
-      const std::vector<std::string>& variables = score.Sheet().ListedNames();
+      const CScoreSheet& sheet = score.Sheet();
+      std::set<std::string> variables(sheet.NormNames().begin(), sheet.NormNames().end());
+      variables.insert(sheet.ListedNames().begin(), sheet.ListedNames().end());
+      for (int i = 0; i < sheet.VariableCount(); ++i) variables.insert(sheet.GetVariable(i)->name);
       for (const std::string& name : templateColumns) {
-        const bool variable = std::find(variables.begin(), variables.end(), name) != variables.end();
+        const bool variable = variables.count(name) > 0;
         if (name == "Bdate" || name == "Tdate") {
           rs.AddDateColumn(name);
         } else if (variable || name == "Age" || name == "AssNo") {

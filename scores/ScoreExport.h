@@ -22,8 +22,9 @@ class IScoreStore;
 
 enum class ScoreExportType : int { kTableBitmap = 0, kTableText = 1, kText = 2, kExcel = 3, kDbase = 4 };
 
-// Longest file title (no folder, no extension) of a type: 256 for the
-// table views, 31 for text and Excel, 8 for dBase; graphs: 256 for the
+// Longest file title (no folder, no extension) of a type, in characters:
+// 256 for the table views and Excel (whose sheet takes as much of the title
+// as a sheet name holds), 31 for text, 8 for dBase; graphs: 256 for the
 // bitmap, 0 otherwise.
 int MaxExportTitleLength(ScoreExportType type, bool graph);
 // ".bmp", ".txt", ".xlsx", ".dbf"; graphs only ".bmp".

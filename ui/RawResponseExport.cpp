@@ -136,7 +136,8 @@ bool ExportRawResponses(const std::string& path, CQelProject& project, const Dat
   try {
     CDbOdbcText db;
     if (!db.OpenFile(path, CDbOdbcText::kModeCreate)) {
-      Stop(FileNotWrittenText(path, db.GetOpenError(), existed));
+      // A refusal of the program's own (a file in use, a colleague's file) in its words.
+      Stop(FileNotWrittenText(path, db.GetOpenError(), db.GetOpenRefusal(), existed));
       return false;
     }
     int rows = -1;

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "common/AtomicFile.h"
+#include "common/TextEncoding.h"
 #include "tests/support/common/ChildProcess.h"
 #include "tests/support/common/OtherAccount.h"
 #include "tests/support/common/TempFolder.h"
@@ -321,6 +322,51 @@ TEST(AtomicFile, OnlyStaleTemporaryFilesOfThisUserAndHostAreRemoved) {
   EXPECT_TRUE(std::filesystem::exists(dir.File(running)));
   EXPECT_TRUE(std::filesystem::exists(dir.File(elsewhere)));
   EXPECT_TRUE(std::filesystem::exists(dir.File(unrelated)));
+}
+
+// A file of the longest name the folder takes (255 bytes, of letters of
+// one byte or two) is written and replaced: the temporary file beside it
+// cuts the name (never within a letter) to fit, keeps the process and
+// host that the sweep of ended runs reads, and is swept once its process
+// was killed. Before, a name over about 220 bytes failed with "File name
+// too long".
+TEST(AtomicFile, AFileOfTheLongestNameHasATemporaryFileBesideItThatASweepRemoves) {
+  std::string twoByteLetters;
+  for (int i = 0; i < 127; ++i) twoByteLetters += "\xC3\xAB";
+  for (const std::string& name : {std::string(255, 'a'), twoByteLetters + "x", "x" + twoByteLetters}) {
+    SCOPED_TRACE(name.substr(0, 4));
+    test::TempFolder dir;
+    const std::string path = dir.File(name);
+    for (int i = 0; i < 2; ++i) {
+      const std::string aside = TempFileNameBeside(path);
+      const std::string base = aside.substr(aside.find_last_of('/') + 1);
+      EXPECT_LE(base.size(), 255u);
+      EXPECT_TRUE(IsValidUtf8(base)) << base;
+      EXPECT_NE(base.find(CFileReplacement::kTempMarker + std::to_string(::getpid()) + "@"), std::string::npos);
+      EXPECT_NE(aside, TempFileNameBeside(path));
+    }
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(path, "new", 3, &error)) << error;
+    ASSERT_TRUE(WriteFileAtomically(path, "replaced", 8, &error)) << error;
+    EXPECT_EQ(Slurp(path), "replaced");
+    EXPECT_EQ(FilesIn(dir.Path()), 1u);
+    // A save killed while its named temporary file stands beside the file.
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      CFileReplacement file;
+      if (!file.Begin(path, CFileReplacement::Temp::kNamed, nullptr)) ::_exit(1);
+      for (;;) ::pause();
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (FilesIn(dir.Path()) < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_EQ(FilesIn(dir.Path()), 2u) << "the temporary file of the killed save";
+    RemoveStaleTempFiles(dir.Path().string());
+    EXPECT_EQ(FilesIn(dir.Path()), 1u);
+    EXPECT_EQ(Slurp(path), "replaced");
+  }
 }
 
 TEST(BoundedRead, LimitsAndErrors) {

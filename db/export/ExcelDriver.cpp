@@ -316,6 +316,25 @@ bool IsValidSheetName(const std::string& text) {
   return name.find_first_of("[]:*?/\\") == std::string::npos;
 }
 
+std::string SheetNameOfTitle(const std::string& title) {
+  const std::string text = TextAsUtf8(title);
+  std::string name;
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size() && characters < kExcelSheetNameLength; ++characters) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    const std::string c = text.substr(i, n);
+    i += n;
+    const bool refused = b < 0x20 || (c.size() == 1 && std::strchr("[]:*?/\\", c[0]) != nullptr) ||
+                         c == "\xEF\xBF\xBE" || c == "\xEF\xBF\xBF";
+    name += refused ? std::string("_") : c;
+  }
+  if (name.empty()) return "Sheet1";
+  if (name.front() == '\'') name.front() = '_';
+  if (name.back() == '\'') name.back() = '_';
+  return name;
+}
+
 // Where the rows of a table come from, as they stand when it is taken: a
 // query keeps it, so that the workbook and the scratch file it reads stay.
 struct ExcelRowSource {

@@ -48,6 +48,13 @@ inline constexpr size_t kExcelScanRows = 8;
 // character, not beginning or ending with an apostrophe.
 bool IsValidSheetName(const std::string& name);
 
+// The sheet of a table named after a file title, one Excel takes: the
+// title's first 31 characters (in UTF-8; a title that is not valid UTF-8 read
+// as Windows-1252), each character a sheet name may not hold ([]:*?/\, a
+// control character) as "_", and an apostrophe at either end as "_"; "Sheet1"
+// for an empty title. The same title always gives the same sheet.
+std::string SheetNameOfTitle(const std::string& title);
+
 class ExcelRowSpool;
 class XlsxPackage;
 struct ExcelRowSource;

@@ -142,6 +142,7 @@ CDbOdbcText::~CDbOdbcText() = default;
 
 bool CDbOdbcText::OpenFile(const std::string& path, unsigned modeFlags) {
   m_openError = 0;
+  m_openRefusal.clear();
   if (path.empty()) {
     m_openError = ENOENT;
     return false;
@@ -149,7 +150,7 @@ bool CDbOdbcText::OpenFile(const std::string& path, unsigned modeFlags) {
   std::unique_ptr<CFileReplacement> file;
   if (!(modeFlags & kModeCreate)) {
     // Appending: the file must exist; nothing is written to it before Close.
-    if (const int err = CFileAppend::Check(path); err != 0) {
+    if (const int err = CFileAppend::Check(path, &m_openRefusal); err != 0) {
       m_openError = err < 0 ? 0 : err;
       return false;
     }
@@ -170,6 +171,7 @@ bool CDbOdbcText::OpenFile(const std::string& path, unsigned modeFlags) {
       BeginNewFile(*file, path, CFileReplacement::Temp::kAnonymous, CFileReplacement::Mode::kReplace);
     } catch (const DbException& e) {
       m_openError = e.SystemErrno();
+      if (m_openError == 0) m_openRefusal = e.ErrorText();
       return false;
     }
   }

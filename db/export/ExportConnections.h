@@ -88,6 +88,10 @@ class CDbOdbcText : public CDbOdbc {
   // The errno of the last OpenFile that failed (0 when it did not fail, or
   // failed for no reason of the system's).
   int GetOpenError() const { return m_openError; }
+  // Why the last OpenFile refused the file for a reason of the program's
+  // own, in words naming the file ("File ... is the project that is open:
+  // nothing is added to it."); empty otherwise.
+  const std::string& GetOpenRefusal() const { return m_openRefusal; }
   // Whether OpenFile made a target ready: the text record set writes its
   // lines through Write.
   bool IsWriting() const { return m_newFile != nullptr || m_appending; }
@@ -112,6 +116,7 @@ class CDbOdbcText : public CDbOdbc {
   std::unique_ptr<ScratchFile> m_kept;  // lines to append beyond the buffer
   std::vector<uint64_t> m_keptPieces;   // their pieces' sizes, each of whole lines
   int m_openError = 0;
+  std::string m_openRefusal;
 };
 
 }  // namespace qel

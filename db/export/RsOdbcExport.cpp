@@ -9,6 +9,7 @@
 
 #include "common/TextEncoding.h"
 #include "db/DbException.h"
+#include "db/export/ExcelDriver.h"
 #include "db/export/ExportConnections.h"
 
 namespace qel {
@@ -183,6 +184,11 @@ bool CRsOdbcExportDbase::DropTable(const std::string& table) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return false;
   return CRsOdbc::DropTable(name);
+}
+
+CRsOdbcExportExcel::CRsOdbcExportExcel(CDbOdbc* database, const std::string& tableName)
+    : CRsOdbcExport(database, tableName) {
+  if (tableName.empty() && database) m_tableName = SheetNameOfTitle(database->GetTitle());
 }
 
 bool CRsOdbcExportExcel::Open(int openType, const std::string& sql, unsigned options) {

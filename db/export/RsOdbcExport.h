@@ -68,7 +68,10 @@ class CRsOdbcExportDbase : public CRsOdbcExport {
 
 class CRsOdbcExportExcel : public CRsOdbcExport {
  public:
-  using CRsOdbcExport::CRsOdbcExport;
+  // Without a table name the table is the workbook's sheet named after its
+  // file title as a sheet may be named (ExcelDriver.h's SheetNameOfTitle):
+  // every export to one file writes the same sheet.
+  CRsOdbcExportExcel(CDbOdbc* database, const std::string& tableName = std::string());
   // Opens the query ("SELECT * FROM [Sheet$];" reads a sheet's layout); its
   // columns become the defined columns.
   bool Open(int openType = kDefaultType, const std::string& sql = std::string(),

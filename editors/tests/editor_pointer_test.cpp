@@ -131,12 +131,7 @@ class EditorPointer : public EditorFixture {
     g_signal_handler_disconnect(clock, handler);
   }
 
-  // The toolkit's up-down has its two arrows side by side: the down arrow
-  // ("-") left, the up arrow ("+") right.
-  void ClickArrow(wxSpinButton* upDown, int step) {
-    const wxSize size = upDown->GetClientSize();
-    ClickAt(upDown, wxPoint(step > 0 ? size.x * 3 / 4 : size.x / 4, size.y / 2));
-  }
+  void ClickArrow(wxSpinButton* upDown, int step) { ClickAt(upDown, SpinArrowPoint(upDown, step > 0)); }
 
   // Clicks the up-down up to the top of its range and once more, then down
   // to the bottom and once more. Each click moves it one position (none at

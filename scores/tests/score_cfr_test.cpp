@@ -24,6 +24,7 @@
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
 #include "core/text/DateTimeText.h"
+#include "db/RsOdbc.h"
 #include "db/tests/support/DbTestTools.h"
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibraries.h"
@@ -435,7 +436,8 @@ TEST_F(CfrScores, APlainProjectsRunIsSavedAndKeepsOneVersion) {
   EXPECT_EQ(doc.Versions().size(), 1u);
   EXPECT_FALSE(doc.ChangesAvailable());
   EXPECT_EQ(doc.m_firstName, "Pat");
-  EXPECT_EQ(doc.m_birthDateText, FormatDateDay(QelDateTime::FromDate(1970, 5, 6), true));
+  // In the system's short date, as the exports write it.
+  EXPECT_EQ(doc.m_birthDateText, CRsOdbc::FormatDate(QelDateTime::FromDate(1970, 5, 6), true));
 }
 
 // A score stored in an audited project keeps the testee as the score was

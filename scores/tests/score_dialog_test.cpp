@@ -17,6 +17,7 @@
 #include <wx/print.h>
 #include <wx/radiobut.h>
 #include <wx/renderer.h>
+#include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -32,12 +33,14 @@
 #include <regex>
 #include <sstream>
 
+#include "common/ByteOrder.h"
 #include "common/NotifyCodes.h"
 #include "common/WholeOnScreen.h"
 #include "common/ui/MainWindows.h"
 #include "common/ui/QelNotify.h"
 #include "core/settings/SystemSettings.h"
 #include "core/ui/AppImageLists.h"
+#include "db/RsOdbc.h"
 #include "db/tests/support/DbTestTools.h"
 #include "engine/library/TaskLibrary.h"
 #include "scores/ValueFormat.h"
@@ -61,6 +64,7 @@
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/gui/WxXWindow.h"
 #include "tests/support/x11/XTestInput.h"
 #include "tests/support/x11/XWindowManager.h"
 #include "tests/support/x11/XWindows.h"
@@ -1649,6 +1653,61 @@ TEST_F(ScoreDialogTest, TheTemplatesNormRowFillsTheRawVariablesColumn) {
             "('norm', 100, None, None)\n");
 }
 
+// Every column of a template's task sheet that holds a variable of the
+// score takes numbers, whether "Long list" lists the variable or not: the
+// norm row's norm under the raw variable that only the long list shows is
+// a number cell, as the listed Z-scores are, and an unrelated column stays
+// text. Read back by openpyxl cell by cell. Before, a variable not listed
+// had a text column and its norm landed as the text '100.00'.
+TEST_F(ScoreDialogTest, EveryVariableColumnOfATemplateTakesNumbersListedOrNot) {
+  static const TaskVariableDef kRawOnTheLongList[] = {
+      {"RT_tp", nullptr, "%.1f", "Mean tap time", VariableFlags(kVarTypeCount, 1, kVarExtended), 0},
+      {"ZRT_tp", nullptr, "%.2f", "Z of tap time", VariableFlags(kVarTypeZScore, 1), 0},
+      {"ZN_tp", nullptr, "%.2f", "Z of taps", VariableFlags(kVarTypeZScore, 1), 0},
+  };
+  PromptRecorder prompts;
+  const std::string made = dir_.File("made.xlsx");
+  Python(
+      "import sys, openpyxl\nwb = openpyxl.Workbook()\nt = wb.active\nt.title = 'TP'\n"
+      "t.append(['TesteeId', 'RT_tp', 'ZRT_tp', 'ZN_tp', 'Note'])\nwb.save(sys.argv[1])\n",
+      made);
+  struct Template final : IScoreTemplates {
+    Result ReadTemplate(const std::string&, int, std::string* out, std::string*) override {
+      *out = bytes;
+      return Result::kFound;
+    }
+    std::string bytes;
+  } templates;
+  templates.bytes = FileText(made);
+  const struct {
+    bool longList;
+    const char* cells;  // each row's cells: value and type ('n' number, 's' text)
+  } cases[] = {
+      {false,
+       "[('T01', 's'), (None, 'n'), (2.5, 'n'), (-1.5, 'n'), (None, 'n')]\n"
+       "[('norm', 's'), (100, 'n'), (None, 'n'), (None, 'n'), (None, 'n')]\n"},
+      {true,
+       "[('T01', 's'), (350, 'n'), (2.5, 'n'), (-1.5, 'n'), (None, 'n')]\n"
+       "[('norm', 's'), (100, 'n'), (None, 'n'), (None, 'n'), (None, 'n')]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.longList ? "Long list on" : "Long list off");
+    CDlgScore dialog(nullptr, NormedScore(kRawOnTheLongList));
+    ASSERT_TRUE(dialog.LongListBox()->IsShown());
+    Tick(dialog.LongListBox(), c.longList);
+    const std::vector<std::string>& listed = dialog.Document().Sheet().ListedNames();
+    ASSERT_EQ(std::find(listed.begin(), listed.end(), "RT_tp") != listed.end(), c.longList);
+    const std::string path = dir_.File(std::string("S_TP") + (c.longList ? "_long" : "") + ".xlsx");
+    ASSERT_TRUE(ExportScoreTemplate(path, dialog.Document(), {}, &templates, 1))
+        << ::testing::PrintToString(prompts.ShownTexts());
+    EXPECT_EQ(Python("import sys, openpyxl\n"
+                     "for row in openpyxl.load_workbook(sys.argv[1])['TP'].iter_rows(min_row=2):\n"
+                     "  print([(c.value, c.data_type) for c in row])\n",
+                     path),
+              c.cells);
+  }
+}
+
 // The identification's task name, sex and handedness stand in texts of
 // their own with their own tips; "<- CFR compliant project" stands beside
 // a known tester of a project; the mark beside the birth date shows only
@@ -1768,6 +1827,149 @@ TEST_F(ScoreDialogTest, F1OnAControlOpensItsPageOfTheHelpBook) {
   EXPECT_EQ(asked, std::vector<std::string>{"DialogsScoreB.htm"});
   SetHelpTopicViewer(nullptr);
   dialog->Destroy();
+}
+
+// The operator clicks the arrows of "From" and "To" of the norm curve's age
+// range: "+" moves its end ten years older, "-" ten years younger, each to
+// the end of the range and once more (which changes nothing); "To" at 10
+// shows the range from 4 and back from 20 from 0. The curve's range is what
+// the texts show, and the dialog answers after every click. Before, "+"
+// lowered "To 80" to 70 and "-" raised it.
+TEST_F(ScoreDialogTest, EachAgeArrowMovesItsEndOfTheRangeTheWayItsSignSays) {
+  ScoreOperator op;
+  ASSERT_TRUE(op.Ok());
+  PromptRecorder prompts;
+  auto* dialog = new CDlgScore(nullptr, NormedScore());
+  dialog->SelectRow(RowOf(dialog->List(), "ZRT_tp"));
+  dialog->ShowView(ScoreView::kZNorm);
+  ASSERT_EQ(dialog->GetView(), ScoreView::kZNorm);
+  dialog->Show();
+  ASSERT_TRUE(PumpUntil([&] { return op.Focus(dialog); })) << "the dialog is not on the screen";
+  ASSERT_TRUE(dialog->AgeLowSpin()->IsShown() && dialog->AgeHighSpin()->IsShown());
+  // "low-high" as the texts show it; the curve's range must be the same.
+  const auto shown = [&] {
+    const NormAgeRange& range = NormGraphAgeRange();
+    const int divisions = range.high <= 10 ? 1 : (range.high - range.low) / 10;
+    EXPECT_EQ(range.divisions, divisions) << range.low << "-" << range.high;
+    EXPECT_EQ(dialog->AgeLowText()->GetLabel().utf8_string(), std::to_string(range.low));
+    EXPECT_EQ(dialog->AgeHighText()->GetLabel().utf8_string(), std::to_string(range.high));
+    return std::to_string(range.low) + "-" + std::to_string(range.high);
+  };
+  const auto answers = [&] {
+    if (!PumpUntil([] { return !EventsPending(); })) return false;
+    bool answered = false;
+    dialog->CallAfter([&answered] { answered = true; });
+    return PumpUntil([&] { return answered; });
+  };
+  const auto click = [&](wxSpinButton* spin, bool plus, const std::string& expected) {
+    ASSERT_TRUE(PumpUntil([&] { return !EventsPending() && ShownWherePlaced(spin); }));
+    const std::string before = shown();
+    op.ClickAt(spin->ClientToScreen(SpinArrowPoint(spin, plus)));
+    if (expected != before) ASSERT_TRUE(PumpUntil([&] { return shown() != before; })) << "the click changed nothing";
+    ASSERT_TRUE(answers()) << "the dialog answers";
+    ASSERT_EQ(shown(), expected);
+  };
+  ASSERT_EQ(shown(), "0-80");
+  struct Walk {
+    const char* what;
+    wxSpinButton* spin;
+    bool plus;
+    std::vector<std::string> ranges;  // after each click; the last the end, clicked once more
+  } const walks[] = {
+      {"To +, at the top", dialog->AgeHighSpin(), true, {"0-80"}},
+      {"To -", dialog->AgeHighSpin(), false, {"0-70", "0-60", "0-50", "0-40", "0-30", "0-20", "4-10", "4-10"}},
+      {"To +", dialog->AgeHighSpin(), true, {"0-20", "0-30", "0-40", "0-50", "0-60", "0-70", "0-80", "0-80"}},
+      {"From -, at the bottom", dialog->AgeLowSpin(), false, {"0-80"}},
+      {"From +", dialog->AgeLowSpin(), true, {"10-80", "20-80", "30-80", "40-80", "50-80", "60-80", "70-80", "70-80"}},
+      {"From -", dialog->AgeLowSpin(), false, {"60-80", "50-80", "40-80", "30-80", "20-80", "10-80", "0-80", "0-80"}},
+  };
+  for (const Walk& walk : walks) {
+    SCOPED_TRACE(walk.what);
+    for (const std::string& range : walk.ranges) {
+      click(walk.spin, walk.plus, range);
+      if (HasFatalFailure()) break;
+    }
+    if (HasFatalFailure()) break;
+  }
+  dialog->Destroy();
+}
+
+// The birth date reads in the system's short date, as the test date beside
+// it ("Tested:") and as the exports write both: the dialog's texts are the
+// dates of the score's text table. Before, the birth date read "01.01.1990"
+// beside "Tested: 10:30:15, 07/01/2020".
+TEST_F(ScoreDialogTest, TheBirthDateReadsInTheSystemsShortDateAsTheTestDateAndTheExports) {
+  PromptRecorder prompts;
+  CExpModelTask task = FinishedRun();
+  CDlgScore dialog(nullptr, Computed(task));
+  // The text of an identification's value, by its tip (its caption has the tip too).
+  const auto valueOf = [&](const char* tip, const char* caption) {
+    for (wxWindow* child : dialog.GetChildren()) {
+      auto* text = dynamic_cast<wxStaticText*>(child);
+      if (text && text->GetToolTipText() == tip && text->GetLabel() != caption) return text->GetLabel().utf8_string();
+    }
+    return std::string("(none)");
+  };
+  const std::string birth = valueOf("Birthdate of testee", "Birthdate");
+  const std::string tested = valueOf("Date of assessment", "Tested:");
+  EXPECT_EQ(birth, CRsOdbc::FormatDate(QelDateTime::FromDate(1990, 1, 1), true));
+  EXPECT_EQ(tested, "10:30:15, " + CRsOdbc::FormatDate(QelDateTime::FromDate(2020, 7, 1), true));
+  CDlgScoreExport exporter(&dialog, dialog, false);
+  exporter.SetType(ScoreExportType::kText);
+  const std::string path = dir_.File("S_TP.txt");
+  ASSERT_TRUE(exporter.ExportTo(path));
+  EXPECT_EQ(Python("import sys\n"
+                   "lines = open(sys.argv[1], encoding='utf-8', newline='').read().split('\\r\\n')\n"
+                   "head, row = lines[0].split('|'), lines[1].split('|')\n"
+                   "print(row[head.index('Bdate')])\nprint(row[head.index('Tdate')])\n",
+                   path),
+            birth + "\n" + tested.substr(tested.find(", ") + 2) + "\n");
+}
+
+// A graph saved as a picture is an even number of pixels wide, as a
+// table's picture is, whatever width the window gives it: the picture of
+// a graph one pixel narrower or wider is the graph's width rounded up to
+// the next even number (a white column beside a graph of odd width), as
+// high as the graph. Read from the bitmap file's header bytes and pixels.
+// Before, the picture was as wide as the graph, odd or even.
+TEST_F(ScoreDialogTest, AGraphSavedAsAPictureIsAnEvenNumberOfPixelsWide) {
+  PromptRecorder prompts;
+  CDlgScore score(nullptr, NormedScore());
+  ASSERT_TRUE(score.CheckRow(2, true));
+  for (const ScoreView view : {ScoreView::kZ, ScoreView::kZNorm}) {
+    SCOPED_TRACE(view == ScoreView::kZ ? "Z-score bars" : "norm curve");
+    if (view == ScoreView::kZNorm) score.SelectRow(2);
+    score.ShowView(view);
+    ASSERT_EQ(score.GetView(), view);
+    const std::string path = dir_.File(view == ScoreView::kZ ? "Z_TP.bmp" : "Line_TP.bmp");
+    CDlgScoreList table(nullptr, score, "Testee:T01", "Model:Model A", path, false);
+    wxPanel* graph = nullptr;
+    for (wxWindow* child : table.GetChildren()) {
+      if (auto* panel = dynamic_cast<wxPanel*>(child)) graph = panel;
+    }
+    ASSERT_NE(graph, nullptr);
+    const wxSize client = table.GetClientSize();
+    for (int wider = 1; wider <= 2; ++wider) {
+      table.SetClientSize(client + wxSize(wider, 0));
+      table.Layout();
+      const wxSize shown = graph->GetClientSize();
+      ASSERT_TRUE(table.SavePicture());
+      const std::string bytes = FileText(path);
+      ASSERT_GE(bytes.size(), 26u);
+      EXPECT_EQ(ReadLEInt32(bytes.data() + 18), shown.x + shown.x % 2) << "the graph " << shown.x << " wide";
+      EXPECT_EQ(ReadLEInt32(bytes.data() + 22), shown.y);
+      wxImage image;
+      ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_BMP));
+      int white = 0, dark = 0;
+      for (int y = 0; y < image.GetHeight(); ++y) {
+        if (shown.x % 2 == 1) white += image.GetRed(shown.x, y) == 255 && image.GetBlue(shown.x, y) == 255;
+        for (int x = 0; x < shown.x; ++x) dark += image.GetRed(x, y) < 64 && image.GetGreen(x, y) < 64;
+      }
+      if (shown.x % 2 == 1) EXPECT_EQ(white, shown.y) << "the column beside the graph is white";
+      EXPECT_GT(dark, 100) << "the graph is drawn";
+    }
+  }
+  score.ShowView(ScoreView::kBasic);
 }
 
 }  // namespace test

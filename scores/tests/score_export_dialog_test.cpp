@@ -116,13 +116,16 @@ wxButton* ButtonLabelled(wxWindow* parent, const char* label) {
 
 // The operator at the score dialog's export, on each tick of the modal
 // loops: once the export dialog shows, chooses Excel, ticks "Template with
-// graph" and clicks Save; at the file chooser notes the filter it lists the
-// files by, picks the file and clicks Save; once the chooser has gone, an
-// export dialog still open (nothing was written) is closed. Gives up after
-// a minute.
+// graph" (unless told not to) and clicks Save; at the file chooser notes
+// the filter it lists the files by, picks the file and clicks Save; once
+// the chooser has gone, an export dialog still open (nothing was written)
+// is closed. Gives up after a minute.
 class TemplateExportOperator : public wxTimer {
  public:
-  explicit TemplateExportOperator(std::string path) : m_path(std::move(path)) { Start(kTickMs); }
+  explicit TemplateExportOperator(std::string path, bool withTemplate = true)
+      : m_path(std::move(path)), m_withTemplate(withTemplate) {
+    Start(kTickMs);
+  }
   const std::string& Filter() const { return m_filter; }
   bool Saved() const { return m_clicked; }
   bool ClosedUnwritten() const { return m_closed; }
@@ -141,7 +144,7 @@ class TemplateExportOperator : public wxTimer {
     if (!m_started) {
       m_started = true;
       Choose(FindControl<wxRadioButton>(exporter, CDlgScoreExport::kIdExcel));
-      Tick(FindControl<wxCheckBox>(exporter, CDlgScoreExport::kIdTemplate), true);
+      Tick(FindControl<wxCheckBox>(exporter, CDlgScoreExport::kIdTemplate), m_withTemplate);
       wxButton* save = ButtonLabelled(exporter, "Save");
       exporter->CallAfter([save] { SendControlEvent(save, wxEVT_BUTTON, 0); });
       return;
@@ -164,6 +167,7 @@ class TemplateExportOperator : public wxTimer {
   static constexpr int kTickMs = 50;
   static constexpr int kGiveUpTicks = 60000 / kTickMs;
   std::string m_path;
+  bool m_withTemplate = true;
   std::string m_filter;
   int m_ticks = 0;
   bool m_started = false;
@@ -338,6 +342,33 @@ TEST_F(ScoreExportDialogTest, TheTemplateComesFromTheNormsFileInTheLanguageSet) 
       EXPECT_EQ(names, std::vector<std::string>{"norms"});
     }
   }
+}
+
+// Export > Excel > Save from the score dialog, the file chooser given a
+// clinician's long name of 35 characters: the chooser takes it, the
+// workbook is written and nothing is told; its sheet holds the title's
+// first 31 characters. Before, the export failed with "Not a sheet name"
+// and left no file.
+TEST_F(ScoreExportDialogTest, AWorkbookOfALongNameIsWrittenWithTheSheetNamedAfterIt) {
+  if (!HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is missing";
+  CExpModelTask task = FinishedRun();
+  CDlgScore score(nullptr, Computed(task));
+  const std::string path = dir_.File("Patient_scores_for_study_2024_final.xlsx");
+  PromptRecorder prompts;
+  TemplateExportOperator at(path, false);
+  wxCommandEvent click(wxEVT_BUTTON, score.ExportButton()->GetId());
+  click.SetEventObject(score.ExportButton());
+  score.ExportButton()->GetEventHandler()->ProcessEvent(click);
+  at.Stop();
+  ASSERT_FALSE(at.GaveUp());
+  EXPECT_TRUE(at.Saved());
+  EXPECT_FALSE(at.ClosedUnwritten());
+  EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{});
+  EXPECT_EQ(Python("import sys, openpyxl\n"
+                   "for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
+                   "  print(ws.title, [r[0] for r in ws.iter_rows(values_only=True)])\n",
+                   path),
+            "Patient_scores_for_study_2024_f ['TesteeId', 'T01']\n");
 }
 
 // "Help" (1335) opens "Score export Help" with the table export's or the

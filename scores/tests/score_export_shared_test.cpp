@@ -423,6 +423,7 @@ TEST_F(SharedExportTest, AnExportKilledAtAnyMomentLeavesNothingBesideItsTargetOn
     const char* name;
     Kind kind;
     bool existing;
+    bool longest = false;  // a file name of 255 bytes, the longest the system allows
   };
   const Case cases[] = {
       {"a new text table", Kind::kText, false},
@@ -434,6 +435,10 @@ TEST_F(SharedExportTest, AnExportKilledAtAnyMomentLeavesNothingBesideItsTargetOn
       {"a new dBase table", Kind::kDbase, false},
       {"a dBase table over a file", Kind::kDbase, true},
       {"a workbook from a template", Kind::kTemplate, false},
+      {"a text table over a file of the longest name", Kind::kText, true, true},
+      {"a new workbook of the longest name", Kind::kExcel, false, true},
+      {"a dBase table over a file of the longest name", Kind::kDbase, true, true},
+      {"a workbook from a template of the longest name", Kind::kTemplate, false, true},
   };
   std::mt19937 random(17);
   int n = 0;
@@ -446,7 +451,10 @@ TEST_F(SharedExportTest, AnExportKilledAtAnyMomentLeavesNothingBesideItsTargetOn
                                                               : ScoreExportType::kExcel;
     const std::string folder = dir_.File("case" + std::to_string(n++));
     std::filesystem::create_directory(folder);
-    const std::string name = std::string(c.kind == Kind::kTemplate ? "S_TP" : "T_TP") + ExportExtension(type, false);
+    const std::string extension = ExportExtension(type, false);
+    std::string stem = c.kind == Kind::kTemplate ? "S_TP" : "T_TP";
+    if (c.longest) stem += std::string(255 - stem.size() - extension.size(), 'x');
+    const std::string name = stem + extension;
     const std::string path = folder + "/" + name;
     const auto exportOnce = [&] {
       PromptRecorder prompts;

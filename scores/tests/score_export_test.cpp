@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <map>
 
 #include "common/FileErrorText.h"
+#include "common/FilesInUse.h"
 #include "common/TextEncoding.h"
 #include "db/tests/support/DbTestTools.h"
 #include "db/tests/support/PlainProjectRows.h"
@@ -378,23 +380,175 @@ TEST_F(ScoreExportTest, ATemplateWhoseSheetClaimsAHugeGridIsRefusedWithAMessage)
 TEST_F(ScoreExportTest, AWorkbookRefusedIsToldInWords) {
   const std::string notABook = dir_.File("S_TP.xlsx");
   std::ofstream(notABook) << "scores, not a workbook\n";
-  const std::string notASheetName = dir_.File("S[TP].xlsx");
+  PromptRecorder prompts;
+  EXPECT_FALSE(ExportScoreTable(ScoreExportType::kExcel, notABook, One(), {}));
+  EXPECT_EQ(prompts.ShownTexts(),
+            std::vector<std::string>{"Not a workbook that can be read (no zip archive): " + notABook});
+  EXPECT_EQ(Slurp(notABook), "scores, not a workbook\n");
+}
+
+// A workbook's sheet is named after its file title as a sheet may be named
+// (at most 31 characters, none of []:*?/\, no apostrophe at either end), so
+// that a file of any name the operator gives is written: a score, then the
+// list of scores written into the same workbook, which replaces that sheet
+// (the one sheet of its name); the title's characters counted as letters,
+// not bytes, and a title stored in Windows-1252 read as the lists show it.
+// Before, a title of more than 31 characters or with a "[" failed with
+// "Not a sheet name" and no file.
+TEST_F(ScoreExportTest, AWorkbooksSheetIsNamedAfterItsFileTitleWhateverTheTitle) {
+  if (!Have("openpyxl")) GTEST_SKIP() << "python3-openpyxl is missing";
+  Save(kTestee, 1, 10.0);
+  AddTestee("T02", "Bo", QelDateTime::FromDate(1980, 1, 1));
+  Save("T02", 1, 30.0);
+  std::string letters;
+  for (int i = 0; i < 40; ++i) letters += "\xC3\xAB";  // 40 "ë", 80 bytes
   const struct {
     const char* what;
-    std::string path;
-    std::string message;
+    std::string title, sheet;
   } cases[] = {
-      {"a file that is no workbook", notABook, "Not a workbook that can be read (no zip archive): " + notABook},
-      {"a file title that is no sheet name", notASheetName, "Not a sheet name: S[TP]\n" + notASheetName},
+      {"a clinician's long name", "Patient_scores_for_study_2024_final", "Patient_scores_for_study_2024_f"},
+      {"31 characters", std::string(31, 'x'), std::string(31, 'x')},
+      {"what a sheet name may not hold", "S[TP]:a*b?c\\d", "S_TP__a_b_c_d"},
+      {"apostrophes at the ends", "'quoted'", "_quoted_"},
+      {"an apostrophe where the cut ends", std::string(30, 'a') + "'b", std::string(30, 'a') + "_"},
+      {"an apostrophe inside", "O'Neil", "O'Neil"},
+      {"letters of two bytes", letters, letters.substr(0, 62)},
+      {"Windows-1252", "M\xFCller scores", "M\xC3\xBCller scores"},
   };
+  // Each case's workbook as the score left it ("one" folder) and after the
+  // list (its own), read at once: the sheets and their rows' testees.
+  const std::filesystem::path one = dir_.Path() / "one";
+  std::filesystem::create_directory(one);
+  std::vector<std::string> paths;
+  std::string expected;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const std::string path = dir_.File(c.title + ".xlsx");
+    EXPECT_EQ(CheckExportTitle(path, ScoreExportType::kExcel, false), "") << "the export dialog takes the name";
     PromptRecorder prompts;
-    EXPECT_FALSE(ExportScoreTable(ScoreExportType::kExcel, c.path, One(), {}));
-    EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{c.message});
+    ASSERT_TRUE(ExportScoreTable(ScoreExportType::kExcel, path, One(), {}));
+    paths.push_back((one / (std::to_string(paths.size()) + ".xlsx")).string());
+    std::filesystem::copy_file(path, paths.back());
+    ASSERT_TRUE(ExportScoreTable(ScoreExportType::kExcel, path, Many(), {}));
+    paths.push_back(path);
+    EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{});
+    expected += c.sheet + " ['T01']\n" + c.sheet + " ['T01', 'T02']\n";
   }
-  EXPECT_EQ(Slurp(notABook), "scores, not a workbook\n");
-  EXPECT_FALSE(std::filesystem::exists(notASheetName));
+  std::vector<std::string> command = {
+      SystemPython(), "-c",
+      "import sys, openpyxl\n"
+      "for p in sys.argv[1:]:\n"
+      "  for ws in openpyxl.load_workbook(p).worksheets:\n"
+      "    print(ws.title, [r[0] for r in ws.iter_rows(min_row=2, values_only=True)])\n"};
+  command.insert(command.end(), paths.begin(), paths.end());
+  const ProgramResult read = RunProgram(command);
+  EXPECT_EQ(read.exitCode, 0) << read.errors;
+  EXPECT_EQ(read.output, expected);
+}
+
+// A file of any name the system allows (255 bytes, in letters of one byte
+// or of two) is written in every format, new and over a file of that name
+// (appended to, for text), and read back by the format's reader; nothing
+// stays beside it. Before, a name over about 220 bytes failed with "File
+// name too long": the new file made beside it had a longer name.
+TEST_F(ScoreExportTest, AFileOfTheLongestNameTheSystemAllowsIsWrittenInEveryFormat) {
+  if (!Have("openpyxl") || !Have("dbfread")) GTEST_SKIP() << "python3-openpyxl or python3-dbfread is missing";
+  OneTemplate templates;
+  {
+    const std::string made = dir_.File("TP.xlsx");  // its sheet is the task's
+    ASSERT_TRUE(ExportScoreTable(ScoreExportType::kExcel, made, One(), {}));
+    templates.bytes = Slurp(made);
+    std::filesystem::remove(made);
+  }
+  // A stem that makes the name 255 bytes with the extension, of the letter.
+  const auto stem = [](const std::string& letter, const std::string& extension) {
+    std::string text;
+    while (text.size() + letter.size() + extension.size() <= 255) text += letter;
+    return text + std::string(255 - text.size() - extension.size(), 'x');
+  };
+  enum class Way { kText, kTableText, kExcel, kDbase, kTemplate };
+  const struct {
+    const char* what;
+    Way way;
+    ScoreExportType type;
+    const char* read;  // the reader's script: prints the first column of the rows
+  } ways[] = {
+      {"text", Way::kText, ScoreExportType::kText,
+       "import sys\nfor l in open(sys.argv[1], encoding='utf-8').read().splitlines()[1:]: print(l.split('|')[0])\n"},
+      {"the table view as text", Way::kTableText, ScoreExportType::kTableText,
+       "import sys\nprint(open(sys.argv[1], encoding='utf-8').read().splitlines()[2].split()[1])\n"},
+      {"Excel", Way::kExcel, ScoreExportType::kExcel,
+       "import sys, openpyxl\n"
+       "for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(min_row=2, values_only=True): print(r[0])\n"},
+      {"dBase", Way::kDbase, ScoreExportType::kDbase,
+       "import sys, dbfread\nfor r in dbfread.DBF(sys.argv[1]): print(list(r.values())[0])\n"},
+      {"a template", Way::kTemplate, ScoreExportType::kExcel,
+       "import sys, openpyxl\n"
+       "for r in openpyxl.load_workbook(sys.argv[1])['TP'].iter_rows(min_row=2, values_only=True): print(r[0])\n"},
+  };
+  int n = 0;
+  for (const auto& w : ways) {
+    for (const std::string letter : {"a", "\xC3\xAB"}) {
+      SCOPED_TRACE(std::string(w.what) + (letter.size() > 1 ? ", letters of two bytes" : ""));
+      const std::filesystem::path folder = dir_.Path() / ("way" + std::to_string(n++));
+      std::filesystem::create_directory(folder);
+      const std::string extension = ExportExtension(w.type, false);
+      const std::string name = stem(letter, extension) + extension;
+      ASSERT_EQ(name.size(), 255u);
+      ASSERT_TRUE(IsValidUtf8(name));
+      const std::string path = (folder / name).string();
+      PromptRecorder prompts;
+      const auto write = [&](bool again) {
+        if (w.way == Way::kTemplate) return ExportScoreTemplate(path, *document_, {}, &templates, 1);
+        ScoreExportOptions options;
+        options.append = options.dataOnly = again && w.way == Way::kText;
+        return ExportAs(w.type, path, options);
+      };
+      ASSERT_TRUE(write(false)) << ::testing::PrintToString(prompts.ShownTexts());
+      // Over the file (a template fills the workbook that is there).
+      ASSERT_TRUE(write(true)) << ::testing::PrintToString(prompts.ShownTexts());
+      EXPECT_EQ(prompts.ShownTexts(), std::vector<std::string>{});
+      const std::map<Way, std::string> rows = {{Way::kText, "T01\nT01\n"},
+                                               {Way::kTableText, "Nlu_tp\n"},
+                                               {Way::kExcel, "T01\n"},
+                                               {Way::kDbase, "T01\n"},
+                                               {Way::kTemplate, "T01\nnorm\n"}};
+      EXPECT_EQ(Python(w.read, path), rows.at(w.way));
+      std::vector<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+      EXPECT_EQ(names, std::vector<std::string>{name}) << "nothing beside the file";
+    }
+  }
+}
+
+// An append into a file the program holds in use (the project that is
+// open, the norms file, the workstation users list) is refused, the file
+// left as it was, in words that say which file it is, as a new table over
+// it is. Before, the append said only that the file could not be written.
+TEST_F(ScoreExportTest, AnAppendIntoAFileInUseSaysWhichFileItIs) {
+  const std::string norms = dir_.File("Qel.qen"), users = dir_.File("Qel.qeu");
+  std::ofstream(norms) << "the norms";
+  std::ofstream(users) << "the users";
+  CFileInUseHold normsHeld, usersHeld;
+  normsHeld.Hold(norms, FileInUse::kNorms);
+  usersHeld.Hold(users, FileInUse::kUsersList);
+  const struct {
+    std::string path;
+    const char* held;
+  } files[] = {{path_, "the project that is open"}, {norms, "the norms file"}, {users, "the workstation users list"}};
+  ScoreExportOptions append;
+  append.append = append.dataOnly = true;
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.held);
+    const std::string before = Slurp(f.path);
+    const std::string is = "File \"" + f.path + "\" is " + f.held;
+    PromptRecorder prompts;
+    EXPECT_FALSE(ExportScoreTable(ScoreExportType::kText, f.path, One(), append));
+    EXPECT_FALSE(ExportScoreTable(ScoreExportType::kText, f.path, One(), {}));
+    EXPECT_EQ(prompts.ShownTexts(),
+              (std::vector<std::string>{is + ": nothing is added to it.", is + ": no other file takes its place."}));
+    EXPECT_EQ(Slurp(f.path), before);
+  }
 }
 
 // A testee whose surname an older program stored in Windows-1252 (bytes
@@ -487,6 +641,15 @@ TEST(ScoreExportNames, TitlesExtensionsAndLimits) {
   EXPECT_EQ(CheckExportTitle("/tmp/ABCDEFGH.dbf", ScoreExportType::kDbase, false), "");
   EXPECT_EQ(CheckExportTitle("/tmp/" + std::string(32, 'x') + ".txt", ScoreExportType::kText, false),
             "Too long file name! MaxLen=31 chars!");
+  // The limits count characters, not the bytes of their UTF-8.
+  std::string eight;
+  for (int i = 0; i < 8; ++i) eight += "\xC3\xAB";
+  EXPECT_EQ(CheckExportTitle("/tmp/" + eight + ".dbf", ScoreExportType::kDbase, false), "");
+  EXPECT_EQ(CheckExportTitle("/tmp/" + eight + "x.dbf", ScoreExportType::kDbase, false),
+            "Too long file name! MaxLen=8 chars!");
+  // An Excel workbook may have any name (its sheet takes what a sheet holds).
+  EXPECT_EQ(MaxExportTitleLength(ScoreExportType::kExcel, false), 256);
+  EXPECT_EQ(CheckExportTitle("/tmp/Patient_scores_for_study_2024_final.xlsx", ScoreExportType::kExcel, false), "");
 }
 
 // The names in the target's folder, the target's bytes (empty when missing).

@@ -211,21 +211,23 @@ void CDlgScore::Build() {
     s->SetRange(-1, 1);
     s->SetValue(0);
   }
-  // The up arrow lowers "From" and "To" (the list runs from young to old downwards).
+  // Each arrow moves its end of the range the way its sign says: "+" ten
+  // years older, "-" ten years younger (in the range's steps, -1 raises an
+  // end and +1 lowers it).
   m_ageLowSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
-    StepAgeLow(1);
-    e.Veto();
-  });
-  m_ageLowSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
     StepAgeLow(-1);
     e.Veto();
   });
+  m_ageLowSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
+    StepAgeLow(1);
+    e.Veto();
+  });
   m_ageHighSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) {
-    StepAgeHigh(1);
+    StepAgeHigh(-1);
     e.Veto();
   });
   m_ageHighSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) {
-    StepAgeHigh(-1);
+    StepAgeHigh(1);
     e.Veto();
   });
   ages->AddSpacer(kGroupInset);

@@ -47,7 +47,8 @@ class CDlgScore : public wxDialog {
   void SelectRow(int row);
   // The variable of a row of the list: its index + 1; 0 for a norm or group row.
   int RowKey(int row) const;
-  // The age range up-down controls: step -1 or +1.
+  // The age range up-down controls: step -1 (their "+": ten years older)
+  // or +1 (their "-": ten years younger).
   void StepAgeLow(int step);
   void StepAgeHigh(int step);
   // Closing: asks whether to save when the score may be saved.
@@ -81,6 +82,11 @@ class CDlgScore : public wxDialog {
   wxWindow* BirthDateMark() { return m_birthDateMark; }
   wxWindow* MarkBox() { return m_markBox; }
   wxWindow* AgeBox() { return m_ageBox; }
+  // "From" and "To" of the age range: their texts and up-downs.
+  wxStaticText* AgeLowText() { return m_ageLow; }
+  wxStaticText* AgeHighText() { return m_ageHigh; }
+  wxSpinButton* AgeLowSpin() { return m_ageLowSpin; }
+  wxSpinButton* AgeHighSpin() { return m_ageHighSpin; }
   wxCheckBox* LongListBox() { return m_longList; }
   wxCheckBox* FullListBox() { return m_fullList; }
 

@@ -57,6 +57,21 @@ constexpr int kScreenMargin = 120;
 
 bool IsGraph(ScoreView v) { return v == ScoreView::kZ || v == ScoreView::kZNorm; }
 
+// The picture as its file holds it: an even number of pixels wide, as a
+// list's picture is (core/lists/ListOutput.h), a graph of an odd width
+// with a white column on its right.
+wxBitmap EvenWide(const wxBitmap& picture) {
+  const CCaptureSize size = GetCaptureSize(picture.GetWidth(), picture.GetHeight(), 0, 0, false, CCaptureMargins{});
+  if (size.width == picture.GetWidth()) return picture;
+  wxBitmap even(size.width, size.height, 24);
+  wxMemoryDC dc(even);
+  dc.SetBackground(*wxWHITE_BRUSH);
+  dc.Clear();
+  dc.DrawBitmap(picture, 0, 0);
+  dc.SelectObject(wxNullBitmap);
+  return even;
+}
+
 }  // namespace
 
 std::string ScoreListCaption(const std::string& path, bool print, ScoreView view) {
@@ -194,7 +209,7 @@ bool CDlgScoreList::SavePicture() {
   if (!m_graph) return m_list->SaveAsBitmap(m_path, TableMargins(), true);
   wxBitmap picture;
   wxRect area;
-  return Capture(&picture, &area) && SavePictureFile(m_path, picture);
+  return Capture(&picture, &area) && SavePictureFile(m_path, EvenWide(picture));
 }
 
 void CDlgScoreList::PrintPicture() {

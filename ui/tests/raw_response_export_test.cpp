@@ -269,6 +269,16 @@ TEST_F(RawResponseExportTest, TheFileReplacesAnOldOneWholeOrNotAtAll) {
   EXPECT_EQ(prompts_.ShownTexts()[1],
             "The file could not be written: it is not a regular file.\n" + pipe + "\nIt is left as it was.");
   EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+
+  // The project that is open: refused in words that say which file it is
+  // (before, only that the file could not be written), and left as it was.
+  const std::string projectPath = project->Project().GetPath();
+  const std::string projectBytes = Slurp(projectPath);
+  EXPECT_FALSE(ExportRawResponses(projectPath, project->Project(), Score("T01", 1), false));
+  ASSERT_EQ(prompts_.ShownTexts().size(), 3u);
+  EXPECT_EQ(prompts_.ShownTexts()[2],
+            "File \"" + projectPath + "\" is the project that is open: no other file takes its place.");
+  EXPECT_EQ(Slurp(projectPath), projectBytes);
 }
 
 // A disk that fills up halfway through the trials (a file system of its own

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/radiobox.h>
+#include <wx/spinbutt.h>
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
 
@@ -93,6 +94,11 @@ wxRect RadioItemScreenRect(wxRadioBox* box, int item) {
     if (text && wxString::FromUTF8(text) == label) return WidgetScreenRect(button).value_or(wxRect());
   }
   return wxRect();
+}
+
+wxPoint SpinArrowPoint(wxSpinButton* spin, bool up) {
+  const wxSize size = spin->GetClientSize();
+  return wxPoint(up ? size.x * 3 / 4 : size.x / 4, size.y / 2);
 }
 
 bool EventsPending() { return gdk_events_pending() || (wxTheApp && wxTheApp->HasPendingEvents()); }

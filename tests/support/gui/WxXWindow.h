@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 
 class wxRadioBox;
+class wxSpinButton;
 class wxToolBar;
 class wxWindow;
 
@@ -41,6 +42,10 @@ wxRect ToolScreenRect(wxToolBar* bar, int toolId);
 // Where the radio box shows its button of that item on the screen (an
 // empty rectangle while it shows none). On the program's thread.
 wxRect RadioItemScreenRect(wxRadioBox* box, int item);
+// Where the up-down shows its up arrow ("+", up true) or its down arrow
+// ("-"), in its own coordinates: the toolkit draws the two side by side,
+// "-" in the left half and "+" in the right.
+wxPoint SpinArrowPoint(wxSpinButton* spin, bool up);
 
 }  // namespace test
 
