@@ -149,10 +149,14 @@ TEST_F(ModelEditorPointer, AnotherTaskAfterANormGraphShowsItsOwnVariables) {
     // The new task's Z variable chosen, "Znorm" clicked: its graph.
     ClickListRow(page.List(), zRow, false);
     ASSERT_TRUE(PumpUntil([&] { return znorm->IsEnabled(); })) << "\"Znorm\" takes a click";
-    Click(znorm);
-    ASSERT_TRUE(PumpUntil([&] { return page.IsGraphShown(); })) << "\"Znorm\" shows the graph";
-    EXPECT_TRUE(znorm->GetValue());
-    EXPECT_FALSE(page.List().IsShownOnScreen());
+    // "Znorm" off and on again: the list, then the graph.
+    for (const bool on : {true, false, true}) {
+      Click(znorm);
+      ASSERT_TRUE(PumpUntil([&] { return page.IsGraphShown() == on; })) << "\"Znorm\" shows the graph: " << on;
+      EXPECT_EQ(znorm->GetValue(), on);
+      EXPECT_TRUE(PumpUntil([&] { return page.List().IsShownOnScreen() == !on; }));
+      EXPECT_EQ(count->GetLabel(), "Variables: " + std::to_string(task.GetScoreVariableCount()));
+    }
   }
   EXPECT_FALSE(m_model.IsModified()) << "looking changes nothing";
 }
@@ -234,14 +238,24 @@ TEST_F(ModelEditorPointer, TheTrialsPreviewIsClearedWhenTheTaskChanges) {
   }
 }
 
-// "Add" clicked with a long model: the task added at the end of the tasks
-// list is selected and in view, the list scrolled down to it.
+// "Add" clicked with a long model, the tasks-available dialog's two test
+// tasks checked and added to the model's last two places (forty tasks, the
+// most a model holds): the task added last is selected and in view, the
+// list scrolled down to it, and "Add" is off.
 TEST_F(ModelEditorPointer, ATaskAddedWithAddIsInView) {
   // The program's tasks fill the list; the tasks-available dialog offers the test plug-ins.
   SetTaskFolder(QEL_TEST_PLUGIN_DIR "/rundlg/Qel");
   ASSERT_EQ(FindTaskLibraries(&Host()), 2);
   for (int i = 0; i < GetTaskLibraryCount(); ++i) m_services.libraries.push_back(GetTaskLibrary(i));
   CDlgModel& editor = Open(std::vector<CTaskLibrary*>(ProgramLibraries().begin(), ProgramLibraries().end()));
+  // Tasks of plug-ins this program folder does not hold, up to two short of the most.
+  for (uint32_t number = 200; m_model.GetTaskCount() < kMaxModelTasks - 2; ++number) {
+    CExpModelTask retired;
+    retired.TaskId = number;
+    retired.TaskIdStr = "R" + std::to_string(number);
+    retired.TaskName = "Retired task";
+    ASSERT_TRUE(editor.InsertTask(m_model.GetTaskCount(), retired));
+  }
   CListCtrlQel& list = editor.TaskList();
   ClickTaskRow(0);
   const int before = m_model.GetTaskCount();
@@ -259,29 +273,26 @@ TEST_F(ModelEditorPointer, ATaskAddedWithAddIsInView) {
       ModalDrive<CDlgTasksAvailable>([&](CDlgTasksAvailable* dialog) {
         offered = true;
         dialog->Show();
-        const int row = [&] {
-          for (int r = 0; r < dialog->List().GetItemCount(); ++r) {
-            if (dialog->List().GetKey(r) == "SQ") return r;
-          }
-          return -1;
-        }();
-        EXPECT_GE(row, 0);
-        dialog->List().SetRowCheck(row, true, false);
+        EXPECT_EQ(dialog->List().GetItemCount(), 2);
+        for (int row = 0; row < dialog->List().GetItemCount(); ++row) dialog->List().SetRowCheck(row, true, false);
         wxWindow* ok = dialog->FindWindow(wxID_OK);
         EXPECT_TRUE(PumpUntil([ok] { return ok->IsEnabled(); }));
         Click(ok);
-        EXPECT_TRUE(PumpUntil([&] { return m_model.GetTaskCount() == before + 1; })) << "added";
+        EXPECT_TRUE(PumpUntil([&] { return m_model.GetTaskCount() == before + 2; })) << "added";
         dialog->Hide();
         return wxID_CANCEL;
       }));
-  ASSERT_EQ(m_model.GetTaskCount(), before + 1);
-  EXPECT_EQ(m_model.GetTask(before)->TaskIdStr, "SQ");
-  EXPECT_EQ(list.GetSelectedRow(), before);
+  ASSERT_EQ(m_model.GetTaskCount(), kMaxModelTasks);
+  const int last = kMaxModelTasks - 1;
+  EXPECT_EQ(m_model.GetTask(last - 1)->TaskIdStr, "CI");
+  EXPECT_EQ(m_model.GetTask(last)->TaskIdStr, "SQ");
+  EXPECT_EQ(list.GetSelectedRow(), last);
   EXPECT_TRUE(PumpUntil([&] {
     wxRect rect;
-    return list.GetItemRect(before, rect) && rect.y >= 0 && rect.GetBottom() <= list.GetClientSize().y;
-  })) << "the row added is in view";
+    return list.GetItemRect(last, rect) && rect.y >= 0 && rect.GetBottom() <= list.GetClientSize().y;
+  })) << "the row added last is in view";
   ASSERT_TRUE(Answers());
+  EXPECT_FALSE(add->IsEnabled()) << "a model of forty tasks takes no more";
   m_editor->OnCancel();
   m_editor = nullptr;
   m_window->Destroy();
