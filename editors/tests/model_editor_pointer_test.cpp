@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
