@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "common/ui/WholeOnScreen.h"
 #include "common/ui/WxText.h"
 #include "display/DisplayText.h"
 #include "display/ui/DDDisplay.h"
@@ -88,7 +89,10 @@ void CDlgDDWndProp::BuildControls() {
 }
 
 void CDlgDDWndProp::OnInitDialog(wxInitDialogEvent&) {
+  // At the point the menu was opened, as far as the whole dialog shows on
+  // that screen (its "Close" too, near the screen's edge).
   if (m_position) Move(*m_position);
+  KeepWholeOnScreen(this);
   if (m_displayObj) {
     CDDDisplay& d = *m_displayObj;
     m_monitorGroup->SetLabel(

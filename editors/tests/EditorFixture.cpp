@@ -53,6 +53,20 @@ CTaskLibrary* LibraryWithFlags(uint32_t flags, uint32_t responseType) {
   return nullptr;
 }
 
+std::vector<ZVariable> LibrariesWithZVariables() {
+  std::vector<ZVariable> found;
+  for (CTaskLibrary* library : ProgramLibraries()) {
+    CExpModelTask task = DefaultTask(*library);
+    task.library = library;
+    for (int i = 0; i < task.GetScoreVariableCount(); ++i) {
+      if (!task.HasZScore(i)) continue;
+      found.push_back(ZVariable{library, i});
+      break;
+    }
+  }
+  return found;
+}
+
 void EditorFixture::SetUp() {
   m_services.libraries = ProgramLibraries();
   m_services.runData = &RunData();

@@ -26,6 +26,13 @@ CTaskLibrary* ProgramLibrary(const std::string& code);
 CExpModelTask DefaultTask(const CTaskLibrary& library);
 // The first loaded plug-in whose default task flags have all the bits.
 CTaskLibrary* LibraryWithFlags(uint32_t flags, uint32_t responseType = 0xFFFFFFFF);
+// The loaded plug-ins with a variable that has a Z-score, each with the row
+// of its first such variable, in the plug-ins' order.
+struct ZVariable {
+  CTaskLibrary* library;
+  int row;
+};
+std::vector<ZVariable> LibrariesWithZVariables();
 
 class EditorFixture : public ::testing::Test {
  protected:

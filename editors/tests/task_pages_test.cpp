@@ -76,17 +76,10 @@ class TaskPages : public EditorFixture {
   // The first plug-in with a variable that has a Z-score, and the row of
   // that variable; null when there is none.
   static CTaskLibrary* LibraryWithZVariable(int* zRow) {
-    for (CTaskLibrary* library : ProgramLibraries()) {
-      CExpModelTask task = DefaultTask(*library);
-      task.library = library;
-      for (int i = 0; i < task.GetScoreVariableCount(); ++i) {
-        if (task.HasZScore(i)) {
-          *zRow = i;
-          return library;
-        }
-      }
-    }
-    return nullptr;
+    const std::vector<ZVariable> found = LibrariesWithZVariables();
+    if (found.empty()) return nullptr;
+    *zRow = found.front().row;
+    return found.front().library;
   }
   CExpModelTask m_task;
   CDlgTaskPar* m_dialog = nullptr;

@@ -14,6 +14,7 @@
 #include "common/ui/QelNotify.h"
 #include "common/ui/WholeOnScreen.h"
 #include "common/ui/WxText.h"
+#include "core/lists/TaskListRows.h"
 #include "core/model/ExpModel.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/ui/ListCtrlTasks.h"
@@ -137,7 +138,23 @@ CListCtrlQel& CDlgModel::TaskList() const { return *m_list; }
 void CDlgModel::FillList(int select) {
   const int count = m_model ? m_model->GetTaskCount() : 0;
   // (The columns take the width of their texts: the tasks' names in full.)
-  m_list->Fill(m_model, select >= 0 && select < count ? select : -1);
+  const int row = select >= 0 && select < count ? select : -1;
+  m_list->Fill(m_model, row);
+  // The task selected is in view: one just added at the end of a long list too.
+  if (row >= 0) m_list->EnsureVisible(row);
+}
+
+void CDlgModel::ShowSelectedTaskAsItIs() {
+  const int row = m_list->GetSelectedRow();
+  if (!m_model || row < 0) return;
+  const CListRows rows = BuildTaskRows(m_model);
+  if (static_cast<size_t>(row) >= rows.rows.size()) return;
+  const std::vector<std::string>& cells = rows.rows[static_cast<size_t>(row)].cells;
+  for (size_t c = 0; c < cells.size(); ++c) {
+    if (m_list->GetCellText(row, static_cast<int>(c)) == cells[c]) continue;
+    FillList(row);
+    return;
+  }
 }
 
 void CDlgModel::RefreshModelList() { FillList(m_list->GetSelectedRow()); }
@@ -176,6 +193,8 @@ void CDlgModel::SelectCurrentTask() {
 }
 
 void CDlgModel::UpdateControls() {
+  // The task's row shows what its pages changed (its version on the General page).
+  ShowSelectedTaskAsItIs();
   EditorState s;
   s.hasModel = m_model != nullptr;
   s.runActive = m_services.runs && m_services.runs->IsRunActive();

@@ -87,6 +87,9 @@ class CDlgModel : public wxDialog, public ITaskParOwner, public IModelTaskEditor
 
  private:
   void FillList(int select);
+  // The selected task's row is built again from the task when it shows
+  // another text than the task gives now.
+  void ShowSelectedTaskAsItIs();
   void OnNotify(CQelNotifyEvent& event);
   void EndWith(int code);
 

@@ -43,6 +43,11 @@ void CDlgTaskParPage::SetTask(CExpModelTask* task, ITaskParOwner* taskDialog, IT
   m_modelDialog = modelDialog;
   m_editable = task ? task->loaded : 0;
   m_library = task ? task->library : nullptr;
+  const uint32_t taskId = task ? task->TaskId : 0;
+  if (task == m_shownTask && taskId == m_shownTaskId) return;
+  m_shownTask = task;
+  m_shownTaskId = taskId;
+  OnTaskChanged();
 }
 
 void CDlgTaskParPage::UpdatePage() { UpdateOwners(); }

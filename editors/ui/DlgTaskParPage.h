@@ -56,6 +56,10 @@ class CDlgTaskParPage : public wxPanel {
   virtual void OnPageHidden() {}
   // The page is shown again (its tab was chosen).
   virtual void OnPageShown() {}
+  // The page is given another task than the one it showed (the model
+  // editor's current task changed); called by SetTask before the page is
+  // refilled for it.
+  virtual void OnTaskChanged() {}
 
   // What the operator types into a value field is taken key by key (the
   // page's TypedIntoField: a value is stored as it is typed) and judged when
@@ -125,6 +129,10 @@ class CDlgTaskParPage : public wxPanel {
   // Judges the typed field; false when it was refused (kept to be told).
   bool TakeTypedField(int id);
 
+  // The task the page showed last, by its slot and its number: a slot of the
+  // model editor holds another task after a task is deleted, inserted or moved.
+  const CExpModelTask* m_shownTask = nullptr;
+  uint32_t m_shownTaskId = 0;
   std::vector<int> m_typedFields;  // the value fields, in their order
   std::set<int> m_typed;           // those holding text typed since they were judged
   int m_typingInto = 0;            // the field whose text a refresh keeps

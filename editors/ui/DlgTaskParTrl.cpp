@@ -24,6 +24,7 @@
 #include "editors/ui/EditorServices.h"
 #include "editors/ui/UpDown.h"
 #include "engine/host/ui/TaskHost.h"
+#include "include/qel/Resources.h"
 
 namespace qel {
 
@@ -35,6 +36,8 @@ constexpr int kTargetImage = 13;
 constexpr int kOtherImage = 14;
 constexpr int kPreviewWidth = 240;
 constexpr int kPrimaryDisplay = 0;
+// The preview without a trial: the black the plug-ins draw their trials on.
+constexpr COLORREF kPreviewBackground = 0x000000;
 
 wxStaticText* Label(wxWindow* parent, int id, const char* text, int width = -1) {
   return new wxStaticText(parent, id, text, wxDefaultPosition, wxSize(width, -1));
@@ -187,6 +190,9 @@ CDlgTaskParTrl::CDlgTaskParTrl(wxWindow* parent, const EditorServices& services)
 
   // The preview: the primary display drawn windowed into the preview window.
   if (m_display->DisplayEnum() && m_display->AttachWindowed(kPrimaryDisplay, m_preview)) {
+    // The display's dialogs (its "Properties" on the preview's context
+    // menu) come from the program's resources.
+    m_display->SetInstResource(services.host ? services.host->GetProgramResources() : &QelModuleResources());
     m_displayAttached = m_display->SurfaceCreate(0, 0, 0, 0);
     m_display->SetRestoreDisplay(
         [](void* context) -> bool {
@@ -374,7 +380,20 @@ void CDlgTaskParTrl::DrawPreview(int flag) {
   m_display->UpdateBounds();
   if (m_task && m_previewed) {
     m_task->DrawPreview(reinterpret_cast<intptr_t>(m_previewed), reinterpret_cast<intptr_t>(m_display.get()), flag);
+    return;
   }
+  // No trial chosen: the preview shows none (no picture of a trial before,
+  // of this task or of another).
+  m_display->ClearBack1(kPreviewBackground);
+  m_display->SurfaceClear(kSurfaceFront, kPreviewBackground);
+}
+
+void CDlgTaskParTrl::OnTaskChanged() {
+  // The rows chosen were the lists of the task before.
+  for (int& row : m_rows) row = 0;
+  m_source = kSourcePractice;
+  m_practicePreview = true;
+  m_previewed = nullptr;
 }
 
 void CDlgTaskParTrl::SelectForPreview(int source, int row) {

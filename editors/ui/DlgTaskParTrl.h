@@ -66,6 +66,8 @@ class CDlgTaskParTrl : public CDlgTaskParPage {
   void MoveScale(int scrollCode, int sliderPosition);
   uint32_t ShownTrials() const { return m_trials; }
   bool HasPreviewDisplay() const { return m_displayAttached; }
+  // The preview's display (its window takes the display's context menu).
+  CDDDisplay& PreviewDisplay() const { return *m_display; }
   const char* PreviewedCode() const { return m_previewed; }
   CListCtrlQel& List(int source) const;
 
@@ -75,6 +77,8 @@ class CDlgTaskParTrl : public CDlgTaskParPage {
   void FillTrialListsOnce();
   void FillList(CListCtrlQel& list, const char (*codes)[17], uint32_t count);
   void RestorePreviewSelection();
+  // Another task: nothing of the task before is remembered or previewed.
+  void OnTaskChanged() override;
   // The preview selections; the update request is not taken here.
   void OnPageNotify(CQelNotifyEvent& event) override;
   // The run engine's current trial list: the previewed list with the

@@ -147,6 +147,14 @@ void CDlgTaskParVar::OnPageShown() {
   if (m_selected >= 0 && m_selected < m_list->GetItemCount()) m_list->SelectRow(m_selected);
 }
 
+void CDlgTaskParVar::OnTaskChanged() {
+  // The graph showed a variable of the task before: the new task's list
+  // shows instead, filled at the page's next fill, and "Znorm" follows the
+  // row selected in it.
+  m_graphShown = false;
+  m_filledTask = nullptr;
+}
+
 void CDlgTaskParVar::OnPaintGraph(wxPaintEvent&) {
   // The score dialog's norm curve of the selected variable, without a testee.
   if (m_services.normGraph && SelectedHasZScore()) {

@@ -51,6 +51,8 @@ class CDlgTaskParVar : public CDlgTaskParPage {
   void OnPageNotify(CQelNotifyEvent& event) override;
   // The selected row is selected again in the list.
   void OnPageShown() override;
+  // Another task: its own list, the graph of the task before gone.
+  void OnTaskChanged() override;
   void OnPaintGraph(wxPaintEvent& event);
   bool SelectedHasZScore() const;
 

@@ -1,8 +1,9 @@
 #include "taskfw/ui/TaskPage.h"
 
-#include <optional>
-
+#include <wx/textctrl.h>
 #include <wx/window.h>
+
+#include <optional>
 
 #include "include/qel/Resources.h"
 
@@ -14,6 +15,7 @@ void CTaskPage::SetModelTask(IExpModelTask* task, bool editable) {
   m_modelTask = task;
   m_editable = editable ? 1 : 0;
   if (GetWindow()) RefreshControls();
+  ShowEditable();
 }
 
 void* CTaskPage::CreateInModule(void* parentWindow) {
@@ -22,7 +24,36 @@ void* CTaskPage::CreateInModule(void* parentWindow) {
   std::optional<QelScopedResourceModule> scope;
   if (m_modelTask->library && m_modelTask->library->resources) scope.emplace(m_modelTask->library->resources);
   if (!CreateWindow(static_cast<wxWindow*>(parentWindow), m_templateId)) return nullptr;
+  WatchFieldsLeft(GetWindow());
+  ShowEditable();
   return GetWindow();
+}
+
+void CTaskPage::ShowEditable() {
+  // The window's state goes over each control's own: a control the page
+  // enables by its own rules still takes no input in a read-only view.
+  if (wxWindow* window = GetWindow()) window->Enable(IsEditable() && m_modelTask);
+}
+
+void CTaskPage::WatchFieldsLeft(wxWindow* window) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* field = dynamic_cast<wxTextCtrl*>(child); field && field->IsEditable()) {
+      field->Bind(wxEVT_KILL_FOCUS, &CTaskPage::OnFieldLeft, this);
+    }
+    WatchFieldsLeft(child);
+  }
+}
+
+void CTaskPage::OnFieldLeft(wxFocusEvent& event) {
+  event.Skip();
+  auto* field = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
+  wxWindow* window = GetWindow();
+  if (!field || !window || window->IsBeingDeleted() || field->IsBeingDeleted() || !m_modelTask) return;
+  // What the field holds now is no longer what the operator is typing: the
+  // page writes the task's value into it again (a page writes the value
+  // into every field that does not read as it).
+  field->ChangeValue(wxEmptyString);
+  RefreshControls();
 }
 
 void CTaskPage::Refresh() {

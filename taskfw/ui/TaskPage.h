@@ -1,10 +1,18 @@
 // A plug-in's parameter page: the IQelTaskPage the host's task-parameter
 // dialog embeds. Task pages derive from it, build their controls in
 // BuildControls and read and write the model task's TaskParam words.
+//
+// What every page gets from this base: a page bound to a task that may not
+// be edited (a read-only view of a stored task) takes no input at all, its
+// whole window greyed whatever each control's own state; and a value field
+// of the page that the operator leaves shows the value the task holds,
+// whatever the page refused or took only in part of what was typed.
 #pragma once
 
 #include "include/qel/TaskLibraryInterface.h"
 #include "taskfw/ui/TaskDialog.h"
+
+class wxFocusEvent;
 
 namespace qel {
 
@@ -35,6 +43,12 @@ class CTaskPage : public CTaskDialog, public IQelTaskPage {
   uint32_t ParamWord(int index) const;
 
  private:
+  // The window takes input only while the bound task may be edited.
+  void ShowEditable();
+  // Every value field of the window shows the task's value once it is left.
+  void WatchFieldsLeft(wxWindow* window);
+  void OnFieldLeft(wxFocusEvent& event);
+
   IQelTaskPageOwner* m_owner = nullptr;
 };
 

@@ -18,6 +18,8 @@
 
 #include "core/model/ExpModel.h"
 #include "core/ui/AppImageLists.h"
+#include "display/ui/DDDisplay.h"
+#include "display/ui/WndDD.h"
 #include "editors/TaskParHelp.h"
 #include "editors/TimingRules.h"
 #include "editors/ui/DlgModel.h"
@@ -203,6 +205,84 @@ TEST(EditorWindows, EveryPageOfTheTaskDialogForSixTasks) {
     ++shown;
   }
   EXPECT_GE(shown, 3);
+}
+
+// The model editor's pages as they show after a change of task: the
+// Variables page after the norm graph of the task before, the Trials page
+// after a trial of the task before was previewed; a plug-in's own page in
+// a read-only view of a stored task; the display's properties over the
+// Trials page's preview.
+TEST(EditorWindows, PagesAfterAChangeOfTaskAndAReadOnlyPluginPage) {
+  Plugins plugins;
+  auto byCode = [&plugins](const char* code) {
+    return plugins.Find(
+        [code](const CTaskLibrary& l) { return l.modelDefault && std::string(l.modelDefault->TaskIdStr) == code; });
+  };
+  CTaskLibrary* withZ = plugins.Find([](const CTaskLibrary& l) {
+    CExpModelTask task;
+    task.SetFromModelTask(l.modelDefault);
+    task.library = const_cast<CTaskLibrary*>(&l);
+    for (int row = 0; row < task.GetScoreVariableCount(); ++row) {
+      if (task.HasZScore(row)) return true;
+    }
+    return false;
+  });
+  CTaskLibrary* sustained = byCode("SAO2");
+  CTaskLibrary* tapping = byCode("TP");
+  ASSERT_TRUE(withZ && sustained && tapping);
+  CExpModel model;
+  model.m_name = "Screening";
+  model.m_loaded = 1;
+  for (CTaskLibrary* library : {withZ, sustained, tapping}) {
+    CExpModelTask task;
+    task.SetFromModelTask(library->modelDefault);
+    model.AddTask(task);
+  }
+  auto* editor = new CDlgModel(nullptr, &model, true, plugins.services);
+  editor->SelectRow(0);
+  editor->Tabs().SelectTab(kTabVariables);
+  Pump(30);
+  for (int row = 0; row < model.GetTask(0)->GetScoreVariableCount(); ++row) {
+    if (!model.GetTask(0)->HasZScore(row)) continue;
+    editor->Tabs().Variables().OpenGraph(row);
+    break;
+  }
+  Pump(30);
+  editor->SelectRow(1);
+  Pump(30);
+  ExpectDrawn(Snap(editor, "model_editor_variables_after_graph"), "the Variables page after a norm graph");
+  editor->Tabs().SelectTab(kTabTrials);
+  editor->Tabs().Trials().SelectForPreview(CDlgTaskParTrl::kSourcePractice, 0);
+  Pump(30);
+  ExpectDrawn(Snap(editor, "model_editor_trials_preview"), "a trial previewed");
+  editor->SelectRow(2);
+  Pump(30);
+  ExpectDrawn(Snap(editor, "model_editor_trials_after_change"), "the Trials page of the next task");
+  // The display's "Properties", chosen on the preview's context menu.
+  CWndDD* display = editor->Tabs().Trials().PreviewDisplay().GetWndDD();
+  display->m_ptContext = editor->GetScreenRect().GetTopRight();
+  wxCommandEvent choose(wxEVT_MENU, CWndDD::kIdProperties);
+  display->GetWindow()->GetEventHandler()->ProcessEvent(choose);
+  ASSERT_NE(display->GetPropertiesDialog(), nullptr);
+  ExpectDrawn(Snap(display->GetPropertiesDialog(), "display_properties_preview"), "the preview's properties");
+  display->CloseProperties();
+  editor->Destroy();
+  Pump(30);
+
+  // A stored task viewed (not loaded): its page greyed, taking no input.
+  CTaskLibrary* vss = byCode("VSS");
+  ASSERT_NE(vss, nullptr);
+  CExpModelTask task;
+  task.SetFromModelTask(vss->modelDefault);
+  task.library = vss;
+  task.loaded = 0;
+  auto* dialog = new CDlgTaskPar(nullptr, &task, "Screening", false, plugins.services);
+  dialog->Tabs().SelectTab(kTabParameters);
+  Pump(30);
+  ExpectDrawn(Snap(dialog, "task_dialog_VSS_parameters_view"), "a plug-in's page in a read-only view");
+  dialog->Destroy();
+  Pump(30);
+  wxTheApp->ProcessIdle();
 }
 
 // The task dialog's Help button shows the help of the page in view.
