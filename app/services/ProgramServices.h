@@ -101,6 +101,7 @@ class CProgramProject final : public IDocProject, public IRunProject, public IHi
 
   // IRunProject: a run's responses, with the score variables of the task's
   // own plug-in.
+  bool CanStoreRuns(std::string* reason) override { return m_project->CanStoreRuns(reason); }
   bool ReadResponses(const std::string& testeeCode, const std::string& modelName, CExpModelTask& task,
                      uint32_t assessment, int firstPart, int lastPart) override;
   bool WriteResponses(const std::string& testeeCode, const std::string& modelName, CExpModelTask& task,
