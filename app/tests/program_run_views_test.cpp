@@ -647,8 +647,8 @@ TEST_F(ProgramRunViewsTest, ATestOnAProjectThatCannotBeWrittenIsRefusedBeforeItS
     op.Focus(frame);
     op.Click(assessments->FindWindow(Page::kIdTest));
     ASSERT_TRUE(PumpUntil([&] { return prompts.Shown().size() > told; }, kViewsMs)) << "the click is answered";
-    EXPECT_EQ(prompts.ShownTexts().back(), "The test is not started: its run could not be stored in project \"" + path +
-                                               "\".\n" + c.reason +
+    EXPECT_EQ(prompts.ShownTexts().back(), "The test is not started: its run could not be stored in project\n\"" +
+                                               path + "\".\n" + c.reason +
                                                "\n\nCopy the project to a folder that can be written, open the copy "
                                                "and start the test again. A practice run stores nothing and can be "
                                                "given as it is.");

@@ -82,7 +82,7 @@ CRunSession::CRunSession(const RunSessionCollaborators& c)
 CRunSession::~CRunSession() { Close(); }
 
 std::string CannotStoreTestText(const std::string& projectPath, const std::string& reason) {
-  return "The test is not started: its run could not be stored in project \"" + projectPath + "\".\n" + reason +
+  return "The test is not started: its run could not be stored in project\n\"" + projectPath + "\".\n" + reason +
          "\n\nCopy the project to a folder that can be written, open the copy and start the test again. "
          "A practice run stores nothing and can be given as it is.";
 }

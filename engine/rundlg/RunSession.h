@@ -75,7 +75,7 @@ struct RunSettings {
 RunSettings ProgramRunSettings();
 
 // The refusal of a test run whose project cannot store it: "The test is
-// not started: its run could not be stored in project \"<path>\".", the
+// not started: its run could not be stored in project\n\"<path>\".", the
 // project's reason, and what to do (copy the project to a folder that can
 // be written; a practice run stores nothing and can be given).
 std::string CannotStoreTestText(const std::string& projectPath, const std::string& reason);

@@ -78,7 +78,7 @@ TEST_F(SessionStart, AProjectThatCannotStoreTheRunRefusesATestRunBeforeItBegins)
   ASSERT_EQ(m_prompts.Shown().size(), 1u);
   const std::string told = m_prompts.Shown()[0].text;
   EXPECT_EQ(told,
-            "The test is not started: its run could not be stored in project \"/data/study.qep\".\n"
+            "The test is not started: its run could not be stored in project\n\"/data/study.qep\".\n"
             "This account may not write the project file.\n\n"
             "Copy the project to a folder that can be written, open the copy and start the test again. "
             "A practice run stores nothing and can be given as it is.");
