@@ -2,6 +2,8 @@
 
 #include <openssl/crypto.h>
 
+#include "admin/RecordLimits.h"
+
 #include <cstdio>
 
 namespace qel {
@@ -233,6 +235,11 @@ std::string CProjectForm::Validate(const SameFileTest& sameFile, const FileInUse
   if (toItself) text += "Can't copy project to itself!";
   const FileInUse held = l.newPath && !f.newPath.empty() && inUse ? inUse(f.newPath) : FileInUse::kNone;
   if (held != FileInUse::kNone && !toItself) text += FileInUseRefusal(f.newPath, held, MadeProject(m_mode)) + "\n";
+  // The texts a new project keeps in its header rows.
+  if (l.details && !l.detailsReadOnly) {
+    text += LengthMessage(f.institute, kMaxProjectTextLength, "Department/Institute");
+    text += LengthMessage(f.comment, kMaxProjectTextLength, "Comment");
+  }
   if (l.newPassword && f.newPassword != f.confirmation) text += "Wrong confirmation of new password!";
   if (m_mode == ProjectDlgMode::kPassword && f.password.empty() && f.newPassword.empty() && f.confirmation.empty()) {
     text += "Enter old and/or new password!";

@@ -162,7 +162,8 @@ class CProjectForm {
 
   // The messages of OK in one text; empty when valid. A new file never
   // takes the place of a file in use (the project that is open, the users
-  // list, the norms file): told in words.
+  // list, the norms file): told in words. A new project's department and
+  // comment longer than its header rows hold are told with their limit.
   std::string Validate(const SameFileTest& sameFile, const FileInUseTest& inUse = {}) const;
 
   // Whether the mode writes a new file at the new file path (create,

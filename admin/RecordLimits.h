@@ -26,6 +26,9 @@ constexpr size_t kMaxPlainCodeLabelLength = 128;
 constexpr size_t kMaxAuditedCodeLabelLength = 255;
 constexpr size_t kMaxPlainCodeCommentLength = 16383;
 constexpr size_t kMaxAuditedCodeCommentLength = 163830;
+// A new project's department or institute and its comment (the header
+// rows of either format).
+constexpr size_t kMaxProjectTextLength = 255;
 
 // "'<field>' holds at most <limit> characters!\n" when the text is longer,
 // else empty.

@@ -2,6 +2,14 @@
 
 namespace qel {
 
+std::string ProjectFileTitle(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
 namespace {
 DocProjectFactory& Factory() {
   static DocProjectFactory factory;
@@ -29,7 +37,9 @@ bool RunProjectUserLogin(IDocProject* project, CUserRecord* user, bool* addToWor
   return project && user && UserLogin() && UserLogin()(project, user, addToWorkstation);
 }
 
-bool RunProjectDialog(IDocProject* project, int mode) { return project && Runner() && Runner()(project, mode); }
+bool RunProjectDialog(IDocProject* project, int mode, const std::string& path) {
+  return project && Runner() && Runner()(project, mode, path);
+}
 
 void SetDocProjectFactory(DocProjectFactory factory) { Factory() = std::move(factory); }
 

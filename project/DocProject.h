@@ -49,7 +49,9 @@ class IDocProject {
   virtual bool AddProjectUser(const CUserRecord& /*user*/, const std::string& /*writerId*/) { return false; }
 };
 
-constexpr int kProjectOpenNotFound = 2;
+// The file title of a project path: its name without folder and extension
+// (the project's name in captions).
+std::string ProjectFileTitle(const std::string& path);
 
 // Modes of the project dialog.
 enum ProjectDialogMode : int {
@@ -64,9 +66,15 @@ enum ProjectDialogMode : int {
 };
 // The project dialog on the project object in a mode; true when confirmed.
 // The program installs it; without one nothing runs and the answer is false.
-using ProjectDialogRunner = std::function<bool(IDocProject* project, int mode)>;
+// In the two open modes the dialog opens a file as the working project: the
+// file at path (with no password), or, with an empty path, the one the
+// project object names (with its password; chosen with "..." in the browse
+// mode). It is opened into a new project object made aside, which takes the
+// working one's place only once it opened: a failed or cancelled open leaves
+// the working project as it was.
+using ProjectDialogRunner = std::function<bool(IDocProject* project, int mode, const std::string& path)>;
 void SetProjectDialogRunner(ProjectDialogRunner runner);
-bool RunProjectDialog(IDocProject* project, int mode);
+bool RunProjectDialog(IDocProject* project, int mode, const std::string& path = std::string());
 
 // The user dialog's project form logging in a user of the project, with the
 // offer to add that user to the workstation's list; true when confirmed,

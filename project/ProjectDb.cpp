@@ -15,6 +15,7 @@
 #include "engine/library/ModelTaskBinding.h"
 #include "include/qel/TaskLibraryInterface.h"
 #include "include/qel/TaskRunDataInterface.h"
+#include "project/DocProject.h"
 #include "project/ProjectData.h"
 #include "project/ProjectDbSupport.h"
 
@@ -404,13 +405,7 @@ void CProjectDb::SetPassword(const char* password) {
   if (m_connection) m_connection->SetPassword(m_password);
 }
 
-std::string CProjectDb::GetName() const {
-  const size_t slash = m_path.find_last_of('/');
-  std::string name = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
-  const size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos) name.erase(dot);
-  return name;
-}
+std::string CProjectDb::GetName() const { return ProjectFileTitle(m_path); }
 
 void CProjectDb::AttachRunData(ITaskRunData* runData) {
   if (!runData) return;

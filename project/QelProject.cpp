@@ -1,19 +1,25 @@
 #include "project/QelProject.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <vector>
 
 #include "common/AtomicFile.h"
+#include "common/FileErrorText.h"
 #include "common/Prompt.h"
 #include "core/model/ExpModel.h"
 #include "core/rundata/TaskRunData.h"
 #include "core/users/LoggedUser.h"
 #include "db/Dao.h"
 #include "db/DbException.h"
+#include "db/SqliteConnection.h"
 #include "db/cfr/CfrTables.h"
 #include "db/plain/PlainTables.h"
 #include "project/RunStoreRetry.h"
@@ -353,6 +359,68 @@ bool CQelProject::AddMissingKeyIndexes(const std::string& path) {
     return AddMissingDaoIndexes(connection, KeyIndexes(), std::string(), kKeyIndexMaxMs) > 0;
   } catch (const DbException&) {
     return false;  // not now: the file is as it was
+  }
+}
+
+namespace {
+
+// Why a write of this account fails on the project file (isFolder false)
+// or on its folder, where every write keeps its rollback journal, with the
+// system's error number err.
+std::string NotWritableReason(const std::string& folder, bool isFolder, int err) {
+  if (err == EROFS) return "The project is on a medium that cannot be written (read-only).";
+  if (isFolder) {
+    const std::string where = "the project's folder " + Quoted(folder);
+    const std::string journal = ", where every write keeps its journal beside the project.";
+    if (err == EPERM) return "The system does not let " + where + " be changed" + journal;
+    if (err == EACCES) return "This account may not write " + where + journal;
+    return "The project's folder " + Quoted(folder) + " cannot be written: " + SystemErrorText(err) + ".";
+  }
+  if (err == EPERM) return "The system does not let the project file be changed.";
+  if (err == EACCES) return "This account may not write the project file.";
+  return "The project file cannot be written: " + SystemErrorText(err) + ".";
+}
+
+}  // namespace
+
+bool CQelProject::CanStoreRuns(std::string* reason) {
+  if (reason) reason->clear();
+  const std::string path = GetPath();
+  if (path.empty()) return true;  // no project: the run's start refuses it itself
+  // The real file's folder: a write keeps its journal beside the file it opens.
+  std::string real = path;
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    real = resolved;
+    std::free(resolved);
+  }
+  const std::string folder = std::filesystem::path(real).parent_path().string();
+  bool atFolder = false;
+  try {
+    // The file opened as every write opens it; a first change inside a
+    // transaction opens the journal beside it, in its folder. Rolled back,
+    // the file is as it was.
+    SqliteConnection connection;
+    connection.Open(path, GetPassword(), false);
+    atFolder = true;
+    connection.Execute("BEGIN IMMEDIATE");
+    connection.Execute("CREATE TABLE \"QelWriteProbe\" (\"Probe\" INTEGER)");
+    connection.Execute("ROLLBACK");
+    return true;
+  } catch (const DbException& e) {
+    // Only what says that this account cannot write is known now; a busy,
+    // missing or re-protected file is told by the work that meets it.
+    const std::string where = folder.empty() ? std::string(".") : folder;
+    if (!atFolder) {
+      if (e.Kind() != DbErrorKind::kNoPermission) return true;
+      if (reason) *reason = NotWritableReason(where, false, e.SystemErrno() != 0 ? e.SystemErrno() : EACCES);
+      return false;
+    }
+    // The engine does not keep why the journal could not be made (it tries
+    // other ways after the first refusal): the folder itself is asked.
+    if (e.Kind() == DbErrorKind::kBusy || e.Kind() == DbErrorKind::kReplaced) return true;
+    if (::faccessat(AT_FDCWD, where.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+    if (reason) *reason = NotWritableReason(where, true, errno);
+    return false;
   }
 }
 

@@ -216,6 +216,10 @@ class CQelProject : public CProjectData, public IRunProject, public IProjectHist
   // is kept until it is stored or the operator discards it; with nobody to
   // ask, the store reports it and gives false, the run left with the caller
   // (project/RunStoreRetry.h).
+  // Tried as a write tries it: the file opened for writing and a change
+  // begun and rolled back, which opens the journal in the file's folder;
+  // the file is left as it was.
+  bool CanStoreRuns(std::string* reason) override;
   bool ReadResponses(const std::string& testeeCode, const std::string& modelName, CExpModelTask& task,
                      uint32_t assessment, int firstPart, int lastPart) override;
   bool WriteResponses(const std::string& testeeCode, const std::string& modelName, CExpModelTask& task,

@@ -261,6 +261,98 @@ TEST_F(ProjectDialogTest, TheFirstTryOnAProtectedProjectAsksForItsPasswordWithou
   EXPECT_EQ(Info(), "ENTER PROJECT's PASSWORD!");
 }
 
+// Return in a field presses OK, as in the user dialog: the file chosen
+// with "..." names the caption, the password typed and Return open the
+// project. In the comment, Return starts a new line.
+TEST_F(ProjectDialogTest, ReturnPressesOkAndTheChosenFileNamesTheCaption) {
+  Operator op;
+  ASSERT_TRUE(op.Ok());
+  const std::string path = m_folder.File("locked.qep");
+  ASSERT_TRUE(CQelProject::CreateProject(path, "Neurology", "", "k3y", true, false));
+  CQelProject working(m_tasks);
+  ASSERT_EQ(Open(ProjectDlgMode::kOpenBrowse, &working), 0);
+  m_dialog->SetFileChooser([&](wxWindow*, bool, const std::string&) { return path; });
+  op.Focus(m_dialog);
+  op.Click(m_dialog->FindWindow(CDlgProject::kIdBrowse));
+  ASSERT_TRUE(PumpUntil([&] { return m_dialog->GetTitle() == "locked: Open existing project"; }))
+      << m_dialog->GetTitle();
+  // The focus is in the password field: typed, then Return.
+  op.Type("wrong");
+  ASSERT_TRUE(
+      PumpUntil([&] { return FindControl<wxTextCtrl>(m_dialog, CDlgProject::kIdPassword)->GetValue() == "wrong"; }));
+  op.Press("Return");
+  ASSERT_TRUE(PumpUntil([&] { return Info() == "ENTER PROJECT's PASSWORD!"; })) << "Return tried the password";
+  EXPECT_TRUE(m_dialog->IsShown());
+  op.Click(m_dialog->FindWindow(CDlgProject::kIdPassword));
+  op.PressWith("Control_L", "a");
+  op.Type("k3y");
+  ASSERT_TRUE(
+      PumpUntil([&] { return FindControl<wxTextCtrl>(m_dialog, CDlgProject::kIdPassword)->GetValue() == "k3y"; }));
+  op.Press("Return");
+  ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << "Return opened the project";
+  EXPECT_EQ(working.GetPath(), path);
+  EXPECT_TRUE(working.IsOpen());
+
+  // Creating: Return in the comment is a new line of it, not OK.
+  ASSERT_EQ(Open(ProjectDlgMode::kCreate, &working), 0);
+  op.Focus(m_dialog);
+  op.Click(m_dialog->FindWindow(CDlgProject::kIdComment));
+  op.Type("a");
+  op.Press("Return");
+  op.Type("b");
+  ASSERT_TRUE(
+      PumpUntil([&] { return FindControl<wxTextCtrl>(m_dialog, CDlgProject::kIdComment)->GetValue() == "a\nb"; }));
+  EXPECT_TRUE(m_dialog->IsShown());
+}
+
+// Project > New with a department and a comment of 300 characters typed:
+// OK says which field holds at most how many characters and creates
+// nothing; texts of 255 characters are created and read back from the
+// file as typed, in either format.
+TEST_F(ProjectDialogTest, ANewProjectTakesTextsAsLongAsItsRowsAndSaysWhichFieldIsTooLong) {
+  Operator op;
+  ASSERT_TRUE(op.Ok());
+  for (const bool audited : {false, true}) {
+    SCOPED_TRACE(audited ? "audited" : "plain");
+    if (audited) LogIn();
+    const std::string path = m_folder.File(audited ? "long_audited.qep" : "long_plain.qep");
+    CQelProject working(m_tasks);
+    ASSERT_EQ(Open(ProjectDlgMode::kCreate, &working), 0);
+    op.Focus(m_dialog);
+    auto typeInto = [&](int id, const std::string& text) {
+      op.Click(m_dialog->FindWindow(id));
+      op.PressWith("Control_L", "a");
+      op.Type(text);
+      ASSERT_TRUE(PumpUntil([&] { return FindControl<wxTextCtrl>(m_dialog, id)->GetValue().utf8_string() == text; }))
+          << id;
+    };
+    typeInto(CDlgProject::kIdNewPath, path);
+    typeInto(CDlgProject::kIdInstitute, std::string(300, 'i'));
+    typeInto(CDlgProject::kIdComment, std::string(300, 'c'));
+    const size_t told = m_messages.Shown().size();
+    op.Click(m_dialog->FindWindow(CDlgProject::kIdInstitute));
+    op.Press("Return");
+    ASSERT_TRUE(PumpUntil([&] { return m_messages.Shown().size() > told; }));
+    EXPECT_EQ(m_messages.ShownTexts().back(),
+              "'Department/Institute' holds at most 255 characters!\n'Comment' holds at most 255 characters!\n");
+    EXPECT_TRUE(m_dialog->IsShown());
+    EXPECT_NE(::access(path.c_str(), F_OK), 0) << "nothing is created";
+
+    const std::string institute = "Dept. of Neuropsychology " + std::string(230, 'n');
+    const std::string comment = std::string(254, 'c') + "!";
+    typeInto(CDlgProject::kIdInstitute, institute);
+    typeInto(CDlgProject::kIdComment, comment);
+    op.Click(m_dialog->FindWindow(wxID_OK));
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << m_messages.ShownTexts().back();
+    const std::string sql = audited ? "SELECT String1 FROM StringsProject WHERE CodeString IN ('Institute', 'Comment') "
+                                      "ORDER BY CodeString DESC;"
+                                    : "SELECT Text FROM Owner WHERE Code IN ('User', 'Comment') ORDER BY Code DESC;";
+    const ShellResult stored = Shell(m_folder, audited ? "sqlcipher" : "sqlite3", path, sql);
+    EXPECT_EQ(stored.output, institute + "\n" + comment + "\n");
+    CloseDialog();
+  }
+}
+
 TEST_F(ProjectDialogTest, CreatingWithoutALoginMakesAPlainProjectAndSaysSo) {
   const std::string path = m_folder.File("plain.qep");
   CQelProject working(m_tasks);
@@ -763,6 +855,7 @@ TEST_F(ProjectDialogTest, BrowsingOpensTheChosenProject) {
   });
   Press(m_dialog, CDlgProject::kIdBrowse);
   EXPECT_EQ(FindControl<wxTextCtrl>(m_dialog, CDlgProject::kIdPath)->GetValue().utf8_string(), path);
+  EXPECT_EQ(m_dialog->GetTitle(), "chosen: Open existing project") << "the caption names the file chosen";
   Press(m_dialog, wxID_OK);
   EXPECT_TRUE(Ended());
   EXPECT_EQ(working.GetPath(), path);

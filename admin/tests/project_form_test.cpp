@@ -202,6 +202,47 @@ TEST(ProjectForm, EveryCheckOfOk) {
   }
 }
 
+// A new project keeps its department and comment in header rows of 255
+// characters (counted as characters, not bytes); a longer text is told by
+// its field's name and limit before anything is created. The read-only
+// texts of the properties mode are not checked.
+TEST(ProjectForm, ANewProjectsInstituteAndCommentAreCheckedAgainstTheirRows) {
+  std::string accented;
+  for (int i = 0; i < 255; ++i) accented += "\xC3\xA9";  // 255 characters, 510 bytes
+  const std::string full(255, 'x');
+  const std::string over(256, 'x');
+  const std::string instituteTold = "'Department/Institute' holds at most 255 characters!\n";
+  const std::string commentTold = "'Comment' holds at most 255 characters!\n";
+  struct Case {
+    Mode mode;
+    std::string institute;
+    std::string comment;
+    std::string message;
+  } cases[] = {
+      {Mode::kCreate, full, full, ""},
+      {Mode::kCreate, accented, accented, ""},
+      {Mode::kCreate, over, "", instituteTold},
+      {Mode::kCreate, "", std::string(300, 'c'), commentTold},
+      {Mode::kCreate, accented + "\xC3\xA9", over, instituteTold + commentTold},
+      {Mode::kProperties, over, over, ""},
+  };
+  for (const Case& c : cases) {
+    CProjectForm form(c.mode, false, true);
+    CProjectFormFields& f = form.Fields();
+    f.path = "/a.qep";
+    f.newPath = "/n.qep";
+    f.institute = c.institute;
+    f.comment = c.comment;
+    EXPECT_EQ(form.Validate(TextsEqual), c.message) << c.institute.size() << " " << c.comment.size();
+  }
+  // Told before the password's confirmation, each on its own line.
+  CProjectForm form(Mode::kCreate, false, true);
+  form.Fields().newPath = "/n.qep";
+  form.Fields().comment = over;
+  form.Fields().newPassword = "a";
+  EXPECT_EQ(form.Validate(TextsEqual), commentTold + "Wrong confirmation of new password!");
+}
+
 TEST(ProjectForm, TheSameFileIsKnownByItsIdentity) {
   TempFolder folder;
   const std::string a = folder.File("study.qep");

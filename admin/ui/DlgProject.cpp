@@ -24,6 +24,7 @@
 #include "common/ui/WxText.h"
 #include "core/startup/AppStartup.h"
 #include "core/text/DateTimeText.h"
+#include "project/DocProject.h"
 #include "project/QelProject.h"
 #include "ui/ui/ChooserFit.h"
 
@@ -328,6 +329,9 @@ void CDlgProject::UpdateControls() {
     FindWindow(button.id)->Show(shown);
   }
   FindWindow(wxID_OK)->Show(l.ok);
+  // Return in a field presses OK (a typed password and Return opens the
+  // project), as in the user dialog; in the comment it starts a new line.
+  if (l.ok) static_cast<wxButton*>(FindWindow(wxID_OK))->SetDefault();
   SetTitle(ToWx(m_form.Caption()));
   m_info->SetLabel(ToWx(m_form.InfoText()));
   m_info->Wrap(kInfoWrap);
@@ -511,6 +515,8 @@ void CDlgProject::OnBrowse(wxCommandEvent&) {
   if (!chosen.empty()) {
     if (chosen != f.path) m_form.SetPasswordRequired(false);
     f.path = chosen;
+    // The caption names the project chosen.
+    m_form.SetProjectName(ProjectFileTitle(chosen));
     if (m_form.Mode() == ProjectDlgMode::kProperties) {
       ReadProperties();
     } else if (m_form.Mode() == ProjectDlgMode::kUsersList && ShowUsers()) {

@@ -105,8 +105,16 @@ bool CWorkstationUsersService::SaveUser(const CUserRecord& user, const std::stri
 
 // ---- the project object ------------------------------------------------------------------
 
-CProgramProject::CProgramProject(ITaskRunData* runData) : m_project(std::make_unique<CQelProject>(m_tasks)) {
-  m_project->AttachRunData(runData);
+CProgramProject::CProgramProject(ITaskRunData* runData) : m_runData(runData), m_project(NewProjectObject()) {}
+
+std::unique_ptr<CQelProject> CProgramProject::NewProjectObject() const {
+  auto project = std::make_unique<CQelProject>(m_tasks);
+  project->AttachRunData(m_runData);
+  return project;
+}
+
+void CProgramProject::TakePlace(std::unique_ptr<CQelProject> opened) {
+  if (opened) m_project = std::move(opened);
 }
 
 CProgramProject::~CProgramProject() = default;

@@ -81,6 +81,15 @@ class CProgramProject final : public IDocProject, public IRunProject, public IHi
   ~CProgramProject() override;
 
   CQelProject& Project() { return *m_project; }
+  // A project object beside the working one, not opened: the same table of
+  // loaded plug-ins, bound to the program's run data. A project the
+  // operator opens is opened into one and takes the working one's place
+  // only once it opened (TakePlace).
+  std::unique_ptr<CQelProject> NewProjectObject() const;
+  // The opened project becomes the working project; the one before goes.
+  // Whatever shows the working project's cache (the project tree) is
+  // pointed at the new one by whoever called.
+  void TakePlace(std::unique_ptr<CQelProject> opened);
   // Which plug-ins are loaded (for project objects of the dialogs' own).
   const ITaskAvailability& Tasks() const { return m_tasks; }
 
@@ -101,6 +110,7 @@ class CProgramProject final : public IDocProject, public IRunProject, public IHi
 
   // IRunProject: a run's responses, with the score variables of the task's
   // own plug-in.
+  bool CanStoreRuns(std::string* reason) override { return m_project->CanStoreRuns(reason); }
   bool ReadResponses(const std::string& testeeCode, const std::string& modelName, CExpModelTask& task,
                      uint32_t assessment, int firstPart, int lastPart) override;
   bool WriteResponses(const std::string& testeeCode, const std::string& modelName, CExpModelTask& task,
@@ -116,6 +126,7 @@ class CProgramProject final : public IDocProject, public IRunProject, public IHi
 
  private:
   CLoadedTaskLibraries m_tasks;
+  ITaskRunData* m_runData;
   std::unique_ptr<CQelProject> m_project;
 };
 

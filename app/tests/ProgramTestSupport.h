@@ -1,16 +1,22 @@
 // What the tests of the running program share: a program folder of the
-// built plug-ins, acting on a dialog the program opens modally, and the
+// built plug-ins, acting on a dialog the program opens modally, the
 // program's start-up with the workstation's one registered user logging in
-// when it asks.
+// when it asks, and the pointer's clicks on the screen and into a combo
+// box's list.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/vlbox.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "admin/ui/DlgUser.h"
 #include "app/services/ProgramServices.h"
@@ -18,6 +24,11 @@
 #include "core/startup/AppStartup.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/WxControls.h"
+#include "tests/support/gui/WxPump.h"
+#include "tests/support/gui/WxXWindow.h"
+#include "tests/support/x11/XTestInput.h"
+#include "tests/support/x11/XWindows.h"
+#include "ui/ui/ComboBoxQel.h"
 
 namespace qel {
 namespace test {
@@ -53,6 +64,40 @@ void WhenShown(std::function<void(T*)> act, int passes = 5000) {
   });
 }
 
+// Acts once on the first shown top-level window of type T that opens while
+// the object lives: the dialog that input through the X server opens
+// modally, which may take long on a loaded machine. It is looked for on a
+// timer of the event loop (the test's own steps wait below the dialog's
+// modal loop meanwhile); Acted() tells whether it came.
+template <typename T>
+class ActWhenShown {
+ public:
+  explicit ActWhenShown(std::function<void(T*)> act) : m_act(std::move(act)) {
+    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
+    m_timer.Start(kLookMs);
+  }
+  ~ActWhenShown() { m_timer.Stop(); }
+  ActWhenShown(const ActWhenShown&) = delete;
+  ActWhenShown& operator=(const ActWhenShown&) = delete;
+  bool Acted() const { return m_acted; }
+
+ private:
+  static constexpr int kLookMs = 20;
+  void Look() {
+    for (wxWindow* window : wxTopLevelWindows) {
+      if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsShown()) {
+        m_timer.Stop();
+        m_acted = true;
+        m_act(dialog);
+        return;
+      }
+    }
+  }
+  std::function<void(T*)> m_act;
+  wxTimer m_timer;
+  bool m_acted = false;
+};
+
 // The workstation's one registered user, in the users file at usersPath.
 inline constexpr char kStartUser[] = "anna";
 inline constexpr char kStartPassword[] = "a1";
@@ -87,6 +132,42 @@ inline void StartLoggedIn(CQelProgram& program, CWorkstationUsersService& users,
   }
   ASSERT_EQ(g_LoggedUser.m_id, kStartUser) << "logged in at the start";
   ASSERT_NE(program.GetMainFrame(), nullptr);
+}
+
+// The middle of the rectangle.
+inline wxPoint Centre(const wxRect& rect) { return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+
+// A click of the pointer's first button at the screen point; the program
+// has handled what it gave before this returns.
+inline void ClickOn(const wxPoint& point) {
+  XTestInput input;
+  input.MoveTo(point.x, point.y);
+  input.Click(1);
+  input.Sync();
+  PumpUntil([] { return !EventsPending(); });
+}
+
+// Opens item `index` of the combo with the pointer: a click opens its
+// list, a click on the item chooses it. (The toolkit takes no click for a
+// moment after its list closed, as a person's next click comes later: the
+// click is made again until the list shows.)
+inline void ChooseWithPointer(CComboBoxQel* combo, int index) {
+  ASSERT_TRUE(PumpUntil([&] {
+    if (!combo->IsPopupShown()) ClickOn(Centre(combo->GetScreenRect()));
+    return combo->IsPopupShown();
+  }));
+  auto* list = dynamic_cast<wxVListBox*>(combo->GetPopupControl()->GetControl());
+  ASSERT_NE(list, nullptr);
+  // The list's pop-up window as the X server shows it.
+  ASSERT_TRUE(PumpUntil([&] {
+    const wxRect popup = wxGetTopLevelParent(list)->GetScreenRect();
+    XWindows windows;
+    const std::vector<XTopWindow> shown = windows.Viewable();
+    return std::any_of(shown.begin(), shown.end(),
+                       [&](const XTopWindow& w) { return wxRect(w.x, w.y, w.width, w.height) == popup; });
+  }));
+  ClickOn(list->ClientToScreen(Centre(list->GetItemRect(static_cast<size_t>(index)))));
+  ASSERT_TRUE(PumpUntil([&] { return !combo->IsPopupShown(); }));
 }
 
 }  // namespace test

@@ -526,7 +526,7 @@ TEST_F(PageServicesTest, TheMainViewsUsersCommandsHandTheProjectsUsersToTheUsers
   services.userDialogs = &dialogs;
   SetAppServices(services);
   std::vector<int> dialogModes;
-  SetProjectDialogRunner([&](IDocProject*, int mode) {
+  SetProjectDialogRunner([&](IDocProject*, int mode, const std::string&) {
     dialogModes.push_back(mode);
     return true;
   });

@@ -1160,6 +1160,12 @@ TEST_F(ProgramTest, LargeIconsShowTheTreeWithTheLargeIcons) {
 // A model file that cannot be read, opened as a dropped file, a recent file
 // or from the Models page, is reported and leaves an empty model in place
 // of the one before, which can be edited and saved.
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
 TEST_F(ProgramTest, AModelFileThatCannotBeReadLeavesAnEmptyModel) {
   LinkProgramFiles(true, true);
   const std::string good = WriteModel("Good.qem", 2);
@@ -1195,7 +1201,10 @@ TEST_F(ProgramTest, AModelFileThatCannotBeReadLeavesAnEmptyModel) {
         break;
     }
     ASSERT_EQ(prompts.ShownTexts().size(), told + 1);
-    EXPECT_NE(prompts.ShownTexts().back().find("Broken.qem"), std::string::npos);
+    // The message names the file once, with what is wrong with it.
+    const std::string message = prompts.ShownTexts().back();
+    EXPECT_EQ(CountOf(message, broken), 1u) << message;
+    EXPECT_NE(message.find("is not a valid model file"), std::string::npos) << message;
     CQelDoc* doc = CurrentDoc(program);
     ASSERT_NE(doc, nullptr) << "a document stays";
     EXPECT_EQ(doc->GetModel().GetTaskCount(), 0);

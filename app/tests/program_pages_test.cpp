@@ -98,6 +98,9 @@ namespace qel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Centre;
+using test::ChooseWithPointer;
+using test::ClickOn;
 using test::PromptRecorder;
 using test::Pump;
 using test::PumpUntil;
@@ -117,10 +120,11 @@ class ProgramPagesTest : public ::testing::Test {
     });
     // The project dialog's part the pages need: an open by path opens the
     // file; every other mode is recorded and confirmed.
-    SetProjectDialogRunner([this](IDocProject* project, int mode) {
-      m_dialogs.push_back(std::to_string(mode) + " " + project->GetPath());
+    SetProjectDialogRunner([this](IDocProject* project, int mode, const std::string& path) {
+      m_dialogs.push_back(std::to_string(mode) + " " + (path.empty() ? project->GetPath() : path));
       auto* own = dynamic_cast<CProgramProject*>(project);
-      if (mode == kProjectOpenPath) return own && own->Project().Open(own->GetPath(), true, false);
+      if (mode == kProjectOpenPath)
+        return own && own->Project().Open(path.empty() ? own->GetPath() : path, true, false);
       return true;
     });
     SetModelsPageServices(&m_modelsPage);
@@ -1222,16 +1226,6 @@ bool ShownAtItsPlace(wxFrame* frame) {
 
 // A click with the left button, handled by the program when this returns
 // (with all it caused but a modal loop's events).
-void ClickOn(const wxPoint& point) {
-  test::XTestInput input;
-  input.MoveTo(point.x, point.y);
-  input.Click(1);
-  input.Sync();
-  PumpUntil([] { return !test::EventsPending(); });
-}
-
-wxPoint Centre(const wxRect& rect) { return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2); }
-
 // The model editors the program opens, closed with Cancel before they show:
 // the number of tasks and whether the model was editable, of each.
 struct ModelEditorsSeen : wxModalDialogHook {
@@ -1389,29 +1383,6 @@ TEST_F(ProgramPagesTest, ProjectNewAndTheToolbarsNewQelProjectWaitForALogin) {
   ASSERT_TRUE(PumpUntil([&] { return newProjects() > 1; }));
   EXPECT_EQ(newProjects(), 2);
   CloseAndExit(program);
-}
-
-// Opens item `index` of the combo with the pointer: a click opens its
-// list, a click on the item chooses it. (The toolkit takes no click for a
-// moment after its list closed, as a person's next click comes later: the
-// click is made again until the list shows.)
-void ChooseWithPointer(CComboBoxQel* combo, int index) {
-  ASSERT_TRUE(PumpUntil([&] {
-    if (!combo->IsPopupShown()) ClickOn(Centre(combo->GetScreenRect()));
-    return combo->IsPopupShown();
-  }));
-  auto* list = dynamic_cast<wxVListBox*>(combo->GetPopupControl()->GetControl());
-  ASSERT_NE(list, nullptr);
-  // The list's pop-up window as the X server shows it.
-  ASSERT_TRUE(PumpUntil([&] {
-    const wxRect popup = wxGetTopLevelParent(list)->GetScreenRect();
-    test::XWindows windows;
-    const std::vector<test::XTopWindow> shown = windows.Viewable();
-    return std::any_of(shown.begin(), shown.end(),
-                       [&](const test::XTopWindow& w) { return wxRect(w.x, w.y, w.width, w.height) == popup; });
-  }));
-  ClickOn(list->ClientToScreen(Centre(list->GetItemRect(static_cast<size_t>(index)))));
-  ASSERT_TRUE(PumpUntil([&] { return !combo->IsPopupShown(); }));
 }
 
 // The main view's project path list keeps the path opened last on top, each

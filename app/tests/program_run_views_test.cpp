@@ -15,11 +15,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "admin/tests/AdminOperator.h"
 #include "admin/ui/DlgModelsAvailable.h"
 #include "admin/ui/DlgProject.h"
 #include "admin/ui/DlgTestee.h"
@@ -46,13 +49,17 @@
 #include "scores/ScoreDocument.h"
 #include "scores/ui/DlgScore.h"
 #include "tests/support/common/PromptRecorder.h"
+#include "tests/support/common/ReadOnlyPlaces.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/gui/WxXWindow.h"
 #include "tests/support/x11/XScreenShot.h"
 #include "tests/support/x11/XTestInput.h"
+#include "tests/support/x11/XWindows.h"
 #include "ui/MainWindowRules.h"
 #include "ui/ProjectTree.h"
+#include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DlgTabAssessment.h"
 #include "ui/ui/DlgTabData.h"
 #include "ui/ui/LeftView.h"
@@ -115,17 +122,19 @@ class ProgramRunViewsTest : public ::testing::Test {
 
   // A plain project holding one testee and a model of the program's Tapping
   // task; closed again before the program opens it.
-  std::string MakeProject(CQelProgram& program) {
-    const std::string path = m_data.File("Study.qep");
-    EXPECT_TRUE(CQelProject::CreateProject(path, "Owner", "", nullptr, false, false));
+  std::string MakeProject(CQelProgram& program, const char* name = "Study.qep", const char* password = "",
+                          const char* testeeId = kTestee) {
+    const std::string path = m_data.File(name);
+    EXPECT_TRUE(CQelProject::CreateProject(path, "Owner", "", password, false, false));
     CTaskLibrary* tapping = FindTaskLibrary(kTask);
     EXPECT_NE(tapping, nullptr);
     if (!tapping) return path;
     CProgramProject project(&program.RunData());
     project.SetPath(path);
+    project.SetPassword(password);
     EXPECT_TRUE(project.Project().Open(path, false, false));
     CTesteeInfo testee;
-    testee.m_testee = kTestee;
+    testee.m_testee = testeeId;
     testee.m_firstName = "Pat";
     testee.m_surname = "Lane";
     testee.m_dateBirth = QelDateTime::FromDate(1980, 5, 5);
@@ -238,6 +247,37 @@ class ProgramRunViewsTest : public ::testing::Test {
       if (has(kTestee) && has(kModel) && has(kTask)) ++rows;
     }
     return rows;
+  }
+
+  // A click on the control as the operator's pointer gives it, and act on
+  // the dialog it opens (modally) once that shows.
+  template <typename Dialog>
+  static void ClickForDialog(test::Operator& op, wxTopLevelWindow* window, wxWindow* control,
+                             std::function<void(Dialog*)> act) {
+    test::ActWhenShown<Dialog> when(std::move(act));
+    op.Focus(window);
+    op.Click(control);
+    EXPECT_TRUE(PumpUntil([&] { return when.Acted(); }, kViewsMs)) << "the dialog opens";
+  }
+  // The practice part of Tapping clicked on as the operator does, tapped
+  // with the left key on the testee's screen until it ends by itself.
+  void RunPractice(CQelProgram& program, test::Operator& op, wxWindow* practice) {
+    op.Click(practice);
+    ASSERT_TRUE(PumpUntil([] { return IsAnyRunInProgress(); }, kScreenUpMs)) << "the practice starts";
+    ASSERT_TRUE(PumpUntil([&] { return program.Host().Display().GetWndDD()->GetWindow() != nullptr; }, kScreenUpMs));
+    // The main window lies under the screen's centre: the testee's black
+    // screen over it shows the counter alone there.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          const int lit = XScreenShot(m_x.ScreenWidth() / 2 - kCentreHalf, m_x.ScreenHeight() / 2 - kCentreHalf,
+                                      2 * kCentreHalf, 2 * kCentreHalf)
+                              .CountLit();
+          return lit > 0 && lit < kCentreHalf * kCentreHalf / 2;
+        },
+        kScreenUpMs))
+        << "the counter is on the testee's screen";
+    for (int tap = 0; tap < kPracticeTaps && IsAnyRunInProgress(); ++tap) PressKey("Shift_L", 60, 120);
+    ASSERT_TRUE(PumpUntil([] { return !IsAnyRunInProgress(); }, kRunEndMs)) << "the practice ends";
   }
 
   static void CloseAndExit(CQelProgram& program) {
@@ -384,6 +424,254 @@ TEST_F(ProgramRunViewsTest, ATestRunFromTheAssessmentsPageShowsInTheDataPageAndT
   });
   tree->OpenItem(ChildNamed(tree, ChildNamed(tree, wxTreeItemId(models->m_item), kModel), kTask));
   EXPECT_EQ(taskShown, "Tapping with runs");
+  CloseAndExit(program);
+}
+
+// Every way an open of another project fails or is cancelled, worked as the
+// operator works it (pointer and keys through the X server): "..." to a
+// file that is no project, then Cancel; a path of the list whose file has
+// gone; a protected project's password prompt cancelled. After each the
+// window and the program are on the one project that was open: the tree,
+// the path list, the document's title, the pages, New Testee and a
+// practice run's score all name it. A typed password and Return then open
+// the protected project, and everything names that one.
+TEST_F(ProgramRunViewsTest, AFailedOrCancelledOpenLeavesTheWindowAndTheProgramOnOneProject) {
+  StartedProgram started(*this);
+  if (HasFatalFailure()) return;
+  CQelProgram& program = started.program;
+  // Where the program placed it, whole on the screen for the operator's pointer.
+  CMainFrame* frame = program.GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  CQelViewTab* view = frame->GetMainView();
+  auto* assessments = dynamic_cast<CDlgTabAssessment*>(view->GetPage(kPageAssessments));
+  CLeftView* tree = GetTreeWindow();
+  ASSERT_NE(assessments, nullptr);
+  ASSERT_NE(tree, nullptr);
+  CComboBoxFilePath* paths = view->GetPathCombo();
+  test::Operator op;
+  ASSERT_TRUE(op.Ok());
+  PromptRecorder prompts(kAnswerOk);
+
+  // The path list holds a protected project, one whose file goes later and
+  // the study, opened last (on top).
+  const std::string other = MakeProject(program, "Other.qep", "pw", "Q99");
+  const std::string gone = MakeProject(program, "Gone.qep");
+  const std::string notes = m_data.File("Notes.qep");
+  std::ofstream(notes) << "Clinic notes of Tuesday, not a project.\n";
+  IDocProject* project = GetProgramProject();
+  ASSERT_NE(project, nullptr);
+  for (const auto& [path, password] : {std::pair<std::string, const char*>{other, "pw"}, {gone, ""}}) {
+    project->SetPath(path);
+    project->SetPassword(password);
+    ASSERT_TRUE(view->OpenWorkingProject(false)) << path;
+    view->ShowProjectPathInCombo();
+  }
+  const std::string study = OpenProject(program);
+  view->ShowProjectPathInCombo();
+  view->RefreshAll();
+  ASSERT_EQ(paths->GetCount(), 3u);
+  std::filesystem::remove(gone);
+  CQelDoc* doc = wxDynamicCast(program.GetDocManager()->GetCurrentDocument(), CQelDoc);
+  ASSERT_NE(doc, nullptr);
+
+  // What a practice run's score names: its dialog is read and closed.
+  std::vector<std::string> scoreProjects;
+  wxTimer closer;
+  closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<CDlgScore*>(w);
+      if (!dialog || !dialog->IsModal()) continue;
+      scoreProjects.push_back(dialog->Document().m_projectPath);
+      dialog->CloseAsked();
+      return;
+    }
+  });
+  closer.Start(kCloserMs);
+
+  // Everything the operator sees and uses names one project.
+  auto expectOneProject = [&](const std::string& path, const std::string& testee, const char* when) {
+    SCOPED_TRACE(when);
+    const std::string name = std::filesystem::path(path).stem().string();
+    EXPECT_EQ(project->GetPath(), path) << "the project in use";
+    EXPECT_TRUE(project->IsOpen());
+    EXPECT_EQ(tree->GetProjectPath(), path) << "the tree";
+    EXPECT_EQ(paths->GetValue().utf8_string(), path) << "the path list";
+    EXPECT_EQ(paths->GetString(0).utf8_string(), path) << "on top of the list";
+    EXPECT_EQ(doc->GetTitle().utf8_string(), "Project " + name);
+    EXPECT_EQ(assessments->GetCurrentTestee(), testee) << "the Assessments page";
+    CProjectTreeNode* testees = tree->GetTree().m_root.FindKind(CProjectTreeNode::kTesteesGroup);
+    ASSERT_TRUE(testees && testees->m_item);
+    EXPECT_TRUE(ChildNamed(tree, wxTreeItemId(testees->m_item), testee).IsOk()) << "the tree's testee";
+    EXPECT_TRUE(assessments->FindWindow(Page::kIdTest)->IsEnabled());
+    // New Testee opens its dialog for this project (no refusal).
+    std::string newTestee;
+    const size_t told = prompts.Shown().size();
+    ClickForDialog<CDlgTestee>(op, frame, assessments->FindWindow(Page::kIdNewTestee), [&](CDlgTestee* dialog) {
+      newTestee = dialog->GetTitle().utf8_string();
+      dialog->EndModal(wxID_CANCEL);
+    });
+    EXPECT_TRUE(PumpUntil([&] { return !newTestee.empty() || prompts.Shown().size() > told; }, kViewsMs));
+    EXPECT_NE(newTestee, "") << (prompts.Shown().size() > told ? prompts.ShownTexts().back() : "");
+    // A practice run's score names the project.
+    const size_t scores = scoreProjects.size();
+    RunPractice(program, op, assessments->FindWindow(Page::kIdPractice));
+    ASSERT_TRUE(PumpUntil([&] { return scoreProjects.size() == scores + 1; }, kViewsMs));
+    EXPECT_EQ(scoreProjects.back(), path) << "the practice score";
+  };
+  expectOneProject(study, kTestee, "the study open");
+
+  // "..." > a file that is no project > OK (told) > Cancel.
+  std::string caption;
+  bool cancelled = false;
+  ClickForDialog<CDlgProject>(op, frame, view->FindWindow(kIdBrowseProject), [&](CDlgProject* dialog) {
+    dialog->SetFileChooser([&](wxWindow*, bool, const std::string&) { return notes; });
+    op.Focus(dialog);
+    op.Click(dialog->FindWindow(CDlgProject::kIdBrowse));
+    PumpUntil([&] { return FindControl<wxTextCtrl>(dialog, CDlgProject::kIdPath)->GetValue() == notes; });
+    caption = dialog->GetTitle().utf8_string();
+    const size_t told = prompts.Shown().size();
+    op.Click(dialog->FindWindow(wxID_OK));
+    PumpUntil([&] { return prompts.Shown().size() > told; });
+    op.Click(dialog->FindWindow(wxID_CANCEL));
+    cancelled = PumpUntil([&] { return !dialog->IsShown(); });
+  });
+  ASSERT_TRUE(PumpUntil([&] { return cancelled; }, kViewsMs));
+  EXPECT_EQ(caption, "Notes: Open existing project") << "the caption names the file chosen";
+  EXPECT_NE(prompts.ShownTexts().back().find(notes), std::string::npos) << prompts.ShownTexts().back();
+  Pump(100);
+  expectOneProject(study, kTestee, "after a file that is no project");
+
+  // The path list's entry whose file has gone (chosen with the pointer):
+  // told, and it leaves the list.
+  auto choose = [&](int index) {
+    op.Focus(frame);
+    test::ChooseWithPointer(paths, index);
+  };
+  size_t told = prompts.Shown().size();
+  choose(1);
+  ASSERT_TRUE(PumpUntil([&] { return prompts.Shown().size() > told; }, kViewsMs));
+  EXPECT_EQ(prompts.ShownTexts().back(), "Project \"" + gone + "\"\r\nFILE NOT FOUND!");
+  ASSERT_TRUE(PumpUntil([&] { return paths->GetCount() == 2u; }, kViewsMs)) << "the gone path left the list";
+  EXPECT_EQ(paths->FindKey(gone.c_str()), -1);
+  Pump(100);
+  expectOneProject(study, kTestee, "after a path whose file has gone");
+
+  // The protected project: its password prompt cancelled with Escape.
+  std::string asked;
+  cancelled = false;
+  test::ActWhenShown<CDlgProject> asking([&](CDlgProject* dialog) {
+    asked = dialog->FindWindow(CDlgProject::kIdInfo)->GetLabel().utf8_string();
+    caption = dialog->GetTitle().utf8_string();
+    op.Focus(dialog);
+    op.Press("Escape");
+    cancelled = PumpUntil([&] { return !dialog->IsShown(); });
+  });
+  choose(1);
+  ASSERT_TRUE(PumpUntil([&] { return cancelled; }, kViewsMs));
+  EXPECT_EQ(asked, "ENTER PROJECT's PASSWORD!");
+  EXPECT_EQ(caption, "Other: Open existing project");
+  Pump(100);
+  expectOneProject(study, kTestee, "after a cancelled password prompt");
+
+  // The password typed and Return: the protected project opens and is the one shown and used.
+  bool opened = false;
+  test::ActWhenShown<CDlgProject> typed([&](CDlgProject* dialog) {
+    op.Focus(dialog);
+    op.Click(dialog->FindWindow(CDlgProject::kIdPassword));
+    op.Type("pw");
+    PumpUntil([&] { return FindControl<wxTextCtrl>(dialog, CDlgProject::kIdPassword)->GetValue() == "pw"; });
+    op.Press("Return");
+    opened = PumpUntil([&] { return !dialog->IsShown(); });
+  });
+  choose(1);
+  ASSERT_TRUE(PumpUntil([&] { return opened; }, kViewsMs)) << "Return pressed OK";
+  ASSERT_TRUE(PumpUntil([&] { return project->GetPath() == other; }, kViewsMs));
+  Pump(100);
+  expectOneProject(other, "Q99", "the protected project opened");
+  EXPECT_EQ(paths->GetCount(), 2u);
+  closer.Stop();
+  CloseAndExit(program);
+}
+
+// Test on a project this account cannot write (the file, then its folder,
+// where each write keeps its journal): the click on Test is refused at
+// once, saying why and what to do, and no testee's screen opens; a
+// practice run, which stores nothing, still runs. Once the project can be
+// written again the test runs. (Root, whom write bits do not stop, gets
+// the file system's immutable flag instead.)
+TEST_F(ProgramRunViewsTest, ATestOnAProjectThatCannotBeWrittenIsRefusedBeforeItStarts) {
+  StartedProgram started(*this);
+  if (HasFatalFailure()) return;
+  CQelProgram& program = started.program;
+  CMainFrame* frame = program.GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  const std::string path = OpenProject(program);
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  auto* assessments =
+      dynamic_cast<CDlgTabAssessment*>(program.GetMainFrame()->GetMainView()->GetPage(kPageAssessments));
+  ASSERT_NE(assessments, nullptr);
+  ASSERT_EQ(assessments->GetCurrentTask(), kTask);
+  test::Operator op;
+  ASSERT_TRUE(op.Ok());
+  PromptRecorder prompts(kAnswerOk);
+  std::vector<bool> savable;
+  wxTimer closer;
+  closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<CDlgScore*>(w);
+      if (!dialog || !dialog->IsModal()) continue;
+      savable.push_back(dialog->Document().MaySave());
+      dialog->CloseAsked();
+      return;
+    }
+  });
+  closer.Start(kCloserMs);
+  const bool root = ::geteuid() == 0;
+  const struct {
+    const char* name;
+    std::string unwritable;
+    std::string reason;
+  } kCases[] = {
+      {"the file", path,
+       root ? "The system does not let the project file be changed." : "This account may not write the project file."},
+      {"the folder", folder,
+       (root ? "The system does not let the project's folder \"" + folder + "\" be changed"
+             : "This account may not write the project's folder \"" + folder + "\"") +
+           ", where every write keeps its journal beside the project."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    test::UnwritablePath closed(c.unwritable);
+    if (!closed.Holds()) GTEST_SKIP() << "no means to close " << c.unwritable << " to this account here";
+    const size_t told = prompts.Shown().size();
+    op.Focus(frame);
+    op.Click(assessments->FindWindow(Page::kIdTest));
+    ASSERT_TRUE(PumpUntil([&] { return prompts.Shown().size() > told; }, kViewsMs)) << "the click is answered";
+    EXPECT_EQ(prompts.ShownTexts().back(), "The test is not started: its run could not be stored in project\n\"" +
+                                               path + "\".\n" + c.reason +
+                                               "\n\nCopy the project to a folder that can be written, open the copy "
+                                               "and start the test again. A practice run stores nothing and can be "
+                                               "given as it is.");
+    EXPECT_EQ(prompts.Shown().back().style & kPromptIconStop, kPromptIconStop);
+    Pump(200);
+    EXPECT_FALSE(IsAnyRunInProgress());
+    EXPECT_EQ(program.Host().Display().GetWndDD()->GetWindow(), nullptr) << "no testee's screen";
+    EXPECT_TRUE(assessments->FindWindow(Page::kIdTest)->IsEnabled()) << "the page answers";
+
+    // Practice stores nothing: it runs to its end on the same project.
+    const size_t scores = savable.size();
+    RunPractice(program, op, assessments->FindWindow(Page::kIdPractice));
+    ASSERT_TRUE(PumpUntil([&] { return savable.size() == scores + 1; }, kViewsMs));
+    EXPECT_FALSE(savable.back());
+  }
+
+  // Written again, the project takes the test.
+  const size_t told = prompts.Shown().size();
+  op.Focus(frame);
+  op.Click(assessments->FindWindow(Page::kIdTest));
+  ASSERT_TRUE(PumpUntil([] { return IsAnyRunInProgress(); }, kScreenUpMs)) << "the test starts";
+  EXPECT_EQ(prompts.Shown().size(), told);
+  closer.Stop();
   CloseAndExit(program);
 }
 

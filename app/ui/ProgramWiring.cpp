@@ -51,20 +51,43 @@ static_assert(static_cast<int>(ProjectDlgMode::kProperties) == kProjectPropertie
               static_cast<int>(ProjectDlgMode::kConvert) == kProjectConvert &&
               kProjectDlgModeCount == kProjectConvert + 1);
 
-// The project dialog on the program's project object.
-bool RunProgramProjectDialog(IDocProject* project, int mode) {
+// A project object beside the program's working one, naming the file at
+// path (with no password), or the working project's own file and password
+// when path is empty.
+std::unique_ptr<CQelProject> ProjectAside(CProgramProject& program, const std::string& path) {
+  std::unique_ptr<CQelProject> aside = program.NewProjectObject();
+  const CQelProject& working = program.Project();
+  aside->SetPath(path.empty() ? working.GetPath().c_str() : path.c_str());
+  aside->SetPassword(path.empty() ? working.GetPassword().c_str() : "");
+  return aside;
+}
+
+// The project dialog on the program's project object. A project the open
+// modes open goes into a project object aside, which takes the working
+// one's place only once it opened: a failed or cancelled open leaves the
+// working project (and what the window shows of it) as it was.
+bool RunProgramProjectDialog(IDocProject* project, int mode, const std::string& path) {
   auto* program = dynamic_cast<CProgramProject*>(project);
   if (!program || mode < 0 || mode >= kProjectDlgModeCount) return false;
   wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-  return DoProjectDialogEx(&program->Project(), static_cast<ProjectDlgMode>(mode), parent, program->Tasks());
+  if (mode != kProjectOpenBrowse && mode != kProjectOpenPath) {
+    return DoProjectDialogEx(&program->Project(), static_cast<ProjectDlgMode>(mode), parent, program->Tasks());
+  }
+  std::unique_ptr<CQelProject> opened = ProjectAside(*program, path);
+  if (!DoProjectDialogEx(opened.get(), static_cast<ProjectDlgMode>(mode), parent, program->Tasks())) return false;
+  program->TakePlace(std::move(opened));
+  return true;
 }
 
-// The user dialog's project form logging in a user of the program's project.
+// The user dialog's project form logging in a user of the program's
+// project. The project's users are read anew from its file into a project
+// object aside; the working project stays as it is whatever the read gives.
 bool RunProgramProjectUserLogin(IDocProject* project, CUserRecord* user, bool* addToWorkstation) {
   auto* program = dynamic_cast<CProgramProject*>(project);
   if (!program) return false;
   wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-  CDlgUser dialog(parent, &program->Project(), nullptr, UserDlgMode::kLogin, true, program->Tasks());
+  std::unique_ptr<CQelProject> reread = ProjectAside(*program, std::string());
+  CDlgUser dialog(parent, reread.get(), nullptr, UserDlgMode::kLogin, true, program->Tasks());
   // A project that was not opened (its password not given) has no users to log in.
   if (!dialog.UsersLoaded() || dialog.ShowModal() != wxID_OK) return false;
   *user = dialog.Record();

@@ -33,6 +33,8 @@ bool ReadModelBytes(const uint8_t* data, size_t size, CExpModel* model, uint32_t
 std::vector<uint8_t> WriteModelBytes(const CExpModel& model);
 
 // Reads the file and, on success, names the model after the file's title.
+// On failure error says why in one sentence that names the file once
+// ("Cannot open \"<path>\": ...", "\"<path>\" is not a valid model file: ...").
 bool ReadModelFile(const std::string& path, CExpModel* model, uint32_t* documentFormat, std::string* error);
 
 // Writes the file atomically (a failed save leaves the previous file as it

@@ -21,6 +21,14 @@ class IRunProject {
   // The project file's path; empty when none is open.
   virtual std::string GetPath() const = 0;
 
+  // Whether a test run can be stored: this account can write the project
+  // file and its folder, where each write keeps its journal (a read-only
+  // medium, a file or folder it may only read cannot take the run). When
+  // not, false, and reason says why in the operator's words. Only what
+  // says the project cannot be written gives false; a busy, missing or
+  // re-protected file is left to the work that meets it.
+  virtual bool CanStoreRuns(std::string* reason) = 0;
+
   // Reads the stored responses of parts first to last (1-based) of one
   // assessment of the task and sets the task's per-part trial counts and
   // dates from them. False when the read failed.

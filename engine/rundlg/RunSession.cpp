@@ -81,6 +81,12 @@ CRunSession::CRunSession(const RunSessionCollaborators& c)
 
 CRunSession::~CRunSession() { Close(); }
 
+std::string CannotStoreTestText(const std::string& projectPath, const std::string& reason) {
+  return "The test is not started: its run could not be stored in project\n\"" + projectPath + "\".\n" + reason +
+         "\n\nCopy the project to a folder that can be written, open the copy and start the test again. "
+         "A practice run stores nothing and can be given as it is.";
+}
+
 // ---- starting -------------------------------------------------------------------------------
 
 bool CRunSession::Start(RunKind kind, IRunProject* project, const char* testeeCode, const char* modelName) {
@@ -91,7 +97,7 @@ bool CRunSession::Start(RunKind kind, IRunProject* project, const char* testeeCo
   m_testeeCode = Text(testeeCode);
   m_modelName = Text(modelName);
   if (kind == RunKind::kTest) {
-    if (!m_project || !m_task || !MayOverwriteStoredTrials()) return false;
+    if (!m_project || !m_task || !ProjectTakesTheRun() || !MayOverwriteStoredTrials()) return false;
     WarnWithoutRealTime();
   } else if (!m_task || !m_task->library) {
     return false;
@@ -112,6 +118,13 @@ void CRunSession::WarnWithoutRealTime() {
   static std::atomic<bool> warned{false};
   if (m_timer.RealTimeAllowed() || warned.exchange(true)) return;
   ShowPrompt(kNoRealTimeWarning, "Qel", kPromptOk | kPromptIconWarning);
+}
+
+bool CRunSession::ProjectTakesTheRun() {
+  std::string reason;
+  if (m_project->CanStoreRuns(&reason)) return true;
+  ShowPrompt(CannotStoreTestText(m_project->GetPath(), reason), "Qel", kPromptOk | kPromptIconStop);
+  return false;
 }
 
 bool CRunSession::MayOverwriteStoredTrials() {

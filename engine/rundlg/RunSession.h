@@ -74,6 +74,12 @@ struct RunSettings {
 // The program's system settings (core/settings/SystemSettings.h) as they stand.
 RunSettings ProgramRunSettings();
 
+// The refusal of a test run whose project cannot store it: "The test is
+// not started: its run could not be stored in project\n\"<path>\".", the
+// project's reason, and what to do (copy the project to a folder that can
+// be written; a practice run stores nothing and can be given).
+std::string CannotStoreTestText(const std::string& projectPath, const std::string& reason);
+
 // The operator's reply to a break, as the reply list offers it.
 enum class RunBreakReply : int { kContinue = 0, kStop = 1 };
 constexpr int kBreakReplyCount = 2;
@@ -115,7 +121,8 @@ class CRunSession {
   // model (null texts become ""); they are kept for the run's end. Refused
   // while a run or signals run goes on (the running one keeps its project,
   // testee and model), without a task (practice and signals: without a
-  // bound task; test: without a project too), when the stored responses
+  // bound task; test: without a project too), a test run when its project
+  // cannot store it (told, CannotStoreTestText), when the stored responses
   // cannot be read, and when the operator does not confirm overwriting the
   // part's stored trials. A start that fails after it began gives back
   // everything it took. True when the run goes.
@@ -163,6 +170,9 @@ class CRunSession {
   const CRunMachine& Machine() const { return *m_machine; }
 
  private:
+  // A test run is given only when the project can store it: else the
+  // operator is told why and what to do, before the testee starts.
+  bool ProjectTakesTheRun();
   bool MayOverwriteStoredTrials();
   // Tells the operator once per program run when the beat cannot run in real time.
   void WarnWithoutRealTime();

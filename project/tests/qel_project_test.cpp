@@ -21,6 +21,7 @@
 #include "project/users/WorkstationUsers.h"
 #include "tests/support/common/OtherAccount.h"
 #include "tests/support/common/PromptRecorder.h"
+#include "tests/support/common/ReadOnlyPlaces.h"
 #include "tests/support/common/TempFolder.h"
 
 namespace qel {
@@ -29,6 +30,11 @@ namespace test {
 namespace {
 
 std::string Sql(const std::string& path, const std::string& sql) { return RunSqlShell("sqlite3", path, sql).output; }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 int FilesIn(const std::string& folder) {
   return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder), {}));
@@ -300,6 +306,94 @@ TEST_F(QelProjectTest, AFileThatCannotBeReachedIsToldInWordsByEveryWork) {
   EXPECT_FALSE(std::filesystem::exists(d + "/Study 2024"));
   EXPECT_EQ(FilesIn(d), 4) << "the project, the notes, the link and the closed folder, nothing made beside them";
   EXPECT_EQ(FilesIn(closed), 1);
+}
+
+// Whether the open project can store a test run, tried as a write tries it
+// on the real file: a project this account may only read, one whose folder
+// (where each write keeps its journal) it may only read, one on a read-only
+// medium and one the system does not let change are told in words; a
+// writable project, plain or protected, is left byte for byte as it was,
+// with nothing beside it; a file that went or got another password is left
+// to the work that meets it. (Tests may run as root, whom write bits do not
+// stop: the account-bound cases then run as nobody.)
+TEST_F(QelProjectTest, WhetherAProjectCanStoreARunIsToldBeforeTheRun) {
+  const std::string folder = dir_.File("study");
+  std::filesystem::create_directory(folder);
+  const std::string plain = folder + "/Plain.qep";
+  const std::string secret = folder + "/Secret.qep";
+  ASSERT_TRUE(CQelProject::CreateProject(plain, "me", "", "", true, false));
+  {
+    LoggedIn session(&jdoe_);
+    ASSERT_TRUE(CQelProject::CreateProject(secret, "me", "", "k3y", true, false));
+  }
+  // The answer as an exit status a child process can give: 0 can store,
+  // 1 cannot with the expected reason, 2 anything else (printed).
+  const auto answer = [&](const std::string& path, const char* password, const std::string& expected) {
+    CQelProject project(tasks_);
+    project.SetPassword(password);
+    if (!project.Open(path, false, false)) return 2;
+    std::string reason = "unset";
+    const bool can = project.CanStoreRuns(&reason);
+    if (can && reason.empty() && expected.empty()) return 0;
+    if (!can && reason == expected) return 1;
+    std::fprintf(stderr, "told instead: %d \"%s\"\n", can ? 1 : 0, reason.c_str());
+    return 2;
+  };
+  const std::string bytesBefore = ReadAll(plain);
+  EXPECT_EQ(answer(plain, "", ""), 0);
+  EXPECT_EQ(answer(secret, "k3y", ""), 0);
+  EXPECT_EQ(ReadAll(plain), bytesBefore) << "the try changes nothing";
+  EXPECT_EQ(FilesIn(folder), 2) << "no journal is left beside the project";
+  EXPECT_EQ(Sql(plain, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'Qel%';"), "0\n");
+
+  const std::string fileReason = "This account may not write the project file.";
+  const std::string folderReason = "This account may not write the project's folder \"" + folder +
+                                   "\", where every write keeps its journal beside the project.";
+  const std::string mediumReason = "The project is on a medium that cannot be written (read-only).";
+  ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
+  if (::geteuid() == 0) {
+    // Files of root that nobody may read: the file alone, then the folder alone.
+    ASSERT_EQ(::chmod(plain.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    EXPECT_EQ(RunAsAccount(kNobodyUser, {kNobodyGroup}, [&] { return answer(plain, "", fileReason); }), 1);
+    ASSERT_EQ(::chmod(plain.c_str(), 0666), 0);
+    EXPECT_EQ(RunAsAccount(kNobodyUser, {kNobodyGroup}, [&] { return answer(plain, "", folderReason); }), 1);
+    ASSERT_EQ(::chmod(plain.c_str(), 0644), 0);
+  } else {
+    ASSERT_EQ(::chmod(plain.c_str(), 0444), 0);
+    EXPECT_EQ(answer(plain, "", fileReason), 1);
+    ASSERT_EQ(::chmod(plain.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    EXPECT_EQ(answer(plain, "", folderReason), 1);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  }
+  {
+    // A file the system does not let change, whoever asks (root's immutable flag).
+    UnwritablePath fixed(secret);
+    if (::geteuid() == 0 && fixed.Holds()) {
+      EXPECT_EQ(answer(secret, "k3y", "The system does not let the project file be changed."), 1);
+    }
+  }
+  const int medium = RunOnReadOnlyMedium(folder, [&] {
+    const int forPlain = answer(plain, "", mediumReason);
+    const int forSecret = answer(secret, "k3y", mediumReason);
+    return forPlain == 1 && forSecret == 1 ? 1 : 2;
+  });
+  if (medium != kNoReadOnlyMedium) EXPECT_EQ(medium, 1);
+
+  // Re-protected by another workstation after it was opened, or gone: the
+  // read of the run's start tells it.
+  CQelProject opened(tasks_);
+  opened.SetPassword("k3y");
+  ASSERT_TRUE(opened.Open(secret, false, false));
+  ASSERT_TRUE(CQelProject::ChangeProjectPassword(secret, "k3y", "other", false));
+  opened.SetPassword("k3y");
+  std::string reason;
+  EXPECT_TRUE(opened.CanStoreRuns(&reason));
+  EXPECT_EQ(reason, "");
+  std::filesystem::remove(secret);
+  EXPECT_TRUE(opened.CanStoreRuns(&reason));
+  EXPECT_EQ(FilesIn(folder), 1);
 }
 
 TEST_F(QelProjectTest, ACompactionStoppedHalfwayLeavesWhatStoodAtTheNewPathAndNothingBesideIt) {

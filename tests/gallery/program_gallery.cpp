@@ -31,6 +31,7 @@
 #include "engine/library/ModelTaskBinding.h"
 #include "engine/library/TaskLibraries.h"
 #include "engine/library/TaskLibrary.h"
+#include "engine/rundlg/RunSession.h"
 #include "engine/rundlg/RunSound.h"
 #include "include/qel/Resources.h"
 #include "project/QelProject.h"
@@ -100,6 +101,38 @@ TEST(ProgramPrompts, PromptBoxes) {
   ExpectDrawn(SnapModal("Qel", "prompt_no_sound_device",
                         [] { ShowPrompt(NoSoundDeviceText("Tapping"), "Qel", kPromptOk | kPromptIconStop); }),
               "no sound device box");
+  // A test on a project on a read-only medium, refused before it starts.
+  ExpectDrawn(SnapModal("Qel", "prompt_test_not_stored",
+                        [] {
+                          ShowPrompt(CannotStoreTestText("/media/clinic/STUDY_CD/Study 2024.qep",
+                                                         "The project is on a medium that cannot be written "
+                                                         "(read-only)."),
+                                     "Qel", kPromptOk | kPromptIconStop);
+                        }),
+              "test refused box");
+  // Project > New with a department and a comment longer than the project keeps.
+  ExpectDrawn(SnapModal("Qel", "prompt_project_texts_too_long",
+                        [] {
+                          CProjectForm form(ProjectDlgMode::kCreate, true, true);
+                          form.Fields().newPath = "/home/clinic/Projects/Study 2025.qep";
+                          form.Fields().institute = std::string(300, 'i');
+                          form.Fields().comment = std::string(300, 'c');
+                          ShowPrompt(form.Validate([](const std::string&, const std::string&) { return false; }), "Qel",
+                                     kPromptOk | kPromptIconStop);
+                        }),
+              "texts too long box");
+  // A model file that cannot be opened, as the document tells it.
+  const std::string badModel = std::filesystem::temp_directory_path() / "Attention battery.qem";
+  std::ofstream(badModel) << "not a model";
+  ExpectDrawn(SnapModal("Qel", "prompt_model_not_opened",
+                        [&] {
+                          struct OpeningDoc final : CQelDoc {
+                            void Open(const std::string& path) { DoOpenDocument(wxString::FromUTF8(path)); }
+                          } doc;
+                          doc.Open(badModel);
+                        }),
+              "model not opened box");
+  std::filesystem::remove(badModel);
   // A project of the recent files that is no longer there, told by the project object.
   const std::string gone = std::filesystem::temp_directory_path() / "Study 2024.qep";
   ASSERT_FALSE(std::filesystem::exists(gone));

@@ -13,6 +13,7 @@
 #include "tests/gallery/Gallery.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
 
 namespace qel {
@@ -65,6 +66,18 @@ TEST(ProjectDialogWindows, EveryMode) {
     auto* dialog = new CDlgProject(nullptr, &project, shot.mode, tasks);
     ASSERT_EQ(dialog->Start(), 0) << shot.name;
     ExpectDrawn(Snap(dialog, shot.name), shot.name);
+    dialog->Destroy();
+    Pump(20);
+  }
+
+  // Opening a file chosen with "...": the caption names it, the password is asked.
+  {
+    CQelProject project(tasks);
+    auto* dialog = new CDlgProject(nullptr, &project, ProjectDlgMode::kOpenBrowse, tasks);
+    ASSERT_EQ(dialog->Start(), 0);
+    dialog->SetFileChooser([&](wxWindow*, bool, const std::string&) { return audited; });
+    SendControlEvent(dialog->FindWindow(CDlgProject::kIdBrowse), wxEVT_BUTTON, 0);
+    ExpectDrawn(Snap(dialog, "project_open_chosen"), "project_open_chosen");
     dialog->Destroy();
     Pump(20);
   }

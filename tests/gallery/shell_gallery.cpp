@@ -207,9 +207,9 @@ TEST(ShellWindows, MainWindowWithLargeIconsAndAHelpPopup) {
     CQelProgram* program = GetProgram();
     return std::make_unique<CProgramProject>(program ? &program->RunData() : nullptr);
   });
-  SetProjectDialogRunner([](IDocProject* project, int mode) {
+  SetProjectDialogRunner([](IDocProject* project, int mode, const std::string& path) {
     auto* own = dynamic_cast<CProgramProject*>(project);
-    return mode == kProjectOpenPath && own && own->Project().Open(own->GetPath(), true, false);
+    return mode == kProjectOpenPath && own && own->Project().Open(path.empty() ? own->GetPath() : path, true, false);
   });
   SetTreePaneFactory([](wxWindow* parent) -> wxWindow* {
     auto* tree = new CLeftView(parent, wxID_ANY);

@@ -134,7 +134,7 @@ class MainViewUsersTest : public testing::Test {
       *add = m_addAsked;
       return true;
     });
-    SetProjectDialogRunner([this](IDocProject*, int mode) {
+    SetProjectDialogRunner([this](IDocProject*, int mode, const std::string&) {
       m_modes.push_back(mode);
       return m_dialogAnswer;
     });

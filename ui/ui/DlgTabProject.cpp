@@ -233,9 +233,8 @@ void CDlgTabProject::Browse() {
 
 void CDlgTabProject::SelectProject() {
   if (!m_projectRef || !m_view || m_selectedPath.empty()) return;
-  m_projectRef->SetPath(m_selectedPath);
-  m_projectRef->SetPassword("");
-  if (m_view->OpenWorkingProject(false)) {
+  // The working project stays as it is unless the chosen one opens.
+  if (m_view->OpenWorkingProjectAt(m_selectedPath)) {
     m_view->ShowProjectPathInCombo();
     m_view->RefreshAll();
   }

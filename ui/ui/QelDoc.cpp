@@ -75,7 +75,8 @@ bool CQelDoc::DoOpenDocument(const wxString& path) {
   uint32_t format = kDocumentFormat;
   if (!ReadModelFile(path.utf8_string(), &m_model, &format, &error)) {
     m_model.Reset();
-    ShowPrompt("Cannot open the model file\n\"" + path.utf8_string() + "\"\n" + error, "Qel", kPromptIconStop);
+    // The reason names the file (and what is wrong with it) once.
+    ShowPrompt(error, "Qel", kPromptIconStop);
     return false;
   }
   m_format = format;

@@ -11,7 +11,10 @@
 #include <wx/stattext.h>
 #include <wx/tipwin.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "common/NotifyCodes.h"
 #include "common/Prompt.h"
@@ -23,6 +26,7 @@
 #include "project/AdminProject.h"
 #include "project/DocProject.h"
 #include "project/ProjectData.h"
+#include "project/QelProject.h"
 #include "ui/ui/ComboBoxQel.h"
 #include "ui/ui/DlgHelp.h"
 #include "ui/ui/DlgTab.h"
@@ -54,6 +58,14 @@ const TabDef kTabs[kMainViewPages] = {
     {"Assessments", wxART_TICK_MARK}, {"Testees", wxART_HELP_BOOK},   {"Models", wxART_NORMAL_FILE},
     {"Data", wxART_REPORT_VIEW},      {"Export", wxART_FILE_SAVE_AS}, {"Projects", wxART_FOLDER},
 };
+
+// Whether a file may stand at the path: false only when the path leads
+// nowhere (the file or a folder of it is gone); a path the account may not
+// look into may still hold the file.
+bool FileMayStandAt(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
 
 }  // namespace
 
@@ -280,19 +292,39 @@ void CQelViewTab::UpdateControls() {
 }
 
 bool CQelViewTab::OpenWorkingProject(bool browse) {
+  return OpenWorkingProject(browse ? kProjectOpenBrowse : kProjectOpenPath, std::string());
+}
+
+bool CQelViewTab::OpenWorkingProjectAt(const std::string& path) {
+  return !path.empty() && OpenWorkingProject(kProjectOpenPath, path);
+}
+
+bool CQelViewTab::OpenWorkingProject(int mode, const std::string& path) {
   IDocProject* project = m_doc ? m_doc->GetProject() : nullptr;
-  if (!project) return false;
-  if (!RunProjectDialog(project, browse ? kProjectOpenBrowse : kProjectOpenPath)) return false;
+  if (!project || !RunProjectDialog(project, mode, path)) return false;
+  ShowWorkingProject();
+  return true;
+}
+
+void CQelViewTab::ShowWorkingProject() {
+  IDocProject* project = m_doc ? m_doc->GetProject() : nullptr;
+  if (!project) return;
   m_workingPath = project->GetPath();
   m_cfrProject = project->IsOpenCfr();
   m_doc->SetTitle("Project " + ToWx(project->GetName()));
-  // The tree shows the project just opened, from its root.
-  if (auto* tree = dynamic_cast<CLeftView*>(m_treePane)) tree->ShowProjectAt(m_workingPath);
+  // The tree shows the project just opened, from its root, read from the
+  // project object that now holds it.
+  if (auto* tree = dynamic_cast<CLeftView*>(m_treePane)) {
+    if (CQelProject* opened = project->GetProjectObject()) {
+      tree->SetProject(opened, m_workingPath);
+    } else {
+      tree->ShowProjectAt(m_workingPath);
+    }
+  }
   UpdateControls();
   for (CDlgTab* page : m_pages) {
     if (page) page->Refresh();
   }
-  return true;
 }
 
 void CQelViewTab::ShowProjectPathInCombo() {
@@ -425,7 +457,10 @@ bool CQelViewTab::AddLoggedUserToProject(IDocProject* project) {
     if (dialogs && users) dialogs->ShowProjectUsers(*users, project->GetName(), g_LoggedUser.m_id);
     return false;
   }
+  // The project is read anew (its password asked for when it changed): the
+  // users it holds now decide.
   if (!RunProjectDialog(project, kProjectOpenPath)) return false;
+  ShowWorkingProject();
   if (!project->AddProjectUser(g_LoggedUser, g_LoggedUser.m_id)) return false;
   if (m_treePane) SendNotify(m_treePane, kTreeRefreshUsers);
   return true;
@@ -592,15 +627,17 @@ void CQelViewTab::OnNotify(CQelNotifyEvent& event) {
       if (!project) break;
       const std::string path = m_pathCombo->GetKey(item);
       if (path.empty() || path == project->GetPath()) break;
-      project->SetPath(path);
-      project->SetPassword("");
-      if (OpenWorkingProject(false)) {
+      if (OpenWorkingProjectAt(path)) {
         // The path opened last goes on top, though chosen where it stood.
         m_pathCombo->SelectIndex(-1);
         ShowProjectPathInCombo();
-      } else if (project->GetLastOpenResult() == kProjectOpenNotFound) {
-        m_pathCombo->DeleteIndex(item, false);
+        break;
       }
+      // The working project stays open, and the list shows its path again;
+      // a path whose file has gone leaves the list.
+      if (!FileMayStandAt(path)) m_pathCombo->DeleteIndex(item, false);
+      m_pathCombo->SelectIndex(-1);
+      ShowProjectPathInCombo();
       break;
     }
     default:

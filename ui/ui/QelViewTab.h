@@ -48,7 +48,17 @@ class CQelViewTab : public wxPanel {
 
   void RefreshAll();
   void UpdateControls();
+  // The project dialog opens a project as the working project: with browse
+  // the one the operator chooses with "...", else the file the project
+  // object names, with its password. The file is opened into a new project
+  // object, which takes the working one's place only once it opened; then
+  // the tree, the path, the caption and the pages show it. False (and
+  // everything as it was) when the open failed or was cancelled.
   bool OpenWorkingProject(bool browse);
+  // The same for the project file at path (chosen in the path list or on
+  // the Projects page), opened without a password unless the dialog asks
+  // for one.
+  bool OpenWorkingProjectAt(const std::string& path);
   void ShowPage(int index);
   void HidePage(int index);
   // The working project's path on top of the path list, selected (the
@@ -104,6 +114,10 @@ class CQelViewTab : public wxPanel {
   void OnHelpEvent(wxHelpEvent& event);
   void PlacePage(CDlgTab* page);
   void OnSize(wxSizeEvent& event);
+  bool OpenWorkingProject(int mode, const std::string& path);
+  // The working project object took the place of another: the tree, the
+  // caption, the title and the pages show the one now open.
+  void ShowWorkingProject();
 
   std::array<CDlgTab*, 7> m_pages{};
   int m_currentPage = 0;

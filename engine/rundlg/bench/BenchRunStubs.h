@@ -16,6 +16,7 @@ namespace qel::bench {
 class EmptyProject final : public IRunProject {
  public:
   std::string GetPath() const override { return "bench"; }
+  bool CanStoreRuns(std::string*) override { return true; }
   bool ReadResponses(const std::string&, const std::string&, CExpModelTask& task, uint32_t, int, int) override {
     task.trialCounts[task.currentPart] = 0;
     return true;

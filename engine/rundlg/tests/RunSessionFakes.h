@@ -90,6 +90,11 @@ class RecordingDevices final : public IRunDevices {
 class FakeProject final : public IRunProject {
  public:
   std::string GetPath() const override { return m_path; }
+  bool CanStoreRuns(std::string* reason) override {
+    ++m_storeChecks;
+    if (reason) *reason = m_canStore ? std::string() : m_cannotStoreReason;
+    return m_canStore;
+  }
   bool ReadResponses(const std::string& testee, const std::string& model, CExpModelTask& task, uint32_t assessment,
                      int firstPart, int lastPart) override;
   bool WriteResponses(const std::string& testee, const std::string& model, CExpModelTask& task,
@@ -97,6 +102,9 @@ class FakeProject final : public IRunProject {
                       bool* newVariablesRow) override;
 
   std::string m_path = "/data/study.qep";
+  bool m_canStore = true;
+  std::string m_cannotStoreReason = "This account may not write the project file.";
+  int m_storeChecks = 0;
   bool m_readOk = true;
   uint32_t m_storedTrials = 0;  // trials the read finds in the task's current part
   bool m_writeOk = true;

@@ -67,6 +67,44 @@ TEST_F(SessionStart, NoStoredTrialsNoQuestionAndAFailedReadStartsNothing) {
   EXPECT_TRUE(m_devices.m_log.empty());
 }
 
+// A project that cannot store the run refuses a test run before anything is
+// read, asked or opened, in words that say why and what to do; a practice
+// run, which stores nothing, still runs without asking the project.
+TEST_F(SessionStart, AProjectThatCannotStoreTheRunRefusesATestRunBeforeItBegins) {
+  m_project.m_canStore = false;
+  m_project.m_storedTrials = 12;  // not even the overwrite question comes
+  m_prompts.SetAnswer(kAnswerOk);
+  EXPECT_FALSE(Start(RunKind::kTest, &m_project));
+  ASSERT_EQ(m_prompts.Shown().size(), 1u);
+  const std::string told = m_prompts.Shown()[0].text;
+  EXPECT_EQ(told,
+            "The test is not started: its run could not be stored in project\n\"/data/study.qep\".\n"
+            "This account may not write the project file.\n\n"
+            "Copy the project to a folder that can be written, open the copy and start the test again. "
+            "A practice run stores nothing and can be given as it is.");
+  EXPECT_EQ(m_prompts.Shown()[0].style, kPromptOk | kPromptIconStop);
+  Pump();
+  EXPECT_FALSE(m_session->IsRunInProgress());
+  EXPECT_EQ(m_project.m_reads, 0);
+  EXPECT_TRUE(m_devices.m_log.empty());
+  EXPECT_TRUE(m_notifier.m_caller.empty());
+  EXPECT_TRUE(m_script.Commands().empty());
+  EXPECT_TRUE(PortBytes().empty());
+
+  EXPECT_TRUE(Start(RunKind::kPractice, &m_project));
+  EXPECT_TRUE(m_session->IsPractice());
+  EXPECT_EQ(m_project.m_storeChecks, 1) << "a practice run does not ask";
+  m_session->AbortRun();
+  EXPECT_EQ(m_prompts.Shown().size(), 1u);
+
+  // Once the project takes the run, the test goes on to its usual question.
+  m_project.m_canStore = true;
+  EXPECT_TRUE(Start(RunKind::kTest, &m_project));
+  ASSERT_EQ(m_prompts.Shown().size(), 2u);
+  EXPECT_NE(m_prompts.Shown()[1].text.find("OVERWRITE?"), std::string::npos);
+  EXPECT_TRUE(m_session->IsRunActive());
+}
+
 // Without real-time rights the operator hears of it once, at the first test
 // run, and the run goes on; practice runs say nothing.
 TEST_F(SessionStart, ATestRunWithoutRealTimeRightsWarnsOnce) {
