@@ -1,7 +1,7 @@
 // What the tests of the running program share: a program folder of the
-// built plug-ins, acting on a dialog the program opens modally, and the
+// built plug-ins, acting on a dialog the program opens modally, the
 // program's start-up with the workstation's one registered user logging in
-// when it asks.
+// when it asks, and the operator's keys and clicks on the main window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "admin/ui/DlgUser.h"
@@ -18,6 +19,12 @@
 #include "core/startup/AppStartup.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/WxControls.h"
+#include "tests/support/gui/WxPump.h"
+#include "tests/support/gui/WxXWindow.h"
+#include "tests/support/x11/XTestInput.h"
+#include "tests/support/x11/XWindows.h"
+#include "ui/ui/MainFrame.h"
+#include "ui/ui/QelViewTab.h"
 
 namespace qel {
 namespace test {
@@ -88,6 +95,36 @@ inline void StartLoggedIn(CQelProgram& program, CWorkstationUsersService& users,
   ASSERT_EQ(g_LoggedUser.m_id, kStartUser) << "logged in at the start";
   ASSERT_NE(program.GetMainFrame(), nullptr);
 }
+
+// The main window's title bar as the X server shows it, given the keys.
+inline std::optional<XTopWindow> FocusMainWindow(wxFrame* frame, XWindows& windows) {
+  const std::optional<XTopWindow> main = windows.Find(frame->GetTitle().utf8_string());
+  if (main) windows.Focus(main->id);
+  return main;
+}
+
+// Whether the X server shows the main window and its main view where the
+// program placed it (a resize at the first start reaches it with the next
+// painting; a window manager may have framed the window): where a click
+// lands on what the program shows.
+inline bool ShownAtItsPlace(wxFrame* frame) {
+  XWindows windows;
+  if (!windows.Find(frame->GetTitle().utf8_string())) return false;
+  auto* main = dynamic_cast<CMainFrame*>(frame);
+  return ShownWherePlaced(main ? static_cast<wxWindow*>(main->GetMainView()) : frame);
+}
+
+// A click with the left button, handled by the program when this returns
+// (with all it caused but a modal loop's events).
+inline void ClickOn(const wxPoint& point) {
+  XTestInput input;
+  input.MoveTo(point.x, point.y);
+  input.Click(1);
+  input.Sync();
+  PumpUntil([] { return !EventsPending(); });
+}
+
+inline wxPoint Centre(const wxRect& rect) { return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
 }  // namespace test
 }  // namespace qel

@@ -60,8 +60,12 @@ class CQelDoc : public CDocReport {
   wxWindow* GetTreeWindow() const { return m_treeView; }
   void SetNotifyWindow(wxWindow* window) { m_notifyWnd = window; }
   wxWindow* GetNotifyWindow() const { return m_notifyWnd; }
+  // Set by the main view while it shows the document. The print commands
+  // are offered while it is set and the model, as it stands when they are
+  // asked (a model just read included), holds a task.
   void SetPrintEnabled(bool enabled) { m_printEnabled = enabled; }
   bool IsPrintEnabled() const { return m_printEnabled; }
+  bool CanPrintModel() const { return m_printEnabled && m_model.GetTaskCount() > 0; }
   void SetLargeIcons(bool large) { m_largeIcons = large; }
   bool GetLargeIcons() const { return m_largeIcons; }
 

@@ -163,6 +163,9 @@ void CQelViewTab::OnInitialUpdate(CQelDoc* doc) {
     // The one document of the program, renewed: its icons stay as chosen.
     doc->SetLargeIcons(m_largeIcons);
     doc->SetNotifyWindow(this);
+    // The view prints the document; whether there is a model to print is
+    // asked of the model whenever the commands are shown.
+    doc->SetPrintEnabled(true);
     // The document's selections in the tree ("<- Find") go to the main window's tree.
     doc->SetTreeWindow(m_treePane);
   }
@@ -198,6 +201,7 @@ void CQelViewTab::OnInitialUpdate(CQelDoc* doc) {
 void CQelViewTab::DetachDocument(CQelDoc* doc) {
   if (!doc || doc != m_doc) return;
   m_largeIcons = doc->GetLargeIcons();
+  doc->SetPrintEnabled(false);
   m_doc = nullptr;
   for (CDlgTab* page : m_pages) {
     if (page && page->GetDocument() == doc) page->SetDocument(nullptr);
@@ -275,7 +279,6 @@ void CQelViewTab::UpdateControls() {
   for (wxWindow* control : std::initializer_list<wxWindow*>{m_login, m_userView, m_loggedUserCtrl}) {
     control->SetToolTip(wxString::FromUTF8(MainViewTooltip(control->GetId(), logged)));
   }
-  if (m_doc) m_doc->SetPrintEnabled(m_doc->GetModel().GetTaskCount() > 0);
   Layout();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
+#include <wx/cmndata.h>
+#include <wx/gtk/print.h>
 
 namespace qel {
 
@@ -167,6 +169,18 @@ int PrintDialogPrinterCount(const std::string& title) {
   GtkTreeView* list = FirstList(GTK_WIDGET(window));
   GtkTreeModel* model = list ? gtk_tree_view_get_model(list) : nullptr;
   return model ? gtk_tree_model_iter_n_children(model, nullptr) : 0;
+}
+
+void PrintIntoPdfFile(wxPrintData& data, const std::string& path) {
+  data.SetPrinterName("Print to File");
+  data.ConvertToNative();
+  auto* native = static_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+  GtkPrintSettings* settings = native ? native->GetPrintConfig() : nullptr;
+  if (!settings) return;
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  g_free(uri);
 }
 
 }  // namespace test

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+class wxPrintData;
+
 namespace qel {
 
 namespace test {
@@ -50,6 +52,12 @@ std::optional<std::string> PrintDialogPrinter(const std::string& title);
 // How many printers the shown print dialog with the title lists (its list
 // fills as the toolkit finds them); 0 while no such dialog shows.
 int PrintDialogPrinterCount(const std::string& title);
+// Makes the toolkit's printer to a file, writing PDF into `path`, the
+// printer of the print data (and of every copy of it that shares its
+// toolkit settings): the print dialog opens on it, as after the operator
+// chose "Print to File" and the file there, and a print without the dialog
+// writes the file.
+void PrintIntoPdfFile(wxPrintData& data, const std::string& path);
 
 }  // namespace test
 
