@@ -5,7 +5,9 @@
 // and the print preview they open; the model's report and a picture handed
 // over for printing, printed through the print dialog into a PDF file, on
 // the paper within the margins, upright and across (read back with
-// pdftotext and pdftoppm).
+// pdftotext and pdftoppm); the project tree's tip of a label its pane cuts;
+// the title after the Models page's "Clear"; the name of a model made from
+// plug-ins; Font Setup accepted as it opened.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -14,6 +16,7 @@
 #include <wx/modalhook.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
@@ -31,17 +34,19 @@
 #include "app/tests/ProgramTestSupport.h"
 #include "app/ui/ProgramWiring.h"
 #include "app/ui/QelProgram.h"
+#include "common/NotifyCodes.h"
+#include "common/ui/QelNotify.h"
 #include "core/model/ExpModel.h"
-#include "core/rundata/TaskRunData.h"
 #include "core/modelfile/ModelFile.h"
+#include "core/rundata/TaskRunData.h"
+#include "core/settings/QelSettings.h"
 #include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
 #include "editors/ui/DlgModel.h"
 #include "engine/library/TaskLibraries.h"
 #include "engine/library/TaskLibrary.h"
 #include "project/QelProject.h"
-#include "common/NotifyCodes.h"
-#include "common/ui/QelNotify.h"
+#include "project/TesteeInfo.h"
 #include "tests/support/common/ChildProcess.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/common/TempFolder.h"
@@ -54,6 +59,7 @@
 #include "ui/ui/DlgTabModel.h"
 #include "ui/ui/DlgTabProject.h"
 #include "ui/ui/FileLists.h"
+#include "ui/ui/LeftView.h"
 #include "ui/ui/MainFrame.h"
 #include "ui/ui/ProjectLists.h"
 #include "ui/ui/QelDoc.h"
@@ -72,6 +78,7 @@ using test::WhenShown;
 using test::XTestInput;
 
 constexpr char kProjectModel[] = "Screening";
+constexpr char kTestee[] = "P01";
 constexpr char kOpenModelTitle[] = "Open Qel model";
 // How long the operator's click on a chooser's button may wait for the
 // chooser to take the file picked, on a loaded machine.
@@ -80,10 +87,14 @@ constexpr int kChooserGiveUpTicks = test::kPumpLimitMs / kChooserTickMs;
 // The toolkit's print dialog and its printer to a file.
 constexpr char kPrinterTitle[] = "Print";
 constexpr char kFilePrinter[] = "Print to File";
+// The toolkit's font chooser the program's Font Setup opens.
+constexpr char kFontDialogTitle[] = "Choose font";
 // The operator presses the print dialog's Print again when a press was
 // not taken (the dialog was still settling): every second.
 constexpr int kPrintPressTicks = 1000 / kChooserTickMs;
 constexpr double kPointsPerMm = 72.0 / 25.4;
+// How long a menu may take to move its highlight to the next item.
+constexpr int kMenuStepMs = 5000;
 // Where printed text may lie off the margin it keeps: a glyph's own side
 // bearing and the reader's rounding, well below the shift of a page that
 // ignores its printable area (about 8 mm).
@@ -154,6 +165,12 @@ class ProgramMainWindowTest : public ::testing::Test {
       CExpModel model = DefaultModel(3);
       model.m_name = kProjectModel;
       ASSERT_TRUE(project.Project().WriteModel(&model, g_LoggedUser, nullptr));
+      CTesteeInfo testee;
+      testee.m_testee = kTestee;
+      testee.m_firstName = "Patricia";
+      testee.m_surname = "Lane-Whitmore";
+      testee.m_dateBirth = QelDateTime::FromDate(1980, 5, 5);
+      ASSERT_TRUE(project.Project().WriteTestee(testee, g_LoggedUser, nullptr, false, false));
     }
     IDocProject* project = GetProgramProject();
     ASSERT_NE(project, nullptr);
@@ -164,6 +181,51 @@ class ProgramMainWindowTest : public ::testing::Test {
 
   static CQelDoc* CurrentDoc(CQelProgram& program) {
     return wxDynamicCast(program.GetDocManager()->GetCurrentDocument(), CQelDoc);
+  }
+
+  // On the Projects page the first two plug-ins checked with a double
+  // click on their rows and "Make model" clicked; in the model editor that
+  // opens `inEditor` acts (when given), then the editor's OK is clicked,
+  // and the document holds the model made.
+  static void MakeModelFromPlugins(CQelProgram& program, const std::function<void(CDlgModel*)>& inEditor) {
+    CQelViewTab* view = program.GetMainFrame()->GetMainView();
+    auto* projects = dynamic_cast<CDlgTabProject*>(view->GetPage(kPageProjects));
+    ASSERT_NE(projects, nullptr);
+    view->ShowPage(kPageProjects);
+    CListCtrlDlls* plugins = projects->GetPluginList();
+    for (int row = 0; row < 2; ++row) {
+      wxRect rect;
+      ASSERT_TRUE(PumpUntil([&] { return plugins->IsShownOnScreen() && plugins->GetItemRect(row, rect); }));
+      const wxPoint at = plugins->ClientToScreen(Centre(rect));
+      XTestInput input;
+      input.MoveTo(at.x, at.y);
+      input.Click(1);
+      input.Click(1);
+      input.Sync();
+      ASSERT_TRUE(PumpUntil([&] { return plugins->IsRowChecked(row); })) << "row " << row;
+    }
+    wxWindow* make = projects->FindWindow(CDlgTabProject::kIdMakeModel);
+    ASSERT_TRUE(PumpUntil([&] { return make->IsEnabled() && test::ShownWherePlaced(make); }));
+    bool acted = false, clicked = false;
+    std::function<void(CDlgModel*)> pressOk = [&](CDlgModel* editor) {
+      wxWindow* ok = editor->FindWindow(wxID_OK);
+      if (!ok || !ok->IsEnabled() || !test::ShownWherePlaced(ok)) {
+        WhenShown<CDlgModel>(pressOk);
+        return;
+      }
+      if (!acted && inEditor) inEditor(editor);
+      acted = true;
+      const wxPoint at = Centre(ok->GetScreenRect());
+      XTestInput input;
+      input.MoveTo(at.x, at.y);
+      input.Click(1);
+      input.Flush();
+      clicked = true;
+    };
+    WhenShown<CDlgModel>(pressOk);
+    ClickOn(Centre(make->GetScreenRect()));
+    ASSERT_TRUE(PumpUntil([&] { return CurrentDoc(program)->GetModel().GetTaskCount() == 2; }));
+    EXPECT_TRUE(clicked);
   }
 
   TempFolder m_folder;
@@ -267,7 +329,8 @@ void ExpectPrintCommands(CMainFrame* frame, bool offered) {
   // The tools as the window's idle time leaves them.
   EXPECT_TRUE(PumpUntil([&] {
     return bar->GetToolEnabled(wxID_PRINT) == offered && bar->GetToolEnabled(wxID_PREVIEW) == offered;
-  })) << "the print and preview tools " << (offered ? "enabled" : "grey");
+  })) << "the print and preview tools "
+      << (offered ? "enabled" : "grey");
   ASSERT_TRUE(PumpUntil([&] {
     return !test::ToolScreenRect(bar, wxID_PREVIEW).IsEmpty() && !test::ToolScreenRect(bar, wxID_PRINT).IsEmpty();
   }));
@@ -349,6 +412,41 @@ class PrintDialogOperator : public wxTimer {
  private:
   int m_ticks = 0;
   int m_presses = 0;
+};
+
+// The operator in the program's font dialog (the toolkit's own font
+// chooser, which the toolkit runs in a loop of its own): once the X server
+// shows it, gives it the keys and presses its Select (Alt+S), again each
+// second while it stays; after a minute it presses Escape instead, which
+// cancels it.
+class FontDialogOperator : public wxTimer {
+ public:
+  FontDialogOperator() { Start(kChooserTickMs); }
+  int Presses() const { return m_presses; }
+  bool GaveUp() const { return m_gaveUp; }
+  void Notify() override {
+    test::XWindows windows;
+    const std::optional<test::XTopWindow> shown = windows.Find(kFontDialogTitle);
+    if (!shown || m_ticks++ % kPrintPressTicks != 0) return;
+    windows.Focus(shown->id);
+    XTestInput input;
+    m_gaveUp = m_ticks > kChooserGiveUpTicks;
+    if (m_gaveUp) {
+      input.KeyNamed("Escape", true);
+      input.KeyNamed("Escape", false);
+    } else {
+      input.KeyNamed("Alt_L", true);
+      input.Type("s");
+      input.KeyNamed("Alt_L", false);
+    }
+    input.Sync();
+    ++m_presses;
+  }
+
+ private:
+  int m_ticks = 0;
+  int m_presses = 0;
+  bool m_gaveUp = false;
 };
 
 // A word of a printed page as the PDF reader finds it, in points from the
@@ -447,8 +545,7 @@ TEST_F(ProgramMainWindowTest, AModelJustOpenedMadeOrExtractedIsPrintedAtOnce) {
   CQelViewTab* view = frame->GetMainView();
   ASSERT_NO_FATAL_FAILURE(OpenProject(program));
   auto* models = dynamic_cast<CDlgTabModel*>(view->GetPage(kPageModels));
-  auto* projects = dynamic_cast<CDlgTabProject*>(view->GetPage(kPageProjects));
-  ASSERT_TRUE(models && projects);
+  ASSERT_NE(models, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return test::ShownAtItsPlace(frame); }));
   const std::string file = WriteModelFile("Attention.qem", 2);
 
@@ -476,41 +573,7 @@ TEST_F(ProgramMainWindowTest, AModelJustOpenedMadeOrExtractedIsPrintedAtOnce) {
   };
   // Two plug-ins checked with a double click on their rows, "Make model",
   // and the editor's OK clicked.
-  auto makeModel = [&] {
-    view->ShowPage(kPageProjects);
-    CListCtrlDlls* plugins = projects->GetPluginList();
-    for (int row = 0; row < 2; ++row) {
-      wxRect rect;
-      ASSERT_TRUE(PumpUntil([&] { return plugins->IsShownOnScreen() && plugins->GetItemRect(row, rect); }));
-      const wxPoint at = plugins->ClientToScreen(Centre(rect));
-      XTestInput input;
-      input.MoveTo(at.x, at.y);
-      input.Click(1);
-      input.Click(1);
-      input.Sync();
-      ASSERT_TRUE(PumpUntil([&] { return plugins->IsRowChecked(row); })) << "row " << row;
-    }
-    wxWindow* make = projects->FindWindow(CDlgTabProject::kIdMakeModel);
-    ASSERT_TRUE(PumpUntil([&] { return make->IsEnabled() && test::ShownWherePlaced(make); }));
-    bool clicked = false;
-    std::function<void(CDlgModel*)> pressOk = [&](CDlgModel* editor) {
-      wxWindow* ok = editor->FindWindow(wxID_OK);
-      if (!ok || !ok->IsEnabled() || !test::ShownWherePlaced(ok)) {
-        WhenShown<CDlgModel>(pressOk);
-        return;
-      }
-      const wxPoint at = Centre(ok->GetScreenRect());
-      XTestInput input;
-      input.MoveTo(at.x, at.y);
-      input.Click(1);
-      input.Flush();
-      clicked = true;
-    };
-    WhenShown<CDlgModel>(pressOk);
-    ClickOn(Centre(make->GetScreenRect()));
-    ASSERT_TRUE(PumpUntil([&] { return CurrentDoc(program)->GetModel().GetTaskCount() == 2; }));
-    EXPECT_TRUE(clicked);
-  };
+  auto makeModel = [&] { ASSERT_NO_FATAL_FAILURE(MakeModelFromPlugins(program, nullptr)); };
   // The project's model chosen with a click on its row, then "Extract to file".
   auto extract = [&] {
     view->ShowPage(kPageModels);
@@ -641,6 +704,205 @@ TEST_F(ProgramMainWindowTest, PrintedPagesKeepTheirMarginsUprightAndAcross) {
     EXPECT_LE(ink.right, ink.width - c.right * kPointsPerMm + tolerance) << "within the right margin";
     EXPECT_LE(ink.bottom, ink.height - c.bottom * kPointsPerMm + tolerance) << "within the bottom margin";
   }
+}
+
+// At the main window's size, as the first start opens it on the 1024 x 768
+// screen, the project tree's pane cuts the root's label (the project's
+// path) and the testee's: with the pointer resting on such an item the tip
+// shows its whole label; on an item the pane shows whole (a group) the tip
+// tells of the project, as it does over the rest of the tree.
+TEST_F(ProgramMainWindowTest, TheProjectTreeShowsALabelItCutsInItsTip) {
+  StartedProgram started(*this);
+  if (HasFatalFailure()) return;
+  CQelProgram& program = started.program;
+  CMainFrame* frame = program.GetMainFrame();
+  ASSERT_NO_FATAL_FAILURE(OpenProject(program));
+  auto* tree = dynamic_cast<CLeftView*>(frame->GetTreePane());
+  ASSERT_NE(tree, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return test::ShownAtItsPlace(frame); }));
+  CProjectTreeNode* testees = tree->GetTree().m_root.FindKind(CProjectTreeNode::kTesteesGroup);
+  CProjectTreeNode* models = tree->GetTree().m_root.FindKind(CProjectTreeNode::kModelsGroup);
+  ASSERT_TRUE(testees && testees->m_item && models && models->m_item);
+  tree->wxTreeCtrl::Expand(wxTreeItemId(testees->m_item));
+  CProjectTreeNode* testee = testees->FindChildByName(kTestee, true);
+  ASSERT_TRUE(testee && testee->m_item);
+  const wxTreeItemId root = tree->GetRootItem();
+  const wxTreeItemId testeeItem(testee->m_item);
+  const wxTreeItemId modelsItem(models->m_item);
+  EXPECT_NE(tree->GetItemText(testeeItem).Find("Patricia Lane-Whitmore"), wxNOT_FOUND);
+
+  const struct {
+    const char* name;
+    wxTreeItemId item;
+    bool cut;
+  } items[] = {{"the root", root, true}, {"the testee", testeeItem, true}, {"the models group", modelsItem, false}};
+  for (const auto& item : items) {
+    SCOPED_TRACE(item.name);
+    wxRect label;
+    ASSERT_TRUE(PumpUntil([&] { return tree->GetBoundingRect(item.item, label, true); }));
+    const int shown = tree->GetClientSize().x;
+    ASSERT_EQ(label.GetRight() >= shown, item.cut)
+        << "the pane of " << shown << " pixels, the label ends at " << label.GetRight();
+    // (The toolkit shows a line break of the project's tip without its carriage return.)
+    std::string whole = item.cut ? tree->GetItemText(item.item).utf8_string() : tree->GetToolTipText();
+    whole.erase(std::remove(whole.begin(), whole.end(), '\r'), whole.end());
+    // The pointer comes from outside the tree and rests on the label's part in view.
+    XTestInput pointer;
+    pointer.MoveTo(pointer.ScreenWidth() - 2, pointer.ScreenHeight() - 2);
+    pointer.Sync();
+    ASSERT_TRUE(PumpUntil([] { return !test::ShownToolTip(); }));
+    const wxPoint at =
+        tree->ClientToScreen(wxPoint(std::min(label.x + label.width / 2, shown - 10), label.y + label.height / 2));
+    pointer.MoveTo(at.x - 3, at.y);
+    pointer.MoveTo(at.x, at.y);
+    pointer.Sync();
+    EXPECT_TRUE(PumpUntil([&] { return test::ShownToolTip() == whole; }))
+        << "the tip shows \"" << test::ShownToolTip().value_or("nothing") << "\", not \"" << whole << "\"";
+  }
+}
+
+// After the Models page's "Clear" the main window's title no longer names
+// the model cleared: it names the model file opened ("Attention - Qel Task
+// Battery") with Ctrl+O or from the Models page's list of files, after
+// "Clear" the program alone, as the X server shows it, a changed model
+// cleared too.
+TEST_F(ProgramMainWindowTest, ClearingTheModelClearsItsNameFromTheTitle) {
+  StartedProgram started(*this);
+  if (HasFatalFailure()) return;
+  CQelProgram& program = started.program;
+  CMainFrame* frame = program.GetMainFrame();
+  CQelViewTab* view = frame->GetMainView();
+  auto* models = dynamic_cast<CDlgTabModel*>(view->GetPage(kPageModels));
+  ASSERT_NE(models, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenProject(program));
+  const std::string file = WriteModelFile("Attention.qem", 2);
+  auto shownTitle = [](const std::string& title) {
+    test::XWindows windows;
+    const std::optional<test::XTopWindow> shown = windows.Find(title);
+    return shown && shown->title == title;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "opened with Ctrl+O" : "opened again, changed");
+    if (round == 0) {
+      test::XWindows windows;
+      ASSERT_TRUE(test::FocusMainWindow(frame, windows));
+      ChooserOperator chooser(kOpenModelTitle, file);
+      XTestInput input;
+      input.KeyNamed("Control_L", true);
+      input.Type("o");
+      input.KeyNamed("Control_L", false);
+      input.Sync();
+      ASSERT_TRUE(PumpUntil([&] { return CurrentDoc(program)->GetModel().GetTaskCount() == 2; }));
+    } else {
+      ASSERT_TRUE(program.OpenModelFile(file));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return models->GetModelFilePath() == file; }));
+    EXPECT_EQ(frame->GetTitle(), "Attention - Qel Task Battery");
+    EXPECT_TRUE(PumpUntil([&] { return shownTitle("Attention - Qel Task Battery"); }));
+    view->ShowPage(kPageModels);
+    wxWindow* clear = models->FindWindow(CDlgTabModel::kIdClear);
+    ASSERT_TRUE(PumpUntil([&] { return clear->IsEnabled() && test::ShownWherePlaced(clear); }));
+    // The second model is changed first: "Clear" asks, and No drops the change.
+    if (round == 1) CurrentDoc(program)->Modify(true);
+    PromptRecorder prompts(kAnswerNo);
+    ClickOn(Centre(clear->GetScreenRect()));
+    ASSERT_TRUE(PumpUntil([&] { return CurrentDoc(program)->GetModel().GetTaskCount() == 0; }));
+    EXPECT_EQ(prompts.ShownTexts().size(), static_cast<size_t>(round));
+    EXPECT_EQ(frame->GetTitle(), "Qel Task Battery");
+    EXPECT_TRUE(PumpUntil([&] { return shownTitle("Qel Task Battery"); })) << "the title the X server shows";
+  }
+}
+
+// File > Font Setup... accepted as it opened leaves the report's font as it
+// was stored: its face and its size ("FontSize" -40, 4 mm, the default);
+// the operator opens it from the File menu with the keys (Alt+F, the
+// arrow keys down to "Font Setup...", whose help the status bar shows,
+// and Return) and presses Return in the font dialog.
+TEST_F(ProgramMainWindowTest, FontSetupAcceptedUnchangedKeepsTheStoredFont) {
+  ASSERT_TRUE(CQelSettings(SettingsPath()).SaveReportFont("DejaVu Sans", CPrintSettings::kDefaultFontHeight));
+  StartedProgram started(*this);
+  if (HasFatalFailure()) return;
+  CQelProgram& program = started.program;
+  CMainFrame* frame = program.GetMainFrame();
+  CQelDoc* doc = CurrentDoc(program);
+  ASSERT_EQ(doc->PrintSettings().FontHeight(), CPrintSettings::kDefaultFontHeight);
+  ASSERT_TRUE(PumpUntil([&] { return test::ShownAtItsPlace(frame); }));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("Font Setup, time " + std::to_string(round + 1));
+    test::XWindows windows;
+    ASSERT_TRUE(test::FocusMainWindow(frame, windows));
+    FontDialogOperator dialog;
+    XTestInput input;
+    input.KeyNamed("Alt_L", true);
+    input.Type("f");
+    input.KeyNamed("Alt_L", false);
+    input.Sync();
+    ASSERT_TRUE(PumpUntil([&] { return windows.MenusShown() > 0; })) << "the File menu opens";
+    wxStatusBar* status = frame->GetStatusBar();
+    for (int press = 0; press < 20 && status->GetStatusText(0) != "Change the printing font"; ++press) {
+      const wxString before = status->GetStatusText(0);
+      input.KeyNamed("Down", true);
+      input.KeyNamed("Down", false);
+      input.Sync();
+      PumpUntil([&] { return status->GetStatusText(0) != before; }, 2000);
+    }
+    ASSERT_EQ(status->GetStatusText(0), "Change the printing font") << "\"Font Setup...\" chosen";
+    input.KeyNamed("Return", true);
+    input.KeyNamed("Return", false);
+    input.Sync();
+    ASSERT_TRUE(PumpUntil([&] { return dialog.Presses() > 0; })) << "the font dialog opens";
+    ASSERT_TRUE(PumpUntil([&] { return !windows.Find(kFontDialogTitle); })) << "Select closes the font dialog";
+    EXPECT_FALSE(dialog.GaveUp()) << "Select closes the font dialog";
+    const QelReportSettings stored = CQelSettings(SettingsPath()).LoadReportSettings();
+    EXPECT_EQ(stored.fontSize, CPrintSettings::kDefaultFontHeight) << "the stored size";
+    EXPECT_EQ(stored.font, "DejaVu Sans");
+    EXPECT_EQ(doc->PrintSettings().FontHeight(), CPrintSettings::kDefaultFontHeight);
+  }
+}
+
+// A model made by "Make model" has a name while it has no file, the one
+// the program gives such a model: the model editor is titled with it, its
+// question before a task is deleted names it (not `model ""`), and so does
+// the question about its changes when the Models page's "Clear" drops it.
+TEST_F(ProgramMainWindowTest, AModelMadeFromPlugInsIsNamedInItsMessages) {
+  StartedProgram started(*this);
+  if (HasFatalFailure()) return;
+  CQelProgram& program = started.program;
+  CMainFrame* frame = program.GetMainFrame();
+  ASSERT_NO_FATAL_FAILURE(OpenProject(program));
+  ASSERT_TRUE(PumpUntil([&] { return test::ShownAtItsPlace(frame); }));
+  std::string title;
+  std::vector<std::string> asked;
+  ASSERT_NO_FATAL_FAILURE(MakeModelFromPlugins(program, [&](CDlgModel* editor) {
+    title = editor->GetTitle().utf8_string();
+    // The first task selected and "Delete" clicked; No keeps the task.
+    editor->SelectRow(0);
+    wxWindow* remove = editor->FindWindow(CDlgModel::kIdDelete);
+    if (!remove || !PumpUntil([&] { return remove->IsEnabled() && test::ShownWherePlaced(remove); })) return;
+    PromptRecorder prompts(kAnswerNo);
+    ClickOn(Centre(remove->GetScreenRect()));
+    PumpUntil([&] { return !prompts.ShownTexts().empty(); });
+    asked = prompts.ShownTexts();
+  }));
+  EXPECT_EQ(title, kUnnamedModelName) << "the editor's title";
+  ASSERT_EQ(asked.size(), 1u) << "the question before the task is deleted";
+  EXPECT_NE(asked[0].find(std::string("model \"") + kUnnamedModelName + "\""), std::string::npos) << asked[0];
+  CQelDoc* doc = CurrentDoc(program);
+  EXPECT_EQ(doc->GetModel().m_name, kUnnamedModelName);
+  EXPECT_EQ(frame->GetTitle(), "Qel Task Battery") << "no file is named";
+
+  // "Clear" asks about the changes by that name; No drops them.
+  CQelViewTab* view = frame->GetMainView();
+  auto* models = dynamic_cast<CDlgTabModel*>(view->GetPage(kPageModels));
+  ASSERT_NE(models, nullptr);
+  view->ShowPage(kPageModels);
+  wxWindow* clear = models->FindWindow(CDlgTabModel::kIdClear);
+  ASSERT_TRUE(PumpUntil([&] { return clear->IsEnabled() && test::ShownWherePlaced(clear); }));
+  PromptRecorder prompts(kAnswerNo);
+  ClickOn(Centre(clear->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([&] { return CurrentDoc(program)->GetModel().GetTaskCount() == 0; }));
+  EXPECT_EQ(prompts.ShownTexts(),
+            std::vector<std::string>{std::string("Save changes to the model \"") + kUnnamedModelName + "\"?"});
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ wxBEGIN_EVENT_TABLE(CQelDoc, CDocReport) EVT_UPDATE_UI(wxID_SAVE, CQelDoc::OnUpd
                     CQelDoc::CQelDoc()
     : m_project(GetProgramProject()) {
   m_model.Reset();
-  m_title = "Qel Model";
+  m_title = kUnnamedModelName;
 }
 
 CQelDoc::~CQelDoc() = default;

@@ -20,6 +20,11 @@ class wxCommandEvent;
 
 namespace qel {
 
+// The name a model goes by in the program's messages, questions and
+// printouts while it has none of its own (a model made from plug-ins is
+// given it).
+inline constexpr char kUnnamedModelName[] = "Qel Model";
+
 // The chooser of a model file to open, over the parent: the one of File >
 // Open Model... and of the Models page's "...", in the folder the last one
 // was chosen in. The path chosen; empty when cancelled.

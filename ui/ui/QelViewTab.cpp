@@ -656,7 +656,7 @@ wxPrintout* CQelView::OnCreatePrintout() {
                                 margins.bottom);
   }
   doc->ResetPrintState();
-  doc->m_title = doc->GetModel().m_name.empty() ? std::string("Qel Model") : doc->GetModel().m_name;
+  doc->m_title = doc->GetModel().m_name.empty() ? std::string(kUnnamedModelName) : doc->GetModel().m_name;
   doc->m_subtitle = "Experiment model";
   doc->m_totalLabel = "Tasks total";
   return new CReportPrintout(*doc, doc->ModelReportLines());

@@ -58,6 +58,17 @@ GtkTreeView* FirstList(GtkWidget* widget) {
   return found;
 }
 
+// The first label inside the widget.
+GtkLabel* FirstLabel(GtkWidget* widget) {
+  if (GTK_IS_LABEL(widget)) return GTK_LABEL(widget);
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkLabel* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* at = children; at && !found; at = at->next) found = FirstLabel(GTK_WIDGET(at->data));
+  g_list_free(children);
+  return found;
+}
+
 }  // namespace
 
 std::optional<std::string> FileChooserTypedName(const std::string& title) {
@@ -154,6 +165,14 @@ bool ToolkitQuestionCancel() {
   if (!question) return false;
   gtk_dialog_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
   return true;
+}
+
+std::optional<std::string> ShownToolTip() {
+  GtkWindow* tip =
+      LastShown([](GtkWindow* window) { return gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP; });
+  GtkLabel* label = tip ? FirstLabel(GTK_WIDGET(tip)) : nullptr;
+  if (!label) return std::nullopt;
+  return std::string(gtk_label_get_text(label));
 }
 
 std::optional<std::string> PrintDialogPrinter(const std::string& title) {

@@ -46,6 +46,9 @@ std::optional<std::string> ToolkitQuestion();
 // Answers the toolkit's shown question with its Cancel; false without one.
 bool ToolkitQuestionCancel();
 
+// The text of the tool tip the toolkit shows now; none while it shows none.
+std::optional<std::string> ShownToolTip();
+
 // The printer chosen in the shown print dialog with the title ("" while
 // none is); none while no such dialog shows.
 std::optional<std::string> PrintDialogPrinter(const std::string& title);
