@@ -89,8 +89,8 @@ constexpr char kPrinterTitle[] = "Print";
 constexpr char kFilePrinter[] = "Print to File";
 // The toolkit's font chooser the program's Font Setup opens.
 constexpr char kFontDialogTitle[] = "Choose font";
-// The operator presses the print dialog's Print again when a press was
-// not taken (the dialog was still settling): every second.
+// The operator presses a dialog's button again when a press was not taken
+// (the dialog was still settling): every second.
 constexpr int kPrintPressTicks = 1000 / kChooserTickMs;
 constexpr double kPointsPerMm = 72.0 / 25.4;
 // How long a menu may take to move its highlight to the next item.
