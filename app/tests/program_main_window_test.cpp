@@ -21,6 +21,7 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,8 @@ constexpr int kMenuStepMs = 5000;
 // bearing and the reader's rounding, well below the shift of a page that
 // ignores its printable area (about 8 mm).
 constexpr double kMarginToleranceMm = 1.0;
+// How long the pointer rests before it stirs again when no tip showed.
+constexpr auto kTipWait = std::chrono::seconds(1);
 
 class ProgramMainWindowTest : public ::testing::Test {
  protected:
@@ -753,11 +756,23 @@ TEST_F(ProgramMainWindowTest, TheProjectTreeShowsALabelItCutsInItsTip) {
     ASSERT_TRUE(PumpUntil([] { return !test::ShownToolTip(); }));
     const wxPoint at =
         tree->ClientToScreen(wxPoint(std::min(label.x + label.width / 2, shown - 10), label.y + label.height / 2));
-    pointer.MoveTo(at.x - 3, at.y);
-    pointer.MoveTo(at.x, at.y);
-    pointer.Sync();
-    EXPECT_TRUE(PumpUntil([&] { return test::ShownToolTip() == whole; }))
-        << "the tip shows \"" << test::ShownToolTip().value_or("nothing") << "\", not \"" << whole << "\"";
+    // It comes to rest there, and stirs a little each second while no tip shows.
+    auto stir = [&, nudge = 0]() mutable {
+      pointer.MoveTo(at.x - 3 + nudge % 2, at.y);
+      pointer.MoveTo(at.x - nudge++ % 2, at.y);
+      pointer.Sync();
+    };
+    stir();
+    auto rested = std::chrono::steady_clock::now();
+    EXPECT_TRUE(PumpUntil([&] {
+      const std::optional<std::string> tip = test::ShownToolTip();
+      if (!tip && std::chrono::steady_clock::now() - rested > kTipWait) {
+        stir();
+        rested = std::chrono::steady_clock::now();
+      }
+      return tip == whole;
+    })) << "the tip shows \""
+        << test::ShownToolTip().value_or("nothing") << "\", not \"" << whole << "\"";
   }
 }
 

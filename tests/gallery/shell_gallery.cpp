@@ -363,21 +363,24 @@ TEST(ShellWindows, MainWindowTreeTipOfACutLabel) {
   wxRect label;
   ASSERT_TRUE(tree->GetBoundingRect(wxTreeItemId(testee->m_item), label, true));
   const wxPoint at = tree->ClientToScreen(wxPoint(tree->GetClientSize().x - 30, label.y + label.height / 2));
-  {
-    XTestInput pointer;
-    pointer.MoveTo(at.x - 3, at.y);
-    pointer.MoveTo(at.x, at.y);
-    pointer.Sync();
-  }
+  // The pointer rests on the label, stirring a little each second while no tip shows.
+  XTestInput pointer;
+  int stirs = 0;
   const std::string whole = tree->GetItemText(wxTreeItemId(testee->m_item)).utf8_string();
-  EXPECT_TRUE(PumpUntil([&] { return ShownToolTip() == whole; })) << "the tip of the cut label";
+  EXPECT_TRUE(PumpUntil([&] {
+    const std::optional<std::string> tip = ShownToolTip();
+    if (!tip) {
+      pointer.MoveTo(at.x - 3 + stirs % 2, at.y);
+      pointer.MoveTo(at.x - stirs++ % 2, at.y);
+      pointer.Sync();
+      Pump(1000);
+    }
+    return ShownToolTip() == whole;
+  })) << "the tip of the cut label";
   // The panes with the tip over them (the frame as it stands).
   ExpectDrawn(Snap(frame->GetSplitter(), "main_window_tree_tip"), "the tree's tip of a cut label");
-  {
-    XTestInput pointer;
-    pointer.MoveTo(pointer.ScreenWidth() - 2, pointer.ScreenHeight() - 2);
-    pointer.Sync();
-  }
+  pointer.MoveTo(pointer.ScreenWidth() - 2, pointer.ScreenHeight() - 2);
+  pointer.Sync();
   LogoutCurrentUser();
   frame->Close(true);
   Pump(50);
