@@ -1,8 +1,8 @@
 // What the tests of the running program share: a program folder of the
 // built plug-ins, acting on a dialog the program opens modally, the
 // program's start-up with the workstation's one registered user logging in
-// when it asks, and the pointer's clicks on the screen and into a combo
-// box's list.
+// when it asks, the operator's keys and clicks on the main window, and the
+// pointer's clicks on the screen and into a combo box's list.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,8 @@
 #include "tests/support/x11/XTestInput.h"
 #include "tests/support/x11/XWindows.h"
 #include "ui/ui/ComboBoxQel.h"
+#include "ui/ui/MainFrame.h"
+#include "ui/ui/QelViewTab.h"
 
 namespace qel {
 namespace test {
@@ -132,6 +135,24 @@ inline void StartLoggedIn(CQelProgram& program, CWorkstationUsersService& users,
   }
   ASSERT_EQ(g_LoggedUser.m_id, kStartUser) << "logged in at the start";
   ASSERT_NE(program.GetMainFrame(), nullptr);
+}
+
+// The main window's title bar as the X server shows it, given the keys.
+inline std::optional<XTopWindow> FocusMainWindow(wxFrame* frame, XWindows& windows) {
+  const std::optional<XTopWindow> main = windows.Find(frame->GetTitle().utf8_string());
+  if (main) windows.Focus(main->id);
+  return main;
+}
+
+// Whether the X server shows the main window and its main view where the
+// program placed it (a resize at the first start reaches it with the next
+// painting; a window manager may have framed the window): where a click
+// lands on what the program shows.
+inline bool ShownAtItsPlace(wxFrame* frame) {
+  XWindows windows;
+  if (!windows.Find(frame->GetTitle().utf8_string())) return false;
+  auto* main = dynamic_cast<CMainFrame*>(frame);
+  return ShownWherePlaced(main ? static_cast<wxWindow*>(main->GetMainView()) : frame);
 }
 
 // The middle of the rectangle.

@@ -1615,6 +1615,23 @@ TEST_F(ProgramTest, PrintSettingsPersist) {
   EXPECT_NEAR(CPrintSettings::PointsFromHeight(next.FontHeight()), 14.0, 0.2);
 }
 
+// The font dialog gives a size back in whole points though it shows it to
+// the hundredth: the size of the stored height, as shown or as given back,
+// keeps that height (4 mm is 11.34 points, given back as 11); any other
+// size is a change, at both ends of the sizes.
+TEST(PrintSettings, FontDialogSizesGivenBackKeepTheStoredHeight) {
+  const struct {
+    double points;
+    int height;
+    bool kept;
+  } cases[] = {{11.0, -40, true},  {11.34, -40, true}, {11.3386, -40, true}, {12.0, -40, false},
+               {11.5, -40, false}, {10.0, -40, false}, {14.0, -49, true},    {13.89, -49, true},
+               {1.0, -4, true},    {2.0, -4, false},   {72.0, -254, true},   {71.0, -254, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CPrintSettings::IsSizeOfHeight(c.points, c.height), c.kept) << c.points << " points, height " << c.height;
+  }
+}
+
 TEST_F(ProgramTest, PrintingTheModelGivesAPdfWithItsLines) {
   LinkProgramFiles(true, true);
   const std::string path = WriteModel("Print me.qem", 40);

@@ -101,9 +101,11 @@ namespace fs = std::filesystem;
 using test::Centre;
 using test::ChooseWithPointer;
 using test::ClickOn;
+using test::FocusMainWindow;
 using test::PromptRecorder;
 using test::Pump;
 using test::PumpUntil;
+using test::ShownAtItsPlace;
 using test::TempFolder;
 using test::WhenShown;
 
@@ -1206,26 +1208,6 @@ TEST_F(ProgramPagesTest, TheProjectsPageChoosesAProjectAndMakesAModel) {
   EXPECT_EQ(settings.GetWorkingFolder(), m_data.Path().string() + "/");
 }
 
-// The main window's title bar as the X server shows it, given the keys.
-std::optional<test::XTopWindow> FocusMainWindow(wxFrame* frame, test::XWindows& windows) {
-  const std::optional<test::XTopWindow> main = windows.Find(frame->GetTitle().utf8_string());
-  if (main) windows.Focus(main->id);
-  return main;
-}
-
-// Whether the X server shows the main window and its main view where the
-// program placed it (a resize at the first start reaches it with the next
-// painting; a window manager may have framed the window): where a click
-// lands on what the program shows.
-bool ShownAtItsPlace(wxFrame* frame) {
-  test::XWindows windows;
-  if (!windows.Find(frame->GetTitle().utf8_string())) return false;
-  auto* main = dynamic_cast<CMainFrame*>(frame);
-  return test::ShownWherePlaced(main ? static_cast<wxWindow*>(main->GetMainView()) : frame);
-}
-
-// A click with the left button, handled by the program when this returns
-// (with all it caused but a modal loop's events).
 // The model editors the program opens, closed with Cancel before they show:
 // the number of tasks and whether the model was editable, of each.
 struct ModelEditorsSeen : wxModalDialogHook {

@@ -34,6 +34,7 @@
 #include "project/QelProject.h"
 #include "project/TesteeInfo.h"
 #include "tests/gallery/Gallery.h"
+#include "tests/support/gui/ToolkitDialogs.h"
 #include "tests/support/gui/WxLayout.h"
 #include "tests/support/gui/WxPump.h"
 #include "tests/support/x11/XTestInput.h"
@@ -300,6 +301,96 @@ TEST(ShellWindows, MainWindowWithLargeIconsAndAHelpPopup) {
 
 // The help viewer with the main view's help, and with the help of a page's
 // box (the Models page's model file).
+// The main window as the first start opens it on the 1024 x 768 screen,
+// over a project: the tree's pane cuts the testee's label, which shows
+// whole in the tip while the pointer rests on it.
+TEST(ShellWindows, MainWindowTreeTipOfACutLabel) {
+  ResetSystemSettings();
+  ProgramFolder folder;
+  const std::string path = folder.Path() + "Memory clinic.qep";
+  ASSERT_TRUE(CQelProject::CreateProject(path, "admin", "Memory clinic", nullptr, false, false));
+  {
+    CLoadedTaskLibraries tasks;
+    CQelProject file(tasks);
+    ASSERT_TRUE(file.Open(path, false, false));
+    CUserRecord author;
+    author.m_id = "admin";
+    CTesteeInfo testee;
+    testee.m_testee = "P01";
+    testee.m_firstName = "Patricia";
+    testee.m_surname = "Lane-Whitmore";
+    testee.m_dateBirth = QelDateTime::FromDate(1980, 5, 17);
+    ASSERT_TRUE(file.WriteTestee(testee, author, nullptr, false, false));
+  }
+  SetDocProjectFactory([]() -> std::unique_ptr<IDocProject> {
+    CQelProgram* program = GetProgram();
+    return std::make_unique<CProgramProject>(program ? &program->RunData() : nullptr);
+  });
+  SetProjectDialogRunner([](IDocProject* project, int mode) {
+    auto* own = dynamic_cast<CProgramProject*>(project);
+    return mode == kProjectOpenPath && own && own->Project().Open(own->GetPath(), true, false);
+  });
+  SetTreePaneFactory([](wxWindow* parent) -> wxWindow* {
+    auto* tree = new CLeftView(parent, wxID_ANY);
+    if (auto* project = dynamic_cast<CProgramProject*>(GetProgramProject()))
+      tree->SetProject(&project->Project(), project->GetPath());
+    return tree;
+  });
+  CQelProgram program(folder.Path(), folder.Settings());
+  ASSERT_TRUE(program.InitInstance({"Qel"}));
+  g_LoggedUser.m_id = "anna";
+  CMainFrame* frame = program.GetMainFrame();
+  CQelViewTab* view = frame->GetMainView();
+  view->SetLoggedUserText("anna");
+  IDocProject* project = GetProgramProject();
+  ASSERT_NE(project, nullptr);
+  project->SetPath(path);
+  project->SetPassword("");
+  ASSERT_TRUE(view->OpenWorkingProject(false));
+  view->ShowProjectPathInCombo();
+  auto* tree = dynamic_cast<CLeftView*>(frame->GetTreePane());
+  ASSERT_NE(tree, nullptr);
+  CProjectTreeNode* testees = tree->GetTree().m_root.FindKind(CProjectTreeNode::kTesteesGroup);
+  ASSERT_TRUE(testees && testees->m_item);
+  tree->wxTreeCtrl::Expand(wxTreeItemId(testees->m_item));
+  CProjectTreeNode* testee = testees->FindChildByName("P01", true);
+  ASSERT_TRUE(testee && testee->m_item);
+  // Where the picture is taken, before the pointer comes: a window raised
+  // later takes the tip away.
+  frame->Move(0, 0);
+  frame->Raise();
+  Pump(100);
+  wxRect label;
+  ASSERT_TRUE(tree->GetBoundingRect(wxTreeItemId(testee->m_item), label, true));
+  const wxPoint at = tree->ClientToScreen(wxPoint(tree->GetClientSize().x - 30, label.y + label.height / 2));
+  // The pointer rests on the label, stirring a little each second while no tip shows.
+  XTestInput pointer;
+  int stirs = 0;
+  const std::string whole = tree->GetItemText(wxTreeItemId(testee->m_item)).utf8_string();
+  EXPECT_TRUE(PumpUntil([&] {
+    const std::optional<std::string> tip = ShownToolTip();
+    if (!tip) {
+      pointer.MoveTo(at.x - 3 + stirs % 2, at.y);
+      pointer.MoveTo(at.x - stirs++ % 2, at.y);
+      pointer.Sync();
+      Pump(1000);
+    }
+    return ShownToolTip() == whole;
+  })) << "the tip of the cut label";
+  // The panes with the tip over them (the frame as it stands).
+  ExpectDrawn(Snap(frame->GetSplitter(), "main_window_tree_tip"), "the tree's tip of a cut label");
+  pointer.MoveTo(pointer.ScreenWidth() - 2, pointer.ScreenHeight() - 2);
+  pointer.Sync();
+  LogoutCurrentUser();
+  frame->Close(true);
+  Pump(50);
+  program.ExitInstance();
+  SetTreePaneFactory(nullptr);
+  SetProjectDialogRunner(nullptr);
+  ResetProgramProject();
+  SetDocProjectFactory(nullptr);
+}
+
 TEST(ShellWindows, HelpViewer) {
   auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(0, 0), wxSize(1000, 720));
   const struct {

@@ -77,7 +77,7 @@ const CProjectData* ProjectData() {
 
 bool SaveModifiedModel(CQelDoc* doc) {
   if (!doc || !doc->IsModified()) return true;
-  const std::string name = doc->GetModel().m_name.empty() ? std::string("Qel Model") : doc->GetModel().m_name;
+  const std::string name = doc->GetModel().m_name.empty() ? std::string(kUnnamedModelName) : doc->GetModel().m_name;
   switch (ShowPrompt("Save changes to the model \"" + name + "\"?", "Qel",
                      kPromptYesNoCancel | kPromptIconQuestion | kPromptDefault3)) {
     case kAnswerYes:

@@ -255,6 +255,9 @@ void CDlgTabProject::MakeModel() {
   if (m_doc && services) {
     CExpModel model;
     model.Reset();
+    // It has no file yet: the editor's messages and the questions about it
+    // name it as the program names such a model.
+    model.m_name = kUnnamedModelName;
     model.SetLoaded(true, true);
     model.SetModified(false, true);
     for (int row = 0; row < m_plugins->GetItemCount(); ++row) {

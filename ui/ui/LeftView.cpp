@@ -102,6 +102,15 @@ CLeftView::CLeftView(wxWindow* parent, wxWindowID id)
   });
   Bind(QEL_EVT_NOTIFY,
        [this](CQelNotifyEvent& event) { event.SetResult(OnNotifyCode(event.GetCode(), event.GetPayload())); });
+  // A label the pane cuts reads whole in the tip while the pointer rests
+  // on it: the control asks for the tip of the item under the pointer, and
+  // off the items the tip tells of the project again.
+  Bind(wxEVT_TREE_ITEM_GETTOOLTIP, [this](wxTreeEvent& event) { event.SetToolTip(ToWx(TipOf(event.GetItem()))); });
+  Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+    const wxString tip = ToWx(TipAt(event.GetPosition()));
+    if (wxWindow::GetToolTipText() != tip) SetToolTip(tip);
+    event.Skip();
+  });
   BuildRoot();
 }
 
@@ -235,6 +244,21 @@ std::string CLeftView::GetToolTipText() const {
   return text;
 }
 
-void CLeftView::UpdateToolTip() { SetToolTip(ToWx(GetToolTipText())); }
+std::string CLeftView::TipOf(const wxTreeItemId& item) const {
+  wxRect label;
+  if (item.IsOk() && GetBoundingRect(item, label, true) && (label.x < 0 || label.GetRight() >= GetClientSize().x)) {
+    return GetItemText(item).utf8_string();
+  }
+  return GetToolTipText();
+}
+
+std::string CLeftView::TipAt(const wxPoint& point) const {
+  int flags = 0;
+  const wxTreeItemId item = HitTest(point, flags);
+  return TipOf(item.IsOk() && (flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON)) ? item
+                                                                                                 : wxTreeItemId());
+}
+
+void CLeftView::UpdateToolTip() { SetToolTip(ToWx(TipAt(ScreenToClient(wxGetMousePosition())))); }
 
 }  // namespace qel

@@ -89,7 +89,14 @@ class CLeftView : public wxTreeCtrl {
   // Acts on a double click on the item (as the activation event does).
   void OpenItem(const wxTreeItemId& item);
 
+  // The tree's tip of the project (what it shows and how to filter it).
   std::string GetToolTipText() const;
+  // The tip shown with the pointer at the point (client coordinates): on an
+  // item whose label the pane cuts, that label whole (as a tree shows a cut
+  // label in its tip elsewhere); anywhere else the tip of the project.
+  std::string TipAt(const wxPoint& point) const;
+  // The tip on the item: its label whole when the pane cuts it.
+  std::string TipOf(const wxTreeItemId& item) const;
   CProjectTree& GetTree() { return m_tree; }
   bool IsFullTree() const { return m_tree.m_fullTree; }
 
@@ -97,6 +104,7 @@ class CLeftView : public wxTreeCtrl {
   // The control as the nodes use it.
   class TreeItems;
 
+  // The tip for where the pointer is now.
   void UpdateToolTip();
   bool CfrMode() const { return m_state && m_state->IsCfrMode(); }
 

@@ -112,14 +112,32 @@ bool CPrintSettings::FontSetup(wxWindow* parent) {
   data.SetInitialFont(m_normalFont);
   wxFontDialog dialog(parent, data);
   if (dialog.ShowModal() != wxID_OK) return false;
-  ApplyFont(dialog.GetFontData().GetChosenFont());
+  const wxFont chosen = dialog.GetFontData().GetChosenFont();
+  if (!chosen.IsOk()) return true;
+  // The size the dialog opened with, given back, keeps the stored height.
+  const double points = chosen.GetFractionalPointSize();
+  TakeFont(chosen.GetFaceName().utf8_string(),
+           IsSizeOfHeight(points, m_fontHeight) ? m_fontHeight : HeightFromPoints(points));
   return true;
+}
+
+bool CPrintSettings::IsSizeOfHeight(double points, int height) {
+  // The toolkit's font dialog shows a size to the hundredth of a point
+  // but gives it back in whole points: 4 mm (11.34 points) comes back as
+  // 11, which is 3.9 mm.
+  constexpr double kShownPrecision = 0.005;
+  const double stored = PointsFromHeight(height);
+  return std::abs(points - stored) < kShownPrecision || (points == std::round(points) && points == std::round(stored));
 }
 
 void CPrintSettings::ApplyFont(const wxFont& font) {
   if (!font.IsOk()) return;
-  m_fontFace = font.GetFaceName().utf8_string();
-  m_fontHeight = HeightFromPoints(font.GetFractionalPointSize());
+  TakeFont(font.GetFaceName().utf8_string(), HeightFromPoints(font.GetFractionalPointSize()));
+}
+
+void CPrintSettings::TakeFont(const std::string& face, int height) {
+  m_fontFace = face;
+  m_fontHeight = height;
   BuildFonts();
   if (m_store) m_store->SaveReportFont(m_fontFace, m_fontHeight);
 }

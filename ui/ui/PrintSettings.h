@@ -48,7 +48,9 @@ class CPrintSettings {
   wxPrintData& PrintData() { return m_printData; }
   wxColour ShadeColour() const;
 
-  // The font dialog, then ApplyFont; true on OK.
+  // The font dialog, then the font chosen is taken as ApplyFont takes it,
+  // but for a size the dialog gives back as it showed it: that keeps the
+  // stored height. True on OK.
   bool FontSetup(wxWindow* parent);
   // Rebuilds both fonts from the choice and stores "Font" and "FontSize".
   void ApplyFont(const wxFont& font);
@@ -67,9 +69,15 @@ class CPrintSettings {
   // Point size of a stored font height and back.
   static double PointsFromHeight(int height);
   static int HeightFromPoints(double points);
+  // Whether the size the font dialog gave back is the height's as the
+  // dialog showed it (to the hundredth of a point, or rounded to whole
+  // points as it gives sizes back).
+  static bool IsSizeOfHeight(double points, int height);
 
  private:
   void BuildFonts();
+  // Rebuilds both fonts from the face and height and stores them.
+  void TakeFont(const std::string& face, int height);
 
   // The paper of the print data, width and length in tenths of a millimetre.
   void TakePaper(const wxPrintData& data, const wxSize& sizeMm);

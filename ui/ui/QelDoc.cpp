@@ -46,7 +46,7 @@ wxBEGIN_EVENT_TABLE(CQelDoc, CDocReport) EVT_UPDATE_UI(wxID_SAVE, CQelDoc::OnUpd
                     CQelDoc::CQelDoc()
     : m_project(GetProgramProject()) {
   m_model.Reset();
-  m_title = "Qel Model";
+  m_title = kUnnamedModelName;
 }
 
 CQelDoc::~CQelDoc() = default;
@@ -216,7 +216,7 @@ void CQelDoc::SelectAssessmentInTree(const std::string& testee, const std::strin
 // Only changes are saved: a new or just saved model has nothing to save.
 void CQelDoc::OnUpdateSave(wxUpdateUIEvent& event) { event.Enable(IsModified()); }
 void CQelDoc::OnUpdateSaveAs(wxUpdateUIEvent& event) { event.Enable(m_model.GetTaskCount() > 0); }
-void CQelDoc::OnUpdatePrint(wxUpdateUIEvent& event) { event.Enable(m_printEnabled); }
+void CQelDoc::OnUpdatePrint(wxUpdateUIEvent& event) { event.Enable(CanPrintModel()); }
 void CQelDoc::OnSaveAs(wxCommandEvent&) { SaveModelFileAs(); }
 void CQelDoc::OnPageSetup(wxCommandEvent&) { PrintSettings().PageSetup(wxTheApp ? wxTheApp->GetTopWindow() : nullptr); }
 void CQelDoc::OnFontSetup(wxCommandEvent&) { PrintSettings().FontSetup(wxTheApp ? wxTheApp->GetTopWindow() : nullptr); }

@@ -20,6 +20,11 @@ class wxCommandEvent;
 
 namespace qel {
 
+// The name a model goes by in the program's messages, questions and
+// printouts while it has none of its own (a model made from plug-ins is
+// given it).
+inline constexpr char kUnnamedModelName[] = "Qel Model";
+
 // The chooser of a model file to open, over the parent: the one of File >
 // Open Model... and of the Models page's "...", in the folder the last one
 // was chosen in. The path chosen; empty when cancelled.
@@ -60,8 +65,12 @@ class CQelDoc : public CDocReport {
   wxWindow* GetTreeWindow() const { return m_treeView; }
   void SetNotifyWindow(wxWindow* window) { m_notifyWnd = window; }
   wxWindow* GetNotifyWindow() const { return m_notifyWnd; }
+  // Set by the main view while it shows the document. The print commands
+  // are offered while it is set and the model, as it stands when they are
+  // asked (a model just read included), holds a task.
   void SetPrintEnabled(bool enabled) { m_printEnabled = enabled; }
   bool IsPrintEnabled() const { return m_printEnabled; }
+  bool CanPrintModel() const { return m_printEnabled && m_model.GetTaskCount() > 0; }
   void SetLargeIcons(bool large) { m_largeIcons = large; }
   bool GetLargeIcons() const { return m_largeIcons; }
 

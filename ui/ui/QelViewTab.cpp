@@ -175,6 +175,9 @@ void CQelViewTab::OnInitialUpdate(CQelDoc* doc) {
     // The one document of the program, renewed: its icons stay as chosen.
     doc->SetLargeIcons(m_largeIcons);
     doc->SetNotifyWindow(this);
+    // The view prints the document; whether there is a model to print is
+    // asked of the model whenever the commands are shown.
+    doc->SetPrintEnabled(true);
     // The document's selections in the tree ("<- Find") go to the main window's tree.
     doc->SetTreeWindow(m_treePane);
   }
@@ -210,6 +213,7 @@ void CQelViewTab::OnInitialUpdate(CQelDoc* doc) {
 void CQelViewTab::DetachDocument(CQelDoc* doc) {
   if (!doc || doc != m_doc) return;
   m_largeIcons = doc->GetLargeIcons();
+  doc->SetPrintEnabled(false);
   m_doc = nullptr;
   for (CDlgTab* page : m_pages) {
     if (page && page->GetDocument() == doc) page->SetDocument(nullptr);
@@ -287,7 +291,6 @@ void CQelViewTab::UpdateControls() {
   for (wxWindow* control : std::initializer_list<wxWindow*>{m_login, m_userView, m_loggedUserCtrl}) {
     control->SetToolTip(wxString::FromUTF8(MainViewTooltip(control->GetId(), logged)));
   }
-  if (m_doc) m_doc->SetPrintEnabled(m_doc->GetModel().GetTaskCount() > 0);
   Layout();
 }
 
@@ -690,7 +693,7 @@ wxPrintout* CQelView::OnCreatePrintout() {
                                 margins.bottom);
   }
   doc->ResetPrintState();
-  doc->m_title = doc->GetModel().m_name.empty() ? std::string("Qel Model") : doc->GetModel().m_name;
+  doc->m_title = doc->GetModel().m_name.empty() ? std::string(kUnnamedModelName) : doc->GetModel().m_name;
   doc->m_subtitle = "Experiment model";
   doc->m_totalLabel = "Tasks total";
   return new CReportPrintout(*doc, doc->ModelReportLines());

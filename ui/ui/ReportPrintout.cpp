@@ -3,7 +3,12 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <wx/dcgraph.h>
+#include <wx/dcprint.h>
 #include <wx/graphics.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "common/ui/WxText.h"
 #include "ui/ReportLayout.h"
@@ -14,6 +19,38 @@ namespace qel {
 namespace {
 constexpr double kPointsPerTenthMm = 72.0 / 254.0;
 constexpr int kPdfDotsPerInch = 72;
+
+// Where the paper's top-left corner lies in a printer DC's device units,
+// (0, 0) when it lies at the DC's origin. The toolkit's printing starts a
+// page with its origin moved into the printable area by the page's own
+// margins, which across (landscape) are those of the turned paper, while
+// the printer DC moves it back by the upright paper's: across, everything
+// drawn landed beside where it was meant on paper (by about 8 mm on A4),
+// though the preview, which draws no paper, showed it right. The corner is
+// found from where the printer's surface, the paper, lies under the DC's
+// drawing, however the toolkit moved or turned it.
+wxPoint PaperOrigin(wxDC& dc) {
+  if (!wxDynamicCast(&dc, wxPrinterDC)) return wxPoint();
+  auto* cairo = static_cast<cairo_t*>(dc.GetHandle());
+  int width = 0, height = 0;
+  dc.GetSize(&width, &height);
+  if (!cairo || width <= 0 || height <= 0) return wxPoint();
+  cairo_matrix_t drawing;
+  cairo_get_matrix(cairo, &drawing);
+  // The paper's extent on the surface, the page turned on it or not.
+  const double across = std::abs(drawing.xx * width) + std::abs(drawing.xy * height);
+  const double down = std::abs(drawing.yx * width) + std::abs(drawing.yy * height);
+  double left = std::numeric_limits<double>::max();
+  double top = std::numeric_limits<double>::max();
+  for (const auto& [cornerX, cornerY] : {std::pair{0.0, 0.0}, {across, 0.0}, {0.0, down}, {across, down}}) {
+    double x = cornerX, y = cornerY;
+    cairo_device_to_user(cairo, &x, &y);
+    left = std::min(left, x);
+    top = std::min(top, y);
+  }
+  return wxPoint(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
+}
+
 }  // namespace
 
 CReportPrintout::CReportPrintout(CDocReport& report, std::vector<std::string> lines)
@@ -32,6 +69,8 @@ ReportRect CReportPrintout::PageArea(wxDC& dc) {
     // size on paper (in the preview, drawn in the printer's pixels, they
     // shrank to specks).
     MapScreenSizeToPage();
+    const wxPoint paper = PaperOrigin(dc);
+    dc.SetDeviceOrigin(paper.x, paper.y);
     pageWidth = static_cast<int>(static_cast<long>(pageWidth) * screenX / dpiX);
     pageHeight = static_cast<int>(static_cast<long>(pageHeight) * screenY / dpiY);
     dpiX = screenX;
@@ -116,6 +155,8 @@ bool CPicturePrintout::OnPrintPage(int) {
   int pageWidth = 0, pageHeight = 0, dpiX = 0, dpiY = 0;
   GetPageSizePixels(&pageWidth, &pageHeight);
   GetPPIPrinter(&dpiX, &dpiY);
+  const wxPoint paper = PaperOrigin(*dc);
+  dc->SetDeviceOrigin(paper.x, paper.y);
   const ReportRect area =
       PrintableArea(pageWidth, pageHeight, dpiX, dpiY, m_margins[0], m_margins[1], m_margins[2], m_margins[3]);
   const wxRect part = m_area.IsEmpty() ? wxRect(0, 0, m_picture.GetWidth(), m_picture.GetHeight())

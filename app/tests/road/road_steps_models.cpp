@@ -17,11 +17,16 @@
 #include "ui/ui/DlgTabProject.h"
 #include "ui/ui/FileLists.h"
 #include "ui/ui/ProjectLists.h"
+#include "ui/ui/QelDoc.h"
 
 namespace qel::road {
 namespace {
 
+// The model editor's title: the model's name, "Model" for a new model
+// without one; a model made from plug-ins has the name the program gives a
+// model without a file.
 constexpr char kModelEditorTitle[] = "Model";
+constexpr const char* kMadeModelEditorTitle = kUnnamedModelName;
 constexpr char kTasksAvailableTitle[] = "Tasks available";
 constexpr char kSaveModelTitle[] = "Save Qel model";
 constexpr char kTimingTab[] = "Timing";
@@ -372,7 +377,7 @@ void MakeModelFromProjectsPage(Operator& op, const std::string& path) {
   op.Click(OnPage(kPageProjects, CDlgTabProject::kIdMakeModel), "Make model");
   op.SetWindow("model editor");
   op.WaitUntil([&] { return op.OnMain([] { return EditorShown(); }); }, "the model editor");
-  const XTopWindow editor = op.WaitWindow(kModelEditorTitle, true);
+  const XTopWindow editor = op.WaitWindow(kMadeModelEditorTitle, true);
   op.WaitProgram(
       [name](wxTopLevelWindow* top) {
         return ColumnOf(ListOf(top, CDlgModel::kIdTaskList), kNameColumn) == std::vector<std::string>{name};

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
+#include <wx/cmndata.h>
+#include <wx/gtk/print.h>
 
 namespace qel {
 
@@ -52,6 +54,17 @@ GtkTreeView* FirstList(GtkWidget* widget) {
   GtkTreeView* found = nullptr;
   GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
   for (GList* at = children; at && !found; at = at->next) found = FirstList(GTK_WIDGET(at->data));
+  g_list_free(children);
+  return found;
+}
+
+// The first label inside the widget.
+GtkLabel* FirstLabel(GtkWidget* widget) {
+  if (GTK_IS_LABEL(widget)) return GTK_LABEL(widget);
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkLabel* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* at = children; at && !found; at = at->next) found = FirstLabel(GTK_WIDGET(at->data));
   g_list_free(children);
   return found;
 }
@@ -154,6 +167,14 @@ bool ToolkitQuestionCancel() {
   return true;
 }
 
+std::optional<std::string> ShownToolTip() {
+  GtkWindow* tip =
+      LastShown([](GtkWindow* window) { return gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP; });
+  GtkLabel* label = tip ? FirstLabel(GTK_WIDGET(tip)) : nullptr;
+  if (!label) return std::nullopt;
+  return std::string(gtk_label_get_text(label));
+}
+
 std::optional<std::string> PrintDialogPrinter(const std::string& title) {
   GtkWindow* window = ShownWindow(title);
   if (!window || !GTK_IS_PRINT_UNIX_DIALOG(window)) return std::nullopt;
@@ -167,6 +188,18 @@ int PrintDialogPrinterCount(const std::string& title) {
   GtkTreeView* list = FirstList(GTK_WIDGET(window));
   GtkTreeModel* model = list ? gtk_tree_view_get_model(list) : nullptr;
   return model ? gtk_tree_model_iter_n_children(model, nullptr) : 0;
+}
+
+void PrintIntoPdfFile(wxPrintData& data, const std::string& path) {
+  data.SetPrinterName("Print to File");
+  data.ConvertToNative();
+  auto* native = static_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+  GtkPrintSettings* settings = native ? native->GetPrintConfig() : nullptr;
+  if (!settings) return;
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  g_free(uri);
 }
 
 }  // namespace test

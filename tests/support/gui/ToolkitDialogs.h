@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+class wxPrintData;
+
 namespace qel {
 
 namespace test {
@@ -44,12 +46,21 @@ std::optional<std::string> ToolkitQuestion();
 // Answers the toolkit's shown question with its Cancel; false without one.
 bool ToolkitQuestionCancel();
 
+// The text of the tool tip the toolkit shows now; none while it shows none.
+std::optional<std::string> ShownToolTip();
+
 // The printer chosen in the shown print dialog with the title ("" while
 // none is); none while no such dialog shows.
 std::optional<std::string> PrintDialogPrinter(const std::string& title);
 // How many printers the shown print dialog with the title lists (its list
 // fills as the toolkit finds them); 0 while no such dialog shows.
 int PrintDialogPrinterCount(const std::string& title);
+// Makes the toolkit's printer to a file, writing PDF into `path`, the
+// printer of the print data (and of every copy of it that shares its
+// toolkit settings): the print dialog opens on it, as after the operator
+// chose "Print to File" and the file there, and a print without the dialog
+// writes the file.
+void PrintIntoPdfFile(wxPrintData& data, const std::string& path);
 
 }  // namespace test
 
