@@ -88,6 +88,25 @@ class ProgramFolder {
   fs::path m_folder;
 };
 
+// The program's own project object, opened straight from its path without the
+// dialog, and the tree over it.
+void UseProgramProjectAndTree() {
+  SetDocProjectFactory([]() -> std::unique_ptr<IDocProject> {
+    CQelProgram* program = GetProgram();
+    return std::make_unique<CProgramProject>(program ? &program->RunData() : nullptr);
+  });
+  SetProjectDialogRunner([](IDocProject* project, int mode, const std::string& path) {
+    auto* own = dynamic_cast<CProgramProject*>(project);
+    return mode == kProjectOpenPath && own && own->Project().Open(path.empty() ? own->GetPath() : path, true, false);
+  });
+  SetTreePaneFactory([](wxWindow* parent) -> wxWindow* {
+    auto* tree = new CLeftView(parent, wxID_ANY);
+    if (auto* project = dynamic_cast<CProgramProject*>(GetProgramProject()))
+      tree->SetProject(&project->Project(), project->GetPath());
+    return tree;
+  });
+}
+
 // The columns of a report list are in view: within the list's width, or
 // reached by its horizontal scroll bar. (The toolkit's list scrolls its rows
 // in a window of its own.)
@@ -204,20 +223,7 @@ TEST(ShellWindows, MainWindowWithLargeIconsAndAHelpPopup) {
     }
   }
   // The program's project object, its tree over it and the Assessments page's services.
-  SetDocProjectFactory([]() -> std::unique_ptr<IDocProject> {
-    CQelProgram* program = GetProgram();
-    return std::make_unique<CProgramProject>(program ? &program->RunData() : nullptr);
-  });
-  SetProjectDialogRunner([](IDocProject* project, int mode, const std::string& path) {
-    auto* own = dynamic_cast<CProgramProject*>(project);
-    return mode == kProjectOpenPath && own && own->Project().Open(path.empty() ? own->GetPath() : path, true, false);
-  });
-  SetTreePaneFactory([](wxWindow* parent) -> wxWindow* {
-    auto* tree = new CLeftView(parent, wxID_ANY);
-    if (auto* project = dynamic_cast<CProgramProject*>(GetProgramProject()))
-      tree->SetProject(&project->Project(), project->GetPath());
-    return tree;
-  });
+  UseProgramProjectAndTree();
   CProgramAssessments assessments(CProgramAssessments::ProgramSources());
   SetAssessmentsPageServices(&assessments);
   CProgramDataPages dataPages;
@@ -322,20 +328,7 @@ TEST(ShellWindows, MainWindowTreeTipOfACutLabel) {
     testee.m_dateBirth = QelDateTime::FromDate(1980, 5, 17);
     ASSERT_TRUE(file.WriteTestee(testee, author, nullptr, false, false));
   }
-  SetDocProjectFactory([]() -> std::unique_ptr<IDocProject> {
-    CQelProgram* program = GetProgram();
-    return std::make_unique<CProgramProject>(program ? &program->RunData() : nullptr);
-  });
-  SetProjectDialogRunner([](IDocProject* project, int mode) {
-    auto* own = dynamic_cast<CProgramProject*>(project);
-    return mode == kProjectOpenPath && own && own->Project().Open(own->GetPath(), true, false);
-  });
-  SetTreePaneFactory([](wxWindow* parent) -> wxWindow* {
-    auto* tree = new CLeftView(parent, wxID_ANY);
-    if (auto* project = dynamic_cast<CProgramProject*>(GetProgramProject()))
-      tree->SetProject(&project->Project(), project->GetPath());
-    return tree;
-  });
+  UseProgramProjectAndTree();
   CQelProgram program(folder.Path(), folder.Settings());
   ASSERT_TRUE(program.InitInstance({"Qel"}));
   g_LoggedUser.m_id = "anna";
