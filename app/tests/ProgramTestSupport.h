@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "core/startup/AppStartup.h"
 #include "tests/support/common/PromptRecorder.h"
 #include "tests/support/gui/WxControls.h"
+#include "tests/support/gui/WxPump.h"
 
 namespace qel {
 namespace test {
@@ -35,22 +37,30 @@ inline void LinkProgramPlugins(const std::filesystem::path& folder) {
 
 // Runs `act` on the first shown top-level window of type T once one is open
 // (the dialog a later modal call opens); it looks again on each pass of the
-// event loop, a limited number of times.
+// event loop until `deadline`.
 template <typename T>
-void WhenShown(std::function<void(T*)> act, int passes = 5000) {
-  wxTheApp->CallAfter([act, passes] {
+void WhenShownBy(std::function<void(T*)> act, std::chrono::steady_clock::time_point deadline) {
+  wxTheApp->CallAfter([act, deadline] {
     for (wxWindow* window : wxTopLevelWindows) {
       if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsShown()) {
         act(dialog);
         return;
       }
     }
-    if (passes > 0) {
-      WhenShown<T>(act, passes - 1);
+    if (std::chrono::steady_clock::now() < deadline) {
+      WhenShownBy<T>(act, deadline);
     } else {
       ADD_FAILURE() << "no dialog of the expected kind opened";
     }
   });
+}
+
+// The same, looking for as long as the limit allows: a time, not a number of
+// passes (the loop passes faster the less it has to do, and a loaded machine
+// takes long to open a dialog).
+template <typename T>
+void WhenShown(std::function<void(T*)> act, int timeoutMs = kPumpLimitMs) {
+  WhenShownBy<T>(std::move(act), std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
 }
 
 // The workstation's one registered user, in the users file at usersPath.
