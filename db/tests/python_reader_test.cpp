@@ -32,7 +32,8 @@ TEST(PythonReader, AScriptAnswersAsAPythonStartedForItDoes) {
     const char* script;
     std::vector<std::string> args;
   } cases[] = {
-      {"output and arguments", "import sys\nprint(sys.argv)\nsys.stdout.write('M\\u00fcller\\n')\n",
+      {"output and arguments",
+       "import sys\nprint(sys.argv)\nsys.stdout.write('M\\u00fcller\\n')\n",
        {"one", "two words", "", "M\xC3\xBCller"}},
       {"output and errors", "import sys\nprint('out')\nprint('err', file=sys.stderr)\n", {}},
       {"an exit code", "import sys\nprint('before')\nsys.exit(3)\n", {}},
@@ -84,7 +85,8 @@ TEST(PythonReader, AScriptFindsNothingOfTheOneBefore) {
             0);
   const ProgramResult next = RunPython(
       "import os\nprint('left' in globals(), os.getcwd())\n"
-      "print(len([f for f in os.listdir('/proc/self/fd') if os.path.realpath('/proc/self/fd/' + f).endswith('kept.txt')]))\n");
+      "print(len([f for f in os.listdir('/proc/self/fd') if os.path.realpath('/proc/self/fd/' + "
+      "f).endswith('kept.txt')]))\n");
   EXPECT_EQ(next.exitCode, 0) << next.errors;
   EXPECT_EQ(next.output, "False " + std::filesystem::current_path().string() + "\n0\n");
 }
