@@ -12,6 +12,7 @@
 #include <wx/vlbox.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -49,22 +50,30 @@ inline void LinkProgramPlugins(const std::filesystem::path& folder) {
 
 // Runs `act` on the first shown top-level window of type T once one is open
 // (the dialog a later modal call opens); it looks again on each pass of the
-// event loop, a limited number of times.
+// event loop until `deadline`.
 template <typename T>
-void WhenShown(std::function<void(T*)> act, int passes = 5000) {
-  wxTheApp->CallAfter([act, passes] {
+void WhenShownBy(std::function<void(T*)> act, std::chrono::steady_clock::time_point deadline) {
+  wxTheApp->CallAfter([act, deadline] {
     for (wxWindow* window : wxTopLevelWindows) {
       if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsShown()) {
         act(dialog);
         return;
       }
     }
-    if (passes > 0) {
-      WhenShown<T>(act, passes - 1);
+    if (std::chrono::steady_clock::now() < deadline) {
+      WhenShownBy<T>(act, deadline);
     } else {
       ADD_FAILURE() << "no dialog of the expected kind opened";
     }
   });
+}
+
+// The same, looking for as long as the limit allows: a time, not a number of
+// passes (the loop passes faster the less it has to do, and a loaded machine
+// takes long to open a dialog).
+template <typename T>
+void WhenShown(std::function<void(T*)> act, int timeoutMs = kPumpLimitMs) {
+  WhenShownBy<T>(std::move(act), std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
 }
 
 // Acts once on the first shown top-level window of type T that opens while

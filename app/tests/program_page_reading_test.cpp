@@ -51,6 +51,7 @@
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/gui/WxXWindow.h"
 #include "tests/support/x11/XScreenShot.h"
 #include "tests/support/x11/XTestInput.h"
 #include "tests/support/x11/XWindowManager.h"
@@ -87,10 +88,6 @@ constexpr char kTappingTask[] = "TP";
 // More rows than the five each list must show.
 constexpr int kRows = 7;
 constexpr int kRowsShown = 5;
-// How long a list is read before what it shows counts, and how long the
-// window a Help button opens is waited for.
-constexpr int kReadingMs = 5000;
-constexpr int kHelpWaitMs = 20000;
 
 std::string Name(int i, const char* stem) {
   char text[16];
@@ -295,7 +292,7 @@ void LookForHelp(const std::shared_ptr<HelpWatch>& watch) {
 HelpSeen PressHelp(wxButton* button) {
   auto watch = std::make_shared<HelpWatch>();
   watch->before.insert(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
-  watch->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHelpWaitMs);
+  watch->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::kPumpLimitMs);
   wxTheApp->CallAfter([watch] { LookForHelp(watch); });
   SendControlEvent(button, wxEVT_BUTTON, 0);
   PumpUntil([&] { return watch->done; });
@@ -461,14 +458,11 @@ class ProgramPageReadingTest : public ::testing::Test {
     std::optional<XTopWindow> seen;
     // Maximised by the manager: its frame fills the screen, the title bar
     // above the window, and the program has laid itself out at that size.
-    const bool maximised = PumpUntil(
-        [&] {
-          seen = server.Find(title);
-          return seen && seen->frameX == 0 && seen->frameY == 0 && seen->frameWidth == 1024 &&
-                 seen->frameHeight == 768 && seen->frameY < seen->y &&
-                 frame->GetSize() == wxSize(seen->frameWidth, seen->frameHeight);
-        },
-        30000);
+    const bool maximised = PumpUntil([&] {
+      seen = server.Find(title);
+      return seen && seen->frameX == 0 && seen->frameY == 0 && seen->frameWidth == 1024 && seen->frameHeight == 768 &&
+             seen->frameY < seen->y && frame->GetSize() == wxSize(seen->frameWidth, seen->frameHeight);
+    });
     ASSERT_TRUE(maximised) << (seen ? "frame " + std::to_string(seen->frameWidth) + "x" +
                                           std::to_string(seen->frameHeight) + " at " + std::to_string(seen->frameX) +
                                           "," + std::to_string(seen->frameY) + ", window " +
@@ -512,16 +506,17 @@ TEST_F(ProgramPageReadingTest, UnderAWindowManagerEveryListOfEveryPageShowsFiveR
   ASSERT_NE(data, nullptr);
   ASSERT_EQ(data->GetScoreList()->GetItemCount(), kRows) << "the first testee's score sets";
 
-  // The list's first rows read on the screen until it shows them (a list
-  // just filled or laid out is drawn anew a little later), for a while.
+  // The list's first rows read on the screen once the program has drawn
+  // what it shows (a list just filled or laid out draws itself anew after
+  // its page shows, later on a loaded machine), again until they show.
   auto rowsShown = [](wxListCtrl* list, int wanted) {
     RowsSeen seen;
-    PumpUntil(
-        [&] {
-          seen = ReadRows(list, wanted);
-          return seen.rows == wanted;
-        },
-        kReadingMs);
+    seen.why = "the list is not drawn on the screen";
+    PumpUntil([&] {
+      if (!test::DrawnOnScreen(list)) return false;
+      seen = ReadRows(list, wanted);
+      return seen.rows == wanted;
+    });
     return seen;
   };
 

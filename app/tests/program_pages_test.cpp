@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dirdlg.h>
 #include <wx/docview.h>
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
@@ -538,9 +539,11 @@ TEST_F(ProgramPagesTest, UnderAWindowManagerAddToProjectTakesTheFirstClickAtOnce
 }
 
 // A chooser the program shows modally, watched on the X server on each tick
-// of its modal loop: the window of its title that was not there before,
-// framed by the window manager, until its frame has kept its place and size
-// for a while (the toolkit sizes a chooser more than once). Then every
+// of its modal loop: the window of its title that was not there before and
+// is no dialog of the program's own (the score export's dialog bears the
+// title of its chooser), framed by the window manager, until its frame has
+// kept its place and size for a while (the toolkit sizes a chooser more
+// than once). Then every
 // window that opened meanwhile is cancelled with the operator's Escape key,
 // again until it is gone (the toolkit's choosers are no windows of wx's).
 class ChooserWatch : public wxTimer {
@@ -585,11 +588,15 @@ class ChooserWatch : public wxTimer {
   static constexpr int kLimitTicks = 400;
 
   void Look() {
+    std::set<unsigned long> dialogs;
+    for (wxWindow* top : wxTopLevelWindows) {
+      if (!wxDynamicCast(top, wxFileDialog) && !wxDynamicCast(top, wxDirDialog)) dialogs.insert(test::XWindowOf(top));
+    }
     test::XWindows windows;
     std::optional<test::XTopWindow> found;
     for (const test::XTopWindow& top : windows.Viewable()) {
       if (m_before.count(top.id)) continue;
-      if (top.title == m_title) found = top;  // the topmost
+      if (top.title == m_title && !dialogs.count(top.id)) found = top;  // the topmost
       m_titles.insert(top.title);
     }
     if (!found || found->frameY >= found->y) return;  // not yet framed
@@ -636,7 +643,15 @@ TEST_F(ProgramPagesTest, UnderAWindowManagerEveryChooserOpensWholeOnTheScreen) {
   project->SetPassword("");
   ASSERT_TRUE(view->OpenWorkingProject(false));
   view->RefreshAll();
-  ASSERT_TRUE(program.OpenModelFile(WriteTwoTaskModel("Screening.qem")));
+  const std::string modelPath = WriteTwoTaskModel("Screening.qem");
+  ASSERT_TRUE(program.OpenModelFile(modelPath));
+  // The Models page shows the model file (its Save As... offered) once it has
+  // handled the notice of the load, later on a loaded machine.
+  auto* models = dynamic_cast<CDlgTabModel*>(view->GetPage(kPageModels));
+  ASSERT_NE(models, nullptr);
+  ASSERT_TRUE(PumpUntil([&] {
+    return models->GetModelFilePath() == modelPath && models->FindWindow(CDlgTabModel::kIdSaveAs)->IsEnabled();
+  }));
 
   auto menu = [frame](int id) {
     wxCommandEvent chosen(wxEVT_MENU, id);

@@ -1249,7 +1249,7 @@ const TaskVariableDef kEveryKind[] = {
 // What a Python script prints about a file (python3-openpyxl and dbfread
 // read the files of other programs).
 std::string Python(const std::string& script, const std::string& path) {
-  const ProgramResult run = RunProgram({SystemPython(), "-c", script, path});
+  const ProgramResult run = RunPython(script, {path});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   return run.output;
 }

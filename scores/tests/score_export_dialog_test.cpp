@@ -46,12 +46,12 @@ std::string FileBytes(const std::string& path) {
 }
 
 std::string Python(const std::string& script, const std::string& path) {
-  const ProgramResult r = RunProgram({SystemPython(), "-c", script, path});
+  const ProgramResult r = RunPython(script, {path});
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   return r.output;
 }
 
-bool HaveOpenpyxl() { return RunProgram({SystemPython(), "-c", "import openpyxl"}).exitCode == 0; }
+bool HaveOpenpyxl() { return HavePythonModule("openpyxl"); }
 
 std::string Hex(const std::string& bytes) {
   static const char kDigits[] = "0123456789ABCDEF";

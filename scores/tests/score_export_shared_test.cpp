@@ -69,13 +69,11 @@ std::string ReadBack(ScoreExportType type, const std::string& path) {
       "t = dbfread.DBF(sys.argv[1], encoding='cp1252')\n"
       "print(t.field_names)\n"
       "for r in t: print(list(r.values()))\n";
-  const ProgramResult r = RunProgram({SystemPython(), "-c", type == ScoreExportType::kExcel ? kXlsx : kDbf, path});
+  const ProgramResult r = RunPython(type == ScoreExportType::kExcel ? kXlsx : kDbf, {path});
   return r.exitCode == 0 ? r.output : std::string();
 }
 
-bool HaveModule(const char* module) {
-  return RunProgram({SystemPython(), "-c", std::string("import ") + module}).exitCode == 0;
-}
+bool HaveModule(const char* module) { return HavePythonModule(module); }
 
 // count testees "<prefix>000000"... with one score each of three variables,
 // in memory: exports of many rows without a project.

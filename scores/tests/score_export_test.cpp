@@ -26,7 +26,7 @@ namespace test {
 namespace {
 
 std::string Python(const std::string& script, const std::string& path) {
-  const ProgramResult r = RunProgram({SystemPython(), "-c", script, path});
+  const ProgramResult r = RunPython(script, {path});
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   return r.output;
 }
@@ -43,9 +43,7 @@ const char kReadDbf[] =
     "print(t.field_names)\n"
     "for r in t: print(list(r.values()))\n";
 
-bool Have(const char* module) {
-  return RunProgram({SystemPython(), "-c", std::string("import ") + module}).exitCode == 0;
-}
+bool Have(const char* module) { return HavePythonModule(module); }
 
 class ScoreExportTest : public ScoreExportProjectTest {
  protected:
@@ -292,14 +290,14 @@ TEST_F(ScoreExportTest, TemplateWithGraphKeepsItsChartFormulaTitleAndLayout) {
 
   // Only the task's sheet differs from the template: the chart, its drawing
   // and the graph sheet are the template's, byte for byte.
-  const ProgramResult parts = RunProgram({SystemPython(), "-c",
-                                          "import sys, zipfile\n"
-                                          "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
-                                          "print(sorted(a.namelist()) == sorted(b.namelist()))\n"
-                                          "print([n for n in a.namelist() if a.read(n) != b.read(n)])\n"
-                                          "print(sorted(n for n in b.namelist() if '/charts/' in n or "
-                                          "'/drawings/' in n))\n",
-                                          made, path});
+  const ProgramResult parts = RunPython(
+      "import sys, zipfile\n"
+      "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+      "print(sorted(a.namelist()) == sorted(b.namelist()))\n"
+      "print([n for n in a.namelist() if a.read(n) != b.read(n)])\n"
+      "print(sorted(n for n in b.namelist() if '/charts/' in n or "
+      "'/drawings/' in n))\n",
+      {made, path});
   EXPECT_EQ(parts.exitCode, 0) << parts.errors;
   EXPECT_EQ(parts.output,
             "True\n"

@@ -9,6 +9,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <unordered_set>
 
 #include "tests/support/gui/WxPump.h"
+#include "tests/support/gui/WxXWindow.h"
 #include "tests/support/x11/XScreenShot.h"
 #include "tests/support/x11/XTestInput.h"
 #include "tests/support/x11/XWindows.h"
@@ -26,10 +28,9 @@ namespace test {
 
 namespace {
 
-constexpr int kDrawMs = 400;          // a shown window's time to draw itself
+constexpr int kSettleMs = 400;        // a shown window's time to settle (its focus, its timers)
 constexpr int kModalTickMs = 100;     // how often a modal window is looked for
-constexpr int kModalDrawTicks = 4;    // ticks a found modal window is given to draw
-constexpr int kModalShowTicks = 80;   // ticks a modal window is given to show
+constexpr int kModalDrawTicks = 4;    // ticks a found modal window is given to settle
 constexpr int kModalCloseTicks = 10;  // ticks between two tries to close it
 
 // Photographs the rectangle (clipped to the screen) into <name>.png.
@@ -105,10 +106,16 @@ class ModalSnapper : public wxTimer {
     }
     if (!found) {
       m_seen = 0;
-      if (m_ticks > kModalShowTicks) Stop();  // never showed: the picture stays unwritten
+      if (std::chrono::steady_clock::now() > m_deadline) Stop();  // never showed: the picture stays unwritten
       return;
     }
     if (++m_seen < kModalDrawTicks) return;
+    // A window of wx's own is photographed once the program has drawn it (a
+    // loaded machine takes long); the toolkit's own windows draw themselves.
+    if (wxDialog* dialog = ModalDialog(m_title);
+        dialog && !DrawnOnScreen(dialog) && std::chrono::steady_clock::now() < m_deadline) {
+      return;
+    }
     m_picture.onScreen = true;
     m_window = found->id;
     Photograph(wxRect(found->x, found->y, found->width, found->height), m_name, &m_picture);
@@ -138,6 +145,9 @@ class ModalSnapper : public wxTimer {
   std::set<unsigned long> m_before;
   GalleryPicture m_picture;
   unsigned long m_window = 0;
+  // Until when the window is waited for to show, and to be drawn.
+  std::chrono::steady_clock::time_point m_deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kPumpLimitMs);
   int m_ticks = 0;
   int m_seen = 0;
   int m_closing = 0;
@@ -166,8 +176,10 @@ GalleryPicture Snap(wxWindow* window, const std::string& name) {
     window->Show();
   }
   window->Refresh();
-  window->Update();
-  Pump(kDrawMs);
+  // Photographed once it has settled and the program has drawn it, however
+  // long a loaded machine takes.
+  Pump(kSettleMs);
+  PumpUntil([window] { return DrawnOnScreen(window); });
   const wxRect rect = window->GetScreenRect();
   if (rect.width <= 0 || rect.height <= 0) return picture;
   wxWindow* top = wxGetTopLevelParent(window);

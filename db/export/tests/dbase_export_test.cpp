@@ -20,17 +20,17 @@ namespace {
 
 // The table's field names and rows as python's dbfread sees them.
 std::string ReadDbf(const std::string& path) {
-  const ProgramResult r = RunProgram({SystemPython(), "-c",
-                                      "import sys, dbfread\n"
-                                      "t = dbfread.DBF(sys.argv[1], char_decode_errors='strict')\n"
-                                      "print(t.encoding, t.field_names)\n"
-                                      "for r in t: print([r[f] for f in t.field_names])\n",
-                                      path});
+  const ProgramResult r = RunPython(
+      "import sys, dbfread\n"
+      "t = dbfread.DBF(sys.argv[1], char_decode_errors='strict')\n"
+      "print(t.encoding, t.field_names)\n"
+      "for r in t: print([r[f] for f in t.field_names])\n",
+      {path});
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   return r.output;
 }
 
-bool HaveDbfread() { return RunProgram({SystemPython(), "-c", "import dbfread"}).exitCode == 0; }
+bool HaveDbfread() { return HavePythonModule("dbfread"); }
 
 TEST(DbaseNames, LongNamesAreCutToTenAndKeptUnique) {
   EXPECT_EQ(DbaseFieldNames({"TesteeId", "Nlu_tp_first", "Nlu_tp_second", "NLU_TP_FIRST", "Code", "code"}),

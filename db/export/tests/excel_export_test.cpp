@@ -15,18 +15,18 @@ namespace test {
 namespace {
 
 std::string ReadWorkbook(const std::string& path) {
-  const ProgramResult r = RunProgram({SystemPython(), "-c",
-                                      "import sys, openpyxl\n"
-                                      "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                                      "for ws in wb.worksheets:\n"
-                                      "  print(ws.title)\n"
-                                      "  for row in ws.iter_rows(values_only=True): print(list(row))\n",
-                                      path});
+  const ProgramResult r = RunPython(
+      "import sys, openpyxl\n"
+      "wb = openpyxl.load_workbook(sys.argv[1])\n"
+      "for ws in wb.worksheets:\n"
+      "  print(ws.title)\n"
+      "  for row in ws.iter_rows(values_only=True): print(list(row))\n",
+      {path});
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   return r.output;
 }
 
-bool HaveOpenpyxl() { return RunProgram({SystemPython(), "-c", "import openpyxl"}).exitCode == 0; }
+bool HaveOpenpyxl() { return HavePythonModule("openpyxl"); }
 
 void WriteScores(CDbOdbcExcel& db, const std::string& testee) {
   CRsOdbcExportExcel rs(&db);
@@ -65,17 +65,17 @@ TEST(ExcelExport, AnOpenedWorkbookKeepsItsOtherSheetsAndGivesASheetsLayout) {
   if (!HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is missing";
   TempFolder dir;
   const std::string path = dir.File("Book.xlsx");
-  const ProgramResult made = RunProgram({SystemPython(), "-c",
-                                         "import sys, openpyxl, datetime\n"
-                                         "wb = openpyxl.Workbook()\n"
-                                         "ws = wb.active\n"
-                                         "ws.title = 'Notes'\n"
-                                         "ws.append(['kept', 3, datetime.datetime(2020, 1, 2)])\n"
-                                         "t = wb.create_sheet('TP')\n"
-                                         "t.append(['TesteeId', 'Nlu_tp', 'Empty'])\n"
-                                         "t.append(['first', 1.5, None])\n"
-                                         "wb.save(sys.argv[1])\n",
-                                         path});
+  const ProgramResult made = RunPython(
+      "import sys, openpyxl, datetime\n"
+      "wb = openpyxl.Workbook()\n"
+      "ws = wb.active\n"
+      "ws.title = 'Notes'\n"
+      "ws.append(['kept', 3, datetime.datetime(2020, 1, 2)])\n"
+      "t = wb.create_sheet('TP')\n"
+      "t.append(['TesteeId', 'Nlu_tp', 'Empty'])\n"
+      "t.append(['first', 1.5, None])\n"
+      "wb.save(sys.argv[1])\n",
+      {path});
   ASSERT_EQ(made.exitCode, 0) << made.errors;
   {
     CDbOdbcExcel db;

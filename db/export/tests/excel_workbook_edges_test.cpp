@@ -38,12 +38,10 @@ constexpr char kStylesOfTwoFormats[] =
     "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
     "<xf numFmtId=\"{id}\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>";
 
-bool HaveOpenpyxl() { return RunProgram({SystemPython(), "-c", "import openpyxl"}).exitCode == 0; }
+bool HaveOpenpyxl() { return HavePythonModule("openpyxl"); }
 
 std::string Python(const std::string& script, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {SystemPython(), "-c", script};
-  argv.insert(argv.end(), args.begin(), args.end());
-  const ProgramResult r = RunProgram(argv);
+  const ProgramResult r = RunPython(script, args);
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   return r.output;
 }

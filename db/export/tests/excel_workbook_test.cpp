@@ -25,12 +25,10 @@ namespace qel {
 namespace test {
 namespace {
 
-bool HaveOpenpyxl() { return RunProgram({SystemPython(), "-c", "import openpyxl"}).exitCode == 0; }
+bool HaveOpenpyxl() { return HavePythonModule("openpyxl"); }
 
 std::string Python(const std::string& script, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {SystemPython(), "-c", script};
-  argv.insert(argv.end(), args.begin(), args.end());
-  const ProgramResult r = RunProgram(argv);
+  const ProgramResult r = RunPython(script, args);
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   return r.output;
 }

@@ -31,6 +31,19 @@ ProgramResult RunSqlShell(const std::string& shell, const std::string& file, con
 // The system's python (with its Debian modules), for reading files back.
 std::string SystemPython();
 
+// Runs a script on the system's python as `python3 -c script args...` does:
+// sys.argv, standard output and error, the exit code. The scripts of one test
+// program run one after another in one interpreter kept for it, each in
+// globals of its own, so that the modules they import are imported once
+// (importing openpyxl takes longer than most reads back take; on a loaded
+// machine, many times longer). Where the interpreter would not see what a
+// python started now sees (from a child process, another mount namespace,
+// another environment or working folder), a python is started for the script.
+ProgramResult RunPython(const std::string& script, const std::vector<std::string>& args = {});
+
+// Whether the system's python has the module (asked once for each module).
+bool HavePythonModule(const std::string& module);
+
 }  // namespace test
 
 }  // namespace qel

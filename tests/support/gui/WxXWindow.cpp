@@ -103,6 +103,23 @@ wxPoint SpinArrowPoint(wxSpinButton* spin, bool up) {
 
 bool EventsPending() { return gdk_events_pending() || (wxTheApp && wxTheApp->HasPendingEvents()); }
 
+bool DrawnOnScreen(wxWindow* window) {
+  GdkDisplay* display = gdk_display_get_default();
+  wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+  if (!display || !top || !window->IsShownOnScreen()) return false;
+  // A round trip: every event the X server sent before it has reached the program.
+  gdk_display_sync(display);
+  if (EventsPending()) return false;
+  wxTheApp->ProcessIdle();
+  // A top-level window is placed by the window manager, a control by the program.
+  if (EventsPending() || (window != top && !ShownWherePlaced(window))) return false;
+  // What was left to draw is drawn now, and the X server has done the drawing
+  // once the round trip after it returns.
+  top->Update();
+  gdk_display_sync(display);
+  return true;
+}
+
 }  // namespace test
 
 }  // namespace qel

@@ -36,6 +36,17 @@ void FlushProgramRequests();
 // the program's thread.
 bool ShownWherePlaced(wxWindow* control);
 
+// Whether a picture of the screen taken now shows the window as the program
+// draws it: the program has handled every event the X server sent it so far
+// (the window shown, exposed, given its size) and the work it leaves for
+// idle time (a list lays out its rows there), the toolkit shows the window
+// where the program placed it, and what was left to draw anew is drawn and
+// done by the X server. False while any of that is still to come: the
+// caller handles the events (a pump, or the running event loop) and asks
+// again, as long as its limit allows (a loaded machine takes long). On the
+// program's thread.
+bool DrawnOnScreen(wxWindow* window);
+
 // Where the toolbar shows its tool of that id on the screen (an empty
 // rectangle while it shows none). On the program's thread.
 wxRect ToolScreenRect(wxToolBar* bar, int toolId);

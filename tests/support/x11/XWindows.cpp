@@ -185,6 +185,14 @@ void XWindows::Focus(unsigned long id) {
   XSetErrorHandler(previous);
 }
 
+void XWindows::Resize(unsigned long id, int width, int height) {
+  if (!m_display || width <= 0 || height <= 0) return;
+  auto* previous = XSetErrorHandler(IgnoreErrors);
+  XResizeWindow(m_display, id, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(m_display, False);
+  XSetErrorHandler(previous);
+}
+
 bool XWindows::PointerIn(unsigned long id) {
   if (!m_display) return false;
   auto* previous = XSetErrorHandler(IgnoreErrors);

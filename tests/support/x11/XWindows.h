@@ -49,6 +49,9 @@ class XWindows {
   bool HasFocus(unsigned long id);
   // Keys go to the window from now on.
   void Focus(unsigned long id);
+  // Asks for the window to have that size, as a client other than the
+  // window's own may (the window manager decides, and tells the window).
+  void Resize(unsigned long id, int width, int height);
   // The pointer is over the window (or a window inside it) and no other
   // window lies above it there: a press now goes to it.
   bool PointerIn(unsigned long id);
