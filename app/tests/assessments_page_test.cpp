@@ -393,7 +393,7 @@ TEST_F(AssessmentsPageTest, APracticeRunStoresNothingAndATestRunIsStoredInTheOpe
   EXPECT_FALSE(Shown(Page::kIdStop)) << "the run's end reached the page";
   EXPECT_TRUE(Enabled(Page::kIdTest));
 
-  // Test: Space starts the part and taps.
+  // Test: Space starts the part, the left Shift taps.
   ASSERT_TRUE(Click(Page::kIdTest));
   ASSERT_TRUE(Running());
   ASSERT_NE(RunData().testee, nullptr);
@@ -401,7 +401,9 @@ TEST_F(AssessmentsPageTest, APracticeRunStoresNothingAndATestRunIsStoredInTheOpe
   Pump(300);
   PressKey("space", 60, 300);
   ASSERT_TRUE(PumpUntil([&] { return CounterOnScreen(); })) << "the counter is on the screen";
-  for (int tap = 0; tap < kTestTaps; ++tap) PressKey("space", 60, 120);
+  // Taps with the left Shift, Tapping's other left key: a Space after the
+  // part's end would press the page's focused Test button.
+  for (int tap = 0; tap < kTestTaps && Running(); ++tap) PressKey("Shift_L", 60, 120);
   ASSERT_TRUE(PumpUntil([&] { return !Running(); }, kRunEndMs));
   ASSERT_TRUE(PumpUntil([&] { return m_scores.m_seen.size() == 2 && !Shown(Page::kIdStop); }))
       << "the run's end reached the score dialog and the page";

@@ -349,16 +349,17 @@ TEST_F(ProgramRunViewsTest, ATestRunFromTheAssessmentsPageShowsInTheDataPageAndT
   EXPECT_EQ(ScoreRowsOfTheRun(data), 0) << "a practice run is not stored";
   EXPECT_FALSE(AssessmentItem(tree, 1).IsOk());
 
-  // Test: Space starts the part and taps; the score is saved.
+  // Test: Space starts the part, the left Shift taps; the score is saved.
   ASSERT_TRUE(PumpUntil([&] { return assessments->FindWindow(Page::kIdTest)->IsEnabled(); }, kViewsMs));
   ASSERT_TRUE(Click(assessments, Page::kIdTest));
   ASSERT_TRUE(PumpUntil([&] { return program.Host().Display().GetWndDD()->GetWindow() != nullptr; }, kScreenUpMs));
   Pump(300);
   PressKey("space", 60, 300);
   ASSERT_TRUE(PumpUntil([&] { return CounterOnScreen(); }, kScreenUpMs)) << "the counter is on the screen";
-  // Only while the run goes on: a Space after it would press the page's
-  // focused Test button.
-  for (int tap = 0; tap < kTestTaps && running(); ++tap) PressKey("space", 60, 120);
+  // The taps with the left Shift, Tapping's other left key: a Space that comes
+  // after the part has ended (late on a loaded machine) would press the
+  // page's focused Test button and start a run of its own.
+  for (int tap = 0; tap < kTestTaps && running(); ++tap) PressKey("Shift_L", 60, 120);
   ASSERT_TRUE(PumpUntil([&] { return !running(); }, kRunEndMs));
   ASSERT_TRUE(PumpUntil([&] { return savable.size() == 2; }, kViewsMs));
   closer.Stop();
