@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,30 @@ class ProgramFolder {
  private:
   fs::path m_folder;
 };
+
+// A new project at path with these testees (code, first name, surname),
+// each born on 17 May 1980.
+struct TesteeName {
+  const char* code;
+  const char* firstName;
+  const char* surname;
+};
+void MakeProject(const std::string& path, std::initializer_list<TesteeName> testees) {
+  ASSERT_TRUE(CQelProject::CreateProject(path, "admin", "Memory clinic", nullptr, false, false));
+  CLoadedTaskLibraries tasks;
+  CQelProject file(tasks);
+  ASSERT_TRUE(file.Open(path, false, false));
+  CUserRecord author;
+  author.m_id = "admin";
+  for (const TesteeName& name : testees) {
+    CTesteeInfo testee;
+    testee.m_testee = name.code;
+    testee.m_firstName = name.firstName;
+    testee.m_surname = name.surname;
+    testee.m_dateBirth = QelDateTime::FromDate(1980, 5, 17);
+    ASSERT_TRUE(file.WriteTestee(testee, author, nullptr, false, false)) << name.code;
+  }
+}
 
 // The program's own project object, opened straight from its path without the
 // dialog, and the tree over it.
@@ -206,22 +231,8 @@ TEST(ShellWindows, MainWindowWithLargeIconsAndAHelpPopup) {
   ProgramFolder folder;
   folder.LinkHelpBooks();
   const std::string path = folder.Path() + "Memory clinic.qep";
-  ASSERT_TRUE(CQelProject::CreateProject(path, "admin", "Memory clinic", nullptr, false, false));
-  {
-    CLoadedTaskLibraries tasks;
-    CQelProject file(tasks);
-    ASSERT_TRUE(file.Open(path, false, false));
-    CUserRecord author;
-    author.m_id = "admin";
-    for (const char* id : {"P01", "P02", "P03"}) {
-      CTesteeInfo testee;
-      testee.m_testee = id;
-      testee.m_firstName = "Pat";
-      testee.m_surname = std::string("Lane ") + id;
-      testee.m_dateBirth = QelDateTime::FromDate(1980, 5, 17);
-      ASSERT_TRUE(file.WriteTestee(testee, author, nullptr, false, false)) << id;
-    }
-  }
+  MakeProject(path, {{"P01", "Pat", "Lane P01"}, {"P02", "Pat", "Lane P02"}, {"P03", "Pat", "Lane P03"}});
+  if (HasFatalFailure()) return;
   // The program's project object, its tree over it and the Assessments page's services.
   UseProgramProjectAndTree();
   CProgramAssessments assessments(CProgramAssessments::ProgramSources());
@@ -305,8 +316,6 @@ TEST(ShellWindows, MainWindowWithLargeIconsAndAHelpPopup) {
   wxToolTip::Enable(true);
 }
 
-// The help viewer with the main view's help, and with the help of a page's
-// box (the Models page's model file).
 // The main window as the first start opens it on the 1024 x 768 screen,
 // over a project: the tree's pane cuts the testee's label, which shows
 // whole in the tip while the pointer rests on it.
@@ -314,20 +323,8 @@ TEST(ShellWindows, MainWindowTreeTipOfACutLabel) {
   ResetSystemSettings();
   ProgramFolder folder;
   const std::string path = folder.Path() + "Memory clinic.qep";
-  ASSERT_TRUE(CQelProject::CreateProject(path, "admin", "Memory clinic", nullptr, false, false));
-  {
-    CLoadedTaskLibraries tasks;
-    CQelProject file(tasks);
-    ASSERT_TRUE(file.Open(path, false, false));
-    CUserRecord author;
-    author.m_id = "admin";
-    CTesteeInfo testee;
-    testee.m_testee = "P01";
-    testee.m_firstName = "Patricia";
-    testee.m_surname = "Lane-Whitmore";
-    testee.m_dateBirth = QelDateTime::FromDate(1980, 5, 17);
-    ASSERT_TRUE(file.WriteTestee(testee, author, nullptr, false, false));
-  }
+  MakeProject(path, {{"P01", "Patricia", "Lane-Whitmore"}});
+  if (HasFatalFailure()) return;
   UseProgramProjectAndTree();
   CQelProgram program(folder.Path(), folder.Settings());
   ASSERT_TRUE(program.InitInstance({"Qel"}));
@@ -384,6 +381,8 @@ TEST(ShellWindows, MainWindowTreeTipOfACutLabel) {
   SetDocProjectFactory(nullptr);
 }
 
+// The help viewer with the main view's help, and with the help of a page's
+// box (the Models page's model file).
 TEST(ShellWindows, HelpViewer) {
   auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(0, 0), wxSize(1000, 720));
   const struct {
