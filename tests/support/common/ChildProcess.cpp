@@ -1,6 +1,7 @@
 #include "tests/support/common/ChildProcess.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,14 @@ void Signal::Wait() {
   char c;
   while (::read(m_fds[0], &c, 1) < 0 && errno == EINTR) {
   }
+}
+
+int RunInChild(const std::function<bool()>& enter, int enterFailed, const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(enter() ? body() : enterFailed);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
 
 std::string Shell(const std::string& command) {

@@ -6,10 +6,11 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <utility>
+
+#include "tests/support/common/ChildProcess.h"
 
 namespace qel {
 
@@ -55,19 +56,14 @@ bool UnwritablePath::Holds() const {
 }
 
 int RunOnReadOnlyMedium(const std::string& folder, const std::function<int()>& body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    // The mounts stay the child's own; the folder shows itself read-only.
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-        ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-      ::_exit(kNoReadOnlyMedium);
-    }
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+  // The mounts stay the child's own; the folder shows itself read-only.
+  return RunInChild(
+      [&] {
+        return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+               ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+      },
+      kNoReadOnlyMedium, body);
 }
 
 }  // namespace test
