@@ -23,8 +23,11 @@
 #include "admin/ui/DlgUser.h"
 #include "app/services/ProgramServices.h"
 #include "app/ui/QelProgram.h"
+#include "core/settings/SystemSettings.h"
 #include "core/startup/AppStartup.h"
+#include "core/users/LoggedUser.h"
 #include "tests/support/common/PromptRecorder.h"
+#include "tests/support/common/TempFolder.h"
 #include "tests/support/gui/WxControls.h"
 #include "tests/support/gui/WxPump.h"
 #include "tests/support/gui/WxXWindow.h"
@@ -47,6 +50,27 @@ inline void LinkProgramPlugins(const std::filesystem::path& folder) {
     }
   }
 }
+
+// A test of the program in a program folder of its own with the built
+// plug-ins: the system settings reset and no user logged in before the test
+// and after it.
+class ProgramFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSystemSettings();
+    LogoutCurrentUser();
+    LinkProgramPlugins(m_folder.Path());
+  }
+  void TearDown() override {
+    ResetSystemSettings();
+    LogoutCurrentUser();
+    Pump(20);
+  }
+
+  std::string Folder() const { return m_folder.Path().string() + "/"; }
+
+  TempFolder m_folder;
+};
 
 // Runs `act` on the first shown top-level window of type T once one is open
 // (the dialog a later modal call opens); it looks again on each pass of the

@@ -154,23 +154,13 @@ wxTreeItemId ChildNamed(CLeftView* tree, const wxTreeItemId& parent, const std::
   return wxTreeItemId();
 }
 
-class ProgramLargeProjectTest : public ::testing::Test {
+class ProgramLargeProjectTest : public test::ProgramFolderTest {
  protected:
   void SetUp() override {
     if (!test::HaveProgram("sqlcipher")) GTEST_SKIP() << "no sqlcipher shell";
-    ResetSystemSettings();
-    LogoutCurrentUser();
-    test::LinkProgramPlugins(m_folder.Path());
-  }
-  void TearDown() override {
-    ResetSystemSettings();
-    LogoutCurrentUser();
-    Pump(20);
+    ProgramFolderTest::SetUp();
   }
 
-  std::string Folder() const { return m_folder.Path().string() + "/"; }
-
-  TempFolder m_folder;
   TempFolder m_config;
   TempFolder m_data;
 };

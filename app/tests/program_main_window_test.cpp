@@ -103,20 +103,8 @@ constexpr double kMarginToleranceMm = 1.0;
 // How long the pointer rests before it stirs again when no tip showed.
 constexpr auto kTipWait = std::chrono::seconds(1);
 
-class ProgramMainWindowTest : public ::testing::Test {
+class ProgramMainWindowTest : public test::ProgramFolderTest {
  protected:
-  void SetUp() override {
-    ResetSystemSettings();
-    LogoutCurrentUser();
-    test::LinkProgramPlugins(m_folder.Path());
-  }
-  void TearDown() override {
-    ResetSystemSettings();
-    LogoutCurrentUser();
-    Pump(20);
-  }
-
-  std::string Folder() const { return m_folder.Path().string() + "/"; }
   std::string SettingsPath() const { return m_config.File("Qel.conf"); }
 
   // The program as the operator starts it: its wiring installed, the
@@ -231,7 +219,6 @@ class ProgramMainWindowTest : public ::testing::Test {
     EXPECT_TRUE(clicked);
   }
 
-  TempFolder m_folder;
   TempFolder m_config;
   TempFolder m_data;
 };

@@ -110,12 +110,10 @@ using test::ShownAtItsPlace;
 using test::TempFolder;
 using test::WhenShown;
 
-class ProgramPagesTest : public ::testing::Test {
+class ProgramPagesTest : public test::ProgramFolderTest {
  protected:
   void SetUp() override {
-    ResetSystemSettings();
-    LogoutCurrentUser();
-    test::LinkProgramPlugins(m_folder.Path());
+    ProgramFolderTest::SetUp();
     std::ofstream(NormsFilePath(Folder())) << "norms";
     SetDocProjectFactory([]() -> std::unique_ptr<IDocProject> {
       CQelProgram* program = GetProgram();
@@ -143,12 +141,9 @@ class ProgramPagesTest : public ::testing::Test {
     SetProjectDialogRunner(nullptr);
     ResetProgramProject();
     SetDocProjectFactory(nullptr);
-    ResetSystemSettings();
-    LogoutCurrentUser();
-    Pump(20);
+    ProgramFolderTest::TearDown();
   }
 
-  std::string Folder() const { return m_folder.Path().string() + "/"; }
   std::string SettingsPath() const { return m_config.File("Qel.conf"); }
 
   static void LogIn() {
@@ -233,7 +228,6 @@ class ProgramPagesTest : public ::testing::Test {
     run.SetTask(nullptr);
   }
 
-  TempFolder m_folder;
   TempFolder m_config;
   TempFolder m_models;
   TempFolder m_data;

@@ -101,23 +101,17 @@ constexpr uint32_t kTestPartSeconds = 2;
 constexpr int kPracticeTaps = 8;
 constexpr int kTestTaps = 30;
 
-class ProgramRunViewsTest : public ::testing::Test {
+class ProgramRunViewsTest : public test::ProgramFolderTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_x.Ok());
-    ResetSystemSettings();
-    LogoutCurrentUser();
-    test::LinkProgramPlugins(m_folder.Path());
+    ProgramFolderTest::SetUp();
     XTestInput::SetSyncHook([] { SyncInputEvents(); });
   }
   void TearDown() override {
     XTestInput::SetSyncHook(nullptr);
-    ResetSystemSettings();
-    LogoutCurrentUser();
-    Pump(20);
+    ProgramFolderTest::TearDown();
   }
-
-  std::string Folder() const { return m_folder.Path().string() + "/"; }
   std::string SettingsPath() const { return m_config.File("Qel.conf"); }
 
   // A plain project holding one testee and a model of the program's Tapping
@@ -288,7 +282,6 @@ class ProgramRunViewsTest : public ::testing::Test {
   }
 
   XTestInput m_x;
-  TempFolder m_folder;
   TempFolder m_config;
   TempFolder m_data;
 };
