@@ -379,7 +379,9 @@ TEST_F(QelProjectTest, WhetherAProjectCanStoreARunIsToldBeforeTheRun) {
     const int forSecret = answer(secret, "k3y", mediumReason);
     return forPlain == 1 && forSecret == 1 ? 1 : 2;
   });
-  if (medium != kNoReadOnlyMedium) EXPECT_EQ(medium, 1);
+  if (medium != kNoReadOnlyMedium) {
+    EXPECT_EQ(medium, 1);
+  }
 
   // Re-protected by another workstation after it was opened, or gone: the
   // read of the run's start tells it.

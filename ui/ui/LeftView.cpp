@@ -239,7 +239,7 @@ void CLeftView::OpenItem(const wxTreeItemId& item) {
 std::string CLeftView::GetToolTipText() const {
   if (!m_tree.m_context.cache) return kToolTipNoProject;
   std::string text(kToolTipProject);
-  text.replace(text.find("%s"), 2, m_path);
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, m_path);
   if (!m_tree.m_fullTree) text += kToolTipRefresh;
   return text;
 }
