@@ -65,19 +65,25 @@ TEST_F(RunStart, ADisplayIndexThatNamesNoDisplayIsToldAndStartsNothing) {
 // The displays a computer has, as the message names them; the settings
 // file is the one the program reads its ScreenInd from at its start.
 TEST(RunDisplayMissing, NamesTheDisplaysThereAreAndTheSettingToChange) {
+  const std::string home = "/home/anna/.config/Quorvex Qel/Qel.conf";
+  // A settings file deep in folders of long names is named whole.
+  const std::string deep = "/home/" + std::string(250, 'a') + "/" + std::string(250, 'b') + "/" +
+                           std::string(250, 'c') + "/" + std::string(250, 'd') + "/Qel.conf";
   const struct {
     int index, count;
     const char* displays;
-  } cases[] = {{3, 0, "No display is found on this computer."},
-               {1, 1, "This computer has one display, number 0."},
-               {-1, 3, "This computer has 3 displays, numbers 0 to 2."}};
+    const std::string& settings;
+  } cases[] = {{3, 0, "No display is found on this computer.", home},
+               {1, 1, "This computer has one display, number 0.", home},
+               {-1, 3, "This computer has 3 displays, numbers 0 to 2.", home},
+               {2, 2, "This computer has 2 displays, numbers 0 to 1.", deep}};
   for (const auto& c : cases) {
-    const std::string text = RunDisplayMissingText(c.index, c.count, "/home/anna/.config/Quorvex Qel/Qel.conf");
+    const std::string text = RunDisplayMissingText(c.index, c.count, c.settings);
     const std::string index = std::to_string(c.index);
     EXPECT_EQ(text, "Display " + index + " not found!\n" + c.displays + "\nConnect display " + index +
                         " and start the run again, or run on a display this computer has: close Qel, set "
-                        "ScreenInd=0 (or another number above) in the section [Settings] of the file "
-                        "\"/home/anna/.config/Quorvex Qel/Qel.conf\", and start Qel again.");
+                        "ScreenInd=0 (or another number above) in the section [Settings] of the file \"" +
+                        c.settings + "\", and start Qel again.");
   }
   // The program's settings key names the section and entry the message names.
   EXPECT_STREQ(kSettingsSection, "Settings");

@@ -1,6 +1,6 @@
 #include "engine/rundlg/ui/HostRunDevices.h"
 
-#include <cstdio>
+#include <string>
 
 #include "common/Prompt.h"
 #include "core/settings/QelSettings.h"
@@ -22,21 +22,21 @@ CHostRunDevices::~CHostRunDevices() = default;
 bool CHostRunDevices::InitVoiceKey(int captureDevice) { return m_voiceKey.Init(captureDevice); }
 
 std::string RunDisplayMissingText(int displayIndex, int count, const std::string& settingsPath) {
-  char text[1024];
-  int n = std::snprintf(text, sizeof text, "Display %d not found!\n", displayIndex);
+  const std::string wanted = std::to_string(displayIndex);
+  std::string text = "Display " + wanted + " not found!\n";
   if (count <= 0) {
-    n += std::snprintf(text + n, sizeof text - n, "No display is found on this computer.\n");
+    text += "No display is found on this computer.\n";
   } else if (count == 1) {
-    n += std::snprintf(text + n, sizeof text - n, "This computer has one display, number 0.\n");
+    text += "This computer has one display, number 0.\n";
   } else {
-    n +=
-        std::snprintf(text + n, sizeof text - n, "This computer has %d displays, numbers 0 to %d.\n", count, count - 1);
+    text +=
+        "This computer has " + std::to_string(count) + " displays, numbers 0 to " + std::to_string(count - 1) + ".\n";
   }
-  std::snprintf(text + n, sizeof text - n,
-                "Connect display %d and start the run again, or run on a display this computer has: close Qel, "
-                "set ScreenInd=0 (or another number above) in the section [%s] of the file \"%s\", and start Qel "
-                "again.",
-                displayIndex, kSettingsSection, settingsPath.c_str());
+  // The settings file's path whole, however long.
+  text += "Connect display " + wanted +
+          " and start the run again, or run on a display this computer has: close Qel, set ScreenInd=0 (or another "
+          "number above) in the section [" +
+          std::string(kSettingsSection) + "] of the file \"" + settingsPath + "\", and start Qel again.";
   return text;
 }
 
