@@ -90,6 +90,15 @@ std::string FileText(const std::string& path) {
   return in ? std::string((std::istreambuf_iterator<char>(in)), {}) : std::string("(missing)");
 }
 
+// The template of every task: the workbook's bytes given.
+struct FoundTemplate final : IScoreTemplates {
+  Result ReadTemplate(const std::string&, int, std::string* out, std::string*) override {
+    *out = bytes;
+    return Result::kFound;
+  }
+  std::string bytes;
+};
+
 class ScoreDialogTest : public ScoreProjectTest {
  protected:
   void TearDown() override {
@@ -1633,13 +1642,7 @@ TEST_F(ScoreDialogTest, TheTemplatesNormRowFillsTheRawVariablesColumn) {
       "import sys, openpyxl\nwb = openpyxl.Workbook()\nt = wb.active\nt.title = 'TP'\n"
       "t.append(['TesteeId', 'RT_tp', 'ZRT_tp', 'ZN_tp'])\nwb.save(sys.argv[1])\n",
       made);
-  struct Template final : IScoreTemplates {
-    Result ReadTemplate(const std::string&, int, std::string* out, std::string*) override {
-      *out = bytes;
-      return Result::kFound;
-    }
-    std::string bytes;
-  } templates;
+  FoundTemplate templates;
   templates.bytes = FileText(made);
   CDlgScore dialog(nullptr, NormedScore());
   const std::string path = dir_.File("S_TP.xlsx");
@@ -1671,13 +1674,7 @@ TEST_F(ScoreDialogTest, EveryVariableColumnOfATemplateTakesNumbersListedOrNot) {
       "import sys, openpyxl\nwb = openpyxl.Workbook()\nt = wb.active\nt.title = 'TP'\n"
       "t.append(['TesteeId', 'RT_tp', 'ZRT_tp', 'ZN_tp', 'Note'])\nwb.save(sys.argv[1])\n",
       made);
-  struct Template final : IScoreTemplates {
-    Result ReadTemplate(const std::string&, int, std::string* out, std::string*) override {
-      *out = bytes;
-      return Result::kFound;
-    }
-    std::string bytes;
-  } templates;
+  FoundTemplate templates;
   templates.bytes = FileText(made);
   const struct {
     bool longList;
