@@ -49,10 +49,6 @@ class IDocProject {
   virtual bool AddProjectUser(const CUserRecord& /*user*/, const std::string& /*writerId*/) { return false; }
 };
 
-// The file title of a project path: its name without folder and extension
-// (the project's name in captions).
-std::string ProjectFileTitle(const std::string& path);
-
 // Modes of the project dialog.
 enum ProjectDialogMode : int {
   kProjectProperties = 0,

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/ByteOrder.h"
+#include "common/FileTitle.h"
 #include "common/Prompt.h"
 #include "core/model/ExpModelTask.h"
 #include "db/Dao.h"
@@ -15,7 +16,6 @@
 #include "engine/library/ModelTaskBinding.h"
 #include "include/qel/TaskLibraryInterface.h"
 #include "include/qel/TaskRunDataInterface.h"
-#include "project/DocProject.h"
 #include "project/ProjectData.h"
 #include "project/ProjectDbSupport.h"
 
@@ -405,7 +405,7 @@ void CProjectDb::SetPassword(const char* password) {
   if (m_connection) m_connection->SetPassword(m_password);
 }
 
-std::string CProjectDb::GetName() const { return ProjectFileTitle(m_path); }
+std::string CProjectDb::GetName() const { return FileTitle(m_path); }
 
 void CProjectDb::AttachRunData(ITaskRunData* runData) {
   if (!runData) return;

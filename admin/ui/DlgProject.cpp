@@ -18,6 +18,7 @@
 #include "admin/ui/AdminDialogSupport.h"
 #include "admin/ui/AdminIcons.h"
 #include "common/AtomicFile.h"
+#include "common/FileTitle.h"
 #include "common/FilesInUse.h"
 #include "common/Prompt.h"
 #include "common/ui/WxProgress.h"
@@ -516,7 +517,7 @@ void CDlgProject::OnBrowse(wxCommandEvent&) {
     if (chosen != f.path) m_form.SetPasswordRequired(false);
     f.path = chosen;
     // The caption names the project chosen.
-    m_form.SetProjectName(ProjectFileTitle(chosen));
+    m_form.SetProjectName(FileTitle(chosen));
     if (m_form.Mode() == ProjectDlgMode::kProperties) {
       ReadProperties();
     } else if (m_form.Mode() == ProjectDlgMode::kUsersList && ShowUsers()) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/AtomicFile.h"
+#include "common/FileTitle.h"
 #include "core/model/ExpModel.h"
 #include "core/modelfile/ArchiveReader.h"
 #include "core/modelfile/ArchiveWriter.h"
@@ -135,12 +136,6 @@ bool WriteModelFile(const std::string& path, CExpModel* model, std::string* erro
   return true;
 }
 
-std::string ModelTitleFromPath(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = file.find_last_of('.');
-  if (dot != std::string::npos) file.erase(dot);
-  return file;
-}
+std::string ModelTitleFromPath(const std::string& path) { return FileTitle(path); }
 
 }  // namespace qel
